@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Scalora's one entry point for a fresh Debian 12 machine:
+#   scripts/scalora.sh run    install what is missing, build, start Scalora
+#   scripts/scalora.sh test   install what is missing, build, run every test
+#   scripts/scalora.sh build  install what is missing and build
+set -euo pipefail
+
+cd "$(dirname "$0")/.."
+ROOT=$(pwd)
+BUILD=${SCALORA_BUILD_DIR:-$ROOT/build}
+
+PACKAGES=(
+  build-essential cmake ninja-build pkg-config
+  qt6-base-dev qt6-base-dev-tools libqt6svg6 libgl-dev
+  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  fonts-liberation2 poppler-utils
+)
+
+install_missing() {
+  local missing=()
+  for p in "${PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local SUDO=""
+  if [ "$(id -u)" -ne 0 ]; then SUDO=sudo; fi
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+build() {
+  cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build "$BUILD" --parallel "$(nproc)"
+}
+
+case "${1:-run}" in
+  build)
+    install_missing
+    build
+    ;;
+  test)
+    install_missing
+    build
+    cd "$BUILD"
+    QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)" --timeout 300
+    ;;
+  run)
+    install_missing
+    build
+    shift || true
+    if [ -x "$BUILD/scalora" ]; then
+      exec "$BUILD/scalora" "$@"
+    else
+      echo "Scalora's model and tests are built; the windows are not there yet."
+    fi
+    ;;
+  *)
+    echo "usage: $0 run|test|build" >&2
+    exit 2
+    ;;
+esac

@@ -1,0 +1,13 @@
+# Model sources: standard C++ only.
+target_sources(scalora_model PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/numtext.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/state.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tables.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/value.cpp
+)
+
+if(SCALORA_BUILD_UI)
+  # Qt sources: windows.
+  target_sources(scalora_ui PRIVATE
+  )
+endif()

@@ -1,0 +1,9 @@
+# Model sources: standard C++ only.
+target_sources(scalora_model PRIVATE
+)
+
+if(SCALORA_BUILD_UI)
+  # Qt sources: windows (and, in platform/, the layer under them).
+  target_sources(scalora_ui PRIVATE
+  )
+endif()
