@@ -44,7 +44,8 @@ double LogBase10(double x) {
 }
 
 double CalcLsi(double pH, double Ca, double HCO3, double T, double TDS) {
-  if (Ca < 0.01 || HCO3 < 0.01 || TDS < 0.00001) return 0;
+  // Written so that a NaN argument fails the guard too.
+  if (!(Ca >= 0.01) || !(HCO3 >= 0.01) || !(TDS >= 0.00001)) return 0;
   const double A = 0.044 * std::log(TDS) - 0.104;
   const double TF = 9 * T / 5 + 32;
   const double B = 3.08 * std::exp(-0.00563 * TF);
@@ -55,7 +56,7 @@ double CalcLsi(double pH, double Ca, double HCO3, double T, double TDS) {
 }
 
 double CalcStiffDavies(double pH, double Ca, double HCO3, double T, double I) {
-  if (Ca < 0.01 || HCO3 < 0.01 || I < 0.0001) return 0;
+  if (!(Ca >= 0.01) || !(HCO3 >= 0.01) || !(I >= 0.0001)) return 0;
   const double pCa = 5 - LogBase10(2.49 * Ca);
   const double pAlk = 4.7 - LogBase10(0.819 * HCO3);
   double x;
@@ -190,7 +191,7 @@ CcppResult CalcCcppDetailed(double pH, double Ca, double HCO3, double I, double 
     // water is taken as it is and the first pass's value (0 within precision)
     // stands, instead of searching on an infinite or NaN mismatch.
     if (!std::isfinite(m)) {
-      r.value = firstValue;
+      r.value = std::isfinite(firstValue) ? firstValue : 0;
       r.mismatch = m;
       r.previousMismatch = mPrev;
       return r;
@@ -202,6 +203,8 @@ CcppResult CalcCcppDetailed(double pH, double Ca, double HCO3, double I, double 
     if (m > mPrev) break;
     mPrev = m;
   } while (m > 0.1 && t > 2);
+  // A pH so far out that 10^-pH over- or underflows leaves nothing to report.
+  if (!std::isfinite(r.value)) r.value = 0;
   return r;
 }
 
