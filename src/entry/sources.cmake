@@ -1,5 +1,6 @@
 # Model sources: standard C++ only.
 target_sources(scalora_model PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/brine_water.cpp
   ${CMAKE_CURRENT_LIST_DIR}/import_text.cpp
   ${CMAKE_CURRENT_LIST_DIR}/importers.cpp
 )
