@@ -60,7 +60,7 @@ void AppendUtf8(std::string& out, char32_t cp) {
 }
 }  // namespace
 
-std::string Cp1252ToUtf8(std::string_view bytes) {
+std::string ImportBytesToUtf8(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());
   for (const char ch : bytes) {
@@ -71,7 +71,7 @@ std::string Cp1252ToUtf8(std::string_view bytes) {
   return out;
 }
 
-std::string Utf8ToCp1252(std::string_view utf8) {
+std::string Utf8ToImportBytes(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size());
   std::size_t i = 0;

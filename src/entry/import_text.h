@@ -26,7 +26,7 @@ std::string JoinLinesCrLf(std::string_view bytes);
 // Windows-1252 bytes to UTF-8 and back. A character that Windows-1252 cannot
 // hold becomes "?"; the five bytes it leaves undefined map to the control
 // characters of the same number.
-std::string Cp1252ToUtf8(std::string_view bytes);
-std::string Utf8ToCp1252(std::string_view utf8);
+std::string ImportBytesToUtf8(std::string_view bytes);
+std::string Utf8ToImportBytes(std::string_view utf8);
 
 }  // namespace scl

@@ -62,8 +62,8 @@ TEST(ImportText, FindAndCutCountFromOneAndNeverFail) {
 TEST(ImportText, LinesAreJoinedWithCrLfAndCodePageRoundTrips) {
   EXPECT_EQ(JoinLinesCrLf("a\nb\r\nc\rd"), "a\r\nb\r\nc\r\nd\r\n");
   EXPECT_EQ(JoinLinesCrLf(""), "");
-  EXPECT_EQ(Cp1252ToUtf8("Caf\xe9 \x80"), "Café €");
-  EXPECT_EQ(Utf8ToCp1252("Café € ✓"), "Caf\xe9 \x80 ?");
+  EXPECT_EQ(ImportBytesToUtf8("Caf\xe9 \x80"), "Café €");
+  EXPECT_EQ(Utf8ToImportBytes("Café € ✓"), "Caf\xe9 \x80 ?");
 }
 
 // --------------------------------------------------------------- HTML page
