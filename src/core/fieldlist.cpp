@@ -258,6 +258,8 @@ bool FieldBoolean(const Value& v) {
 // ---------------------------------------------------------------- files
 
 std::optional<std::string> ReadFileBytes(const std::string& path) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(std::filesystem::path(path), ec)) return std::nullopt;
   std::ifstream in(std::filesystem::path(path), std::ios::binary);
   if (!in) return std::nullopt;
   std::ostringstream ss;
