@@ -18,7 +18,9 @@ TEST(Profile, FieldOneSplitsAtTheFirstSeparator) {
     const NameAndEmail ne = SplitNameAndEmail(c.field);
     EXPECT_EQ(ne.name, c.name) << c.field;
     EXPECT_EQ(ne.email.has_value(), c.email != nullptr) << c.field;
-    if (c.email && ne.email) EXPECT_EQ(*ne.email, c.email) << c.field;
+    if (c.email && ne.email) {
+      EXPECT_EQ(*ne.email, c.email) << c.field;
+    }
   }
   EXPECT_EQ(JoinNameAndEmail("Ann Lee", "ann@example.com"), "Ann Lee###ann@example.com");
 }
