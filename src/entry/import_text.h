@@ -1,8 +1,7 @@
 #pragma once
 // Text searching and cutting as the importers of projection pages and pasted
 // text use them: positions count characters from 1, 0 means "not found", and
-// they are 64-bit, so a page of any length is read. Also the Windows-1252
-// code page of the imported files.
+// they are 64-bit, so a page of any length is read.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -22,11 +21,5 @@ std::string_view Cut(std::string_view text, TextPos start, TextPos len);
 // The text read line by line (lines ended by CR LF, CR or LF), each line
 // followed by CR LF, as the HTML importer holds a page.
 std::string JoinLinesCrLf(std::string_view bytes);
-
-// Windows-1252 bytes to UTF-8 and back. A character that Windows-1252 cannot
-// hold becomes "?"; the five bytes it leaves undefined map to the control
-// characters of the same number.
-std::string ImportBytesToUtf8(std::string_view bytes);
-std::string Utf8ToImportBytes(std::string_view utf8);
 
 }  // namespace scl

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "core/numtext.h"
+#include "core/fieldlist.h"
 #include "entry/import_text.h"
 
 namespace scl {
@@ -131,7 +132,7 @@ ImportResult ParseProjectionHtml(std::string_view bytes) {
     const Pos e = p ? FindEndTag(text, p) : 0;
     const Pos len = e - p - 10;
     if (!e || len < 0) c.missing("Project name");
-    else v.PlantName = Value(ImportBytesToUtf8(StripOpeningSpan(std::string(Cut(text, p + 10, len)))));
+    else v.PlantName = Value(Cp1252ToUtf8(StripOpeningSpan(std::string(Cut(text, p + 10, len)))));
   }
 
   // Permeate flow: from 20 characters after the "<td align=" that follows the
@@ -155,7 +156,7 @@ ImportResult ParsePastedProjection(std::string_view utf8, ImportFormat format, s
                                    const char* refusal) {
   Collector c;
   c.r.format = format;
-  const std::string text = Utf8ToImportBytes(utf8);
+  const std::string text = Utf8ToCp1252(utf8);
   if (!Find(text, 1, keyWord)) {
     Refuse(c.r, ImportStatus::Refused, refusal);
     return c.r;
@@ -227,7 +228,7 @@ ImportResult ParsePastedProjection(std::string_view utf8, ImportFormat format, s
     const Pos k = p ? Find(text, p, "Case") : 0;
     const Pos len = k - p - 1;
     if (!k || len < 0) c.missing("Project name");
-    else v.PlantName = Value(ImportBytesToUtf8(StripOpeningSpan(std::string(Cut(text, p + 8, len)))));
+    else v.PlantName = Value(Cp1252ToUtf8(StripOpeningSpan(std::string(Cut(text, p + 8, len)))));
   }
 
   {  // Permeate flow.

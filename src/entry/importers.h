@@ -4,9 +4,10 @@
 // and projection text pasted from the clipboard (a Dow projection, or text
 // copied from one of our own PDF reports).
 //
-// Each parser takes the text as the file holds it (bytes in Windows-1252; the
-// window converts pasted text to the same code page) and returns what it
-// found, which values it could not find, and whether the text is refused.
+// Each file parser takes the file's bytes (Windows-1252); the paste parsers
+// take the clipboard's text in UTF-8 and read it in the same code page, so
+// that every position counts one character. Each returns what it found,
+// which values it could not find, and whether the text is refused.
 // Nothing touches the project state until ApplyImport commits a result; a
 // refused result, or one from a file that ended before its last field, is
 // never committed, so cancelling or refusing an import changes nothing.

@@ -3,6 +3,7 @@ target_sources(scalora_model PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/brine_water.cpp
   ${CMAKE_CURRENT_LIST_DIR}/import_text.cpp
   ${CMAKE_CURRENT_LIST_DIR}/importers.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/importers_fields.cpp
 )
 
 if(SCALORA_BUILD_UI)

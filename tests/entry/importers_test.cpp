@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/state.h"
+#include "core/fieldlist.h"
 #include "entry/import_text.h"
 #include "entry/importers.h"
 
@@ -59,11 +60,9 @@ TEST(ImportText, FindAndCutCountFromOneAndNeverFail) {
   EXPECT_EQ(Cut(t, 40, 2), "");
 }
 
-TEST(ImportText, LinesAreJoinedWithCrLfAndCodePageRoundTrips) {
+TEST(ImportText, LinesAreJoinedWithCrLf) {
   EXPECT_EQ(JoinLinesCrLf("a\nb\r\nc\rd"), "a\r\nb\r\nc\r\nd\r\n");
   EXPECT_EQ(JoinLinesCrLf(""), "");
-  EXPECT_EQ(ImportBytesToUtf8("Caf\xe9 \x80"), "Café €");
-  EXPECT_EQ(Utf8ToImportBytes("Café € ✓"), "Caf\xe9 \x80 ?");
 }
 
 // --------------------------------------------------------------- HTML page
@@ -329,4 +328,159 @@ TEST(ApplyImport, TemperatureCFollowsTheUnit) {
   EXPECT_DOUBLE_EQ(TemperatureCFrom(Value(77.0), Value("F")), 25);
   EXPECT_DOUBLE_EQ(TemperatureCFrom(Value(25.0), Value("C")), 25);
   EXPECT_DOUBLE_EQ(TemperatureCFrom(Value(50.0), Value()), 10);  // no unit: Fahrenheit
+}
+
+// ------------------------------------------------------ Hydranautics ".des"
+
+TEST(DesFile, ReadsTheFieldStreamWithItsUnitTriplets) {
+  const ImportResult r = ParseDesFile(Fixture("hydranautics.des"));
+  ASSERT_EQ(r.status, ImportStatus::Found);
+  EXPECT_TRUE(r.notes.empty());
+  const auto& v = r.values;
+  EXPECT_EQ(v.PlantName->text(), "Harbour Café Works");  // read as Windows-1252
+  EXPECT_DOUBLE_EQ(*v.TemperatureEntered, 25);
+  EXPECT_EQ(*v.TemperatureUnit, "C");
+  EXPECT_DOUBLE_EQ(*v.FeedPh, 7.6);
+  EXPECT_DOUBLE_EQ(*v.DosedPh, 6.8);
+  EXPECT_EQ(*v.PhCorrection, 1);  // code 0: sulphuric acid
+  EXPECT_EQ(*v.AcidType, 1);
+  EXPECT_DOUBLE_EQ(*v.Recovery, 75);
+  EXPECT_DOUBLE_EQ(*v.PermeateFlow, 100);
+  struct Case { int ion; double mgl; };
+  const Case ions[] = {
+      {Ca, 40.08},   // (1, x, 100): 100 / 50 x 40.08 / 2
+      {Mg, 24.32},   // (2, x, 2): 2 x 24.32 / 2
+      {Na, 300.45}, {K, 5.1}, {Fe, 0.05}, {Mn, 0}, {Al, 0}, {Ba, 0.05}, {Sr, 5.25},
+      {HCO3, 800}, {SO4, 400}, {Cl, 600}, {F, 2},
+      {NO3, 62.01},  // (1, x, 50): converted by its own code
+      {SiO2, 10},    // (2, x, 10): silica is taken in mg/l whatever its code
+  };
+  for (const auto& c : ions) {
+    ASSERT_TRUE(v.Ions[c.ion]) << c.ion;
+    EXPECT_NEAR(*v.Ions[c.ion], c.mgl, 1e-12) << c.ion;
+  }
+  EXPECT_FALSE(v.Ions[PO4]);  // left as it was
+}
+
+TEST(DesFile, CodeTablesAndUnknownCodes) {
+  const ImportResult f = ParseDesFile(Fixture("hydranautics_fahrenheit.des"));
+  ASSERT_EQ(f.status, ImportStatus::Found);
+  EXPECT_EQ(*f.values.TemperatureUnit, "F");
+  EXPECT_EQ(*f.values.PhCorrection, 1);  // code 1: hydrochloric acid
+  EXPECT_EQ(*f.values.AcidType, 2);
+  EXPECT_DOUBLE_EQ(*f.values.Ions[Ca], 0);  // (5, x, 40): an unknown unit code gives 0
+
+  ProjectState s = StartState();
+  s.PhCorrection = 0;
+  s.AcidType = 1;
+  ASSERT_TRUE(ApplyImport(s, f).committed);
+  EXPECT_DOUBLE_EQ(s.TemperatureC.num(), 25);  // 77 F
+
+  // A temperature code other than 0 or 1 keeps the previous unit, and says so.
+  const ImportResult u = ParseDesFile(Fixture("hydranautics_unit7.des"));
+  ASSERT_EQ(u.status, ImportStatus::Found);
+  EXPECT_FALSE(u.values.TemperatureUnit);
+  ASSERT_EQ(u.notes.size(), 1u);
+  EXPECT_NE(u.notes[0].find("(7)"), std::string::npos);
+  EXPECT_EQ(*u.values.PhCorrection, 2);  // code 3: caustic, acid type unchanged
+  EXPECT_FALSE(u.values.AcidType);
+  s = StartState();
+  s.TemperatureUnit = "C";
+  s.AcidType = 2;
+  ASSERT_TRUE(ApplyImport(s, u).committed);
+  EXPECT_EQ(s.TemperatureUnit.text(), "C");
+  EXPECT_DOUBLE_EQ(s.TemperatureC.num(), 20);
+  EXPECT_EQ(s.AcidType.num(), 2);
+}
+
+TEST(DesFile, CommitKeepsPhosphateAndEmptiesTheFileName) {
+  ProjectState s = StartState();
+  s.RawAnalysis[PO4] = 0.5;
+  s.RawAnalysis[Mn] = 3;
+  s.RawAnalysis[NO3] = Value();
+  ASSERT_TRUE(ApplyImport(s, ParseDesFile(Fixture("hydranautics.des"))).committed);
+  EXPECT_DOUBLE_EQ(Ion(s, PO4), 0.5);
+  EXPECT_DOUBLE_EQ(Ion(s, Mn), 0);
+  EXPECT_DOUBLE_EQ(Ion(s, Ca), 40.08);
+  for (int i = 0; i <= 15; ++i) {
+    EXPECT_TRUE(s.RawAnalysis[i].isNumber()) << i;
+    EXPECT_EQ(s.FeedAnalysis[i], s.RawAnalysis[i]) << i;
+  }
+  EXPECT_EQ(s.BrineFixed.num(), 0);
+  EXPECT_EQ(s.ProjectFileName.text(), "");
+  EXPECT_EQ(s.ProjectSaved, 1);
+  EXPECT_EQ(s.ProjectionDone, 1);
+}
+
+TEST(DesFile, ShortOrNegativeFilesCommitNothing) {
+  const ProjectState before = StartState();
+  const ImportResult shortFile = ParseDesFile(Fixture("hydranautics_short.des"));
+  EXPECT_EQ(shortFile.status, ImportStatus::EndedEarly);
+  EXPECT_NE(shortFile.refusal.find("74"), std::string::npos);
+  const ImportResult negative = ParseDesFile(Fixture("hydranautics_negative.des"));
+  EXPECT_EQ(negative.status, ImportStatus::Found);
+  for (const ImportResult& r : {shortFile, negative, ParseDesFile("")}) {
+    ProjectState s = before;
+    const ApplyOutcome o = ApplyImport(s, r);
+    EXPECT_FALSE(o.committed);
+    EXPECT_FALSE(o.refusal.empty());
+    EXPECT_EQ(s.RawAnalysis, before.RawAnalysis);
+    EXPECT_EQ(s.FeedAnalysis, before.FeedAnalysis);
+    EXPECT_EQ(s.BrineFixed, before.BrineFixed);
+    EXPECT_EQ(s.ProjectFileName, before.ProjectFileName);
+    EXPECT_EQ(s.PlantName, before.PlantName);
+  }
+}
+
+// ------------------------------------------------------- Toray CAROL ".ROP"
+
+TEST(RopFile, ReadsItsFieldsAndCodeTable) {
+  const ImportResult r = ParseRopFile(Fixture("carol.ROP"));
+  ASSERT_EQ(r.status, ImportStatus::Found);
+  const auto& v = r.values;
+  EXPECT_EQ(v.PlantName->text(), "Lakeside Works");
+  struct Case { int ion; double mgl; };
+  const Case ions[] = {{Ca, 60}, {Mg, 20}, {Na, 120}, {K, 4},  {Ba, 0.02}, {Sr, 1},  {Cl, 150},
+                       {SO4, 90}, {NO3, 1}, {HCO3, 200}, {F, 0.5}, {SiO2, 12}, {PO4, 0.3}};
+  for (const auto& c : ions) {
+    ASSERT_TRUE(v.Ions[c.ion]) << c.ion;
+    EXPECT_DOUBLE_EQ(*v.Ions[c.ion], c.mgl) << c.ion;
+  }
+  for (int i : {Fe, Mn, Al}) EXPECT_FALSE(v.Ions[i]);
+  EXPECT_EQ(*v.PhCorrection, 1);  // code 2: hydrochloric acid
+  EXPECT_EQ(*v.AcidType, 2);
+  EXPECT_DOUBLE_EQ(*v.TemperatureEntered, 18.5);
+  EXPECT_EQ(*v.TemperatureUnit, "C");
+  EXPECT_DOUBLE_EQ(*v.Recovery, 29);  // 0.29 is 29 %, not 28
+  EXPECT_DOUBLE_EQ(*v.DosedPh, 6.9);
+  EXPECT_DOUBLE_EQ(*v.FeedPh, 7.4);
+
+  const ImportResult lower = ParseRopFile(Fixture("carol_lower.rop"));
+  EXPECT_DOUBLE_EQ(*lower.values.Recovery, 75);
+  EXPECT_EQ(*lower.values.PhCorrection, 1);  // code 1: sulphuric acid
+  EXPECT_EQ(*lower.values.AcidType, 1);
+}
+
+TEST(RopFile, CommitKeepsTheFixAndEmptiesTheFileName) {
+  ProjectState s = StartState();
+  s.RawAnalysis[Fe] = Value();
+  s.RawAnalysis[Mn] = 2;
+  ASSERT_TRUE(ApplyImport(s, ParseRopFile(Fixture("carol.ROP"))).committed);
+  EXPECT_EQ(s.BrineFixed.num(), 1);  // the ".ROP" import leaves the fix as it was
+  EXPECT_TRUE(s.RawAnalysis[Fe].isNumber());
+  EXPECT_DOUBLE_EQ(Ion(s, Fe), 0);  // a slot without a value becomes 0
+  EXPECT_DOUBLE_EQ(Ion(s, Mn), 2);
+  EXPECT_DOUBLE_EQ(s.TemperatureC.num(), 18.5);
+  EXPECT_EQ(s.ProjectFileName.text(), "");
+  for (int i = 0; i <= 15; ++i) EXPECT_EQ(s.FeedAnalysis[i], s.RawAnalysis[i]) << i;
+}
+
+TEST(RopFile, FileThatEndsEarlyCommitsNothing) {
+  const ImportResult r = ParseRopFile(Fixture("carol_short.ROP"));
+  EXPECT_EQ(r.status, ImportStatus::EndedEarly);
+  ProjectState s = StartState();
+  const ProjectState before = s;
+  EXPECT_FALSE(ApplyImport(s, r).committed);
+  EXPECT_EQ(s.RawAnalysis, before.RawAnalysis);
+  EXPECT_EQ(s.ProjectFileName, before.ProjectFileName);
 }
