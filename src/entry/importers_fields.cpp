@@ -25,6 +25,13 @@ std::optional<std::vector<Value>> ReadFields(std::string_view bytes, int count) 
   return f;
 }
 
+// A field used as a number: a number, an empty field (0) or a text that is
+// one number; any other text is no value.
+std::optional<double> FieldValue(const Value& v) {
+  if (v.isText() && !IsNumericText(v.text())) return std::nullopt;
+  return FieldNumber(v);
+}
+
 ImportResult EndedEarly(ImportFormat format, int count) {
   ImportResult r;
   r.format = format;
@@ -40,14 +47,21 @@ ImportResult ParseDesFile(std::string_view bytes) {
   const auto fields = ReadFields(bytes, 74);
   if (!fields) return EndedEarly(ImportFormat::HydranauticsDes, 74);
   const std::vector<Value>& f = *fields;
-  auto num = [&](int k) { return FieldNumber(f[static_cast<std::size_t>(k)]); };
-
   ImportResult r;
   r.format = ImportFormat::HydranauticsDes;
   ImportedValues& v = r.values;
+  // A field that should hold a number but holds other text is left out (the
+  // state keeps its value) and reported.
+  auto num = [&](int k, const char* name) {
+    const auto x = FieldValue(f[static_cast<std::size_t>(k)]);
+    if (!x && name) r.notFound.push_back(name);
+    return x;
+  };
+  auto code = [&](int k) { return FieldValue(f[static_cast<std::size_t>(k)]).value_or(-1); };
+
   v.PlantName = f[2];
-  v.TemperatureEntered = num(5);
-  const double unitCode = num(6);
+  v.TemperatureEntered = num(5, "Temperature");
+  const double unitCode = code(6);
   if (unitCode == 0) {
     v.TemperatureUnit = "C";
   } else if (unitCode == 1) {
@@ -59,19 +73,20 @@ ImportResult ParseDesFile(std::string_view bytes) {
                       ") is neither Celsius nor Fahrenheit; the temperature has been taken in the "
                       "project's previous unit.");
   }
-  v.FeedPh = num(10);
-  v.Ions[Fe] = num(12);
+  v.FeedPh = num(10, "Feed pH");
+  v.Ions[Fe] = num(12, IonDisplayName(Fe));
 
   // An ion triplet: unit code, an unused field, the concentration.
   auto triplet = [&](int first, int ion, bool alwaysMgL) {
-    const double code = num(first);
-    const double x = num(first + 2);
+    const auto x = num(first + 2, IonDisplayName(ion));
+    if (!x) return;
+    const double unit = code(first);
     const double mw = Tables().IonWeight[ion];
     const double z = Tables().IonCharge[ion];
     double mgl = 0.0;  // an unknown unit code gives 0
-    if (alwaysMgL || code == 0) mgl = x;
-    else if (code == 1 && z > 0) mgl = x / 50.0 * mw / z;
-    else if (code == 2 && z > 0) mgl = x * mw / z;
+    if (alwaysMgL || unit == 0) mgl = *x;
+    else if (unit == 1 && z > 0) mgl = *x / 50.0 * mw / z;
+    else if (unit == 2 && z > 0) mgl = *x * mw / z;
     v.Ions[static_cast<std::size_t>(ion)] = mgl;
   };
   triplet(13, Ca, false);
@@ -89,8 +104,8 @@ ImportResult ParseDesFile(std::string_view bytes) {
   v.Ions[Mn] = 0.0;
   v.Ions[Al] = 0.0;
 
-  v.DosedPh = num(58);
-  const double phCode = num(65);
+  v.DosedPh = num(58, "pH after correction");
+  const double phCode = code(65);
   if (phCode == 0) {
     v.PhCorrection = 1;
     v.AcidType = 1;
@@ -102,8 +117,8 @@ ImportResult ParseDesFile(std::string_view bytes) {
   } else if (phCode == 3) {
     v.PhCorrection = 2;
   }
-  v.Recovery = num(73);
-  v.PermeateFlow = num(74);
+  v.Recovery = num(73, "Recovery");
+  v.PermeateFlow = num(74, "Permeate flow");
   return r;
 }
 
@@ -111,11 +126,14 @@ ImportResult ParseRopFile(std::string_view bytes) {
   const auto fields = ReadFields(bytes, 55);
   if (!fields) return EndedEarly(ImportFormat::CarolRop, 55);
   const std::vector<Value>& f = *fields;
-  auto num = [&](int k) { return FieldNumber(f[static_cast<std::size_t>(k)]); };
-
   ImportResult r;
   r.format = ImportFormat::CarolRop;
   ImportedValues& v = r.values;
+  auto num = [&](int k, const char* name) {
+    const auto x = FieldValue(f[static_cast<std::size_t>(k)]);
+    if (!x) r.notFound.push_back(name);
+    return x;
+  };
   v.PlantName = f[2];
   struct Slot {
     int field;
@@ -124,9 +142,9 @@ ImportResult ParseRopFile(std::string_view bytes) {
   for (const Slot s : {Slot{8, Ca}, Slot{9, Mg}, Slot{10, Na}, Slot{11, K}, Slot{13, Ba}, Slot{14, Sr},
                        Slot{15, Cl}, Slot{16, SO4}, Slot{17, NO3}, Slot{18, HCO3}, Slot{20, F},
                        Slot{21, SiO2}, Slot{24, PO4}})
-    v.Ions[static_cast<std::size_t>(s.ion)] = num(s.field);
+    v.Ions[static_cast<std::size_t>(s.ion)] = num(s.field, IonDisplayName(s.ion));
 
-  const double phCode = num(27);
+  const double phCode = FieldValue(f[27]).value_or(-1);
   if (phCode == 0) {
     v.PhCorrection = 0;
   } else if (phCode == 1) {
@@ -138,13 +156,13 @@ ImportResult ParseRopFile(std::string_view bytes) {
   } else if (phCode == 3) {
     v.PhCorrection = 2;
   }
-  v.TemperatureEntered = num(40);
-  v.TemperatureUnit = "C";
+  v.TemperatureEntered = num(40, "Temperature");
+  if (v.TemperatureEntered) v.TemperatureUnit = "C";
   // The recovery is a fraction: to the nearest whole percent (0.29 is 29;
   // truncating 100 x 0.29 would give 28).
-  v.Recovery = RoundHalfEven(100.0 * num(44));
-  v.DosedPh = num(48);
-  v.FeedPh = num(55);
+  if (const auto x = num(44, "Recovery")) v.Recovery = RoundHalfEven(100.0 * *x);
+  v.DosedPh = num(48, "pH after correction");
+  v.FeedPh = num(55, "Feed pH");
   return r;
 }
 

@@ -393,6 +393,20 @@ TEST(DesFile, CodeTablesAndUnknownCodes) {
   EXPECT_EQ(s.AcidType.num(), 2);
 }
 
+TEST(DesFile, TextWhereANumberBelongsIsLeftOutAndReported) {
+  const ImportResult r = ParseDesFile(Fixture("hydranautics_text.des"));
+  ASSERT_EQ(r.status, ImportStatus::Found);
+  EXPECT_EQ(r.notFound, (std::vector<std::string>{"Feed pH", "Calcium"}));
+  EXPECT_FALSE(r.values.FeedPh);
+  EXPECT_FALSE(r.values.Ions[Ca]);
+  EXPECT_DOUBLE_EQ(*r.values.Recovery, 80);  // a quoted number is a number
+  ProjectState s = StartState();
+  s.FeedPh = 6.9;
+  ASSERT_TRUE(ApplyImport(s, r).committed);
+  EXPECT_DOUBLE_EQ(s.FeedPh.num(), 6.9);
+  EXPECT_DOUBLE_EQ(Ion(s, Ca), 1.5);
+}
+
 TEST(DesFile, CommitKeepsPhosphateAndEmptiesTheFileName) {
   ProjectState s = StartState();
   s.RawAnalysis[PO4] = 0.5;
