@@ -5,5 +5,11 @@ target_sources(scalora_model PRIVATE
 if(SCALORA_BUILD_UI)
   # Qt sources: windows (and, in platform/, the layer under them).
   target_sources(scalora_ui PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/commondialog.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/controls.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/forms.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/msgbox.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/system.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/units.cpp
   )
 endif()
