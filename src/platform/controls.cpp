@@ -1,6 +1,8 @@
 #include "platform/controls.h"
 
 #include <QAbstractItemView>
+#include <QFile>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -12,6 +14,22 @@ namespace scl::ui {
 
 QString ArrayName(const QString& name, int index) {
   return name + QLatin1Char('_') + QString::number(index);
+}
+
+QString AssetPath(const QString& file) {
+  const QString p = QStringLiteral(":/assets/") + file;
+  return QFile::exists(p) ? p : QString();
+}
+
+QPixmap LoadPicture(const QString& path, QSize logicalSize, qreal dpr) {
+  if (path.isEmpty()) return QPixmap();
+  QImageReader r(path);
+  if (logicalSize.isValid() && !logicalSize.isEmpty()) r.setScaledSize(logicalSize * dpr);
+  QImage img = r.read();
+  if (img.isNull()) return QPixmap();
+  QPixmap pm = QPixmap::fromImage(img);
+  pm.setDevicePixelRatio(dpr);
+  return pm;
 }
 
 int ArrayIndexOf(const QWidget* w) {
@@ -304,27 +322,30 @@ void PictureButton::setCaption(const QString& c) {
 }
 
 void PictureButton::setPicture(const QString& resourcePath) {
-  picture_ = resourcePath.isEmpty() ? QPixmap() : QPixmap(resourcePath);
+  picturePath_ = QFile::exists(resourcePath) ? resourcePath : QString();
+  cache_ = QPixmap();
   update();
 }
 
 void PictureButton::paintEvent(QPaintEvent* e) {
-  if (picture_.isNull()) {
+  if (picturePath_.isEmpty()) {
     QPushButton::paintEvent(e);
     return;
   }
+  const qreal dpr = devicePixelRatioF();
+  if (cache_.isNull() || cache_.size() != size() * dpr)
+    cache_ = LoadPicture(picturePath_, size(), dpr);
   QPainter p(this);
   p.setRenderHint(QPainter::SmoothPixmapTransform);
-  QRect r = rect();
-  if (isDown()) r.translate(1, 1);
-  p.drawPixmap(r, picture_);
+  const QPoint at = isDown() ? QPoint(1, 1) : QPoint(0, 0);
+  p.drawPixmap(at, cache_);
   if (hasFocus()) {
-    QPen pen(QColor(0, 0, 0, 120));
+    QPen pen(QColor(0, 0, 0, 110));
     pen.setStyle(Qt::DotLine);
     p.setPen(pen);
-    p.drawRect(rect().adjusted(2, 2, -3, -3));
+    p.drawRect(rect().adjusted(3, 3, -4, -4));
   }
-  if (!isEnabled()) p.fillRect(rect(), QColor(255, 255, 255, 140));
+  if (!isEnabled()) p.fillRect(rect(), QColor(255, 255, 255, 150));
 }
 
 // ---------------------------------------------------------------- ClickArea
@@ -356,9 +377,14 @@ Image::Image(QWidget* parent) : QLabel(parent) {
   setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
 
-void Image::setPicture(const QString& path) { setPicture(QPixmap(path)); }
+void Image::setPicture(const QString& path) {
+  path_ = QFile::exists(path) ? path : QString();
+  picture_ = path_.isEmpty() ? QPixmap() : LoadPicture(path_, QSize(), 1.0);
+  refresh();
+}
 
 void Image::setPicture(const QPixmap& p) {
+  path_.clear();
   picture_ = p;
   refresh();
 }
@@ -373,11 +399,17 @@ void Image::refresh() {
     clear();
     return;
   }
+  const qreal dpr = devicePixelRatioF();
   if (stretch_ && !size().isEmpty()) {
-    const qreal dpr = devicePixelRatioF();
+    if (!path_.isEmpty()) {
+      setPixmap(LoadPicture(path_, size(), dpr));
+      return;
+    }
     QPixmap scaled = picture_.scaled(size() * dpr, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     scaled.setDevicePixelRatio(dpr);
     setPixmap(scaled);
+  } else if (!path_.isEmpty()) {
+    setPixmap(LoadPicture(path_, picture_.size(), dpr));
   } else {
     setPixmap(picture_);
   }

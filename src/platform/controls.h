@@ -66,6 +66,12 @@ class Focusable {
 
 QString ArrayName(const QString& name, int index);
 
+// A picture of the program's own (":/assets/<file>"), or an empty path when
+// the resource is not there. Pictures are read at the size they are shown
+// (vector pictures stay sharp).
+QString AssetPath(const QString& file);
+QPixmap LoadPicture(const QString& path, QSize logicalSize, qreal devicePixelRatio);
+
 // Creates a control of type T named `name` on `parent` at (x, y), w x h twips.
 template <class T>
 T* Make(QWidget* parent, const QString& name, int x, int y, int w, int h) {
@@ -280,7 +286,7 @@ class PictureButton : public QPushButton, public Focusable {
   // The picture (a resource path such as ":/assets/buttons/ok.png"); an empty
   // or missing picture shows the caption instead. Stretched over the button.
   void setPicture(const QString& resourcePath);
-  bool hasPicture() const { return !picture_.isNull(); }
+  bool hasPicture() const { return !picturePath_.isEmpty(); }
   void fireGotFocus() override { emit gotFocus(); }
   void fireLostFocus() override { emit lostFocus(); }
  signals:
@@ -292,7 +298,8 @@ class PictureButton : public QPushButton, public Focusable {
   void paintEvent(QPaintEvent* e) override;
 
  private:
-  QPixmap picture_;
+  QString picturePath_;
+  QPixmap cache_;
   QString caption_;
 };
 
@@ -319,9 +326,11 @@ class Image : public QLabel {
   Q_OBJECT
  public:
   explicit Image(QWidget* parent = nullptr);
+  // A picture file or resource; vector pictures are drawn sharp at any size.
   void setPicture(const QString& resourcePath);
   void setPicture(const QPixmap& p);
   QPixmap picture() const { return picture_; }
+  QString picturePath() const { return path_; }
   void setStretch(bool s);
  signals:
   void click();
@@ -333,6 +342,7 @@ class Image : public QLabel {
  private:
   void refresh();
   QPixmap picture_;
+  QString path_;
   bool stretch_ = false;
 };
 

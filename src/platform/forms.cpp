@@ -235,9 +235,12 @@ Form* Forms::showNow(const QString& name) {
     }
     f->setWindowTitle(f->windowTitle());
     f->onLoad();  // the load step: controls, lists, reading the state
-    if (f->unloading_) {  // closed during its own load
-      leave();
-      return nullptr;
+    // A form that closes itself from its load step is never shown.
+    for (const Pending& p : queue_) {
+      if (p.op == Pending::Close && p.name == name) {
+        leave();
+        return nullptr;
+      }
     }
     if (f->sub_) f->sub_->setWindowTitle(f->windowTitle());
     if (f->designW_ > 0) {
@@ -373,13 +376,26 @@ void Forms::unloadAll() {
   F.leave();
 }
 
+void Forms::endProgram() {
+  auto& F = instance();
+  if (F.ended_) return;
+  F.ended_ = true;
+  unloadAll();
+  if (F.onEnd_) F.onEnd_();
+}
+
+void Forms::setOnProgramEnd(std::function<void()> f) { instance().onEnd_ = std::move(f); }
+bool Forms::programEnded() { return instance().ended_; }
+
 void Forms::resetForTests() {
   auto& F = instance();
+  F.ended_ = true;  // closing the frame here must not end anything
   F.enter();
   const auto forms = openForms();
   for (Form* f : forms) F.closeNow(f, false);
   F.queue_.clear();
   F.leave();
+  F.ended_ = false;
   F.active_ = nullptr;
   F.focusControl_ = nullptr;
   F.mdi_ = nullptr;

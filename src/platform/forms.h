@@ -196,6 +196,11 @@ class Forms : public QObject {
 
   // Ends the program's windows: every form is unloaded without asking.
   static void unloadAll();
+  // Ends the program: unloads every form, then runs what the program set
+  // (main() quits its event loop; tests only record it).
+  static void endProgram();
+  static void setOnProgramEnd(std::function<void()> f);
+  static bool programEnded();
 
   // Runs the queued shows and closes now (tests call this after poking a
   // step from outside; it is a no-op inside a step).
@@ -235,6 +240,8 @@ class Forms : public QObject {
   QList<Pending> queue_;
   int depth_ = 0;
   bool draining_ = false;
+  bool ended_ = false;
+  std::function<void()> onEnd_;
   bool rewriting_ = false;
 };
 

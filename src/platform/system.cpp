@@ -7,7 +7,21 @@
 #include <QStandardPaths>
 #include <optional>
 
+static void InitAssetResources() {
+#ifdef SCALORA_HAVE_ASSETS
+  Q_INIT_RESOURCE(assets);
+#endif
+}
+
 namespace scl::ui {
+
+void InitAssets() {
+  static bool done = false;
+  if (!done) {
+    done = true;
+    InitAssetResources();
+  }
+}
 
 namespace {
 std::optional<QString> g_commandLine;

@@ -20,6 +20,10 @@ QString CommandLineText();
 // Tests and special starts: replaces what CommandLineText returns.
 void SetCommandLineTextForTests(const QString& text);
 
+// Registers the program's pictures (":/assets/..."); the program and the
+// window tests call it once before the first window.
+void InitAssets();
+
 // Clipboard text.
 QString ClipboardText();
 void SetClipboardText(const QString& text);
