@@ -200,6 +200,15 @@ void MainScl::buildDiagram() {
     l->setAttribute(Qt::WA_TransparentForMouseEvents);
   }
 
+  // Beside the diagram: the program's name and its watermark.
+  auto* brand = Make<Image>(this, QStringLiteral("imgLogo"), 10950, 150, 2865, 975);
+  brand->setStretch(true);
+  brand->setPicture(AssetPath(QStringLiteral("logo.svg")));
+  auto* mark = Make<Image>(this, QStringLiteral("imgWatermark"), 10830, 2250, 3105, 3105);
+  mark->setStretch(true);
+  mark->setPicture(AssetPath(QStringLiteral("background.svg")));
+  mark->lower();
+
   // Hidden pictures that other windows and the report draw.
   auto* logo = Make<Image>(this, QStringLiteral("Image1"), 0, 0, 2865, 975);
   logo->setStretch(true);

@@ -96,6 +96,7 @@ void MDImain::onLoad() {
 
   b = toolButton("Command4", QString(), QStringLiteral("Exit the program"));
   b->setText(QStringLiteral("X"));
+  b->setToolButtonStyle(Qt::ToolButtonTextOnly);
   b->setFont(DesignFont(QStringLiteral("Arial"), 8.25, true));
   connect(b, &QToolButton::clicked, this, [] { ExitCommand(); });
   tl->addStretch(1);

@@ -504,6 +504,7 @@ TEST_F(Shell, Screenshot) {
   State().CoagulantProduct = 1;
   State().RecentProjectFiles[0] = "/home/ann/designs/harbour.scl";
   main()->refresh();
+  frame()->resize(1000, 660);  // the offscreen screen is smaller than a desktop
   frame()->show();
   QApplication::processEvents();
   EXPECT_TRUE(frame()->grab().save(QString::fromLocal8Bit(target)));
