@@ -24,6 +24,18 @@ Form* FormOf(const QWidget* w) {
   return nullptr;
 }
 
+void SetFocus(QWidget* control) {
+  if (!control) return;
+  QWidget* top = control->window();
+  if (QApplication::activeWindow() != top) {
+    top->activateWindow();
+#if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
+    QApplication::setActiveWindow(top);
+#endif
+  }
+  control->setFocus(Qt::OtherFocusReason);
+}
+
 namespace {
 
 QWidget* FocusControlFor(QWidget* w, Form* form) {

@@ -34,6 +34,9 @@
 // gives the open instance or nullptr. Windows never hold pointers to each
 // other: they exchange data only through State().
 //
+// In window tests, move the focus with SetFocus(control) (below): Qt only
+// reports focus changes inside the active window.
+//
 // Controls are built in onLoad (see controls.h); every control's objectName
 // is its name ("Text1", an element of a control array "Option1_0"), so tests
 // find them with form->findChild<TextBox*>("Text1").
@@ -247,5 +250,11 @@ class Forms : public QObject {
 
 // Finds the form that holds a widget (nullptr for message boxes, dialogs).
 Form* FormOf(const QWidget* w);
+
+// Moves the focus to a control as the user would (its window is made the
+// active one first), so that lost-focus, deactivation, activation and
+// got-focus run in their order. Windows use it where the design sets the
+// focus; window tests use it to leave a field.
+void SetFocus(QWidget* control);
 
 }  // namespace scl::ui

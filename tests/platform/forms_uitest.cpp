@@ -182,10 +182,10 @@ TEST_F(FormsTest, LostFocusRunsBeforeTheFormIsDeactivated) {
             QStringList({"B.load", "A.Text1.lost", "A.deactivate", "B.activate", "B.Text1.got"}));
 
   // Clicking into the other form's box: lost focus, deactivate, activate, got focus.
-  text("B")->setFocus(Qt::MouseFocusReason);
+  SetFocus(text("B"));
   g_log.clear();
   Forms::find("A")->outerWindow()->show();
-  text("A")->setFocus(Qt::MouseFocusReason);
+  SetFocus(text("A"));
   EXPECT_EQ(g_log, QStringList({"B.Text1.lost", "B.deactivate", "A.activate", "A.Text1.got"}));
 }
 
