@@ -80,13 +80,23 @@ QString Form::caption() const { return windowTitle(); }
 void Form::setDesignSize(int w, int h) {
   designW_ = w;
   designH_ = h;
+  applyDesignSize();
+}
+
+void Form::applyDesignSize() {
+  if (designW_ <= 0) return;
   QWidget* outer = outerWindow();
-  if (outer != this || isWindow()) {
-    if (fixedSize_) outer->setFixedSize(Px(w), Px(h));
-    else outer->resize(Px(w), Px(h));
-  } else {
-    resize(Px(w), Px(h));
+  QSize s(Px(designW_), Px(designH_));
+  // A child with a title bar gets the design size as its inside, so that
+  // controls placed near the bottom edge are never cut off.
+  if (sub_ && kind_ != FormKind::MdiFixed) {
+    const QMargins m = sub_->contentsMargins();
+    s += QSize(m.left() + m.right(), m.top() + m.bottom());
   }
+  if (fixedSize_ || kind_ == FormKind::MdiFixed || kind_ == FormKind::Dialog)
+    outer->setFixedSize(s);
+  else
+    outer->resize(s);
 }
 
 void Form::setDesignPos(int x, int y) {
@@ -255,14 +265,7 @@ Form* Forms::showNow(const QString& name) {
       }
     }
     if (f->sub_) f->sub_->setWindowTitle(f->windowTitle());
-    if (f->designW_ > 0) {
-      QWidget* outer = f->outerWindow();
-      const QSize s(Px(f->designW_), Px(f->designH_));
-      if (f->fixedSize_ || f->kind_ == FormKind::MdiFixed || f->kind_ == FormKind::Dialog)
-        outer->setFixedSize(s);
-      else
-        outer->resize(s);
-    }
+    f->applyDesignSize();
     if (f->sub_ && f->designX_ >= 0) f->sub_->move(Px(f->designX_), Px(f->designY_));
     if (f->kind_ == FormKind::Dialog) {
       if (QScreen* scr = QGuiApplication::primaryScreen()) {

@@ -143,6 +143,7 @@ class Form : public QWidget {
   void closeEvent(QCloseEvent* e) override;
 
  private:
+  void applyDesignSize();
   QString name_;
   FormKind kind_;
   QPointer<QMdiSubWindow> sub_;

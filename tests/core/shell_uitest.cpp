@@ -447,7 +447,7 @@ TEST_F(Shell, HelpWindows) {
   ASSERT_NE(contacts, nullptr);
   EXPECT_EQ(contacts->findChild<Label*>("Label3")->text(),
             "Please contact our office for details of our world wide distribution network");
-  EXPECT_EQ(TwipsGeometry(contacts->outerWindow()).size(), QSize(4335, 5910));
+  EXPECT_EQ(TwipsGeometry(contacts).size(), QSize(4335, 5910));
   // Clicking the main window closes the contacts window, not the about window.
   Forms::show("MainScl");
   EXPECT_EQ(Forms::find("Contacts"), nullptr);
