@@ -120,6 +120,8 @@ void MDImain::showMenusOf(Form* f) {
   if (!f || !f->isMdiChild()) return;
   menuBar_->clear();
   for (QAction* a : f->menuBarActions()) menuBar_->addAction(a);
+  // An empty menu bar keeps its height: the windows below do not jump.
+  menuBar_->setMinimumHeight(std::max(menuBar_->minimumHeight(), menuBar_->sizeHint().height()));
 }
 
 void MDImain::NewProjection() {

@@ -29,6 +29,8 @@ void frmSplash::onLoad() {
   setKeyPreview(true);
   setDesignSize(7050, 4290);
 
+  auto* border = Make<Shape>(this, QStringLiteral("shpBorder"), 0, 0, 7050, 4290);
+  border->setBorderColour(0x00A0A0A0);
   auto* frame = Make<Frame>(this, QStringLiteral("Frame1"), 120, 120, 6840, 4035);
   frame->setBorder(false);
   auto* logo = Make<Image>(frame, QStringLiteral("Image1"), 240, 360, 2865, 975);

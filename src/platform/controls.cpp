@@ -82,9 +82,6 @@ ComboBox::ComboBox(QWidget* parent) : QComboBox(parent) {
   connect(this, &QComboBox::activated, this, [this](int) {
     if (!setting_) emit click();
   });
-  connect(this, &QComboBox::editTextChanged, this, [this](const QString&) {
-    if (!setting_ && style_ == Style::Editable) emit change();
-  });
 }
 
 void ComboBox::setStyle(Style s) {
@@ -92,7 +89,15 @@ void ComboBox::setStyle(Style s) {
   const int idx = currentIndex();
   setting_ = true;
   setEditable(s == Style::Editable);
-  if (s == Style::Editable) setInsertPolicy(QComboBox::NoInsert);
+  if (s == Style::Editable) {
+    setInsertPolicy(QComboBox::NoInsert);
+    setCompleter(nullptr);  // the text is what the user types, not completed
+    // Change is the typing; choosing an item from the list is a click.
+    if (lineEdit() != connectedEdit_) {
+      connectedEdit_ = lineEdit();
+      connect(lineEdit(), &QLineEdit::textEdited, this, [this] { emit change(); });
+    }
+  }
   setCurrentIndex(idx);
   setting_ = false;
 }

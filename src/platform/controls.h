@@ -15,7 +15,8 @@
 //   ComboBox: starts with list index -1 (nothing chosen), also after items
 //     are added; click() when the user picks an item and whenever code sets
 //     the list index (0 or above), also to the index it already has; change()
-//     when the editable text is typed in or set.
+//     when the editable text is typed in or set (choosing an item from the
+//     list is a click only).
 //   Label: setCaption shows "&&" as one "&" (a single "&" marks an access key
 //     and is not shown); click(), dblClick().
 //   Frame: hiding it hides its controls (they are its children).
@@ -44,6 +45,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QPointer>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -89,6 +91,11 @@ T* MakeAt(QWidget* parent, const QString& name, int index, int x, int y, int w, 
   return c;
 }
 int ArrayIndexOf(const QWidget* w);  // -1 when not an array element
+// Element `index` of a control array on `parent` (nullptr when absent).
+template <class T>
+T* Element(const QWidget* parent, const QString& name, int index) {
+  return parent->findChild<T*>(ArrayName(name, index));
+}
 
 // ---------------------------------------------------------------- TextBox
 class TextBox : public QLineEdit, public Focusable {
@@ -170,6 +177,7 @@ class ComboBox : public QComboBox, public Focusable {
  private:
   Style style_ = Style::Editable;
   bool setting_ = false;
+  QPointer<QLineEdit> connectedEdit_;
 };
 
 // ---------------------------------------------------------------- Label

@@ -266,7 +266,14 @@ Form* Forms::showNow(const QString& name) {
     }
     if (f->sub_) f->sub_->setWindowTitle(f->windowTitle());
     f->applyDesignSize();
-    if (f->sub_ && f->designX_ >= 0) f->sub_->move(Px(f->designX_), Px(f->designY_));
+    if (f->sub_ && f->designX_ >= 0) {
+      f->sub_->move(Px(f->designX_), Px(f->designY_));
+    } else if (f->sub_ && f->kind_ == FormKind::MdiChild && mdi_) {
+      // No place of its own: centred in the client area.
+      const QSize area = mdi_->viewport()->size();
+      f->sub_->move(std::max(0, (area.width() - f->sub_->width()) / 2),
+                    std::max(0, (area.height() - f->sub_->height()) / 3));
+    }
     if (f->kind_ == FormKind::Dialog) {
       if (QScreen* scr = QGuiApplication::primaryScreen()) {
         const QRect a = scr->availableGeometry();

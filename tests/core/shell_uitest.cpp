@@ -493,12 +493,15 @@ TEST_F(Shell, PrinterSetupChangesScalorasPrinterOnly) {
   EXPECT_EQ(printer.shown(), 2);
 }
 
-// The main window as the user sees it, written to a picture when asked for
-// (SCALORA_SCREENSHOT=/tmp/mainscl.png).
-TEST_F(Shell, Screenshot) {
-  const QByteArray target = qgetenv("SCALORA_SCREENSHOT");
-  if (target.isEmpty()) GTEST_SKIP() << "set SCALORA_SCREENSHOT to write the picture";
-  start();
+// The shell's windows as the user sees them, written as pictures into the
+// folder named by SCALORA_SCREENSHOTS (mainscl.png, splash.png, ...).
+TEST_F(Shell, Screenshots) {
+  const QString dir = QString::fromLocal8Bit(qgetenv("SCALORA_SCREENSHOTS"));
+  if (dir.isEmpty()) GTEST_SKIP() << "set SCALORA_SCREENSHOTS to a folder to write the pictures";
+  Forms::show("frmSplash");
+  QApplication::processEvents();
+  EXPECT_TRUE(Forms::find("frmSplash")->grab().save(dir + "/splash.png"));
+  Forms::find<frmSplash>("frmSplash")->handOver();
   State().ProjectionDone = 1;
   State().PhCorrection = 1;
   State().CoagulantProduct = 1;
@@ -507,7 +510,13 @@ TEST_F(Shell, Screenshot) {
   frame()->resize(1000, 660);  // the offscreen screen is smaller than a desktop
   frame()->show();
   QApplication::processEvents();
-  EXPECT_TRUE(frame()->grab().save(QString::fromLocal8Bit(target)));
+  EXPECT_TRUE(frame()->grab().save(dir + "/mainscl.png"));
+  for (const char* w : {"Preferences", "frmabout", "Contacts"}) {
+    Forms::show(w);
+    QApplication::processEvents();
+    EXPECT_TRUE(frame()->grab().save(dir + "/" + QString::fromLatin1(w).toLower() + ".png"));
+    Forms::close(w);
+  }
 }
 
 }  // namespace

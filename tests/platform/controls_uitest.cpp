@@ -66,6 +66,11 @@ TEST(ComboBox, StartsWithNothingChosenAndSettingTheIndexFiresClick) {
   edit.setText("Continental America");
   EXPECT_EQ(edit.listIndex(), 1);
   EXPECT_EQ(change.count(), 2);
+  edit.setListIndex(0);  // a choice from the list is no change of the text
+  EXPECT_EQ(edit.text(), "Europe + Middle East");
+  EXPECT_EQ(change.count(), 2);
+  QTest::keyClicks(edit.lineEdit(), "x");  // typing is
+  EXPECT_EQ(change.count(), 3);
 
   ComboBox list;
   list.setStyle(ComboBox::Style::ListOnly);
