@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <vector>
 
 #include "core/main_scl.h"
 #include "core/project_file.h"
@@ -16,6 +17,11 @@
 namespace scl {
 
 namespace {
+
+std::vector<std::function<void()>>& LoadedHandlers() {
+  static std::vector<std::function<void()>> handlers;
+  return handlers;
+}
 
 std::string ToStd(const QString& s) { return s.toStdString(); }
 
@@ -36,6 +42,7 @@ bool Load(const QString& path) {
                       QStringLiteral("\" could not be opened."));
     return false;
   }
+  RunProjectLoadedHandlers();
   MainScl::UpdateRecentItemsIfOpen();
   return true;
 }
@@ -51,6 +58,14 @@ bool SaveTo(const QString& path) {
 }
 
 }  // namespace
+
+void AddProjectLoadedHandler(std::function<void()> handler) {
+  LoadedHandlers().push_back(std::move(handler));
+}
+
+void RunProjectLoadedHandlers() {
+  for (const auto& h : LoadedHandlers()) h();
+}
 
 QString ProjectFolder() {
   QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);

@@ -4,6 +4,7 @@
 // the platform's dialogs and message boxes, and never leave a design half
 // read or a file half written.
 #include <QString>
+#include <functional>
 
 namespace scl {
 
@@ -29,6 +30,12 @@ bool SaveProjectAs();
 bool AskExit();
 // Exit: asks, and on Yes ends the program without saving.
 bool ExitCommand();
+
+// Work that follows every project read by the shell (File menu, toolbar,
+// recent entries and the command line at start-up), in the order added:
+// windows of later subsystems add theirs once, at registration.
+void AddProjectLoadedHandler(std::function<void()> handler);
+void RunProjectLoadedHandlers();
 
 // The folder the file dialogs open in at first.
 QString ProjectFolder();

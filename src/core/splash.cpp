@@ -3,6 +3,7 @@
 #include <QTimer>
 #include <memory>
 
+#include "core/file_commands.h"
 #include "core/startup.h"
 #include "core/state.h"
 #include "platform/DesktopEnvironment.h"
@@ -61,6 +62,7 @@ void frmSplash::onLoad() {
   }
   g_outcome = RunStartup(State(), *env);
   if (g_outcome.projectOpened) {
+    RunProjectLoadedHandlers();
     handOver();  // the splash is never shown
     return;
   }

@@ -269,6 +269,27 @@ TEST_F(Shell, CoagulantRuleOnTheMenuOpenOnly) {
   }
 }
 
+TEST_F(Shell, WorkAfterALoadRunsOnEveryRouteAndOnlyAfterASuccessfulRead) {
+  static int runs = 0;
+  static bool added = false;
+  if (!added) {
+    added = true;
+    AddProjectLoadedHandler([] { ++runs; });
+  }
+  const QString file = writeProject("hook.scl", [](ProjectState& s) { ApplyStartupValues(s); });
+  desktop.line = file.toStdString();
+  runs = 0;
+  start();
+  EXPECT_EQ(runs, 1);  // the command line
+  MessageBoxScript boxes;
+  FileDialogScript dialogs({file, file, path("missing.scl")});
+  OpenProject(OpenRoute::Menu);
+  OpenProject(OpenRoute::Toolbar);
+  OpenRecentProject(0);
+  OpenProject(OpenRoute::Menu);  // missing: no run
+  EXPECT_EQ(runs, 4);
+}
+
 TEST_F(Shell, SaveWithoutARealNameIsSaveAsAndAsksBeforeReplacing) {
   start();
   for (const char* name : {"Unknown.scl", "Unknown", ""}) {
