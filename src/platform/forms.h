@@ -34,8 +34,19 @@
 // gives the open instance or nullptr. Windows never hold pointers to each
 // other: they exchange data only through State().
 //
-// In window tests, move the focus with SetFocus(control) (below): Qt only
-// reports focus changes inside the active window.
+// The rest of the layer: controls.h (the controls and their events, Make,
+// pictures by AssetPath("btn-ok.svg")), units.h (twips, design fonts, colour
+// numbers), msgbox.h (MsgBox and, for tests, MessageBoxScript),
+// commondialog.h (ProgramDialog() for open/save, ShowPrinterSetup,
+// ProgramPrinter(); FileDialogScript for tests), system.h (data folder,
+// clipboard). The main window enables each command whose window is
+// registered; the file commands are in core/file_commands.h.
+//
+// Window tests: call scl::RegisterForms(), then Forms::show("Name"). Without
+// a frame a child window opens as a window of its own; Forms::show("MDImain")
+// gives the real frame with the main window. Move the focus with
+// SetFocus(control) (below): Qt only reports focus changes inside the active
+// window. Forms::resetForTests() in TearDown closes everything.
 //
 // Controls are built in onLoad (see controls.h); every control's objectName
 // is its name ("Text1", an element of a control array "Option1_0"), so tests
