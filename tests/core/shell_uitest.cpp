@@ -211,8 +211,12 @@ TEST_F(Shell, RefreshShowsTheDesignAtEachActivation) {
   // The Calculate command opens the projection window.
   action("Calc")->trigger();
   EXPECT_EQ(Forms::active()->formName(), "Calculated");
-  // A design window without menus empties the frame's menu bar.
+  // A design window without menus empties the frame's menu bar; the main
+  // window brings its menus back.
   EXPECT_TRUE(frame()->menuBar()->actions().isEmpty());
+  Forms::close("Calculated");
+  EXPECT_EQ(Forms::active(), main());
+  EXPECT_EQ(frame()->menuBar()->actions().size(), 6);
 }
 
 TEST_F(Shell, OpenReadsOnlyAProjectAndSetsItsNameAfterTheLoad) {
