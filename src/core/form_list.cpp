@@ -18,7 +18,7 @@ void RegisterForms() {
   if (done) return;
   done = true;
   using ui::Forms;
-  ui::InitAssets();
+  ui::InitPlatform();
   // Application core
   Forms::add<frmSplash>("frmSplash");
   Forms::add<MDImain>("MDImain");

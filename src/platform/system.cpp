@@ -1,5 +1,7 @@
 #include "platform/system.h"
 
+#include "platform/units.h"
+
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QDir>
@@ -25,6 +27,15 @@ void InitAssets() {
 
 namespace {
 std::optional<QString> g_commandLine;
+}
+
+void InitPlatform() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  InitAssets();
+  if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+    QGuiApplication::setFont(DesignFont(QStringLiteral("MS Sans Serif"), 8.25));
 }
 
 QString DataFolder() {

@@ -20,9 +20,13 @@ QString CommandLineText();
 // Tests and special starts: replaces what CommandLineText returns.
 void SetCommandLineTextForTests(const QString& text);
 
-// Registers the program's pictures (":/assets/..."); the program and the
-// window tests call it once before the first window.
+// Registers the program's pictures (":/assets/...").
 void InitAssets();
+// Everything the windows expect of the platform before the first one opens:
+// the pictures, and the designs' default font (MS Sans Serif 8.25 pt, as
+// Liberation Sans), for which every control was sized. Called by
+// RegisterForms; idempotent.
+void InitPlatform();
 
 // Clipboard text.
 QString ClipboardText();
