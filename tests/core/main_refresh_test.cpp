@@ -75,7 +75,9 @@ TEST(RefreshMainWindow, CaptionAndCommands) {
     const MainWindowView v = RefreshMainWindow(s);
     EXPECT_EQ(v.calcEnabled, c.calc) << c.what;
     EXPECT_EQ(v.saveEnabled, c.save) << c.what;
-    if (c.caption) EXPECT_EQ(v.frameCaption, c.caption) << c.what;
+    if (c.caption) {
+      EXPECT_EQ(v.frameCaption, c.caption) << c.what;
+    }
   }
 }
 
@@ -109,8 +111,11 @@ TEST(RefreshMainWindow, AntiscalantAndAcidContainers) {
     s.AntiscalantProduct = c.product;
     const MainWindowView v = RefreshMainWindow(s);
     EXPECT_EQ(v.antiscalantLabel, c.label3) << c.done << " " << c.ph.text() << " " << c.product.text();
-    if (c.label4) EXPECT_EQ(v.acidLabel, std::optional<std::string>(c.label4)) << c.ph.text();
-    else EXPECT_FALSE(v.acidLabel.has_value()) << c.ph.text() << " " << c.acid.text();
+    if (c.label4) {
+      EXPECT_EQ(v.acidLabel, std::optional<std::string>(c.label4)) << c.ph.text();
+    } else {
+      EXPECT_FALSE(v.acidLabel.has_value()) << c.ph.text() << " " << c.acid.text();
+    }
   }
 }
 
