@@ -5,6 +5,7 @@
 #include "core/mdi_main.h"
 #include "core/preferences.h"
 #include "core/splash.h"
+#include "entry/ImportData.h"
 #include "platform/forms.h"
 #include "platform/system.h"
 
@@ -26,6 +27,9 @@ void RegisterForms() {
   Forms::add<Preferences>("Preferences");
   Forms::add<frmabout>("frmabout");
   Forms::add<Contacts>("Contacts");
+
+  // Water and plant data entry
+  Forms::add<ui::ImportData>("ImportData");
 }
 
 }  // namespace scl
