@@ -71,12 +71,14 @@ void newbrineWater::buildControls() {
   label43_->setAlignment(Qt::AlignCenter);
   SetFont(label43_, "Arial", 12, true);
 
-  // Column heads, underlined.
-  const struct { const char* name; int index; const char* caption; int x; } heads[] = {
-      {"label99", -1, "Ion", 120}, {"Label13", -1, "mg/l Ion", 1440},
-      {"Label14", 0, "mg/l CaCO3", 2040}, {"Label15", -1, "meq/l", 2760}};
+  // Column heads, underlined, on two lines where they need them.
+  const struct { const char* name; int index; const char* caption; int x; int w; } heads[] = {
+      {"label99", -1, "Ion", 120, 1000}, {"Label13", -1, "mg/l Ion", 1440, 600},
+      {"Label14", 0, "mg/l CaCO3", 2040, 720}, {"Label15", -1, "meq/l", 2760, 720}};
   for (const auto& h : heads) {
-    Label* l = MakeLabel(this, h.name, h.index, h.caption, h.x, 720, 1000, kRowH);
+    Label* l = MakeLabel(this, h.name, h.index, h.caption, h.x, 560, h.w, 460);
+    l->setWordWrap(true);
+    l->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
     QFont f = l->font();
     f.setUnderline(true);
     l->setFont(f);
@@ -159,16 +161,17 @@ void newbrineWater::buildControls() {
   // Ionic balance.
   frame5_ = Make<Frame>(this, "Frame5", 4560, 5280, 3495, 1215);
   frame5_->setCaption("Ionic Balance");
-  label26_ = MakeLabel(frame5_, "Label26", -1, "", 120, 240, 3255, 255);
-  combo2_ = Make<ComboBox>(frame5_, "Combo2", 120, 540, 1455, 315);
-  combo3_ = Make<ComboBox>(frame5_, "Combo3", 120, 540, 1455, 315);
+  label26_ = MakeLabel(frame5_, "Label26", -1, "", 120, 200, 3255, 420);
+  label26_->setWordWrap(true);
+  combo2_ = Make<ComboBox>(frame5_, "Combo2", 120, 630, 1455, 300);
+  combo3_ = Make<ComboBox>(frame5_, "Combo3", 120, 630, 1455, 300);
   for (ComboBox* c : {combo2_, combo3_}) c->setStyle(ComboBox::Style::ListOnly);
-  label24_ = MakeLabel(frame5_, "Label24", -1, "", 1680, 570, 855, 255);
-  label25_ = MakeLabel(frame5_, "Label25", -1, "", 1680, 570, 855, 255);
+  label24_ = MakeLabel(frame5_, "Label24", -1, "", 1680, 660, 855, 255);
+  label25_ = MakeLabel(frame5_, "Label25", -1, "", 1680, 660, 855, 255);
   label24_->setAlignment(Qt::AlignRight);
   label25_->setAlignment(Qt::AlignRight);
-  label27_ = MakeLabel(frame5_, "Label27", -1, "mg/l", 2640, 570, 600, 255);
-  check1_ = Make<CheckBox>(frame5_, "Check1", 120, 900, 1815, 255);
+  label27_ = MakeLabel(frame5_, "Label27", -1, "mg/l", 2640, 660, 600, 255);
+  check1_ = Make<CheckBox>(frame5_, "Check1", 120, 945, 1815, 240);
   check1_->setCaption("Autobalance");
   for (QWidget* w : std::initializer_list<QWidget*>{label26_, combo2_, combo3_, label24_, label25_, label27_, check1_})
     w->hide();
