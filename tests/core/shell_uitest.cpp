@@ -152,6 +152,16 @@ TEST_F(Shell, SplashHandsOverToTheFrameAndTheMainWindow) {
   QTest::keyClick(cont, Qt::Key_A);
   EXPECT_NE(frame(), nullptr);
   EXPECT_EQ(Forms::find("frmSplash"), nullptr);
+
+  // Closed by the desktop's close key: it hands over too, never leaving the
+  // program running without a window.
+  Forms::resetForTests();
+  Forms::show("frmSplash");
+  Forms::find("frmSplash")->close();
+  Forms::runQueue();
+  EXPECT_EQ(Forms::find("frmSplash"), nullptr);
+  EXPECT_NE(frame(), nullptr);
+  EXPECT_NE(main(), nullptr);
 }
 
 TEST_F(Shell, CommandLineProjectOpensTheFrameWithoutTheSplash) {
