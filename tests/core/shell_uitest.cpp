@@ -252,6 +252,13 @@ TEST_F(Shell, OpenReadsOnlyAProjectAndSetsItsNameAfterTheLoad) {
 }
 
 TEST_F(Shell, CoagulantRuleOnTheMenuOpenOnly) {
+  // The work that follows a read sees the design as the route left it.
+  static int16_t seen = -1;
+  static bool added = false;
+  if (!added) {
+    added = true;
+    AddProjectLoadedHandler([] { seen = State().CoagulantProduct; });
+  }
   start();
   const QString file = writeProject("coag.scl", [](ProjectState& s) {
     ApplyStartupValues(s);
@@ -275,6 +282,7 @@ TEST_F(Shell, CoagulantRuleOnTheMenuOpenOnly) {
     FileDialogScript dialogs({file});
     ASSERT_TRUE(c.open());
     EXPECT_EQ(State().CoagulantProduct, c.coagulant);
+    EXPECT_EQ(seen, c.coagulant);
     EXPECT_EQ(State().ProjectFileName.text(), file.toStdString());
     EXPECT_EQ(State().ProjectSaved, 1);
     // The recent items are up to date at once, whatever the route.
