@@ -1,5 +1,7 @@
 # Model sources: standard C++ only.
 target_sources(scalora_model PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/projection.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/projection_display.cpp
 )
 
 if(SCALORA_BUILD_UI)
