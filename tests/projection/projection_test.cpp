@@ -217,8 +217,12 @@ TEST(ScalingLimits, SilicaAndAluminiumByPh) {
     s.TemperatureC = 25;
     ProjectionTables t;
     RunProjection(s, t, std::nullopt);
-    if (!std::isnan(c.silica)) EXPECT_NEAR(s.ScalingLimit(40, SiSiO2).num(), c.silica, 5e-4) << c.pH;
-    if (!std::isnan(c.aluminium)) EXPECT_NEAR(s.ScalingLimit(40, SiAl).num(), c.aluminium, 5e-6) << c.pH;
+    if (!std::isnan(c.silica)) {
+      EXPECT_NEAR(s.ScalingLimit(40, SiSiO2).num(), c.silica, 5e-4) << c.pH;
+    }
+    if (!std::isnan(c.aluminium)) {
+      EXPECT_NEAR(s.ScalingLimit(40, SiAl).num(), c.aluminium, 5e-6) << c.pH;
+    }
   }
 }
 
@@ -404,7 +408,9 @@ TEST(DoseModel, NothingAboveItsLimitGivesTheMinimumLevel) {
   }
   // A brackish minimum of 2 mg/l at recovery 75 is a level of 8 mg/l.
   for (int p = 1; p <= 9; ++p)
-    if (Tables().AntiscalantMinDose[p] == 2) EXPECT_DOUBLE_EQ(c.Dose(75, p), 8);
+    if (Tables().AntiscalantMinDose[p] == 2) {
+      EXPECT_DOUBLE_EQ(c.Dose(75, p), 8);
+    }
 }
 
 TEST(DoseModel, SalinityClassChoosesTheMinimum) {
@@ -475,7 +481,9 @@ TEST(DoseModel, SilicaAboveItsLimitStopsEveryProductButFour) {
   for (int p = 1; p <= 9; ++p) {
     EXPECT_EQ(c.Dose(60, p), p != 4 ? 999 : 5) << p;
     EXPECT_EQ(c.s.AntiscalantMaxRecovery[p].num(), p != 4 ? 59 : 99) << p;
-    if (p != 4) EXPECT_EQ(c.s.AntiscalantData(p, SiSiO2, TermHighest), 150);  // the limit of row 99
+    if (p != 4) {
+      EXPECT_EQ(c.s.AntiscalantData(p, SiSiO2, TermHighest), 150);  // the limit of row 99
+    }
   }
 }
 
