@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <random>
 #include <system_error>
 
 #include "core/chemistry.h"
+#include "core/fieldlist.h"
 #include "core/numtext.h"
 #include "core/tables.h"
 
@@ -235,96 +234,57 @@ void CalcScalingIndices(ProjectState& s, ProjectionTables& t) {
   }
 }
 
-namespace {
-
-void AppendNumber(std::string& out, double x) {
-  if (std::isfinite(x)) out += NumberText(x);  // otherwise an empty field
-}
-
-}  // namespace
-
 std::string DataFileText(const ProjectState& s, const ProjectionTables& t) {
   static const char* const kHeader[24] = {
       "Recovery", "IPCaSO4",  "kspCaSO4",  "CaSO4 Sol", "IPBaSO4",       "kspBaSO4",
       "BaSO4 Sol", "IPSrSO4", "kspSrSO4",  "SrSO4 Sol", "IPCaF",         "kspCaF",
       "CaF Sol",  "Fe",       "Mn",        "Al",        "Al Solubility", "SiO2",
       "SiO2 Solubility", "CCPP", "IP CaPO4", "KSP CaPO4", "Dow CaPO4",   "Brine pH"};
-  std::string out;
-  out.reserve(40000);
-  for (int c = 0; c < 24; ++c) {
-    if (c) out += ',';
-    out += '"';
-    out += kHeader[c];
-    out += '"';
-  }
-  out += "\r\n";
+  // A value without a finite number is written as an empty field.
+  FieldListWriter w;
+  for (const char* name : kHeader) w.text(name);
+  w.endRecord();
   for (int i = 0; i <= kLastRow; ++i) {
     const auto& row = t.BrineByRecovery[i];
-    out += std::to_string(i);
-    auto field = [&](double x) {
-      out += ',';
-      AppendNumber(out, x);
-    };
-    field(t.IpCaSO4[i]);
-    field(t.KspCaSO4[i]);
-    field(Ratio(t.IpCaSO4[i], t.KspCaSO4[i]));
-    field(t.IpBaSO4[i]);
-    field(t.KspBaSO4[i]);
-    field(Ratio(t.IpBaSO4[i], t.KspBaSO4[i]));
-    field(t.IpSrSO4[i]);
-    field(t.KspSrSO4[i]);
-    field(Ratio(t.IpSrSO4[i], t.KspSrSO4[i]));
-    field(t.IpCaF2[i]);
-    field(t.KspCaF2[i]);
-    field(Ratio(t.IpCaF2[i], t.KspCaF2[i]));
-    field(row[Fe]);
-    field(row[Mn]);
-    field(row[Al]);
-    field(s.ScalingLimit(i, SiAl).num());
-    field(row[SiO2]);
-    field(s.ScalingLimit(i, SiSiO2).num());
-    field(s.CcppByRecovery[i]);
-    field(t.IpCaPO4[i]);
-    field(t.KspCaPO4[i]);
-    field(t.PhcCaPO4[i]);
+    w.integer(i);
+    w.number(t.IpCaSO4[i]);
+    w.number(t.KspCaSO4[i]);
+    w.number(Ratio(t.IpCaSO4[i], t.KspCaSO4[i]));
+    w.number(t.IpBaSO4[i]);
+    w.number(t.KspBaSO4[i]);
+    w.number(Ratio(t.IpBaSO4[i], t.KspBaSO4[i]));
+    w.number(t.IpSrSO4[i]);
+    w.number(t.KspSrSO4[i]);
+    w.number(Ratio(t.IpSrSO4[i], t.KspSrSO4[i]));
+    w.number(t.IpCaF2[i]);
+    w.number(t.KspCaF2[i]);
+    w.number(Ratio(t.IpCaF2[i], t.KspCaF2[i]));
+    w.number(row[Fe]);
+    w.number(row[Mn]);
+    w.number(row[Al]);
+    w.number(s.ScalingLimit(i, SiAl).num());
+    w.number(row[SiO2]);
+    w.number(s.ScalingLimit(i, SiSiO2).num());
+    w.number(s.CcppByRecovery[i]);
+    w.number(t.IpCaPO4[i]);
+    w.number(t.KspCaPO4[i]);
+    w.number(t.PhcCaPO4[i]);
     const Value& ph = s.PhByRecovery[i];
-    out += ',';
-    if (!ph.isEmpty()) AppendNumber(out, ph.num());
-    out += "\r\n";
+    if (ph.isEmpty()) w.empty();
+    else w.number(ph.num());
+    w.endRecord();
   }
-  return out;
+  return w.bytes();
 }
 
 bool WriteDataFile(const ProjectState& s, const ProjectionTables& t,
                    const std::filesystem::path& folder) {
   namespace fs = std::filesystem;
-  std::error_code ec;
   if (folder.empty()) return false;
+  std::error_code ec;
   fs::create_directories(folder, ec);
   if (ec) return false;
-  const fs::path target = folder / kDataFileName;
-  // A name of its own, so that two programs writing at once never share it.
-  std::random_device rd;
-  const fs::path temp =
-      folder / (std::string(kDataFileName) + "." + std::to_string(rd() & 0xffffffu) + ".tmp");
-  const std::string text = DataFileText(s, t);
-  {
-    std::ofstream f(temp, std::ios::binary | std::ios::trunc);
-    if (!f) return false;
-    f.write(text.data(), static_cast<std::streamsize>(text.size()));
-    f.close();
-    if (!f) {
-      fs::remove(temp, ec);
-      return false;
-    }
-  }
-  fs::rename(temp, target, ec);
-  if (ec) {
-    std::error_code ignore;
-    fs::remove(temp, ignore);
-    return false;
-  }
-  return true;
+  return WriteFileReplacing((folder / kDataFileName).string(), DataFileText(s, t));
 }
 
 void CalcAntiscalantDoses(ProjectState& s, const ProjectionTables& t) {
