@@ -193,6 +193,15 @@ TEST_F(CalculatedTest, MaximiseSetsTheProductsHighestRecovery) {
   get<PictureButton>("Command2")->click();
   EXPECT_EQ(get<VScroll>("VScroll1")->value(), 99);
   EXPECT_EQ(State().Recovery.num(), 99);
+
+  // A maximum of 0 leaves the scroll bar where it was and the feed flow as shown.
+  const QString flow = text("Label8");
+  State().AntiscalantMaxRecovery[5] = 0;
+  get<PictureButton>("Command2")->click();
+  EXPECT_EQ(get<TextBox>("Text1")->text(), "0");
+  EXPECT_EQ(State().Recovery.num(), 0);
+  EXPECT_EQ(get<VScroll>("VScroll1")->value(), 99);
+  EXPECT_EQ(text("Label8"), flow);
 }
 
 TEST_F(CalculatedTest, HandOverWhenItLosesActivation) {
@@ -203,6 +212,10 @@ TEST_F(CalculatedTest, HandOverWhenItLosesActivation) {
   FixConcentrate(7.3);
   s.BrineAnalysis[HCO3] = 244.08;
   Calculated* c = show();
+  // The print window asks for the hand-over before it builds the report.
+  HandOverProjection();
+  EXPECT_NEAR(s.DosedPh.num(), 6.6929, 5e-5);
+  s.DosedPh = 7.0;
   Forms::show("CalcTestOther");
   Forms::runQueue();
   EXPECT_NEAR(s.DosedPh.num(), 6.6929, 5e-5);
