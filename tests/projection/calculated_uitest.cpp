@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QMdiArea>
 #include <QTemporaryDir>
@@ -14,6 +15,7 @@
 #include "core/tables.h"
 #include "platform/controls.h"
 #include "platform/forms.h"
+#include "platform/system.h"
 #include "platform/units.h"
 #include "projection/calculated.h"
 #include "projection/example_waters.h"
@@ -118,6 +120,12 @@ TEST_F(CalculatedTest, ActivationRunsTheProjectionAndShowsTheDesignRecovery) {
   EXPECT_TRUE(shown("Frame3"));
   EXPECT_FALSE(shown("Frame8"));
   EXPECT_EQ(get<QWidget>("Command2")->toolTip(), "Sets the recovery at the maximum the selected product will allow");
+  // The data file of the run, in the per-user data folder.
+  QFile data(DataFile("data.csv"));
+  ASSERT_TRUE(data.open(QIODevice::ReadOnly));
+  const QByteArray bytes = data.readAll();
+  EXPECT_TRUE(bytes.startsWith("\"Recovery\",\"IPCaSO4\","));
+  EXPECT_EQ(bytes.count("\r\n"), 101);
 }
 
 TEST_F(CalculatedTest, DoseTextsAfterActivationProductChangeAndRecoveryStep) {
