@@ -373,7 +373,12 @@ void Calculated::onDeactivate() {
   hideForm();
 }
 
-void Calculated::onUnload() { closing_ = true; }
+void Calculated::onUnload() {
+  // Closed some other way than by its buttons (the title bar): the reports
+  // still get the design concentrate and dosed pH.
+  if (!closing_) handOver();
+  closing_ = true;
+}
 
 void Calculated::handOver() { HandOver(State(), tables_); }
 

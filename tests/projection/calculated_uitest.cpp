@@ -261,6 +261,12 @@ TEST_F(CalculatedTest, ButtonsHandOverCloseAndOpenTheAnalysisWindows) {
       Forms::runQueue();
     }
   }
+  // The title bar's close button hands over too.
+  s.DosedPh = 7.0;
+  show()->outerWindow()->close();
+  Forms::runQueue();
+  EXPECT_EQ(Forms::find("Calculated"), nullptr);
+  EXPECT_NEAR(s.DosedPh.num(), 6.6929, 5e-5);
   // Back from the feed-water window: a new projection.
   s.ProjectionDone = 0;
   show();
