@@ -5,6 +5,7 @@
 #include "core/mdi_main.h"
 #include "core/preferences.h"
 #include "core/splash.h"
+#include "projection/calculated.h"
 #include "platform/forms.h"
 #include "platform/system.h"
 
@@ -26,6 +27,8 @@ void RegisterForms() {
   Forms::add<Preferences>("Preferences");
   Forms::add<frmabout>("frmabout");
   Forms::add<Contacts>("Contacts");
+  // Scaling projection
+  Forms::add<Calculated>("Calculated");
 }
 
 }  // namespace scl
