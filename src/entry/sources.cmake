@@ -1,5 +1,7 @@
 # Model sources: standard C++ only.
 target_sources(scalora_model PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/feed_water.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/plant_info.cpp
 )
 
 if(SCALORA_BUILD_UI)
