@@ -285,6 +285,34 @@ std::optional<Refusal> CheckIonEntry(const ProjectState& s, int ion, double mgl)
   return std::nullopt;
 }
 
+namespace {
+
+bool KeptAtEnds(char c) {
+  return c == '+' || c == ',' || c == '-' || c == '.' || c == '/' || c == ':' ||
+         (c >= '0' && c <= '9');
+}
+
+double TrimmedLeadingNumber(std::string t) {
+  while (!t.empty() && !KeptAtEnds(t.back())) t.pop_back();
+  std::size_t b = 0;
+  while (b < t.size() && !KeptAtEnds(t[b])) ++b;
+  t.erase(0, b);
+  // The decimal comma: only a text without a point gets here with one.
+  if (t.find('.') == std::string::npos) std::replace(t.begin(), t.end(), ',', '.');
+  return ParseLeadingNumber(t);
+}
+
+}  // namespace
+
+double ReadEntryLeadingNumber(std::string_view text) { return TrimmedLeadingNumber(std::string(text)); }
+
+int FilterAnalysisKey(int keyAscii) {
+  if (keyAscii == ',') return '.';
+  if (keyAscii == kKeyBackspace || keyAscii == kKeyEnter) return keyAscii;
+  if (keyAscii < '.' || keyAscii > '9') return 0;
+  return keyAscii;
+}
+
 std::optional<double> ReadEntryNumber(std::string_view text) {
   std::string t(text);
   // A comma pasted in place of the decimal point reads as one; a text holding
@@ -295,14 +323,7 @@ std::optional<double> ReadEntryNumber(std::string_view text) {
   if (comma) std::replace(t.begin(), t.end(), ',', '.');
   std::erase_if(t, [](char c) { return c == '\r' || c == '\n'; });
   if (!IsNumericText(t)) return std::nullopt;
-  auto keep = [](char c) {
-    return c == '+' || c == ',' || c == '-' || c == '.' || c == '/' || c == ':' ||
-           (c >= '0' && c <= '9');
-  };
-  while (!t.empty() && !keep(t.back())) t.pop_back();
-  std::size_t b = 0;
-  while (b < t.size() && !keep(t[b])) ++b;
-  return ParseLeadingNumber(std::string_view(t).substr(b));
+  return TrimmedLeadingNumber(t);
 }
 
 std::optional<Refusal> CheckFeedPh(double ph) {

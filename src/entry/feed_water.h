@@ -115,6 +115,17 @@ std::optional<Refusal> CheckIonEntry(const ProjectState& s, int ion, double mgl)
 // its leading number. Returns nothing when the text is no number.
 std::optional<double> ReadEntryNumber(std::string_view text);
 
+// The same trimming and reading without the numeric test, as the pH box is
+// read: an empty or digit-less text reads 0.
+double ReadEntryLeadingNumber(std::string_view text);
+
+// The key filter of the analysis windows, on the character code of a typed
+// key: a comma becomes a full stop; Backspace and Enter pass (Enter also moves
+// to the next control); every other key below "." or above "9" is discarded
+// (0). What passes: the digits, ".", "/", Backspace and Enter.
+inline constexpr int kKeyBackspace = 8, kKeyEnter = 13;
+int FilterAnalysisKey(int keyAscii);
+
 // Feed pH: accepted from 4 to 12.
 inline constexpr double kMinFeedPh = 4.0, kMaxFeedPh = 12.0;
 std::optional<Refusal> CheckFeedPh(double ph);

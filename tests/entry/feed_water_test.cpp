@@ -212,6 +212,24 @@ TEST(FeedWater, EntryReading) {
       {"", std::nullopt}, {"1,2.5", std::nullopt}, {"3.5\r\n", 3.5}, {"1e2", 100.0},
   };
   for (const Case& c : cases) EXPECT_EQ(ReadEntryNumber(c.text), c.value) << c.text;
+
+  // The pH box has no numeric test: empty and letters read 0.
+  EXPECT_EQ(ReadEntryLeadingNumber(""), 0);
+  EXPECT_EQ(ReadEntryLeadingNumber("pH"), 0);
+  EXPECT_EQ(ReadEntryLeadingNumber("12,1"), 12.1);
+  EXPECT_EQ(ReadEntryLeadingNumber(" 7.5x"), 7.5);
+}
+
+TEST(FeedWater, AnalysisKeyFilter) {
+  struct Case {
+    int key, passed;
+  };
+  const Case cases[] = {
+      {',', '.'}, {'.', '.'}, {'/', '/'}, {'0', '0'}, {'9', '9'}, {8, 8}, {13, 13},
+      {'-', 0},   {'+', 0},   {' ', 0},   {':', 0},   {'a', 0},   {'E', 0}, {3, 0},  // Ctrl+C
+      {22, 0},                                                                      // Ctrl+V
+  };
+  for (const Case& c : cases) EXPECT_EQ(FilterAnalysisKey(c.key), c.passed) << c.key;
 }
 
 TEST(FeedWater, EntryRefusals) {
