@@ -66,6 +66,7 @@ void PlantInfo::onLoad() {
   dtpicker1_ = Make<DatePicker>(this, "DTPicker1", 3840, 5760, 1695, kRowH);
   auto* ok = Make<PictureButton>(this, "Command1", 6480, 5640, 1215, 495);
   ok->setCaption("OK");
+  ok->setPicture(AssetPath("btn-ok.svg"));
   label10_ = Make<Label>(this, "Label10", 840, 6360, 6975, 1215);
   label10_->setTransparent(true);
   label10_->setWordWrap(true);
@@ -116,7 +117,10 @@ void PlantInfo::onActivate() {
 
   // 2. The background picture of the main window.
   if (Form* main = Forms::find("MainScl"))
-    if (auto* picture = main->findChild<Image*>("Image3")) image1_->setPicture(picture->picture());
+    if (auto* picture = main->findChild<Image*>("Image3")) {
+      if (!picture->picturePath().isEmpty()) image1_->setPicture(picture->picturePath());
+      else image1_->setPicture(picture->picture());
+    }
 
   // 3.
   s.ProjectSaved = 0;

@@ -7,5 +7,8 @@ target_sources(scalora_model PRIVATE
 if(SCALORA_BUILD_UI)
   # Qt sources: windows (and, in platform/, the layer under them).
   target_sources(scalora_ui PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/AnalysisEntry.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PlantInfo.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/RawWater.cpp
   )
 endif()
