@@ -181,19 +181,31 @@ FeedWaterResult RecalcRawWater(ProjectState& s, BalanceAnion anion, BalanceCatio
   const double tk = t + 273.0;
   const double k1 = CalcK1Cond(ionic, t);
   const double k2 = CalcK2Cond(ionic, t);
-  const double kw = std::pow(10.0, -(4787.0 / tk + 7.13 * LogBase10(tk) + 0.0104 * tk - 22.8));
+  const double kw =
+      tk > 0 ? std::pow(10.0, -(4787.0 / tk + 7.13 * LogBase10(tk) + 0.0104 * tk - 22.8)) : 0.0;
+  // A temperature at or below absolute zero, or a pH so far out that its
+  // hydrogen ion is no number (values only a damaged file can hold), leaves the
+  // carbonate system at 0 rather than filling the analyses with nonsense.
+  auto usable = [](double x) { return std::isfinite(x) && x > 0; };
+  const bool constants = tk > 0 && usable(k1) && usable(k2) && usable(kw);
 
   // 7. Carbonate system at the feed pH.
   const double feedPh = s.FeedPh.num();
   const double h = std::pow(10.0, -feedPh);
-  const double oh = kw / h;
-  const double hco3 = s.DosedAnalysis[HCO3].num() / 61000.0;
-  const double alk = hco3 * (1.0 + 2.0 * k2 / h);
-  const double co2 = k1 > 0 ? h * hco3 / k1 : 0.0;
-  const double co3 = k2 * hco3 / h;
-  const double ct = hco3 + co2 + co3;
-  const double taFeed = alk + oh - h;
-  r.feed = Column(co2, co3, h, oh, true);
+  const bool feedDefined = constants && usable(h);
+  double ct = 0, taFeed = 0;
+  if (feedDefined) {
+    const double oh = kw / h;
+    const double hco3 = s.DosedAnalysis[HCO3].num() / 61000.0;
+    const double alk = hco3 * (1.0 + 2.0 * k2 / h);
+    const double co2 = h * hco3 / k1;
+    const double co3 = k2 * hco3 / h;
+    ct = hco3 + co2 + co3;
+    taFeed = alk + oh - h;
+    r.feed = Column(co2, co3, h, oh, true);
+  } else {
+    r.feed = Column(0, 0, 0, 0, true);
+  }
   for (Analysis* a : {&s.RawAnalysis, &s.FeedAnalysis, &s.DosedAnalysis}) {
     (*a)[CO2] = r.feed.co2;
     (*a)[CO3] = r.feed.co3;
@@ -201,8 +213,8 @@ FeedWaterResult RecalcRawWater(ProjectState& s, BalanceAnion anion, BalanceCatio
 
   // 8. pH correction in a closed system: the total carbonate stays.
   const int correction = static_cast<int>(s.PhCorrection.num());
-  if (correction > 0 && k1 > 0 && k2 > 0) {
-    const double hd = std::pow(10.0, -s.DosedPh.num());
+  const double hd = std::pow(10.0, -s.DosedPh.num());
+  if (correction > 0 && feedDefined && usable(hd)) {
     const double ohd = kw / hd;
     const double hco3d = ct / (1.0 + hd / k1 + k2 / hd);
     const double co3d = ct / (1.0 + hd / k2 + hd * hd / (k1 * k2));

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "core/state.h"
 
 namespace scl {
@@ -252,6 +254,27 @@ TEST(FeedWater, EntryRefusals) {
   const FeedWaterResult r = RecalcRawWater(s, BalanceAnion::Chloride, BalanceCation::Sodium);
   EXPECT_EQ(r.ionicStrength, 0);
   EXPECT_EQ(r.ionicStrengthText, "0.000");
+}
+
+TEST(FeedWater, ValuesOnlyADamagedFileHoldsStayFinite) {
+  struct Case {
+    double temperatureC, feedPh, dosedPh;
+  };
+  for (const Case& c : {Case{-300, 7.5, 6.5}, Case{25, 400, 6.5}, Case{25, 7.5, 400},
+                        Case{25, -400, 6.5}}) {
+    ProjectState s = WorkedExample();
+    s.TemperatureC = c.temperatureC;
+    s.FeedPh = c.feedPh;
+    s.DosedPh = c.dosedPh;
+    s.PhCorrection = 1;
+    s.AcidType = 1;
+    RecalcRawWater(s, BalanceAnion::Chloride, BalanceCation::Sodium);
+    for (int i = 0; i <= 17; ++i) {
+      EXPECT_TRUE(std::isfinite(s.DosedAnalysis[i].num())) << i << " at " << c.temperatureC;
+      EXPECT_TRUE(std::isfinite(s.RawAnalysis[i].num())) << i;
+    }
+    EXPECT_TRUE(std::isfinite(s.PhChemicalDose.num()));
+  }
 }
 
 TEST(FeedWater, PhSpinRanges) {
