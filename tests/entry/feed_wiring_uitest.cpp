@@ -69,6 +69,17 @@ TEST_F(FeedWiring, MainWindowAndToolbarOpenTheWindows) {
   ASSERT_TRUE(calc->isEnabled());
   calc->click();
   EXPECT_EQ(activeName(), "RawWater");
+  backToMain();
+
+  // A new projection opens the plant window on the reset header.
+  State().PlantName = "Old plant";
+  State().PermeateFlow = 250;
+  Forms::find("MDImain")->findChild<QToolButton*>("Command2")->click();
+  EXPECT_EQ(activeName(), "PlantInfo");
+  Form* plant = Forms::find("PlantInfo");
+  EXPECT_EQ(plant->findChild<TextBox*>("PName")->text(), "Unknown");
+  EXPECT_EQ(plant->findChild<TextBox*>("Text5")->text(), "Unknown");
+  EXPECT_EQ(plant->findChild<TextBox*>("FRate")->text(), "0");
 }
 
 TEST_F(FeedWiring, ReadingAProjectWorksOutTheDosedFeed) {
