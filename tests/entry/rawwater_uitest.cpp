@@ -392,7 +392,10 @@ TEST_F(RawWaterWindow, CloseButtonKeepsTheBalancedFeed) {
   WorkedExample();
   open();
   MessageBoxScript script;
-  QTest::mouseClick(get<PictureButton>("Command2"), Qt::LeftButton);
+  // Pressed from the keyboard: the key filter lets the space bar through to a button.
+  auto* close = get<PictureButton>("Command2");
+  close->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(close, Qt::Key_Space);
   Forms::runQueue();
   EXPECT_EQ(Forms::find("RawWater"), nullptr);
   EXPECT_TRUE(script.shown().empty());
