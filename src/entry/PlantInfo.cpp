@@ -106,13 +106,15 @@ void PlantInfo::onActivate() {
 
   // 1. The date: the project's, or today's while it has none. Showing it is
   // no change of the date.
-  settingDate_ = true;
-  if (s.ProjectionDate.isEmpty()) {
-    dtpicker1_->setValue(QDate::currentDate());
-  } else {
+  // An empty text, or a value that is no date a calendar can show (both only
+  // from a damaged file), also shows today.
+  QDate shown;
+  if (!s.ProjectionDate.isEmpty() && !(s.ProjectionDate.isText() && s.ProjectionDate.text().empty())) {
     const Date d = s.ProjectionDate.date();
-    dtpicker1_->setValue(QDate(d.year, d.month, d.day));
+    shown = QDate(d.year, d.month, d.day);
   }
+  settingDate_ = true;
+  dtpicker1_->setValue(shown.isValid() ? shown : QDate::currentDate());
   settingDate_ = false;
 
   // 2. The background picture of the main window.

@@ -227,6 +227,13 @@ TEST_F(PlantInfoWindow, ProjectionDateStaysEmptyUntilChanged) {
   leave();  // stored at once, also without OK
   open();
   EXPECT_EQ(get<DatePicker>("DTPicker1")->value(), QDate(2026, 3, 14));
+  leave();
+
+  // An empty text from a file shows today, and is left as it is.
+  State().ProjectionDate = "";
+  open();
+  EXPECT_EQ(get<DatePicker>("DTPicker1")->value(), QDate::currentDate());
+  EXPECT_EQ(State().ProjectionDate, Value(""));
 }
 
 TEST_F(PlantInfoWindow, FocusSelectsTheFirstCharacters) {
