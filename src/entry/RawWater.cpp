@@ -1,5 +1,8 @@
 #include "entry/RawWater.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "core/numtext.h"
 #include "core/state.h"
 #include "entry/AnalysisEntry.h"
