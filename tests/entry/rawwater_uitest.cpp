@@ -39,14 +39,10 @@ class OtherWindow : public Form {
   OtherWindow() : Form("OtherWindow", FormKind::MdiMaximised) {}
 };
 
-// Stands in for the projection window: counts its openings.
-int g_projectionShown = 0;
+// Stands in for the projection window where the program has none registered.
 class ProjectionStandIn : public Form {
  public:
   ProjectionStandIn() : Form("Calculated", FormKind::MdiMaximised) {}
-
- protected:
-  void onActivate() override { ++g_projectionShown; }
 };
 
 class RawWaterWindow : public ::testing::Test {
@@ -60,7 +56,6 @@ class RawWaterWindow : public ::testing::Test {
     Forms::add<RawWater>("RawWater");
     frame = Forms::show("EntryTestFrame");
     QApplication::setActiveWindow(frame);
-    g_projectionShown = 0;
   }
   void TearDown() override {
     Forms::unloadAll();
@@ -317,7 +312,11 @@ TEST_F(RawWaterWindow, RememberedDosedPhOutsideTheRangeIsBroughtIn) {
 }
 
 TEST_F(RawWaterWindow, CalculateOnAnEmptyAnalysis) {
-  Forms::add<ProjectionStandIn>("Calculated");
+  if (!Forms::isRegistered("Calculated")) Forms::add<ProjectionStandIn>("Calculated");
+  int projectionShown = 0;
+  const auto counting = QObject::connect(&Forms::instance(), &Forms::activeFormChanged, [&](Form* f) {
+    if (f && f->formName() == "Calculated") ++projectionShown;
+  });
   open();
   MessageBoxScript script;
   auto* calc = get<PictureButton>("Command1");
@@ -337,7 +336,8 @@ TEST_F(RawWaterWindow, CalculateOnAnEmptyAnalysis) {
   EXPECT_DOUBLE_EQ(State().DosedAnalysis[Ca].num(), 0.1);
   EXPECT_EQ(Forms::find("RawWater"), nullptr);
   EXPECT_NE(Forms::find("Calculated"), nullptr);
-  EXPECT_EQ(g_projectionShown, 1);
+  EXPECT_EQ(projectionShown, 1);
+  QObject::disconnect(counting);
 }
 
 TEST_F(RawWaterWindow, CalculateCorrectsTheTemperature) {
