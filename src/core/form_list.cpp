@@ -10,6 +10,7 @@
 #include "entry/PlantInfo.h"
 #include "entry/RawWater.h"
 #include "entry/feed_water.h"
+#include "projection/calculated.h"
 #include "platform/forms.h"
 #include "platform/system.h"
 
@@ -37,6 +38,8 @@ void RegisterForms() {
   // A project read leaves the dosed feed empty: work it out from the analysis
   // read, as the analysis window would, before anything projects from it.
   AddProjectLoadedHandler([] { RecalcAfterLoad(State()); });
+  // Scaling projection
+  Forms::add<Calculated>("Calculated");
 }
 
 }  // namespace scl
