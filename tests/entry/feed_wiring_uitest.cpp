@@ -112,6 +112,28 @@ TEST_F(FeedWiring, ReadingAProjectWorksOutTheDosedFeed) {
   EXPECT_EQ(s.ProjectSaved, 1);
 }
 
+TEST_F(FeedWiring, CalculateHandsTheDosedFeedToTheProjection) {
+  ProjectState& s = State();
+  s.RawAnalysis[Ca] = 100;
+  s.RawAnalysis[Mg] = 20;
+  s.RawAnalysis[Na] = 50;
+  s.RawAnalysis[Cl] = 150;
+  s.RawAnalysis[SO4] = 100;
+  s.RawAnalysis[HCO3] = 200;
+  s.TemperatureEntered = 25;
+  s.TemperatureUnit = "C";
+  s.FeedPh = 7.5;
+  Forms::show("RawWater");
+  Forms::runQueue();
+  MessageBoxScript boxes;
+  QTest::mouseClick(Forms::find("RawWater")->findChild<PictureButton*>("Command1"), Qt::LeftButton);
+  EXPECT_EQ(activeName(), "Calculated");
+  EXPECT_EQ(Forms::find("RawWater"), nullptr);
+  EXPECT_EQ(boxes.texts(), QStringList({"The analysis does not balance.  Please check the water analysis"}));
+  EXPECT_EQ(s.ProjectionDone, 1);
+  EXPECT_NEAR(s.DosedAnalysis[Na].num(), 68.31, 0.005);
+}
+
 // Pictures of both windows as the user sees them in the frame, written when
 // SCALORA_SCREENSHOTS names a folder.
 TEST_F(FeedWiring, Screenshots) {
