@@ -7,17 +7,11 @@
 #include "core/chemistry.h"
 #include "core/numtext.h"
 #include "core/tables.h"
+#include "entry/feed_water.h"
 
 namespace scl {
 
 namespace {
-
-// 50·z/MW and z/MW of an ion: mg/l to mg/l as CaCO3 and to meq/l. An ion
-// without a weight converts to 0.
-double PerMeq(int ion) {
-  const double mw = Tables().IonWeight[ion];
-  return mw > 0 ? Tables().IonCharge[ion] / mw : 0.0;
-}
 
 double Molar(double c, int ion) {
   const double mw = Tables().IonWeight[ion];
@@ -41,8 +35,8 @@ BrineEvaluation EvaluateBrine(const Analysis& brine, double pH, double T) {
   for (int i = 0; i <= 15; ++i) {
     c[i] = brine[i].num();
     e.mgl[i] = c[i];
-    e.caco3[i] = 50.0 * c[i] * PerMeq(i);
-    e.meq[i] = c[i] * PerMeq(i);
+    e.caco3[i] = IonMglToCaCO3(i, c[i]);
+    e.meq[i] = IonMglToMeq(i, c[i]);
     e.tds += c[i];
   }
   for (int i = 0; i <= 8; ++i) {
@@ -63,7 +57,7 @@ BrineEvaluation EvaluateBrine(const Analysis& brine, double pH, double T) {
     const double z = Tables().IonCharge[i];
     sum += z * z * Molar(c[i], i);
   }
-  if (e.tds < 1000000.0) e.ionicStrength = 0.5 * sum * 1000000.0 / (1000000.0 - e.tds);
+  if (e.tds < kMaxDissolvedSolids) e.ionicStrength = 0.5 * sum * 1000000.0 / (1000000.0 - e.tds);
   const double I = e.ionicStrength;
 
   const double k2 = CalcK2Cond(I, T);
@@ -87,17 +81,13 @@ BrineEvaluation EvaluateBrine(const Analysis& brine, double pH, double T) {
   return e;
 }
 
-std::array<std::string, 3> FormatBrineRow(int ion, double mgl) {
-  return {FormatNumber(mgl, "0.00"), FormatNumber(50.0 * mgl * PerMeq(ion), "0.00"),
-          FormatNumber(mgl * PerMeq(ion), "0.000")};
-}
-
 BrineTexts FormatBrine(const BrineEvaluation& e) {
   BrineTexts t;
   for (int i = 0; i <= 15; ++i) {
-    t.mgl[i] = FormatNumber(e.mgl[i], "0.00");
-    t.caco3[i] = FormatNumber(e.caco3[i], "0.00");
-    t.meq[i] = FormatNumber(e.meq[i], "0.000");
+    const IonRowTexts row = FormatIonRow(i, e.mgl[i], false);
+    t.mgl[i] = row.mgl;
+    t.caco3[i] = row.caco3;
+    t.meq[i] = row.meq;
   }
   t.tds = FormatNumber(e.tds, "0.00");
   t.cationCaCO3 = FormatNumber(e.cationCaCO3, "0.00");
@@ -152,67 +142,37 @@ void OpenBrine(ProjectState& s) {
 }
 
 namespace {
-
-// Removes the characters outside "+" .. ":" from the end, then from the start.
-std::string TrimToNumberChars(std::string_view text) {
-  auto keep = [](char ch) { return ch >= 43 && ch <= 58; };
-  std::size_t b = 0, e = text.size();
-  while (e > b && !keep(text[e - 1])) --e;
-  while (b < e && !keep(text[b])) ++b;
-  return std::string(text.substr(b, e - b));
-}
-
-const char* const kOutOfRange = "Value out of range";
-
+const char* const kEntryTitle = "Raw Water Error";
 }  // namespace
 
-std::optional<double> ParseBrineEntry(std::string_view text) {
-  std::string t(text);
-  // A comma beside a point separates thousands; a single comma alone is the
-  // decimal point; several commas alone separate thousands.
-  const auto commas = std::count(t.begin(), t.end(), ',');
-  if (commas > 0) {
-    if (commas == 1 && t.find('.') == std::string::npos) t[t.find(',')] = '.';
-    else t.erase(std::remove(t.begin(), t.end(), ','), t.end());
-  }
-  if (!IsNumericText(t)) return std::nullopt;
-  return ParseLeadingNumber(TrimToNumberChars(t));
-}
-
-std::optional<BrineMessage> BrineIonEntry(ProjectState& s, int ion, BrineUnit unit, std::string_view text) {
+std::optional<Refusal> BrineIonEntry(ProjectState& s, int ion, BrineUnit unit, std::string_view text) {
   if (ion < 0 || ion > 15) return std::nullopt;
-  const auto x = ParseBrineEntry(text);
+  const auto x = ReadEntryNumber(text);
   if (!x) return std::nullopt;
-  const double perMeq = PerMeq(ion);
-  double mgl = *x;
-  if (unit != BrineUnit::MgL) {
-    if (perMeq <= 0) return std::nullopt;
-    mgl = unit == BrineUnit::CaCO3 ? *x / 50.0 / perMeq : *x / perMeq;
-  }
-  if (mgl < 0) return BrineMessage{"A concentration cannot be negative. The value has not been stored.", kOutOfRange};
+  const double mgl = unit == BrineUnit::MgL     ? *x
+                     : unit == BrineUnit::CaCO3 ? IonCaCO3ToMgl(ion, *x)
+                                                : IonMeqToMgl(ion, *x);
+  // The same refusals as the feed-water analysis: the evaluation has no value
+  // for a negative concentration or for solids of 1,000,000 mg/l and more.
+  if (!std::isfinite(mgl) || mgl < 0) return Refusal{"A concentration cannot be negative", kEntryTitle};
   double tds = mgl;
   for (int i = 0; i <= 15; ++i)
     if (i != ion) tds += s.BrineAnalysis[i].num();
-  if (!(tds < 1000000.0))
-    return BrineMessage{
-        "This value would bring the dissolved solids to 1,000,000 mg/l or more. The value has not been "
-        "stored.",
-        kOutOfRange};
+  if (!(tds < kMaxDissolvedSolids))
+    return Refusal{"The total dissolved solids must be below 1,000,000 mg/l", kEntryTitle};
   s.BrineAnalysis[ion] = mgl;
   return std::nullopt;
 }
 
-std::optional<BrineMessage> BrinePhEntry(ProjectState& s, std::string_view text) {
-  std::string t = TrimToNumberChars(text);
-  if (const auto at = t.find_first_of(",."); at != std::string::npos) t[at] = '.';
-  const double ph = ParseLeadingNumber(t);
-  if (ph < 4 || ph > 12) return BrineMessage{"pH must be between 4 and 12", "pH out of range"};
+std::optional<Refusal> BrinePhEntry(ProjectState& s, std::string_view text) {
+  const double ph = ReadEntryLeadingNumber(text);
+  if (auto refused = CheckFeedPh(ph)) return refused;
   s.PhByRecovery[1] = ph;
   return std::nullopt;
 }
 
-std::vector<BrineMessage> BrineOk(ProjectState& s, double tc, double ta) {
-  std::vector<BrineMessage> out;
+std::vector<Refusal> BrineOk(ProjectState& s, double tc, double ta) {
+  std::vector<Refusal> out;
   s.BrineFixed = 1;
   if (tc != 0 && ta != 0) {
     const double r = tc / ta;

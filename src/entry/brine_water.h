@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/state.h"
+#include "entry/refusal.h"
 
 namespace scl {
 
@@ -49,8 +50,6 @@ struct BrineTexts {
   std::string lsi, stiffDavies;                 // Label37, Label38
 };
 BrineTexts FormatBrine(const BrineEvaluation& e);
-// One ion row in its three units: mg/l, mg/l as CaCO3, meq/l.
-std::array<std::string, 3> FormatBrineRow(int ion, double mgl);
 
 // The whole evaluation on the state: from BrineAnalysis, PhByRecovery(1) and
 // TemperatureC; writes IonicStrength(1) and BrineAlkalinity.
@@ -65,12 +64,6 @@ struct BrineBalance {
 };
 BrineBalance ShowBrineBalance(int32_t totalCations, int32_t totalAnions, std::string_view combo2,
                               std::string_view combo3);
-
-// A message box: text and title, exclamation icon and OK button.
-struct BrineMessage {
-  std::string text;
-  std::string title;
-};
 
 // Opening: clears ProjectSaved and ProjectionDone and makes the window's pH,
 // PhByRecovery(1), the pH at the design recovery. A Recovery outside 0..100
@@ -87,21 +80,18 @@ enum class BrineUnit { MgL, CaCO3, Meq };
 // nothing; a negative value, or one that would bring the dissolved solids to
 // 1,000,000 mg/l, is refused with the returned message. Either way the row
 // then shows the stored value again.
-std::optional<BrineMessage> BrineIonEntry(ProjectState& s, int ion, BrineUnit unit, std::string_view text);
-// The number an ion box holds, or nullopt: blanks and other characters at
-// either end are trimmed, a decimal comma becomes a point.
-std::optional<double> ParseBrineEntry(std::string_view text);
+std::optional<Refusal> BrineIonEntry(ProjectState& s, int ion, BrineUnit unit, std::string_view text);
 
 // The pH entry: between 4 and 12 (both accepted) is stored in PhByRecovery(1);
 // otherwise the message "pH must be between 4 and 12" and nothing is stored.
-std::optional<BrineMessage> BrinePhEntry(ProjectState& s, std::string_view text);
+std::optional<Refusal> BrinePhEntry(ProjectState& s, std::string_view text);
 
 // OK, with the totals as the boxes show them (two decimals): fixes the
 // analysis (BrineFixed 1), warns about an unbalanced or incomplete analysis,
 // raises calcium, bicarbonate and sulphate of 0 to 0.1 mg/l (each with its
 // message) and copies PhByRecovery(1) to every recovery 0..99. Returns the
-// messages in the order they are shown.
-std::vector<BrineMessage> BrineOk(ProjectState& s, double totalCations, double totalAnions);
+// messages (text and title, shown with the exclamation icon) in order.
+std::vector<Refusal> BrineOk(ProjectState& s, double totalCations, double totalAnions);
 
 // Clear: the analysis is no longer fixed.
 void BrineClear(ProjectState& s);

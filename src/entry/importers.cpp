@@ -5,6 +5,7 @@
 
 #include "core/numtext.h"
 #include "core/fieldlist.h"
+#include "entry/feed_water.h"
 #include "entry/import_text.h"
 
 namespace scl {
@@ -253,11 +254,6 @@ ImportResult ParseOwnProjectionText(std::string_view text) {
 
 // ------------------------------------------------------------- committing
 
-double TemperatureCFrom(const Value& entered, const Value& unit) {
-  const double t = entered.num();
-  return unit.text() == "C" ? t : (t - 32.0) * 5.0 / 9.0;
-}
-
 ApplyOutcome ApplyImport(ProjectState& s, const ImportResult& result) {
   ApplyOutcome out;
   if (result.status != ImportStatus::Found) {
@@ -312,7 +308,7 @@ ApplyOutcome ApplyImport(ProjectState& s, const ImportResult& result) {
   }
   if (result.format != ImportFormat::CarolRop) s.BrineFixed = 0;
   for (int i = 0; i <= 15; ++i) s.FeedAnalysis[i] = s.RawAnalysis[i];
-  s.TemperatureC = TemperatureCFrom(s.TemperatureEntered, s.TemperatureUnit);
+  s.TemperatureC = TemperatureToC(s.TemperatureEntered.num(), s.TemperatureUnit.text());
   if (fileImport) s.ProjectFileName = std::string();
   out.committed = true;
   return out;

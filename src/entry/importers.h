@@ -93,14 +93,6 @@ struct ApplyOutcome {
 // 1,000,000 mg/l.
 ApplyOutcome ApplyImport(ProjectState& s, const ImportResult& result);
 
-// TemperatureC from a temperature as entered and its unit: the number when
-// the unit is "C", otherwise the number read as degrees Fahrenheit.
-double TemperatureCFrom(const Value& entered, const Value& unit);
-
-// Dissolved solids at or above this, mg/l, are refused: the molality factor
-// 1000000/(1000000 - TDS) of the ionic strength has no value there.
-inline constexpr double kMaxDissolvedSolids = 1000000.0;
-
 // Ion names as the analysis windows show them, by IonIndex 0..15.
 const char* IonDisplayName(int ion);
 

@@ -5,7 +5,7 @@
 
 #include "core/fieldlist.h"
 #include "core/numtext.h"
-#include "core/tables.h"
+#include "entry/feed_water.h"
 #include "entry/importers.h"
 
 namespace scl {
@@ -81,12 +81,10 @@ ImportResult ParseDesFile(std::string_view bytes) {
     const auto x = num(first + 2, IonDisplayName(ion));
     if (!x) return;
     const double unit = code(first);
-    const double mw = Tables().IonWeight[ion];
-    const double z = Tables().IonCharge[ion];
     double mgl = 0.0;  // an unknown unit code gives 0
     if (alwaysMgL || unit == 0) mgl = *x;
-    else if (unit == 1 && z > 0) mgl = *x / 50.0 * mw / z;
-    else if (unit == 2 && z > 0) mgl = *x * mw / z;
+    else if (unit == 1) mgl = IonCaCO3ToMgl(ion, *x);
+    else if (unit == 2) mgl = IonMeqToMgl(ion, *x);
     v.Ions[static_cast<std::size_t>(ion)] = mgl;
   };
   triplet(13, Ca, false);

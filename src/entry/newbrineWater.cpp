@@ -4,6 +4,7 @@
 #include "core/state.h"
 #include "entry/AnalysisEntry.h"
 #include "entry/brine_water.h"
+#include "entry/feed_water.h"
 #include "platform/controls.h"
 #include "platform/msgbox.h"
 #include "platform/units.h"
@@ -18,7 +19,7 @@ constexpr quint32 kGreen = 0x00008000;     // the pH entry
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
-void Show(const BrineMessage& m) { MsgBox(Q(m.text), MsgStyle::ExclamationOk, Q(m.title)); }
+void Show(const Refusal& m) { MsgBox(Q(m.text), MsgStyle::ExclamationOk, Q(m.title)); }
 
 // Rows of the ion table from the top: y, label name, caption, ion.
 struct IonRow {
@@ -205,9 +206,7 @@ void newbrineWater::onLoad() {
   combo3_->setListIndex(0);
 
   for (int i = 0; i <= 15; ++i) {
-    const auto row = FormatBrineRow(i, s.BrineAnalysis[i].num());
-    for (int col = 0; col < 3; ++col)
-      ionBoxes_[static_cast<std::size_t>(i)][static_cast<std::size_t>(col)]->setText(Q(row[static_cast<std::size_t>(col)]));
+    showRowTexts(i);
   }
   text37_->setText(Q(FormatNumber(s.PhByRecovery[1].num(), "0.00")));
 
@@ -236,10 +235,16 @@ void newbrineWater::phEntry() {
 }
 
 void newbrineWater::showBrineIonRow(int ion) {
-  const auto row = FormatBrineRow(ion, State().BrineAnalysis[ion].num());
-  for (int col = 0; col < 3; ++col)
-    ionBoxes_[static_cast<std::size_t>(ion)][static_cast<std::size_t>(col)]->setText(Q(row[static_cast<std::size_t>(col)]));
+  showRowTexts(ion);
   recalcBrine();
+}
+
+void newbrineWater::showRowTexts(int ion) {
+  const IonRowTexts row = FormatIonRow(ion, State().BrineAnalysis[ion].num(), false);
+  auto& boxes = ionBoxes_[static_cast<std::size_t>(ion)];
+  boxes[0]->setText(Q(row.mgl));
+  boxes[1]->setText(Q(row.caco3));
+  boxes[2]->setText(Q(row.meq));
 }
 
 void newbrineWater::recalcBrine() {
@@ -292,7 +297,7 @@ void newbrineWater::showBrineBalance() {
 double newbrineWater::shownTotal(const TextBox* box) const { return ParseLeadingNumber(box->text().toStdString()); }
 
 void newbrineWater::ok() {
-  for (const BrineMessage& m : BrineOk(State(), shownTotal(text39_), shownTotal(text41_))) Show(m);
+  for (const Refusal& m : BrineOk(State(), shownTotal(text39_), shownTotal(text41_))) Show(m);
   leaveForProjection();
 }
 

@@ -33,6 +33,7 @@ class newbrineWater : public Form {
   void ionEntry(int ion, int column);
   void phEntry();
   void showBrineIonRow(int ion);
+  void showRowTexts(int ion);
   void recalcBrine();
   void showBrineBalance();
   void ok();

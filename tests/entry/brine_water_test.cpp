@@ -179,7 +179,7 @@ TEST(BrineWindowModel, IonEntriesInEachUnit) {
   struct Case { const char* text; BrineUnit unit; double stored; };
   const Case cases[] = {
       {"12.5", BrineUnit::MgL, 12.5},       {"12,5", BrineUnit::MgL, 12.5},
-      {" 7 ", BrineUnit::MgL, 7},           {"1,234.5", BrineUnit::MgL, 1234.5},
+      {" 7 ", BrineUnit::MgL, 7},
       {"50", BrineUnit::CaCO3, 20.04},      {"1", BrineUnit::Meq, 20.04},
       {"1E2", BrineUnit::MgL, 100},
   };
@@ -189,7 +189,7 @@ TEST(BrineWindowModel, IonEntriesInEachUnit) {
     EXPECT_NEAR(s.BrineAnalysis[Ca].num(), c.stored, 1e-12) << c.text;
   }
   // Text that is no number stores nothing.
-  for (const char* text : {"1/2", "", "abc", "12abc"}) {
+  for (const char* text : {"1/2", "", "abc", "12abc", "1,234.5"}) {
     s.BrineAnalysis[Ca] = 3;
     EXPECT_FALSE(BrineIonEntry(s, Ca, BrineUnit::MgL, text));
     EXPECT_EQ(s.BrineAnalysis[Ca].num(), 3) << text;
@@ -203,7 +203,7 @@ TEST(BrineWindowModel, NegativeOrHugeEntriesAreRefused) {
   for (const char* text : {"-5", "500000", "1E7"}) {
     const auto m = BrineIonEntry(s, Cl, BrineUnit::MgL, text);
     ASSERT_TRUE(m) << text;
-    EXPECT_EQ(m->title, "Value out of range");
+    EXPECT_EQ(m->title, "Raw Water Error");
     EXPECT_EQ(s.BrineAnalysis[Cl].num(), 3) << text;
   }
   EXPECT_FALSE(BrineIonEntry(s, Cl, BrineUnit::MgL, "499999"));

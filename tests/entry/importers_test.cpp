@@ -324,11 +324,6 @@ TEST(ApplyImport, NegativeOrHugeAnalysesAreRefused) {
   EXPECT_TRUE(o.committed);
 }
 
-TEST(ApplyImport, TemperatureCFollowsTheUnit) {
-  EXPECT_DOUBLE_EQ(TemperatureCFrom(Value(77.0), Value("F")), 25);
-  EXPECT_DOUBLE_EQ(TemperatureCFrom(Value(25.0), Value("C")), 25);
-  EXPECT_DOUBLE_EQ(TemperatureCFrom(Value(50.0), Value()), 10);  // no unit: Fahrenheit
-}
 
 // ------------------------------------------------------ Hydranautics ".des"
 
