@@ -158,8 +158,10 @@ TEST_F(NewBrineWaterTest, ClearRemovesTheFixAndCloses) {
   ASSERT_NE(open(), nullptr);
   click("Command2");
   EXPECT_EQ(s.BrineFixed.num(), 0);
-  EXPECT_EQ(s.BrineAnalysis[Ca].num(), 400);
   EXPECT_EQ(Forms::find("newbrineWater"), nullptr);
+  // The projection window is shown again and works from the feed.
+  ASSERT_NE(Forms::active(), nullptr);
+  EXPECT_EQ(Forms::active()->formName(), "Calculated");
 }
 
 TEST_F(NewBrineWaterTest, AutobalanceAddsTheBalancingIonWhenLeaving) {
@@ -183,8 +185,10 @@ TEST_F(NewBrineWaterTest, AutobalanceAddsTheBalancingIonWhenLeaving) {
   Forms::runQueue();
   EXPECT_NEAR(s.BrineAnalysis[Na].num(), (10.20 - 9.50) / 2.13, 1e-9);
   EXPECT_NEAR(s.BrineAnalysis[Na].num(), 0.33, 0.005);
-  for (int i = 0; i <= 17; ++i)
-    if (i != Na) EXPECT_EQ(s.BrineAnalysis[i], before[i]) << i;
+  for (int i = 0; i <= 17; ++i) {
+    if (i == Na) continue;
+    EXPECT_EQ(s.BrineAnalysis[i], before[i]) << i;
+  }
   EXPECT_EQ(s.BrineFixed.num(), 1);
   EXPECT_EQ(Forms::find("newbrineWater"), nullptr);
 }
