@@ -185,10 +185,10 @@ void newbrineWater::buildControls() {
 
   PictureButton* clearButton = Make<PictureButton>(this, "Command2", 4560, 6720, 1215, 495);
   clearButton->setCaption("Clear");
-  clearButton->setPicture(":/assets/btn-clear.svg");
+  clearButton->setPicture(AssetPath("btn-clear.svg"));
   PictureButton* okButton = Make<PictureButton>(this, "Command1", 6840, 6720, 1215, 495);
   okButton->setCaption("OK");
-  okButton->setPicture(":/assets/btn-ok.svg");
+  okButton->setPicture(AssetPath("btn-ok.svg"));
   connect(clearButton, &PictureButton::click, this, [this] { clear(); });
   connect(okButton, &PictureButton::click, this, [this] { ok(); });
 }

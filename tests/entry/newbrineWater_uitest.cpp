@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "core/form_list.h"
+#include "core/numtext.h"
 #include "core/state.h"
 #include "platform/controls.h"
 #include "platform/forms.h"
@@ -233,4 +234,42 @@ TEST_F(NewBrineWaterTest, RefusedEntriesKeepTheStoredValues) {
   EXPECT_EQ(text("Text1_9"), "600.00");
   EXPECT_EQ(text("Text37"), "8.00");
   EXPECT_DOUBLE_EQ(s.PhByRecovery[1].num(), 8);
+}
+
+TEST_F(NewBrineWaterTest, OpenedFromTheProjectionAndFixedForIt) {
+  ProjectState& s = State();
+  s.RawAnalysis[Ca] = 80;
+  s.RawAnalysis[Na] = 50;
+  s.RawAnalysis[Cl] = 100;
+  s.RawAnalysis[SO4] = 60;
+  s.RawAnalysis[HCO3] = 200;
+  s.DosedAnalysis = s.RawAnalysis;
+  s.FeedAnalysis = s.RawAnalysis;
+  s.Recovery = 75;
+  MessageBoxScript boxes;  // whatever the projection has to say
+  Form* projection = Forms::show("Calculated");
+  Forms::runQueue();
+  ASSERT_NE(projection, nullptr);
+  const double projectedCa = s.BrineAnalysis[Ca].num();
+  const double projectedPh = s.PhByRecovery[75].num();
+  ASSERT_GT(projectedCa, 80);
+
+  emit projection->findChild<PictureButton*>("Command6")->click();
+  Forms::runQueue();
+  ASSERT_NE(Forms::find("newbrineWater"), nullptr);
+  EXPECT_EQ(Forms::active()->formName(), "newbrineWater");
+  // The projected concentrate at the design recovery, and its pH.
+  EXPECT_EQ(text("Text1_0").toStdString(), FormatNumber(projectedCa, "0.00"));
+  EXPECT_EQ(text("Text37").toStdString(), FormatNumber(projectedPh, "0.00"));
+
+  TextBox* ca = control<TextBox>("Text1_0");
+  ca->setText("500");
+  ca->fireLostFocus();
+  click("Command1");
+  EXPECT_EQ(s.BrineFixed.num(), 1);
+  EXPECT_EQ(s.BrineAnalysis[Ca].num(), 500);  // the projection takes it as it stands
+  for (int r = 0; r <= 99; ++r) EXPECT_DOUBLE_EQ(s.PhByRecovery[r].num(), projectedPh) << r;
+  ASSERT_NE(Forms::active(), nullptr);
+  EXPECT_EQ(Forms::active()->formName(), "Calculated");
+  EXPECT_TRUE(Forms::active()->findChild<Label*>("Label7")->isVisibleTo(Forms::active()));
 }
