@@ -2,14 +2,14 @@
 
 namespace scl {
 
-TextPos Find(std::string_view text, TextPos start, std::string_view key) {
+TextPos FindText(std::string_view text, TextPos start, std::string_view key) {
   if (start < 1) start = 1;
   if (start > static_cast<TextPos>(text.size())) return 0;
   const auto at = text.find(key, static_cast<std::size_t>(start - 1));
   return at == std::string_view::npos ? 0 : static_cast<TextPos>(at) + 1;
 }
 
-std::string_view Cut(std::string_view text, TextPos start, TextPos len) {
+std::string_view CutText(std::string_view text, TextPos start, TextPos len) {
   if (start < 1 || len <= 0 || start > static_cast<TextPos>(text.size())) return {};
   return text.substr(static_cast<std::size_t>(start - 1), static_cast<std::size_t>(len));
 }

@@ -47,8 +47,8 @@ std::string StripOpeningSpan(std::string name) {
 
 // The first "</td>" at or after `from`, or when there is none the first "</TD>".
 Pos FindEndTag(std::string_view text, Pos from) {
-  const Pos e = Find(text, from, "</td>");
-  return e ? e : Find(text, from, "</TD>");
+  const Pos e = FindText(text, from, "</td>");
+  return e ? e : FindText(text, from, "</TD>");
 }
 
 // The temperature unit letter after a label at p: the first "C" and the first
@@ -58,8 +58,8 @@ struct UnitLetter {
   Pos at = 0;
 };
 std::optional<UnitLetter> FindUnitLetter(std::string_view text, Pos p) {
-  const Pos c = Find(text, p, "C");
-  const Pos f = Find(text, p, "F");
+  const Pos c = FindText(text, p, "C");
+  const Pos f = FindText(text, p, "F");
   if (c && (!f || c <= f)) return UnitLetter{"C", c};
   if (f) return UnitLetter{"F", f};
   return std::nullopt;
@@ -73,7 +73,7 @@ ImportResult ParseProjectionHtml(std::string_view bytes) {
   Collector c;
   c.r.format = ImportFormat::DowProjectionHtml;
   const std::string text = JoinLinesCrLf(bytes);
-  if (!Find(text, 1, " Dow ")) {
+  if (!FindText(text, 1, " Dow ")) {
     Refuse(c.r, ImportStatus::Refused, kNotDowProjection);
     return c.r;
   }
@@ -97,16 +97,16 @@ ImportResult ParseProjectionHtml(std::string_view bytes) {
       {"Recovery</td>", "RECOVERY</td>", "Recovery", -1}, {"<td>pH</td>", nullptr, "Feed pH", -2},
   };
   for (const Label& l : labels) {
-    Pos p = Find(text, 1, l.key);
-    if (!p && l.alt) p = Find(text, 1, l.alt);
-    const Pos q = p ? Find(text, p, "<td align=") : 0;
+    Pos p = FindText(text, 1, l.key);
+    if (!p && l.alt) p = FindText(text, 1, l.alt);
+    const Pos q = p ? FindText(text, p, "<td align=") : 0;
     const Pos e = q ? FindEndTag(text, q) : 0;
     const Pos len = e - q - 18;
     if (!e || len < 0) {
       c.missing(l.name);
       continue;
     }
-    const double x = ParseLeadingNumber(Cut(text, q + 18, len));
+    const double x = ParseLeadingNumber(CutText(text, q + 18, len));
     if (l.ion >= 0) v.Ions[static_cast<std::size_t>(l.ion)] = x;
     else if (l.ion == -1) v.Recovery = x;
     else v.FeedPh = x;
@@ -115,36 +115,36 @@ ImportResult ParseProjectionHtml(std::string_view bytes) {
   // Temperature: from 40 characters after the label to 33 characters before
   // the unit letter.
   {
-    Pos p = Find(text, 1, "TEMPERATURE</td>");
-    if (!p) p = Find(text, 1, "Temperature</td>");
+    Pos p = FindText(text, 1, "TEMPERATURE</td>");
+    if (!p) p = FindText(text, 1, "Temperature</td>");
     const auto letter = p ? FindUnitLetter(text, p) : std::nullopt;
     const Pos len = letter ? letter->at - p - 72 : -1;
     if (len < 0) {
       c.missing("Temperature");
     } else {
-      v.TemperatureEntered = ParseLeadingNumber(Cut(text, p + 40, len));
+      v.TemperatureEntered = ParseLeadingNumber(CutText(text, p + 40, len));
       v.TemperatureUnit = letter->unit;
     }
   }
 
   // Project name: from 10 characters after "Project:" up to its end tag.
   {
-    const Pos p = Find(text, 1, "Project:");
+    const Pos p = FindText(text, 1, "Project:");
     const Pos e = p ? FindEndTag(text, p) : 0;
     const Pos len = e - p - 10;
     if (!e || len < 0) c.missing("Project name");
-    else v.PlantName = Value(Cp1252ToUtf8(StripOpeningSpan(std::string(Cut(text, p + 10, len)))));
+    else v.PlantName = Value(Cp1252ToUtf8(StripOpeningSpan(std::string(CutText(text, p + 10, len)))));
   }
 
   // Permeate flow: from 20 characters after the "<td align=" that follows the
   // label up to that cell's end tag.
   {
-    const Pos p = Find(text, 1, "Permeate Flow");
-    const Pos q = p ? Find(text, p, "<td align=") : 0;
+    const Pos p = FindText(text, 1, "Permeate Flow");
+    const Pos q = p ? FindText(text, p, "<td align=") : 0;
     const Pos e = q ? FindEndTag(text, q) : 0;
     const Pos len = e - q - 20;
     if (!e || len < 0) c.missing("Permeate flow");
-    else v.PermeateFlow = ParseLeadingNumber(Cut(text, q + 20, len));
+    else v.PermeateFlow = ParseLeadingNumber(CutText(text, q + 20, len));
   }
   return c.r;
 }
@@ -158,7 +158,7 @@ ImportResult ParsePastedProjection(std::string_view utf8, ImportFormat format, s
   Collector c;
   c.r.format = format;
   const std::string text = Utf8ToCp1252(utf8);
-  if (!Find(text, 1, keyWord)) {
+  if (!FindText(text, 1, keyWord)) {
     Refuse(c.r, ImportStatus::Refused, refusal);
     return c.r;
   }
@@ -181,10 +181,10 @@ ImportResult ParsePastedProjection(std::string_view utf8, ImportFormat format, s
       {"Cl ", 9, Anion},     {"SO4 ", 10, Anion},  {"HCO3 ", 11, Anion}, {"NO3", 12, Anion},
       {"F ", 13, Anion},     {"SiO2 ", 14, Anion},
   };
-  const Pos s = Find(text, 1, "Pass Streams");
+  const Pos s = FindText(text, 1, "Pass Streams");
   for (const Row& row : rows) {
-    const Pos p = s ? Find(text, s, row.key) : 0;
-    const Pos d = p ? Find(text, p, ".") : 0;
+    const Pos p = s ? FindText(text, s, row.key) : 0;
+    const Pos d = p ? FindText(text, p, ".") : 0;
     const Pos keyLen = static_cast<Pos>(std::string_view(row.key).size());
     const Pos start = row.kind == Cation ? p + 3 : p + keyLen;
     const Pos len = row.kind == Cation ? d - p : d - p + 2;
@@ -192,52 +192,52 @@ ImportResult ParsePastedProjection(std::string_view utf8, ImportFormat format, s
       c.missing(IonDisplayName(row.ion));
       continue;
     }
-    v.Ions[static_cast<std::size_t>(row.ion)] = ParseLeadingNumber(Cut(text, start, len));
+    v.Ions[static_cast<std::size_t>(row.ion)] = ParseLeadingNumber(CutText(text, start, len));
   }
 
   {  // Recovery: up to two characters before the "%"; a whole percent.
-    const Pos p = Find(text, 1, "Recovery");
-    const Pos r = p ? Find(text, p, "%") : 0;
+    const Pos p = FindText(text, 1, "Recovery");
+    const Pos r = p ? FindText(text, p, "%") : 0;
     const Pos len = r - p - 9;
     if (!r || len < 0) c.missing("Recovery");
-    else v.Recovery = RoundHalfEven(ParseLeadingNumber(Cut(text, p + 8, len)));
+    else v.Recovery = RoundHalfEven(ParseLeadingNumber(CutText(text, p + 8, len)));
   }
 
   {  // Feed pH, the first "pH" of the table.
-    const Pos p = s ? Find(text, s, "pH") : 0;
-    const Pos d = p ? Find(text, p, ".") : 0;
+    const Pos p = s ? FindText(text, s, "pH") : 0;
+    const Pos d = p ? FindText(text, p, ".") : 0;
     const Pos len = d - p;
     if (!d || len < 0) c.missing("Feed pH");
-    else v.FeedPh = ParseLeadingNumber(Cut(text, p + 3, len));
+    else v.FeedPh = ParseLeadingNumber(CutText(text, p + 3, len));
   }
 
   {  // Temperature: the number after the label, the unit its first letter C or F.
-    Pos p = Find(text, 1, "TEMPERATURE");
-    if (!p) p = Find(text, 1, "Temperature");
+    Pos p = FindText(text, 1, "TEMPERATURE");
+    if (!p) p = FindText(text, 1, "Temperature");
     const auto letter = p ? FindUnitLetter(text, p) : std::nullopt;
     const Pos len = letter ? letter->at - p - 1 : -1;
     if (len < 0) {
       c.missing("Temperature");
     } else {
-      v.TemperatureEntered = ParseLeadingNumber(Cut(text, p + 11, len));
+      v.TemperatureEntered = ParseLeadingNumber(CutText(text, p + 11, len));
       v.TemperatureUnit = letter->unit;
     }
   }
 
   {  // Project name: from after "Project:" through "Case" and the case number.
-    const Pos p = Find(text, 1, "Project:");
-    const Pos k = p ? Find(text, p, "Case") : 0;
+    const Pos p = FindText(text, 1, "Project:");
+    const Pos k = p ? FindText(text, p, "Case") : 0;
     const Pos len = k - p - 1;
     if (!k || len < 0) c.missing("Project name");
-    else v.PlantName = Value(Cp1252ToUtf8(StripOpeningSpan(std::string(Cut(text, p + 8, len)))));
+    else v.PlantName = Value(Cp1252ToUtf8(StripOpeningSpan(std::string(CutText(text, p + 8, len)))));
   }
 
   {  // Permeate flow.
-    const Pos p = Find(text, 1, "Permeate Flow");
-    const Pos d = p ? Find(text, p, ".") : 0;
+    const Pos p = FindText(text, 1, "Permeate Flow");
+    const Pos d = p ? FindText(text, p, ".") : 0;
     const Pos len = d - p + 2;
     if (!d || len < 0) c.missing("Permeate flow");
-    else v.PermeateFlow = ParseLeadingNumber(Cut(text, p + 14, len));
+    else v.PermeateFlow = ParseLeadingNumber(CutText(text, p + 14, len));
   }
   return c.r;
 }

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "core/state.h"
-#include "core/fieldlist.h"
 #include "entry/import_text.h"
 #include "entry/importers.h"
 
@@ -46,18 +45,18 @@ bool Contains(const std::vector<std::string>& v, const std::string& x) {
 
 // ------------------------------------------------------------ text helpers
 
-TEST(ImportText, FindAndCutCountFromOneAndNeverFail) {
+TEST(ImportText, SearchAndCutCountFromOneAndNeverFail) {
   const std::string t = "abcabc";
-  EXPECT_EQ(Find(t, 1, "bc"), 2);
-  EXPECT_EQ(Find(t, 3, "bc"), 5);
-  EXPECT_EQ(Find(t, 6, "bc"), 0);
-  EXPECT_EQ(Find(t, 0, "a"), 1);
-  EXPECT_EQ(Find(t, 99, "a"), 0);
-  EXPECT_EQ(Cut(t, 2, 3), "bca");
-  EXPECT_EQ(Cut(t, 5, 10), "bc");  // stops at the end of the text
-  EXPECT_EQ(Cut(t, 3, -4), "");    // a negative length gives nothing
-  EXPECT_EQ(Cut(t, 0, 2), "");
-  EXPECT_EQ(Cut(t, 40, 2), "");
+  EXPECT_EQ(FindText(t, 1, "bc"), 2);
+  EXPECT_EQ(FindText(t, 3, "bc"), 5);
+  EXPECT_EQ(FindText(t, 6, "bc"), 0);
+  EXPECT_EQ(FindText(t, 0, "a"), 1);
+  EXPECT_EQ(FindText(t, 99, "a"), 0);
+  EXPECT_EQ(CutText(t, 2, 3), "bca");
+  EXPECT_EQ(CutText(t, 5, 10), "bc");  // stops at the end of the text
+  EXPECT_EQ(CutText(t, 3, -4), "");    // a negative length gives nothing
+  EXPECT_EQ(CutText(t, 0, 2), "");
+  EXPECT_EQ(CutText(t, 40, 2), "");
 }
 
 TEST(ImportText, LinesAreJoinedWithCrLf) {
