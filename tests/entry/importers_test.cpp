@@ -104,8 +104,16 @@ TEST(ProjectionHtml, AlternativeLabelsFahrenheitAndSpanTitle) {
   EXPECT_EQ(*v.TemperatureUnit, "F");
   // The opening span tag is removed; the closing one stays with the name.
   EXPECT_EQ(v.PlantName->text(), "North Well</span>");
-  // The end tag in capitals is found when there is no "</td>" after the cell.
   EXPECT_DOUBLE_EQ(*v.PermeateFlow, 440);
+
+  // A page whose cells end in capitals from some point on: the end tag in
+  // capitals is taken when no "</td>" follows.
+  const ImportResult upper = ParseProjectionHtml(
+      "<p> Dow </p><td>Ca</td><td align=\"right\">60.00</td>\r\n"
+      "<TD>Permeate Flow</TD><td align=\"center\"> 440.00</TD><td>SO4</TD><td align=\"right\">9.50</TD>");
+  EXPECT_DOUBLE_EQ(*upper.values.Ions[Ca], 60);
+  EXPECT_DOUBLE_EQ(*upper.values.PermeateFlow, 440);
+  EXPECT_FALSE(upper.values.Ions[SO4]);  // its label is "<td>SO4</td>" only
 }
 
 TEST(ProjectionHtml, MissingCellsAreReportedAndNeverCrash) {
