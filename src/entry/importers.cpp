@@ -309,6 +309,14 @@ ApplyOutcome ApplyImport(ProjectState& s, const ImportResult& result) {
   if (result.format != ImportFormat::CarolRop) s.BrineFixed = 0;
   for (int i = 0; i <= 15; ++i) s.FeedAnalysis[i] = s.RawAnalysis[i];
   s.TemperatureC = TemperatureToC(s.TemperatureEntered.num(), s.TemperatureUnit.text());
+  // The projection starts from DosedAnalysis: work it out from the imported
+  // analysis as a project load does, so that "Calculate" straight after an
+  // import never projects the previous water. FeedAnalysis stays the plain
+  // copy of the imported analysis, and the analysis itself stays as imported.
+  const Analysis imported = s.RawAnalysis, feed = s.FeedAnalysis;
+  RecalcAfterLoad(s);
+  s.RawAnalysis = imported;
+  s.FeedAnalysis = feed;
   if (fileImport) s.ProjectFileName = std::string();
   out.committed = true;
   return out;

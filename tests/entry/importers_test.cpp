@@ -271,6 +271,9 @@ TEST(ApplyImport, PasteCommitsWithItsClosingSteps) {
   EXPECT_EQ(s.ProjectFileName.text(), "/home/user/plant.scl");
   EXPECT_EQ(s.ProjectSaved, 1);
   EXPECT_EQ(s.ProjectionDone, 1);
+  // The dosed feed the projection starts from is the imported water, balanced.
+  EXPECT_DOUBLE_EQ(s.DosedAnalysis[Ca].num(), 400);
+  EXPECT_GT(s.DosedTDS.num(), 400);
 }
 
 TEST(ApplyImport, FileImportLeavesNoProjectFileName) {
