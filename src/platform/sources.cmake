@@ -5,5 +5,13 @@ target_sources(scalora_model PRIVATE
 if(SCALORA_BUILD_UI)
   # Qt sources: windows (and, in platform/, the layer under them).
   target_sources(scalora_ui PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/DocComposer.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/DocPreview.cpp
   )
+endif()
+
+if(SCALORA_BUILD_UI)
+  # The document composer draws SVG pictures (the logo and the background).
+  find_package(Qt6 REQUIRED COMPONENTS Svg GLOBAL)
+  target_link_libraries(scalora_ui PUBLIC Qt6::Svg)
 endif()
