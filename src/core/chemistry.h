@@ -29,6 +29,9 @@ double CalcCcpp(double pH, double Ca, double HCO3, double I, double T);
 struct CcppResult {
   double value = 0.0;
   int passes = 0;
+  double trialPh = 0.0;           // trial pH of the last pass
+  double mismatch = 0.0;          // its mismatch, percent
+  double previousMismatch = 0.0;  // the pass before's (the first pass's own on pass 1)
 };
 CcppResult CalcCcppDetailed(double pH, double Ca, double HCO3, double I, double T);
 

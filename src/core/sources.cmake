@@ -1,5 +1,6 @@
 # Model sources: standard C++ only.
 target_sources(scalora_model PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/chemistry.cpp
   ${CMAKE_CURRENT_LIST_DIR}/numtext.cpp
   ${CMAKE_CURRENT_LIST_DIR}/state.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tables.cpp

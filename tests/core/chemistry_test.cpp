@@ -1,0 +1,211 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "core/chemistry.h"
+
+using namespace scl;
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// A worked value and the half-unit of its last shown digit.
+struct Worked {
+  const char* what;
+  double got;
+  double want;
+  double tolerance;
+};
+
+}  // namespace
+
+#define EXPECT_WORKED(cases)                                                   \
+  for (const Worked& c : cases) EXPECT_NEAR(c.got, c.want, c.tolerance) << c.what
+
+TEST(Chemistry, WorkedValues) {
+  const Worked cases[] = {
+      {"LSI brackish", CalcLsi(7.5, 100, 200, 25, 500), -0.0605, 0.00005},
+      {"LSI hard", CalcLsi(8, 400, 800, 25, 2000), 1.5832, 0.00005},
+      {"S&DI", CalcStiffDavies(8, 400, 800, 25, 0.2), 1.3850, 0.00005},
+      {"K1 I=0", CalcK1Cond(0, 25), 5.410e-7, 0.0005e-7},
+      {"K2 I=0", CalcK2Cond(0, 25), 4.584e-11, 0.0005e-11},
+      {"K1 I=0.01", CalcK1Cond(0.01, 25), 5.998e-7, 0.0005e-7},
+      {"K2 I=0.01", CalcK2Cond(0.01, 25), 6.249e-11, 0.0005e-11},
+      {"CaSO4 25C", CalcKspCaSO4(0.1, 25), 3.115e-4, 0.0005e-4},
+      {"CaSO4 I=0 10C", CalcKspCaSO4(0, 10), 9e-5, 1e-18},
+      {"pHc CaPO4", CalcPhcCaPO4(100, 1, 25), 10.097, 0.0005},
+      {"Ksp CaPO4", CalcKspCaPO4(100, 1, 7.5, 0, 25), 3.050e-59, 0.0005e-59},
+      {"IP CaPO4", CalcIpCaPO4(100, 1, 7.5, 0.01, 25), 1.525e-49, 0.0005e-49},
+      {"log10", LogBase10(1000), 3, 1e-12},
+  };
+  EXPECT_WORKED(cases);
+}
+
+TEST(Chemistry, ArgumentsThatDoNotEnter) {
+  // The calcium sulphate product stops rising with temperature at 25 degrees.
+  EXPECT_EQ(CalcKspCaSO4(0.1, 30), CalcKspCaSO4(0.1, 25));
+  for (double T : {-5.0, 0.0, 25.0, 80.0}) {
+    EXPECT_EQ(CalcKspSrSO4(0, T), 0);
+    EXPECT_EQ(CalcKspBaSO4(0, T), 0);
+    EXPECT_EQ(CalcKspSrSO4(0.5, T), CalcKspSrSO4(0.5, 25));
+    EXPECT_EQ(CalcKspBaSO4(0.5, T), CalcKspBaSO4(0.5, 25));
+    EXPECT_EQ(CalcIpCaPO4(100, 1, 7.5, 0.01, T), CalcIpCaPO4(100, 1, 7.5, 0.01, 25));
+  }
+  const double ksp = CalcKspCaPO4(100, 1, 7.5, 0, 25);
+  EXPECT_EQ(CalcKspCaPO4(5, 20, 9, 0, 25), ksp);
+  EXPECT_EQ(CalcKspCaPO4(0, 0, 0, 0, 25), ksp);
+}
+
+TEST(Chemistry, LangelierGuards) {
+  EXPECT_EQ(CalcLsi(7.5, 0.0099, 200, 25, 500), 0);
+  EXPECT_NE(CalcLsi(7.5, 0.01, 200, 25, 500), 0);
+  EXPECT_EQ(CalcLsi(7.5, 100, 0.0099, 25, 500), 0);
+  EXPECT_NE(CalcLsi(7.5, 100, 0.01, 25, 500), 0);
+  EXPECT_EQ(CalcLsi(7.5, 100, 200, 25, 0), 0);  // empty dissolved solids
+  EXPECT_EQ(CalcStiffDavies(8, 400, 800, 25, 0.00009), 0);
+  EXPECT_NE(CalcStiffDavies(8, 400, 800, 25, 0.0001), 0);
+  EXPECT_EQ(CalcStiffDavies(8, 0.0099, 800, 25, 0.2), 0);
+  EXPECT_EQ(CalcStiffDavies(8, 400, 0.0099, 25, 0.2), 0);
+}
+
+TEST(Chemistry, StiffDaviesSegmentAtEachBoundary) {
+  // With 2.49 Ca = 1, 0.819 HCO3 = 1 and 0 degrees, pHs = 9.7 + 10^x, so
+  // pH - index - 9.7 reveals the segment's x.
+  const double ca = 1 / 2.49, alk = 1 / 0.819;
+  auto segmentX = [&](double I) {
+    return std::log10(10 - CalcStiffDavies(10, ca, alk, 0, I) - 9.7);
+  };
+  struct Case { double I, x; };
+  const Case cases[] = {
+      {1.4, 0.5866},                     // I >= 1.3
+      {1.3, 0.5866 - 0.0095 * -0.1},     // the first row, not the second
+      {1.2, 0.5855 + 0.007333 * 0.2},    // 1 < I < 1.3
+      {1.0, 0.5539 + 0.0632 * 0.5},      // the third row
+      {0.5, 0.5539},                     // 0.4 < I <= 1
+      {0.4, 0.4843 + 0.199333 * 0.3},    // the fourth row
+      {0.3, 0.4843 + 0.199333 * 0.2},    // the fourth row, not the fifth
+      {0.1, 0.4843},                     // I < 0.3
+  };
+  for (const Case& c : cases) EXPECT_NEAR(segmentX(c.I), c.x, 1e-12) << c.I;
+}
+
+TEST(Chemistry, PumpCountText) {
+  EXPECT_EQ(PumpCountText(0), "");
+  EXPECT_EQ(PumpCountText(11), "");
+  EXPECT_EQ(PumpCountText(-1), "");
+  EXPECT_EQ(PumpCountText(1), "one pump");
+  EXPECT_EQ(PumpCountText(3), "three pumps");
+  EXPECT_EQ(PumpCountText(10), "ten pumps");
+}
+
+TEST(Chemistry, OutsideTheDomainGivesZeroNotNaN) {
+  const Worked cases[] = {
+      {"log10 0", LogBase10(0), 0, 0},
+      {"log10 -1", LogBase10(-1), 0, 0},
+      {"log10 NaN", LogBase10(kNaN), 0, 0},
+      {"pHc Ca 0", CalcPhcCaPO4(0, 1, 25), 0, 0},
+      {"pHc Ca <0", CalcPhcCaPO4(-3, 1, 25), 0, 0},
+      {"pHc PO4 0", CalcPhcCaPO4(100, 0, 25), 0, 0},
+      {"pHc PO4 <0", CalcPhcCaPO4(100, -1, 25), 0, 0},
+      {"pHc T 0", CalcPhcCaPO4(100, 1, 0), 0, 0},
+      {"pHc T <0", CalcPhcCaPO4(100, 1, -4), 0, 0},
+      {"K1 I<0", CalcK1Cond(-0.01, 25), 0, 0},
+      {"K2 I<0", CalcK2Cond(-0.01, 25), 0, 0},
+      {"CaSO4 I<0", CalcKspCaSO4(-0.01, 25), 0, 0},
+      {"SrSO4 I<0", CalcKspSrSO4(-0.01, 25), 0, 0},
+      {"BaSO4 I<0", CalcKspBaSO4(-0.01, 25), 0, 0},
+      {"IP CaPO4 I<0", CalcIpCaPO4(100, 1, 7.5, -0.01, 25), 0, 0},
+      {"Ksp CaPO4 I<0", CalcKspCaPO4(100, 1, 7.5, -0.01, 25), 0, 0},
+      {"S&DI I<0", CalcStiffDavies(8, 400, 800, 25, -1), 0, 0},
+      {"K1 -273", CalcK1Cond(0.01, -273), 0, 0},
+      {"K2 -273", CalcK2Cond(0.01, -273), 0, 0},
+      {"K2 -300", CalcK2Cond(0.01, -300), 0, 0},
+      {"Ksp CaPO4 -273", CalcKspCaPO4(100, 1, 7.5, 0.01, -273), 0, 0},
+      {"CCPP I<0", CalcCcpp(7.5, 100, 200, -0.01, 25), 0, 0},
+      {"CCPP -273", CalcCcpp(7.5, 100, 200, 0.01, -273), 0, 0},
+      {"CCPP NaN pH", CalcCcpp(kNaN, 100, 200, 0.01, 25), 0, 0},
+      {"CCPP pH 400", CalcCcpp(400, 100, 200, 0.01, 25), 0, 0},
+      {"CCPP pH -400", CalcCcpp(-400, 100, 200, 0.01, 25), 0, 0},
+  };
+  EXPECT_WORKED(cases);
+  // Just inside the domain the functions compute.
+  EXPECT_GT(CalcK1Cond(0, -200), 0);
+  EXPECT_GT(CalcKspCaPO4(1, 1, 7, 0, -200), 0);
+  EXPECT_GT(CalcPhcCaPO4(100, 1, 0.5), 0);
+}
+
+TEST(Ccpp, WorkedExamplesWithTheirPasses) {
+  struct Case {
+    double pH, Ca, HCO3, I, T;
+    double want, tolerance;
+    int passes;
+    double lastTrialPh;
+  };
+  const Case cases[] = {
+      // Converges below 0.1 % on the 19th pass, at 7.32.
+      {7.5, 100, 200, 0.01, 25, 7.128, 0.0005, 19, 7.32},
+      // Misses 0.1 %: the mismatch grows again from 6.57 to 6.56.
+      {8.0, 400, 800, 0.04, 25, 264.79, 0.005, 145, 6.56},
+      // Below saturation: two passes, a small positive value.
+      {6.5, 20, 30, 0.002, 25, 0.287, 0.0005, 2, 6.49},
+      // A long search converging at 7.04.
+      {8.5, 200, 300, 0.02, 25, 56.87, 0.005, 147, 7.04},
+  };
+  for (const Case& c : cases) {
+    const CcppResult r = CalcCcppDetailed(c.pH, c.Ca, c.HCO3, c.I, c.T);
+    EXPECT_NEAR(r.value, c.want, c.tolerance) << c.pH;
+    EXPECT_EQ(r.passes, c.passes) << c.pH;
+    EXPECT_NEAR(r.trialPh, c.lastTrialPh, 1e-9) << c.pH;
+    EXPECT_EQ(CalcCcpp(c.pH, c.Ca, c.HCO3, c.I, c.T), r.value);
+  }
+  const CcppResult grown = CalcCcppDetailed(8.0, 400, 800, 0.04, 25);
+  EXPECT_NEAR(grown.previousMismatch, 2.71, 0.005);
+  EXPECT_NEAR(grown.mismatch, 10.70, 0.005);
+  const CcppResult converged = CalcCcppDetailed(7.5, 100, 200, 0.01, 25);
+  EXPECT_LE(converged.mismatch, 0.1);
+  EXPECT_GT(converged.previousMismatch, 0.1);
+}
+
+TEST(Ccpp, PhOfTwoOrBelowStopsAfterOnePass) {
+  for (double pH : {2.0, 1.5, 0.5}) {
+    const CcppResult r = CalcCcppDetailed(pH, 100, 200, 0.01, 25);
+    EXPECT_EQ(r.passes, 1) << pH;
+    EXPECT_TRUE(std::isfinite(r.value)) << pH;
+  }
+  // Just above 2 the search may take one step down and then stops.
+  EXPECT_LE(CalcCcppDetailed(2.01, 100, 200, 0.01, 25).passes, 2);
+}
+
+TEST(Ccpp, NoRelativeMismatchTakesTheWaterAsItIs) {
+  // d0 = 2 Ca - Alk is 0 when HCO3 = 3.1 Ca; the first pass's value stands.
+  struct Case { double pH, Ca, HCO3; };
+  const Case cases[] = {{7.0, 10, 31}, {8.5, 100, 310}, {7.5, 0, 0}, {3.0, 10, 31}};
+  for (const Case& c : cases) {
+    const CcppResult r = CalcCcppDetailed(c.pH, c.Ca, c.HCO3, 0.01, 25);
+    EXPECT_EQ(r.passes, 1) << c.Ca;
+    EXPECT_NEAR(r.value, 0, 1e-9) << c.Ca;
+  }
+  // Acy = Wt on the first pass: an alkalinity that exactly makes up the
+  // hydroxide excess at pH 10 (the double nearest 7.53 mg/l that does).
+  const CcppResult r = CalcCcppDetailed(10, 50, 0x1.e21252124cabep+2, 0.01, 25);
+  EXPECT_FALSE(std::isfinite(r.mismatch));
+  EXPECT_EQ(r.passes, 1);
+  EXPECT_NEAR(r.value, 0, 1e-9);
+}
+
+TEST(Ccpp, AlwaysFiniteAndBounded) {
+  // Every water a caller can bring yields a number after at most
+  // (pH - 2) / 0.01 + 1 passes (plus one for rounding of the steps).
+  for (double pH : {2.5, 4.0, 6.0, 7.0, 8.3, 10.0, 12.0, 14.0})
+    for (double Ca : {0.0, 0.01, 1.0, 40.0, 400.0, 4000.0})
+      for (double HCO3 : {0.0, 0.01, 3.1 * Ca, 60.0, 600.0, 6000.0})
+        for (double I : {0.0, 0.01, 0.7, 2.0})
+          for (double T : {0.1, 25.0, 45.0}) {
+            const CcppResult r = CalcCcppDetailed(pH, Ca, HCO3, I, T);
+            ASSERT_TRUE(std::isfinite(r.value)) << pH << " " << Ca << " " << HCO3 << " " << I << " " << T;
+            ASSERT_GE(r.passes, 1);
+            ASSERT_LE(r.passes, static_cast<int>((pH - 2) / 0.01) + 2);
+          }
+}
