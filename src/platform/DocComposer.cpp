@@ -158,6 +158,10 @@ void DocComposer::SetPageSize(double w, double h) {
   pageH_ = h > kMarginTop + kMarginBottom + 1000 ? h : pageH_;
 }
 
+void DocComposer::SetMarginBottom(double twips) {
+  marginBottom_ = std::clamp(twips, 0.0, pageH_ / 2);
+}
+
 void DocComposer::StartDocument() {
   pages_.clear();
   pages_.emplace_back();

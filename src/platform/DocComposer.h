@@ -87,6 +87,11 @@ class DocComposer {
   double MarginRight() const { return marginRight_; }
   double MarginTop() const { return marginTop_; }
   double MarginBottom() const { return marginBottom_; }
+  // The bottom margin: text that would reach below PageHeight() - margin
+  // continues on a new page. A page with a footer of its own raises it above
+  // the footer once the footer is drawn. Kept between 0 and half the page.
+  void SetMarginBottom(double twips);
+  static constexpr double DefaultMarginBottom() { return kMarginBottom; }
   // The tab stop that follows position x (strictly to its right).
   static double NextTabStop(double x);
 
