@@ -1,6 +1,7 @@
 #include "core/numtext.h"
 
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -48,9 +49,14 @@ double ParseLeadingNumber(std::string_view text) {
   }
   if (!digits) return 0.0;
   (void)expDigits;
-  // strtod reads with the C locale's full stop: the program never changes
-  // LC_NUMERIC, and Qt leaves it at "C".
-  const double v = std::strtod(buf.c_str(), nullptr);
+  // from_chars always reads a full stop, whatever LC_NUMERIC says (strtod
+  // would follow the locale); it takes no leading "+".
+  const char* first = buf.c_str();
+  const char* last = first + buf.size();
+  if (*first == '+') ++first;
+  double v = 0.0;
+  const auto res = std::from_chars(first, last, v, std::chars_format::general);
+  if (res.ec == std::errc::result_out_of_range) return 0.0;
   return std::isfinite(v) ? v : 0.0;
 }
 

@@ -1,7 +1,12 @@
 # Model sources: standard C++ only.
 target_sources(scalora_model PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/chemistry.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/fieldlist.cpp
   ${CMAKE_CURRENT_LIST_DIR}/numtext.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/profile.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/project_file.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/recent_files.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/startup.cpp
   ${CMAKE_CURRENT_LIST_DIR}/state.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tables.cpp
   ${CMAKE_CURRENT_LIST_DIR}/value.cpp

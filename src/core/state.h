@@ -155,6 +155,9 @@ struct ProjectState {
   bool CleanerOrderReversed = false;
   int16_t PrecleanBiocide = 0;
   bool CleaningDesigned = false;
+
+  // Same content in every variable (tests compare whole designs).
+  bool operator==(const ProjectState&) const = default;
 };
 
 // The ShowAllProducts switch: always on.

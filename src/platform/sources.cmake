@@ -5,9 +5,18 @@ target_sources(scalora_model PRIVATE
 if(SCALORA_BUILD_UI)
   # Qt sources: windows (and, in platform/, the layer under them).
   target_sources(scalora_ui PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/DesktopEnvironment.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DocComposer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DocPreview.cpp
   )
+
+  # The desktop's file association for a system-wide installation: the MIME
+  # type of project files and the desktop entry that opens them.
+  include(GNUInstallDirs)
+  install(FILES ${CMAKE_SOURCE_DIR}/assets/scalora.desktop
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  install(FILES ${CMAKE_SOURCE_DIR}/assets/scalora-mime.xml
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
 endif()
 
 if(SCALORA_BUILD_UI)

@@ -69,6 +69,7 @@ TEST(NumberHelpers, IgnoreTheMachineLocale) {
   if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) GTEST_SKIP() << "no German locale here";
   EXPECT_EQ(FormatNumber(2.675, "0.00"), "2.68");
   EXPECT_EQ(NumberText(0.1), "0.1");
+  EXPECT_EQ(ParseLeadingNumber("2.5"), 2.5);
   std::setlocale(LC_NUMERIC, saved.c_str());
 }
 

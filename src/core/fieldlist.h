@@ -1,0 +1,110 @@
+#pragma once
+// FieldListText: the text form of every data file the program writes and
+// reads (project file, profile, recent-files list) and of two foreign analysis
+// formats. One record per line ended by CR LF, fields separated by commas:
+// texts in double quotes, numbers with a full stop and at most 15 significant
+// digits, flags as #TRUE# / #FALSE#, dates as #yyyy-mm-dd#, an empty value as
+// an empty field.
+//
+// On disk the files are Windows-1252; in memory the program works in UTF-8.
+// FieldListWriter::bytes() and FieldListReader::FromBytes() convert.
+//
+// A double quote inside a text is written doubled and a doubled quote inside
+// a quoted field reads as one. Files written before never hold one (they
+// could not), so they read exactly as before.
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "core/value.h"
+
+namespace scl {
+
+// Windows-1252 <-> UTF-8. A character that Windows-1252 cannot hold is
+// written as "?"; bytes that are not valid UTF-8 are written as "?" too.
+std::string Cp1252ToUtf8(std::string_view bytes);
+std::string Utf8ToCp1252(std::string_view utf8);
+
+class FieldListWriter {
+ public:
+  void text(std::string_view utf8);  // quoted; a double quote inside is doubled
+  void number(double x);             // plain 15-digit form, full stop
+  void integer(long long i);
+  void boolean(bool b);              // #TRUE# / #FALSE#
+  void date(const Date& d);          // #yyyy-mm-dd#
+  void empty();                      // nothing between the commas
+  void value(const Value& v);        // in the form of the kind it holds
+  void endRecord();                  // CR LF
+
+  const std::string& utf8() const { return out_; }  // the records so far
+  std::string bytes() const { return Utf8ToCp1252(out_); }
+
+ private:
+  void separate();
+  std::string out_;
+  bool fieldInRecord_ = false;
+};
+
+// Raised when a field is read after the end of the text, or a quoted field
+// is never closed.
+class FieldListError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Reads fields one after another; a line end counts exactly like a comma, so
+// it does not matter on which line a field stands. A quoted field may hold
+// commas and line breaks. CR LF, a lone CR and a lone LF all end a line.
+class FieldListReader {
+ public:
+  explicit FieldListReader(std::string utf8) : in_(std::move(utf8)) {}
+  static FieldListReader FromBytes(std::string_view cp1252) {
+    return FieldListReader(Cp1252ToUtf8(cp1252));
+  }
+
+  // True when no further field can be read (the text has ended).
+  bool atEnd() const { return pos_ >= in_.size(); }
+
+  // The next field as a dynamic value: a quoted field is always text; an
+  // unquoted one is empty, #TRUE#/#FALSE# a Boolean, #yyyy-mm-dd# (with or
+  // without a time, which is dropped) a date, a number when it reads wholly
+  // as one, text otherwise. Throws FieldListError at the end of the text.
+  Value next();
+
+  // The next field converted into a typed target, as a dynamic value would
+  // be assigned to it. Numeric targets: a field that is not a number gives 0,
+  // an empty field 0; a whole-number target rounds half to even and throws
+  // FieldListError when the value does not fit.
+  std::string nextText();
+  double nextNumber();
+  int16_t nextInt16();
+  int32_t nextInt32();
+  bool nextBoolean();
+  void skip() { (void)next(); }
+
+ private:
+  void skipBlanks();
+  bool atLineEnd() const;
+  void consumeSeparator();
+  std::string in_;
+  std::size_t pos_ = 0;
+};
+
+// Conversions a typed target applies to a read value (shared with readers
+// that keep a value in a holder first).
+double FieldNumber(const Value& v);                 // a text by its leading number, else 0
+std::optional<int16_t> FieldInt16(const Value& v);  // nullopt when it does not fit
+std::optional<int32_t> FieldInt32(const Value& v);
+bool FieldBoolean(const Value& v);
+
+// Whole files. ReadFileBytes gives nullopt when the file cannot be opened or
+// read. WriteFileReplacing writes a temporary file in the target's folder
+// and renames it over the target, so the target is either the old file or
+// the complete new one; on failure it returns false with a reason in *error
+// and the old file is untouched.
+std::optional<std::string> ReadFileBytes(const std::string& path);
+bool WriteFileReplacing(const std::string& path, std::string_view bytes, std::string* error = nullptr);
+
+}  // namespace scl

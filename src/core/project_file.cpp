@@ -1,0 +1,493 @@
+#include "core/project_file.h"
+
+#include <cmath>
+#include <optional>
+
+#include "core/fieldlist.h"
+#include "core/numtext.h"
+#include "core/recent_files.h"
+
+namespace scl {
+
+namespace {
+
+constexpr const char* kWaterSources[kWaterSourceCount] = {
+    "Unknown", "Well Water", "Open Seawater", "Municipal Supply", "Surface Water", "Treated Effluent",
+    "Waste Water"};
+
+const char* const kNotAProject = "The file is not a Scalora project file.";
+const char* const kDamaged =
+    "The project file is incomplete or damaged; it ends before all of the design could be read.";
+
+// The whole number a value rounds to, when it is a finite number.
+std::optional<long long> Rounded(const Value& v) {
+  const double x = v.num();
+  if (!std::isfinite(x)) return std::nullopt;
+  return static_cast<long long>(RoundHalfEven(x));
+}
+
+bool InRange(const Value& v, long long lo, long long hi) {
+  const auto n = Rounded(v);
+  return n && *n >= lo && *n <= hi;
+}
+
+template <class Int>
+void Check(Int& x, long long lo, long long hi, Int startup) {
+  if (x < lo || x > hi) x = startup;
+}
+void Check(Value& v, long long lo, long long hi, const Value& startup) {
+  if (!InRange(v, lo, hi)) v = startup;
+}
+
+// Water source words of versions 1 and 2 (English and Spanish).
+std::optional<int16_t> WaterSourceFromText(const std::string& t) {
+  struct Word { const char* en; const char* es; int16_t index; };
+  static const Word words[] = {
+      {"Well Water", "Pozo", 1},           {"Open Seawater", "Agua de Mar", 2},
+      {"Municipal Supply", "Suministro Municipal", 3}, {"Surface Water", "Aguas Superficiales", 4},
+      {"Treated Effluent", "Efluente Industrial", 5},  {"Waste Water", "Agua Residual", 6}};
+  for (const auto& w : words)
+    if (t == w.en || t == w.es) return w.index;
+  return std::nullopt;
+}
+
+// FlowUnit from the file's flow-unit field: a number (or text that reads
+// wholly as one) rounded; otherwise the unit words. nullopt: leave FlowUnit.
+std::optional<long long> FlowUnitFromField(const Value& v) {
+  if (v.isText()) {
+    const std::string t = v.text();
+    if (IsNumericText(t)) return Rounded(Value(ParseLeadingNumber(t)));
+    if (t == "m3/hour" || t == "m3/hora") return 1;
+    if (t == "m3/day" || t == "m3/dia") return 2;
+    if (t == "USGPM") return 3;
+    if (t == "USGPD") return 4;
+    return std::nullopt;
+  }
+  return Rounded(v);
+}
+
+void NormaliseTemperatureUnit(ProjectState& t) {
+  if (!t.TemperatureUnit.isText()) return;
+  const std::string u = t.TemperatureUnit.text();
+  if (u == "Cent") t.TemperatureUnit = "C";
+  else if (u == "Fahr") t.TemperatureUnit = "F";
+}
+
+int16_t ReadI(FieldListReader& r) { return r.nextInt16(); }
+int32_t ReadL(FieldListReader& r) { return r.nextInt32(); }
+
+// A feed value (stored x 1000): a number, or text that reads wholly as one.
+double ReadFeed(FieldListReader& r) {
+  const Value v = r.next();
+  if (v.isText() && !IsNumericText(v.text())) throw FieldListError("feed value is not a number");
+  if (v.isDate()) throw FieldListError("feed value is not a number");
+  return v.num();
+}
+
+// Values read from a file that index tables or divide are brought back to
+// what the tables hold: a code outside its table takes its start-up value.
+void CheckLoadedValues(ProjectState& t, std::optional<long long> flowUnit) {
+  ProjectState fresh;
+  fresh.Region = t.Region;
+  fresh.UnitSystem = t.UnitSystem;
+  fresh.UserName = t.UserName;
+  ApplyStartupValues(fresh);
+
+  if (flowUnit) t.FlowUnit = (*flowUnit >= 1 && *flowUnit <= 4) ? static_cast<int16_t>(*flowUnit) : fresh.FlowUnit;
+  Check(t.FlowUnit, 1, 4, fresh.FlowUnit);
+
+  // Recovery indexes every per-recovery table: clamp it into 0..99.
+  if (!InRange(t.Recovery, 0, 99)) {
+    const auto n = Rounded(t.Recovery);
+    t.Recovery = !n ? fresh.Recovery : Value(*n < 0 ? 0 : 99);
+  }
+
+  Check(t.WaterSourceIndex, 0, kWaterSourceCount - 1, fresh.WaterSourceIndex);
+  Check(t.MembraneType, MembraneHighRejectionSeawater, MembraneOther, fresh.MembraneType);
+  Check(t.PhCorrection, 0, 2, fresh.PhCorrection);
+  Check(t.AcidType, 1, 2, fresh.AcidType);
+  Check(t.AntiscalantProduct, 1, kProductCount, fresh.AntiscalantProduct);
+  if (t.TrainCount < 1) t.TrainCount = 1;  // the flow per train divides by it
+
+  Check(t.CoagulantProduct, 0, 4, fresh.CoagulantProduct);
+  Check(t.CoagulantMode, 0, 2, fresh.CoagulantMode);
+  Check(t.TurbidityClass, 0, 2, fresh.TurbidityClass);
+  Check(t.ColourClass, 0, 1, fresh.ColourClass);
+  Check(t.DechlorProduct, 0, 2, fresh.DechlorProduct);
+  Check(t.BiocideProduct, 0, 3, fresh.BiocideProduct);
+  Check(t.BiocideIntervalUnit, 0, 2, fresh.BiocideIntervalUnit);
+  Check(t.PhStrengthRow, 0, 19, fresh.PhStrengthRow);
+  for (int k = 1; k <= 4; ++k) Check(t.DosingArrangement[k], 0, 2, fresh.DosingArrangement[k]);
+  for (int k = 0; k <= 4; ++k) Check(t.PumpCount[k], 1, 10, fresh.PumpCount[k]);
+
+  Check(t.EnquiryMode, 0, 1, fresh.EnquiryMode);
+  Check(t.EnquiryPeriodUnit, 0, 3, fresh.EnquiryPeriodUnit);
+  Check(t.DeliveryTerms, 0, 4, fresh.DeliveryTerms);
+  for (int r = 0; r <= 6; ++r)
+    if (!t.EnquiryPack[r].isEmpty()) Check(t.EnquiryPack[r], 0, 5, fresh.EnquiryPack[r]);
+
+  Check(t.ElementType, 0, 2, fresh.ElementType);
+  Check(t.StageCount, 1, 3, fresh.StageCount);
+  Check(t.StageArrangement, 0, 2, fresh.StageArrangement);
+  Check(t.PrimaryFoulant, 0, 7, fresh.PrimaryFoulant);
+  Check(t.FoulingLevel, 0, 2, fresh.FoulingLevel);
+  Check(t.CleanerPreference, 0, 2, fresh.CleanerPreference);
+  Check(t.PrimaryCleaner, 0, 11, fresh.PrimaryCleaner);
+  Check(t.SecondaryCleaner, 0, 11, fresh.SecondaryCleaner);
+  Check(t.PipeLengthUnit, 0, 1, fresh.PipeLengthUnit);
+  Check(t.PipeDiameterUnit, 0, 1, fresh.PipeDiameterUnit);
+}
+
+// Versions 1 and 2: record 1 (20 fields after the version), then the feed
+// values x 1000 and the concentrate values of ions 0..last.
+void ReadOldVersion(FieldListReader& r, ProjectState& t, int lastIon, Value& flowUnit,
+                    Arr<std::optional<double>, 0, 17>& feed) {
+  t.PlantName = r.next();
+  t.PreparedBy = r.next();
+  t.PermeateFlow = r.next();
+  flowUnit = r.next();
+  t.WaterSourceText = r.next();
+  t.MembraneType = r.next();
+  t.PhCorrection = r.next();
+  t.AcidType = r.next();
+  r.skip();
+  t.FeedPh = r.next();
+  t.CoagulantProduct = ReadI(r);
+  t.DosedPh = r.next();
+  r.skip();
+  t.AntiscalantProduct = r.next();
+  t.TemperatureEntered = r.next();
+  t.TemperatureUnit = r.next();
+  t.Recovery = r.next();
+  t.BrineFixed = r.next();
+  const Value brinePh = r.next();
+  t.UserNote = r.next();
+
+  NormaliseTemperatureUnit(t);
+  for (int i = 0; i <= 99; ++i) t.PhByRecovery[i] = brinePh;
+  for (int i = 0; i <= lastIon; ++i) feed[i] = ReadFeed(r);
+  for (int i = 0; i <= lastIon; ++i) t.BrineAnalysis[i] = r.next();
+  if (auto idx = WaterSourceFromText(t.WaterSourceText.text())) t.WaterSourceIndex = *idx;
+}
+
+void ReadVersion3(FieldListReader& r, ProjectState& t, Value& flowUnit,
+                  Arr<std::optional<double>, 0, 17>& feed) {
+  // Record 1
+  t.PlantName = r.next();
+  t.PreparedBy = r.next();
+  t.PermeateFlow = r.next();
+  flowUnit = r.next();
+  t.WaterSourceIndex = ReadI(r);
+  t.MembraneType = r.next();
+  t.PhCorrection = r.next();
+  t.AcidType = r.next();
+  r.skip();
+  t.FeedPh = r.next();
+  t.CoagulantProduct = ReadI(r);
+  t.DosedPh = r.next();
+  r.skip();
+  t.AntiscalantProduct = r.next();
+  t.TemperatureEntered = r.next();
+  t.TemperatureUnit = r.next();
+  t.Recovery = r.next();
+  t.BrineFixed = r.next();
+  t.PhByRecovery[1] = r.next();
+  t.UserNote = r.next();
+  t.PerTrainFlow = r.nextBoolean();
+  t.TrainCount = ReadI(r);
+  // Records 2-37
+  for (int i = 0; i <= 17; ++i) feed[i] = ReadFeed(r);
+  for (int i = 0; i <= 17; ++i) t.BrineAnalysis[i] = r.next();
+  // Record 38
+  t.PhChemicalDose = r.next();
+  t.PhTankConc = ReadI(r);
+  t.PhStrengthRow = ReadI(r);
+  // Records 39-45
+  for (int row = 0; row <= 6; ++row) {
+    t.EnquiryQty[row] = r.next();
+    t.EnquiryPack[row] = r.next();
+  }
+  // Record 46
+  t.EnquiryMode = ReadI(r);
+  t.EnquiryPeriodCount = ReadI(r);
+  t.EnquiryPeriodUnit = ReadI(r);
+  t.DeliveryTerms = ReadI(r);
+  t.DeliveryDestination = r.nextText();
+  // Record 47
+  t.CoagulantProduct = ReadI(r);
+  for (int k = 1; k <= 3; ++k) t.CoagulantDose[k] = r.nextNumber();
+  t.FilterLossPct = ReadL(r);
+  t.CoagulantMode = ReadI(r);
+  t.CoagulantTankConc = ReadI(r);
+  t.TurbidityClass = ReadI(r);
+  t.ColourClass = ReadI(r);
+  // Record 48
+  r.skip();
+  t.DechlorProduct = ReadI(r);
+  r.skip();
+  t.FreeChlorine = r.nextNumber();
+  t.DechlorTankConc = ReadI(r);
+  // Record 49
+  t.BiocideProduct = ReadI(r);
+  t.BiocideDose = ReadL(r);
+  t.BiocideMinutes = ReadL(r);
+  t.BiocideInterval = r.next();
+  t.BiocideIntervalUnit = ReadI(r);
+  t.BiocideIntermittent = r.next();
+  t.BiocideTankConc = r.next();
+  t.BiocideOwnChoice = r.next();
+  // Record 50
+  t.ProjectionDate = r.next();
+  t.AntiscalantTankConc = r.next();
+  t.TrainCount = ReadI(r);
+  t.PerTrainFlow = r.nextBoolean();
+  // Records 51-59
+  for (int k = 0; k <= 4; ++k) t.PumpCount[k] = ReadI(r);
+  for (int k = 1; k <= 4; ++k) t.DosingArrangement[k] = ReadI(r);
+  // Records 60-62
+  for (int s = 0; s <= 2; ++s) {
+    t.VesselsPerStage[s] = ReadI(r);
+    t.ElementsPerVessel[s] = ReadI(r);
+    t.CipTankVolume[s] = r.nextNumber();
+    t.CleaningVolume[s] = r.nextNumber();
+  }
+  // Record 63
+  t.ElementType = ReadI(r);
+  for (int k = 0; k <= 3; ++k) t.ElementVolume[k] = ReadL(r);
+  // Record 64
+  t.CleaningDesigned = r.nextBoolean();
+  t.PrimaryFoulant = ReadI(r);
+  t.StageCount = r.next();
+  r.skip();
+  t.CleansPerYear = ReadI(r);
+  t.StageArrangement = ReadI(r);
+  t.AutoSelectCleaners = ReadI(r);
+  t.CleanerPreference = ReadI(r);
+  t.FoulingLevel = ReadI(r);
+  t.PrimaryCleaner = ReadI(r);
+  t.SecondaryCleaner = ReadI(r);
+  t.CipTankAuto = r.nextBoolean();
+  t.PipeLength = r.nextNumber();
+  t.PipeLengthUnit = ReadI(r);
+  t.PipeDiameterIndex = ReadI(r);
+  t.PipeDiameterUnit = ReadI(r);
+  t.PipeworkPercent = ReadI(r);
+  t.PipeworkByPercent = r.nextBoolean();
+  // Records 65-72
+  for (int k = 0; k <= 7; ++k) t.SecondaryFoulants[k] = r.nextBoolean();
+
+  NormaliseTemperatureUnit(t);
+  for (int i = 0; i <= 99; ++i) t.PhByRecovery[i] = t.PhByRecovery[1];
+  // The file holds the index only; the text follows it.
+  t.WaterSourceText = WaterSourceListText(
+      t.WaterSourceIndex >= 0 && t.WaterSourceIndex < kWaterSourceCount ? t.WaterSourceIndex : 0);
+}
+
+}  // namespace
+
+std::string WaterSourceListText(int index) {
+  return index >= 0 && index < kWaterSourceCount ? kWaterSources[index] : kWaterSources[0];
+}
+
+std::string ProjectFileBytes(const ProjectState& s) {
+  FieldListWriter w;
+  auto rec = [&] { w.endRecord(); };
+
+  // The concentrate pH at the design recovery; none when Recovery does not
+  // round into the table (the field is then left empty).
+  Value brinePh;
+  if (const auto n = Rounded(s.Recovery); n && *n >= 0 && *n <= 100) brinePh = s.PhByRecovery[*n];
+
+  // Record 1
+  w.text("Version 3");
+  w.value(s.PlantName);
+  w.value(s.PreparedBy);
+  w.value(s.PermeateFlow);
+  w.integer(s.FlowUnit);
+  w.integer(s.WaterSourceIndex);
+  w.value(s.MembraneType);
+  w.value(s.PhCorrection);
+  w.value(s.AcidType);
+  w.empty();
+  w.value(s.FeedPh);
+  w.integer(s.CoagulantProduct);
+  w.value(s.DosedPh);
+  w.empty();
+  w.value(s.AntiscalantProduct);
+  w.value(s.TemperatureEntered);
+  w.value(s.TemperatureUnit);
+  w.value(s.Recovery);
+  w.value(s.BrineFixed);
+  w.value(brinePh);
+  w.value(s.UserNote);
+  w.boolean(s.PerTrainFlow);
+  w.integer(s.TrainCount);
+  rec();
+  // Records 2-19: the feed analysis x 1000; 20-37: the concentrate.
+  for (int i = 0; i <= 17; ++i) {
+    w.number(s.RawAnalysis[i].num() * 1000);
+    rec();
+  }
+  for (int i = 0; i <= 17; ++i) {
+    w.value(s.BrineAnalysis[i]);
+    rec();
+  }
+  // Record 38
+  w.value(s.PhChemicalDose);
+  w.integer(s.PhTankConc);
+  w.integer(s.PhStrengthRow);
+  rec();
+  // Records 39-45
+  for (int row = 0; row <= 6; ++row) {
+    w.value(s.EnquiryQty[row]);
+    w.value(s.EnquiryPack[row]);
+    rec();
+  }
+  // Record 46
+  w.integer(s.EnquiryMode);
+  w.integer(s.EnquiryPeriodCount);
+  w.integer(s.EnquiryPeriodUnit);
+  w.integer(s.DeliveryTerms);
+  w.text(s.DeliveryDestination);
+  rec();
+  // Record 47
+  w.integer(s.CoagulantProduct);
+  for (int k = 1; k <= 3; ++k) w.number(s.CoagulantDose[k]);
+  w.integer(s.FilterLossPct);
+  w.integer(s.CoagulantMode);
+  w.integer(s.CoagulantTankConc);
+  w.integer(s.TurbidityClass);
+  w.integer(s.ColourClass);
+  rec();
+  // Record 48
+  w.empty();
+  w.integer(s.DechlorProduct);
+  w.empty();
+  w.number(s.FreeChlorine);
+  w.integer(s.DechlorTankConc);
+  rec();
+  // Record 49
+  w.integer(s.BiocideProduct);
+  w.integer(s.BiocideDose);
+  w.integer(s.BiocideMinutes);
+  w.value(s.BiocideInterval);
+  w.integer(s.BiocideIntervalUnit);
+  w.value(s.BiocideIntermittent);
+  w.value(s.BiocideTankConc);
+  w.value(s.BiocideOwnChoice);
+  rec();
+  // Record 50
+  w.value(s.ProjectionDate);
+  w.value(s.AntiscalantTankConc);
+  w.integer(s.TrainCount);
+  w.boolean(s.PerTrainFlow);
+  rec();
+  // Records 51-59
+  for (int k = 0; k <= 4; ++k) {
+    w.integer(s.PumpCount[k]);
+    rec();
+  }
+  for (int k = 1; k <= 4; ++k) {
+    w.integer(s.DosingArrangement[k]);
+    rec();
+  }
+  // Records 60-62
+  for (int st = 0; st <= 2; ++st) {
+    w.integer(s.VesselsPerStage[st]);
+    w.integer(s.ElementsPerVessel[st]);
+    w.number(s.CipTankVolume[st]);
+    w.number(s.CleaningVolume[st]);
+    rec();
+  }
+  // Record 63
+  w.integer(s.ElementType);
+  for (int k = 0; k <= 3; ++k) w.integer(s.ElementVolume[k]);
+  rec();
+  // Record 64
+  w.boolean(s.CleaningDesigned);
+  w.integer(s.PrimaryFoulant);
+  w.value(s.StageCount);
+  w.empty();
+  w.integer(s.CleansPerYear);
+  w.integer(s.StageArrangement);
+  w.integer(s.AutoSelectCleaners);
+  w.integer(s.CleanerPreference);
+  w.integer(s.FoulingLevel);
+  w.integer(s.PrimaryCleaner);
+  w.integer(s.SecondaryCleaner);
+  w.boolean(s.CipTankAuto);
+  w.number(s.PipeLength);
+  w.integer(s.PipeLengthUnit);
+  w.integer(s.PipeDiameterIndex);
+  w.integer(s.PipeDiameterUnit);
+  w.integer(s.PipeworkPercent);
+  w.boolean(s.PipeworkByPercent);
+  rec();
+  // Records 65-72
+  for (int k = 0; k <= 7; ++k) {
+    w.boolean(s.SecondaryFoulants[k]);
+    rec();
+  }
+  return w.bytes();
+}
+
+FileResult SaveProject(const ProjectState& s, const std::string& path) {
+  std::string why;
+  if (!WriteFileReplacing(path, ProjectFileBytes(s), &why))
+    return {false, "The project could not be saved: " + why + "."};
+  return {true, {}};
+}
+
+FileResult LoadProjectBytes(ProjectState& s, std::string_view bytes, const std::string& path) {
+  FieldListReader r = FieldListReader::FromBytes(bytes);
+  ProjectState t = s;  // everything the file does not hold keeps its value
+  Value flowUnit;
+  Arr<std::optional<double>, 0, 17> feed;
+
+  Value version;
+  try {
+    version = r.next();
+  } catch (const FieldListError&) {
+    return {false, kNotAProject};
+  }
+  const std::string v = version.isText() ? version.text() : std::string();
+  try {
+    if (v == "Version 1" || v == "Version 2") ReadOldVersion(r, t, v == "Version 1" ? 14 : 17, flowUnit, feed);
+    else if (v == "Version 3") ReadVersion3(r, t, flowUnit, feed);
+    else return {false, kNotAProject};
+  } catch (const FieldListError&) {
+    return {false, kDamaged};
+  } catch (const std::out_of_range&) {
+    return {false, kDamaged};
+  }
+
+  // Loading steps, on the copy.
+  for (int i = 0; i <= 17; ++i) {
+    if (feed[i]) t.RawAnalysis[i] = *feed[i] / 1000;
+    t.FeedAnalysis[i] = t.RawAnalysis[i];
+    t.DosedAnalysis[i] = 0;
+  }
+  double tds = 0;
+  for (int i = 0; i <= 17; ++i) tds += t.RawAnalysis[i].num();
+  t.RawTDS = tds;
+  const double temp = t.TemperatureEntered.num();
+  t.TemperatureC = t.TemperatureUnit.text() == "C" ? temp : (temp - 32) * 5 / 9;
+  CheckLoadedValues(t, FlowUnitFromField(flowUnit));
+
+  t.ProjectFileName = path;
+  if (!path.empty()) AddRecentProject(t, path);
+  t.ProjectSaved = 1;
+  t.ProjectionDone = 0;
+  s = std::move(t);
+  return {true, {}};
+}
+
+FileResult LoadProject(ProjectState& s, const std::string& path, const std::string& recentListFile) {
+  const auto bytes = ReadFileBytes(path);
+  if (!bytes) return {false, "The file could not be opened for reading."};
+  FileResult res = LoadProjectBytes(s, *bytes, path);
+  if (res.ok && !recentListFile.empty()) WriteRecentList(s, recentListFile);
+  return res;
+}
+
+}  // namespace scl

@@ -1,0 +1,49 @@
+#pragma once
+// The project file (".scl"): the whole design in 72 records of field-list
+// text, "Version 3" written; versions 1, 2 and 3 read.
+#include <string>
+#include <string_view>
+
+#include "core/state.h"
+
+namespace scl {
+
+struct FileResult {
+  bool ok = false;
+  std::string error;  // a sentence for the user when !ok
+  explicit operator bool() const { return ok; }
+};
+
+// The raw-water source list, by WaterSourceIndex 0..6 ("Unknown" outside).
+inline constexpr int kWaterSourceCount = 7;
+std::string WaterSourceListText(int index);
+
+// The version-3 file's bytes (Windows-1252, CR LF). Reads the state only.
+std::string ProjectFileBytes(const ProjectState& s);
+
+// Writes the design to path through a temporary file in the same folder that
+// is renamed over the target: on failure the old file is untouched and the
+// result says why. Changes nothing in the state; the caller sets
+// ProjectSaved (and, for Save As, ProjectFileName and the recent list) only
+// when the result is ok.
+FileResult SaveProject(const ProjectState& s, const std::string& path);
+
+// Reads a project of version 1, 2 or 3 into a copy of the state and takes the
+// loading steps there (temperature unit words, concentrate pH into
+// PhByRecovery, analyses divided by 1000 into RawAnalysis and FeedAnalysis,
+// DosedAnalysis cleared, RawTDS, TemperatureC, FlowUnit, water source).
+// Values that would index a table are checked: a code outside its table
+// takes its start-up value, Recovery is clamped into 0..99, TrainCount is at
+// least 1. Only when the whole file was read is the copy committed, with
+// ProjectFileName := path, the path at the head of the recent list,
+// ProjectSaved 1 and ProjectionDone 0. A foreign, short or damaged file
+// changes nothing and gives an error.
+//
+// LoadProjectBytes does this on a file's bytes already read; LoadProject also
+// reads the file and, after a successful load, rewrites the recent list file
+// recentListFile (when not empty; a list that cannot be written is kept in
+// memory only).
+FileResult LoadProjectBytes(ProjectState& s, std::string_view bytes, const std::string& path);
+FileResult LoadProject(ProjectState& s, const std::string& path, const std::string& recentListFile);
+
+}  // namespace scl

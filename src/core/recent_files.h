@@ -1,0 +1,33 @@
+#pragma once
+// The list of the four most recently used project files and its file
+// "saved.dat" in the per-user data folder: four records of one quoted text
+// each, newest first, "Empty" for a free slot.
+#include <string>
+
+#include "core/state.h"
+
+namespace scl {
+
+inline constexpr const char* kRecentListFileName = "saved.dat";
+inline constexpr const char* kEmptyRecentEntry = "Empty";
+
+// Puts a path at the head of RecentProjectFiles (entries 0..3; entry 4
+// receives the entry pushed off the end). A path already in the list moves to
+// the head instead of standing twice; texts are compared exactly.
+void AddRecentProject(ProjectState& s, const std::string& path);
+
+// The file's content for entries 0..3 (Windows-1252, CR LF).
+std::string RecentListBytes(const ProjectState& s);
+
+// Replaces the file with entries 0..3. False when it cannot be written; the
+// list in memory stays as it is.
+bool WriteRecentList(const ProjectState& s, const std::string& file);
+
+// Reads up to four entries into RecentProjectFiles(0..3) in order, stopping
+// at the end of the text. An entry that the file does not fill, or fills with
+// an empty text, is a free slot ("Empty"), never an empty path. Returns false
+// when the text is damaged (a quoted entry never closed); the entries read
+// before that are kept.
+bool ReadRecentList(ProjectState& s, const std::string& bytes);
+
+}  // namespace scl

@@ -1,0 +1,74 @@
+#pragma once
+// The start-up sequence that the splash runs before any other window exists:
+// the file association once per user, the user profile and the unit system,
+// the start-up values, the recent-files list, and a project named on the
+// command line. It works over an environment that the desktop provides and
+// tests replace.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/state.h"
+
+namespace scl {
+
+inline constexpr const char* kSettingsApp = "Orlena Scalora";
+inline constexpr const char* kSettingsSection = "Settings";
+inline constexpr const char* kRegisteredFileKey = "RegisteredFile";
+inline constexpr int kSplashMilliseconds = 3000;
+
+class StartupEnvironment {
+ public:
+  virtual ~StartupEnvironment() = default;
+
+  // Per-user settings store: nullopt when the setting is absent.
+  virtual std::optional<std::string> getSetting(const std::string& app, const std::string& section,
+                                                const std::string& key) = 0;
+  virtual void setSetting(const std::string& app, const std::string& section, const std::string& key,
+                          const std::string& value) = 0;
+  // Associates project files (*.scl) with the program; true when written.
+  virtual bool writeFileAssociation() = 0;
+  // The per-user data folder that holds "scalora.dat" and "saved.dat".
+  virtual std::string dataFolder() = 0;
+  // The command line after the program's own name, taken whole as one path.
+  virtual std::string commandLine() = 0;
+
+  // Files. The defaults use the file system; tests may replace them.
+  virtual bool fileExists(const std::string& path);
+  virtual std::optional<std::string> readFile(const std::string& path);
+  virtual bool writeFile(const std::string& path, const std::string& bytes);  // replaces whole
+};
+
+// "folder/name" (the folder as given, without a doubled separator).
+std::string DataFilePath(const std::string& folder, const std::string& name);
+
+// The command line's path: one leading and then one trailing double quote
+// removed; nothing else changes (inner and outer blanks stay).
+std::string CommandLinePath(std::string commandLine);
+
+struct StartupOutcome {
+  // A project named on the command line was read: show the frame at once,
+  // the splash is never shown.
+  bool projectOpened = false;
+  // Otherwise the splash is shown and hands over after this many ms.
+  int splashTimerMs = 0;
+  bool associationWritten = false;
+  // Steps that failed and were skipped (3 profile, 6 recent files,
+  // 8 command-line project), in the order they failed; nothing is shown to
+  // the user.
+  std::vector<int> faultedSteps;
+  std::string commandLineError;  // why the command-line project was not opened
+};
+
+// Runs the sequence on s, a state the program has just created:
+//  1 association once per user ("RegisteredFile" becomes "1" only when the
+//    association was written); 2 default region; 3 profile; 4 unit system;
+//  5 preparer and temperature; 6 recent files; 7 start-up values and tables;
+//  8 command-line project (a coagulant product other than 1 becomes 0);
+//  9 splash timer.
+// A step that fails is skipped and the sequence continues at step 4, so every
+// variable has its start-up value; a project that fails to load leaves
+// nothing behind.
+StartupOutcome RunStartup(ProjectState& s, StartupEnvironment& env);
+
+}  // namespace scl

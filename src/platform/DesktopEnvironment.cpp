@@ -1,0 +1,131 @@
+#include "platform/DesktopEnvironment.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QProcess>
+#include <QSaveFile>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QStringList>
+
+namespace scl {
+
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+bool WriteText(const QString& path, const QString& text) {
+  QSaveFile f(path);
+  if (!f.open(QIODevice::WriteOnly)) return false;
+  const QByteArray bytes = text.toUtf8();
+  if (f.write(bytes) != bytes.size()) {
+    f.cancelWriting();
+    return false;
+  }
+  return f.commit();
+}
+
+// Runs a desktop cache tool when it is installed; its absence or failure
+// does not matter (the desktop reads the files at its next scan).
+void RefreshCache(const QString& tool, const QString& folder) {
+  const QString exe = QStandardPaths::findExecutable(tool);
+  if (exe.isEmpty()) return;
+  QProcess p;
+  p.setProgram(exe);
+  p.setArguments({folder});
+  p.setProcessChannelMode(QProcess::MergedChannels);
+  p.start();
+  if (p.waitForStarted(5000)) p.waitForFinished(15000);
+  if (p.state() != QProcess::NotRunning) {
+    p.kill();
+    p.waitForFinished(1000);
+  }
+}
+
+}  // namespace
+
+std::optional<std::string> DesktopEnvironment::getSetting(const std::string& app, const std::string& section,
+                                                          const std::string& key) {
+  QSettings settings(Q(app), Q(app));
+  const QVariant v = settings.value(Q(section) + "/" + Q(key));
+  if (!v.isValid()) return std::nullopt;
+  return v.toString().toStdString();
+}
+
+void DesktopEnvironment::setSetting(const std::string& app, const std::string& section, const std::string& key,
+                                    const std::string& value) {
+  QSettings settings(Q(app), Q(app));
+  settings.setValue(Q(section) + "/" + Q(key), Q(value));
+  settings.sync();
+}
+
+QString DesktopEnvironment::execCommand(const QString& executable) {
+  // Inside the quotes a double quote, backquote, dollar sign and backslash
+  // are escaped with a backslash; then the entry's string rules double every
+  // backslash and a per cent sign is written twice. The file's path is given
+  // by the launcher as one argument of its own.
+  QString quoted;
+  for (const QChar c : executable) {
+    if (c == '"' || c == '`' || c == '$' || c == '\\') quoted += '\\';
+    quoted += c;
+  }
+  quoted.replace("\\", "\\\\");
+  quoted.replace("%", "%%");
+  return "\"" + quoted + "\" %f";
+}
+
+QString DesktopEnvironment::desktopEntryText(const QString& executable) {
+  return QStringLiteral(
+             "[Desktop Entry]\n"
+             "Type=Application\n"
+             "Name=Orlena Scalora\n"
+             "GenericName=Antiscalant Design\n"
+             "Comment=Chemical treatment design for reverse-osmosis plants\n"
+             "Exec=%1\n"
+             "Terminal=false\n"
+             "MimeType=%2;\n"
+             "Categories=Science;Engineering;\n")
+      .arg(execCommand(executable), QString::fromLatin1(kProjectMimeType));
+}
+
+QString DesktopEnvironment::mimeTypeXml() {
+  return QStringLiteral(
+             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+             "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
+             "  <mime-type type=\"%1\">\n"
+             "    <comment>Orlena Scalora File</comment>\n"
+             "    <glob pattern=\"*.scl\"/>\n"
+             "  </mime-type>\n"
+             "</mime-info>\n")
+      .arg(QString::fromLatin1(kProjectMimeType));
+}
+
+bool DesktopEnvironment::writeFileAssociation() {
+  const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+  if (dataHome.isEmpty()) return false;
+  const QString mimeFolder = dataHome + "/mime";
+  const QString packages = mimeFolder + "/packages";
+  const QString applications = dataHome + "/applications";
+  if (!QDir().mkpath(packages) || !QDir().mkpath(applications)) return false;
+
+  const bool mimeWritten = WriteText(packages + "/" + kMimePackageName, mimeTypeXml());
+  const bool entryWritten = WriteText(applications + "/" + kDesktopEntryName,
+                                      desktopEntryText(QCoreApplication::applicationFilePath()));
+  if (mimeWritten) RefreshCache("update-mime-database", mimeFolder);
+  if (entryWritten) RefreshCache("update-desktop-database", applications);
+  return mimeWritten && entryWritten;
+}
+
+std::string DesktopEnvironment::dataFolder() {
+  const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+  QDir().mkpath(folder);
+  return folder.toStdString();
+}
+
+std::string DesktopEnvironment::commandLine() {
+  QStringList args = QCoreApplication::arguments();
+  if (!args.isEmpty()) args.removeFirst();
+  return args.join(' ').toStdString();
+}
+
+}  // namespace scl

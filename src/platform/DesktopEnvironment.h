@@ -1,0 +1,39 @@
+#pragma once
+// What the start-up sequence needs from the desktop: the per-user settings
+// store, the per-user data folder, the file association and the command line.
+#include <QString>
+
+#include "core/startup.h"
+
+namespace scl {
+
+inline constexpr const char* kProjectMimeType = "application/x-scalora-project";
+inline constexpr const char* kDesktopEntryName = "scalora.desktop";
+inline constexpr const char* kMimePackageName = "scalora-mime.xml";
+
+class DesktopEnvironment : public StartupEnvironment {
+ public:
+  // Settings under QSettings(app, app) at "section/key".
+  std::optional<std::string> getSetting(const std::string& app, const std::string& section,
+                                        const std::string& key) override;
+  void setSetting(const std::string& app, const std::string& section, const std::string& key,
+                  const std::string& value) override;
+  // The association is the desktop's own: a MIME type for *.scl under
+  // $XDG_DATA_HOME/mime/packages and a desktop entry that opens such a file
+  // with this executable under $XDG_DATA_HOME/applications; the desktop's
+  // caches are refreshed when their tools are installed. True when both
+  // files were written.
+  bool writeFileAssociation() override;
+  // QStandardPaths::AppDataLocation, created when missing.
+  std::string dataFolder() override;
+  // The arguments after the program's name, joined by blanks.
+  std::string commandLine() override;
+
+  // The two files' texts. The desktop entry's command is the executable's
+  // full path in double quotes and the file's path (%f) as its argument.
+  static QString desktopEntryText(const QString& executable);
+  static QString mimeTypeXml();
+  static QString execCommand(const QString& executable);
+};
+
+}  // namespace scl

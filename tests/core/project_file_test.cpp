@@ -1,0 +1,453 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/fieldlist.h"
+#include "core/project_file.h"
+#include "core/recent_files.h"
+#include "file_test_support.h"
+
+using namespace scl;
+using scl::testing::Fixture;
+using scl::testing::StartupState;
+using scl::testing::TempDir;
+
+namespace {
+
+// A design with every saved variable away from its start-up value, in the
+// condition a load leaves it (feed = raw, dosed 0, totals and temperature
+// worked out, one concentrate pH for every recovery).
+ProjectState PopulatedDesign() {
+  ProjectState s = StartupState();
+  s.PlantName = "Plant \"North\", phase 2\r\nsecond line";
+  s.UserNote = "note, with a comma\r\nand a line break";
+  s.PreparedBy = "12345";  // numeric text stays text
+  s.PermeateFlow = 1234.5;
+  s.FlowUnit = 3;
+  s.TrainCount = 4;
+  s.PerTrainFlow = true;
+  s.WaterSourceIndex = 4;
+  s.WaterSourceText = "Surface Water";
+  s.MembraneType = 5;
+  s.ProjectionDate = Date{2026, 12, 14};
+  const double raw[18] = {100.25, 20.5, 50.125, 3.3, 0.05, 0.02, 0.013, 1.1, 0.007,
+                          150.75, 100.1, 200.2, 10.01, 0.45, 15.3, 0.3, 2.2, 0.1};
+  double tds = 0;
+  for (int i = 0; i <= 17; ++i) {
+    s.RawAnalysis[i] = raw[i];
+    s.FeedAnalysis[i] = raw[i];
+    s.DosedAnalysis[i] = 0;
+    tds += raw[i];
+  }
+  s.RawTDS = tds;
+  s.BrineAnalysis[0] = 401.5;
+  s.BrineAnalysis[5] = Value();  // empty concentrate values stay empty
+  s.BrineAnalysis[9] = "603.2";   // text as a window stored it
+  s.BrineAnalysis[11] = 1e-07;
+  s.TemperatureEntered = 77;
+  s.TemperatureUnit = "F";
+  s.TemperatureC = 25.0;
+  s.FeedPh = 7.8;
+  s.DosedPh = 6.9;
+  s.PhCorrection = 1;
+  s.AcidType = 2;
+  s.PhChemicalDose = 12.34;
+  s.Recovery = 80;
+  for (int r = 0; r <= 99; ++r) s.PhByRecovery[r] = 8.15;
+  s.BrineFixed = 1;
+  s.AntiscalantProduct = 7;
+  s.AntiscalantTankConc = 25;
+
+  s.CoagulantProduct = 2;
+  s.CoagulantMode = 1;
+  s.CoagulantDose[1] = 1.5;
+  s.CoagulantDose[2] = 2.5;
+  s.CoagulantDose[3] = 3.75;
+  s.FilterLossPct = 5;
+  s.CoagulantTankConc = 50;
+  s.TurbidityClass = 2;
+  s.ColourClass = 1;
+  s.DechlorProduct = 2;
+  s.FreeChlorine = 0.5;
+  s.DechlorTankConc = 20;
+  s.BiocideProduct = 3;
+  s.BiocideOwnChoice = 0;
+  s.BiocideIntermittent = Value::boolean(true);
+  s.BiocideDose = 30;
+  s.BiocideMinutes = 45;
+  s.BiocideInterval = "3";
+  s.BiocideIntervalUnit = 1;
+  s.BiocideTankConc = 50;
+  const int16_t arrangement[5] = {0, 1, 2, 0, 1};
+  for (int k = 1; k <= 4; ++k) s.DosingArrangement[k] = arrangement[k];
+  const int16_t pumps[5] = {2, 3, 1, 4, 2};
+  for (int k = 0; k <= 4; ++k) s.PumpCount[k] = pumps[k];
+  s.PhTankConc = 35;
+  s.PhStrengthRow = 7;
+  s.EnquiryMode = 1;
+  s.EnquiryPeriodCount = 6;
+  s.EnquiryPeriodUnit = 3;
+  for (int r = 0; r <= 6; ++r) {
+    if (r == 3) continue;  // an empty row
+    s.EnquiryQty[r] = r + 1;
+    s.EnquiryPack[r] = 1 + r % 5;
+  }
+  s.DeliveryTerms = 2;
+  s.DeliveryDestination = "Quay \"B\", Port Aline";
+  s.StageCount = 3;
+  s.StageArrangement = 2;
+  const int16_t vessels[3] = {10, 5, 3}, elements[3] = {7, 7, 6};
+  const double tanks[3] = {1000.5, 800, 600}, volumes[3] = {1500.25, 950, 700};
+  for (int st = 0; st <= 2; ++st) {
+    s.VesselsPerStage[st] = vessels[st];
+    s.ElementsPerVessel[st] = elements[st];
+    s.CipTankVolume[st] = tanks[st];
+    s.CleaningVolume[st] = volumes[st];
+  }
+  s.ElementType = 1;
+  s.ElementVolume[3] = 12;
+  s.CipTankAuto = false;
+  s.PipeLength = 35.5;
+  s.PipeLengthUnit = 0;
+  s.PipeDiameterIndex = 6;
+  s.PipeDiameterUnit = 0;
+  s.PipeworkPercent = 25;
+  s.PipeworkByPercent = false;
+  s.PrimaryFoulant = 3;
+  for (int k = 0; k <= 7; ++k) s.SecondaryFoulants[k] = k % 2 == 1;
+  s.FoulingLevel = 2;
+  s.CleansPerYear = 12;
+  s.AutoSelectCleaners = 0;
+  s.CleanerPreference = 1;
+  s.PrimaryCleaner = 4;
+  s.SecondaryCleaner = 9;
+  s.CleaningDesigned = true;
+  return s;
+}
+
+// Records of a file split at CR LF (for fixtures without line breaks in
+// their texts), and joined again.
+std::vector<std::string> Records(const std::string& bytes) {
+  std::vector<std::string> out;
+  std::size_t at = 0;
+  while (at < bytes.size()) {
+    const auto end = bytes.find("\r\n", at);
+    out.push_back(bytes.substr(at, end - at));
+    at = end == std::string::npos ? bytes.size() : end + 2;
+  }
+  return out;
+}
+std::string Join(const std::vector<std::string>& records) {
+  std::string out;
+  for (const auto& r : records) out += r + "\r\n";
+  return out;
+}
+
+}  // namespace
+
+TEST(ProjectFile, FullDesignSavesAndLoadsBackEqual) {
+  TempDir dir;
+  const std::string path = dir.file("design.scl");
+  const ProjectState saved = PopulatedDesign();
+  ASSERT_TRUE(SaveProject(saved, path).ok);
+  const std::string file = dir.read("design.scl");
+  EXPECT_EQ(std::count(file.begin(), file.end(), '\n'), 72 + 2)
+      << "72 records, two texts with a line break";
+
+  ProjectState loaded = StartupState();
+  // Values the file does not hold keep what they were before the load.
+  loaded.DechlorRatio = 2.2;
+  loaded.DechlorPoint = 0;
+  loaded.PrecleanBiocide = 2;
+  loaded.PhByRecovery[100] = 9.5;
+  loaded.SummaryPeriod = 1;
+  loaded.BrineTDS = 5000;
+  loaded.CleanerOrderReversed = true;
+  const ProjectState before = loaded;
+  const FileResult res = LoadProject(loaded, path, dir.file("saved.dat"));
+  ASSERT_TRUE(res.ok) << res.error;
+  EXPECT_EQ(ProjectFileBytes(loaded), ProjectFileBytes(saved));
+
+  ProjectState want = saved;
+  want.DechlorRatio = before.DechlorRatio;
+  want.DechlorPoint = before.DechlorPoint;
+  want.PrecleanBiocide = before.PrecleanBiocide;
+  want.PhByRecovery[100] = before.PhByRecovery[100];
+  want.SummaryPeriod = before.SummaryPeriod;
+  want.BrineTDS = before.BrineTDS;
+  want.CleanerOrderReversed = before.CleanerOrderReversed;
+  want.ProjectFileName = path;
+  want.RecentProjectFiles = before.RecentProjectFiles;
+  AddRecentProject(want, path);
+  want.ProjectSaved = 1;
+  want.ProjectionDone = 0;
+  EXPECT_TRUE(loaded == want);
+  EXPECT_TRUE(loaded.PreparedBy.isText());
+  EXPECT_EQ(loaded.PlantName.text(), "Plant \"North\", phase 2\r\nsecond line");
+  EXPECT_TRUE(loaded.BrineAnalysis[5].isEmpty());
+  EXPECT_EQ(dir.read("saved.dat"), "\"" + path + "\"\r\n\"Empty\"\r\n\"Empty\"\r\n\"Empty\"\r\n");
+}
+
+TEST(ProjectFile, WritesTheConcentratePhOfTheRoundedRecovery) {
+  ProjectState s = StartupState();
+  for (int r = 0; r <= 100; ++r) s.PhByRecovery[r] = 7 + r / 100.0;
+  auto firstRecord = [&] { return Records(ProjectFileBytes(s))[0]; };
+  s.Recovery = 74.5;
+  EXPECT_NE(firstRecord().find(",74.5,,7.74,"), std::string::npos) << firstRecord();
+  s.Recovery = 75.5;
+  EXPECT_NE(firstRecord().find(",75.5,,7.76,"), std::string::npos) << firstRecord();
+  s.Recovery = 250;  // no such row: the field stays empty, the save goes on
+  EXPECT_NE(firstRecord().find(",250,,,"), std::string::npos) << firstRecord();
+}
+
+TEST(ProjectFile, EmptyAndEmptyTextAreWrittenDifferently) {
+  ProjectState s = StartupState();
+  s.PlantName = "";
+  s.UserNote = Value();
+  const auto records = Records(ProjectFileBytes(s));
+  ASSERT_EQ(records.size(), 72u);
+  EXPECT_EQ(records[0].substr(0, 15), "\"Version 3\",\"\",");
+  EXPECT_EQ(records[19], "0") << "concentrate values of a new design are numbers";
+  s.BrineAnalysis[0] = Value();
+  EXPECT_EQ(Records(ProjectFileBytes(s))[19], "");
+}
+
+TEST(ProjectFile, Version1LoadsWithItsConversions) {
+  ProjectState s = StartupState();
+  s.RawAnalysis[PO4] = 0.5;
+  s.RawAnalysis[CO2] = 3;
+  s.RawAnalysis[17] = 0.25;
+  s.BrineAnalysis[PO4] = 1.5;
+  s.TrainCount = 3;
+  s.PerTrainFlow = true;
+  ASSERT_TRUE(LoadProjectBytes(s, Fixture("project/version1.scl"), "/designs/rio.scl").ok);
+
+  EXPECT_EQ(s.PlantName, Value("Río Seco"));
+  EXPECT_EQ(s.PreparedBy, Value("Ana Pérez"));
+  EXPECT_EQ(s.FlowUnit, 2) << "\"m3/dia\"";
+  EXPECT_EQ(s.WaterSourceText, Value("Pozo"));
+  EXPECT_EQ(s.WaterSourceIndex, 1);
+  EXPECT_EQ(s.TemperatureUnit, Value("F")) << "\"Fahr\"";
+  EXPECT_DOUBLE_EQ(s.TemperatureC.num(), 25.0);
+  EXPECT_EQ(s.CoagulantProduct, 3) << "the reader itself keeps the coagulant";
+  EXPECT_EQ(s.AntiscalantProduct, Value(4.0));
+  EXPECT_EQ(s.UserNote, Value("old note"));
+  EXPECT_EQ(s.TrainCount, 3);
+  EXPECT_TRUE(s.PerTrainFlow);
+
+  const double feed[15] = {100, 20, 50, 5, 0.1, 0.05, 0.02, 0.3, 0.01, 150, 100, 200, 10, 0.5, 15};
+  double tds = 0.5 + 3 + 0.25;
+  for (int i = 0; i <= 14; ++i) {
+    EXPECT_DOUBLE_EQ(s.RawAnalysis[i].num(), feed[i]) << i;
+    tds += feed[i];
+  }
+  EXPECT_EQ(s.RawAnalysis[PO4], Value(0.5)) << "absent in version 1";
+  EXPECT_EQ(s.RawAnalysis[17], Value(0.25));
+  for (int i = 0; i <= 17; ++i) {
+    EXPECT_EQ(s.FeedAnalysis[i], s.RawAnalysis[i]) << i;
+    EXPECT_EQ(s.DosedAnalysis[i], Value(0)) << i;
+  }
+  EXPECT_DOUBLE_EQ(s.BrineAnalysis[4].num(), 0.4);
+  EXPECT_EQ(s.BrineAnalysis[PO4], Value(1.5));
+  EXPECT_NEAR(s.RawTDS.num(), tds, 1e-9);
+  for (int r : {0, 1, 50, 99}) EXPECT_EQ(s.PhByRecovery[r], Value(8.1)) << r;
+  EXPECT_EQ(s.PhByRecovery[100], Value(8));
+  EXPECT_EQ(s.ProjectSaved, 1);
+  EXPECT_EQ(s.ProjectionDone, 0);
+  EXPECT_EQ(s.ProjectFileName, Value("/designs/rio.scl"));
+  EXPECT_EQ(s.RecentProjectFiles[0], "/designs/rio.scl");
+}
+
+TEST(ProjectFile, Version2LoadsWithItsConversions) {
+  ProjectState s = StartupState();
+  s.FlowUnit = 1;
+  ASSERT_TRUE(LoadProjectBytes(s, Fixture("project/version2.scl"), "v2.scl").ok);
+  EXPECT_EQ(s.FlowUnit, 4);
+  EXPECT_EQ(s.WaterSourceIndex, 2);
+  EXPECT_EQ(s.TemperatureUnit, Value("C")) << "\"Cent\"";
+  EXPECT_EQ(s.TemperatureC, Value(25.0));
+  EXPECT_EQ(s.PreparedBy, Value(""));
+  EXPECT_TRUE(s.BrineFixed.isEmpty());
+  EXPECT_DOUBLE_EQ(s.RawAnalysis[Na].num(), 10700);
+  EXPECT_DOUBLE_EQ(s.RawAnalysis[CO3].num(), 0.05);
+  EXPECT_DOUBLE_EQ(s.BrineAnalysis[Ba].num(), 0.02);
+  EXPECT_TRUE(s.BrineAnalysis[CO2].isEmpty());
+  EXPECT_EQ(s.PhByRecovery[42], Value(8.3));
+}
+
+TEST(ProjectFile, OldVersionsTakeTheFlowUnitFromNumberOrWords) {
+  struct Case { const char* field; int16_t before; int16_t want; };
+  const Case cases[] = {
+      {"\"m3/dia\"", 1, 2}, {"\"m3/hora\"", 4, 1}, {"\"USGPM\"", 1, 3}, {"4", 1, 4},
+      {"\"3\"", 1, 3},       // text that reads as a number
+      {"\"litres\"", 3, 3},  // unknown words leave the unit
+      {"9", 3, 1},           // outside 1..4: the start-up unit
+      {"", 3, 1},
+  };
+  const std::string v2 = Fixture("project/version2.scl");
+  const std::string flowField = ",1500,4,";
+  ASSERT_NE(v2.find(flowField), std::string::npos);
+  for (const auto& c : cases) {
+    std::string bytes = v2;
+    bytes.replace(bytes.find(flowField), flowField.size(), std::string(",1500,") + c.field + ",");
+    ProjectState s = StartupState();
+    s.FlowUnit = c.before;
+    ASSERT_TRUE(LoadProjectBytes(s, bytes, "f.scl").ok) << c.field;
+    EXPECT_EQ(s.FlowUnit, c.want) << c.field;
+  }
+}
+
+TEST(ProjectFile, Version3TakesTheLaterCoagulantTrainsAndTheSourceText) {
+  ProjectState s = StartupState();
+  s.WaterSourceText = "Surface Water";  // left from the previous design
+  s.DechlorRatio = 2.0;
+  ASSERT_TRUE(LoadProjectBytes(s, Fixture("project/version3.scl"), "harbour.scl").ok);
+  EXPECT_EQ(s.CoagulantProduct, 2) << "record 47 wins over record 1";
+  EXPECT_EQ(s.TrainCount, 3) << "record 50 wins";
+  EXPECT_FALSE(s.PerTrainFlow);
+  EXPECT_EQ(s.WaterSourceIndex, 2);
+  EXPECT_EQ(s.WaterSourceText, Value("Open Seawater"));
+  EXPECT_EQ(s.DechlorRatio, 2.0);
+  EXPECT_EQ(s.ProjectionDate, Value(Date{2025, 6, 30}));
+  EXPECT_EQ(s.BiocideInterval, Value("2"));
+  EXPECT_EQ(s.BiocideIntermittent, Value::boolean(true));
+  EXPECT_EQ(s.DeliveryDestination, "Rotterdam");
+  EXPECT_EQ(s.EnquiryQty[0], Value(2.0));
+  EXPECT_TRUE(s.EnquiryQty[1].isEmpty());
+  EXPECT_EQ(s.CoagulantDose[3], 4.0);
+  EXPECT_EQ(s.FreeChlorine, 0.8);
+  EXPECT_EQ(s.PumpCount[3], 3);
+  EXPECT_EQ(s.DosingArrangement[3], 2);
+  EXPECT_EQ(s.CipTankVolume[1], 800);
+  EXPECT_EQ(s.SecondaryCleaner, 7);
+  EXPECT_TRUE(s.SecondaryFoulants[1]);
+  EXPECT_TRUE(s.SecondaryFoulants[4]);
+  EXPECT_FALSE(s.SecondaryFoulants[0]);
+  for (int r : {0, 1, 75, 99}) EXPECT_EQ(s.PhByRecovery[r], Value(7.9)) << r;
+  EXPECT_DOUBLE_EQ(s.RawTDS.num(), 100 + 20 + 50 + 150 + 100 + 200 + 10);
+}
+
+TEST(ProjectFile, CodesOutsideTheirTablesAreNeverUsedAsIndices) {
+  // (record, field, value written, check)
+  struct Case {
+    int record, field;
+    const char* value;
+    std::function<void(const ProjectState&)> check;
+  };
+  const std::vector<Case> cases = {
+      {1, 18, "150", [](const ProjectState& s) { EXPECT_EQ(s.Recovery, Value(99)); }},
+      {1, 18, "-3", [](const ProjectState& s) { EXPECT_EQ(s.Recovery, Value(0)); }},
+      {1, 18, "99.6", [](const ProjectState& s) { EXPECT_EQ(s.Recovery, Value(99)); }},
+      {1, 18, "74.5", [](const ProjectState& s) { EXPECT_EQ(s.Recovery, Value(74.5)); }},
+      {1, 5, "0", [](const ProjectState& s) { EXPECT_EQ(s.FlowUnit, 1); }},
+      {1, 5, "5", [](const ProjectState& s) { EXPECT_EQ(s.FlowUnit, 1); }},
+      {1, 6, "7", [](const ProjectState& s) {
+         EXPECT_EQ(s.WaterSourceIndex, 0);
+         EXPECT_EQ(s.WaterSourceText, Value("Unknown"));
+       }},
+      {1, 7, "9", [](const ProjectState& s) { EXPECT_EQ(s.MembraneType, Value(2)); }},
+      {1, 15, "0", [](const ProjectState& s) { EXPECT_EQ(s.AntiscalantProduct, Value(5)); }},
+      {1, 15, "10", [](const ProjectState& s) { EXPECT_EQ(s.AntiscalantProduct, Value(5)); }},
+      {47, 1, "7", [](const ProjectState& s) { EXPECT_EQ(s.CoagulantProduct, 0); }},
+      {48, 2, "3", [](const ProjectState& s) { EXPECT_EQ(s.DechlorProduct, 0); }},
+      {49, 1, "-1", [](const ProjectState& s) { EXPECT_EQ(s.BiocideProduct, 0); }},
+      {50, 3, "0", [](const ProjectState& s) { EXPECT_EQ(s.TrainCount, 1); }},
+      {51, 1, "0", [](const ProjectState& s) { EXPECT_EQ(s.PumpCount[0], 1); }},
+      {63, 1, "5", [](const ProjectState& s) { EXPECT_EQ(s.ElementType, 0); }},
+      {64, 10, "12", [](const ProjectState& s) { EXPECT_EQ(s.PrimaryCleaner, 0); }},
+      {64, 2, "8", [](const ProjectState& s) { EXPECT_EQ(s.PrimaryFoulant, 7); }},
+      {40, 2, "6", [](const ProjectState& s) { EXPECT_TRUE(s.EnquiryPack[1].isEmpty()); }},
+  };
+  const auto records = Records(Fixture("project/version3.scl"));
+  for (const auto& c : cases) {
+    auto edited = records;
+    // Replace field c.field of record c.record (fixture fields hold no commas).
+    std::string& rec = edited[static_cast<std::size_t>(c.record - 1)];
+    std::size_t start = 0;
+    for (int f = 1; f < c.field; ++f) start = rec.find(',', start) + 1;
+    const std::size_t end = rec.find(',', start);
+    rec.replace(start, (end == std::string::npos ? rec.size() : end) - start, c.value);
+    ProjectState s = StartupState();
+    ASSERT_TRUE(LoadProjectBytes(s, Join(edited), "x.scl").ok) << c.record << "/" << c.field;
+    SCOPED_TRACE(::testing::Message() << "record " << c.record << " field " << c.field << " = " << c.value);
+    c.check(s);
+  }
+}
+
+TEST(ProjectFile, ForeignShortOrDamagedFilesChangeNothing) {
+  const std::string v3 = Fixture("project/version3.scl");
+  const auto records = Records(v3);
+  auto withFeed = [&](const char* field) {
+    auto r = records;
+    r[3] = field;
+    return Join(r);
+  };
+  const std::vector<std::pair<std::string, std::string>> files = {
+      {"foreign text", "\"Version 4\",\"x\"\r\n"},
+      {"foreign binary", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)},
+      {"empty", ""},
+      {"header only", "\"Version 3\"\r\n"},
+      {"cut in half", v3.substr(0, v3.size() / 2)},
+      {"last record missing", Join(std::vector<std::string>(records.begin(), records.end() - 1))},
+      {"open quote", "\"Version 1\",\"never closed,1,2\r\n"},
+      {"feed value not a number", withFeed("abc")},
+      {"whole number too big", [&] {
+         auto r = records;
+         r[46] = "99999,1.5,2.5,4,5,1,50,1,0";
+         return Join(r);
+       }()},
+  };
+  for (const auto& [name, bytes] : files) {
+    ProjectState s = PopulatedDesign();
+    s.ProjectSaved = 0;
+    s.ProjectionDone = 1;
+    const ProjectState before = s;
+    const FileResult res = LoadProjectBytes(s, bytes, "bad.scl");
+    EXPECT_FALSE(res.ok) << name;
+    EXPECT_FALSE(res.error.empty()) << name;
+    EXPECT_TRUE(s == before) << name;
+  }
+}
+
+TEST(ProjectFile, MissingFileGivesAnErrorAndChangesNothing) {
+  TempDir dir;
+  ProjectState s = PopulatedDesign();
+  const ProjectState before = s;
+  const FileResult res = LoadProject(s, dir.file("nowhere.scl"), dir.file("saved.dat"));
+  EXPECT_FALSE(res.ok);
+  EXPECT_FALSE(res.error.empty());
+  EXPECT_TRUE(s == before);
+  EXPECT_FALSE(std::filesystem::exists(dir.file("saved.dat")));
+}
+
+TEST(ProjectFile, FailedSaveReportsAndLeavesNoFileBehind) {
+  TempDir dir;
+  const ProjectState s = PopulatedDesign();
+  std::filesystem::create_directory(dir.file("folder.scl"));
+  for (const std::string& target : {dir.file("missing/folder/x.scl"), dir.file("folder.scl")}) {
+    const FileResult res = SaveProject(s, target);
+    EXPECT_FALSE(res.ok) << target;
+    EXPECT_FALSE(res.error.empty()) << target;
+  }
+  EXPECT_TRUE(std::filesystem::is_directory(dir.file("folder.scl")));
+  EXPECT_TRUE(std::filesystem::is_empty(dir.file("folder.scl")));
+  // Nothing but the folder is left in the directory (no temporary file).
+  int entries = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path())) ++entries;
+  EXPECT_EQ(entries, 1);
+}
+
+TEST(ProjectFile, SaveReplacesAnOlderFileWhole) {
+  TempDir dir;
+  dir.write("p.scl", std::string(100000, 'x'));
+  const ProjectState s = PopulatedDesign();
+  ASSERT_TRUE(SaveProject(s, dir.file("p.scl")).ok);
+  EXPECT_EQ(dir.read("p.scl"), ProjectFileBytes(s));
+  int entries = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path())) ++entries;
+  EXPECT_EQ(entries, 1);
+}

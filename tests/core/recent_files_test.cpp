@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/recent_files.h"
+#include "file_test_support.h"
+
+using namespace scl;
+using scl::testing::TempDir;
+
+namespace {
+
+ProjectState WithList(const std::vector<std::string>& entries) {
+  ProjectState s;
+  for (int i = 0; i <= 3; ++i) s.RecentProjectFiles[i] = entries[static_cast<std::size_t>(i)];
+  return s;
+}
+
+std::string FileOf(const std::vector<std::string>& entries) {
+  std::string out;
+  for (const auto& e : entries) out += "\"" + e + "\"\r\n";
+  return out;
+}
+
+}  // namespace
+
+TEST(RecentFiles, ExamplesByteForByteInTheFile) {
+  struct Case {
+    std::vector<std::string> list;
+    std::string read;
+    std::vector<std::string> want;
+    std::string pushedOut;  // entry 4 afterwards
+  };
+  const std::vector<std::string> abcd = {"A", "B", "C", "D"};
+  const Case cases[] = {
+      {abcd, "B", {"B", "A", "C", "D"}, "D"},
+      {abcd, "E", {"E", "A", "B", "C"}, "D"},
+      {abcd, "A", {"A", "B", "C", "D"}, "D"},
+      {abcd, "D", {"D", "A", "B", "C"}, "D"},
+      {{"A", "Empty", "Empty", "Empty"}, "B", {"B", "A", "Empty", "Empty"}, "Empty"},
+      {abcd, "a", {"a", "A", "B", "C"}, "D"},  // letter case makes another path
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    ProjectState s = WithList(c.list);
+    AddRecentProject(s, c.read);
+    ASSERT_TRUE(WriteRecentList(s, dir.file("saved.dat")));
+    EXPECT_EQ(dir.read("saved.dat"), FileOf(c.want)) << "reading " << c.read;
+    EXPECT_EQ(s.RecentProjectFiles[4], c.pushedOut) << "reading " << c.read;
+  }
+}
+
+TEST(RecentFiles, ReadingTheSamePathTwiceKeepsOneEntry) {
+  ProjectState s = WithList({"A", "B", "C", "D"});
+  AddRecentProject(s, "E");
+  AddRecentProject(s, "E");
+  EXPECT_EQ(RecentListBytes(s), FileOf({"E", "A", "B", "C"}));
+}
+
+TEST(RecentFiles, ShortOrEmptyEntriesAreFreeSlots) {
+  struct Case { std::string file; std::vector<std::string> want; bool ok; };
+  const Case cases[] = {
+      {FileOf({"A", "B"}), {"A", "B", "Empty", "Empty"}, true},
+      {FileOf({"A", "", "C", "D"}), {"A", "Empty", "C", "D"}, true},
+      {FileOf({"1", "2", "3", "4", "5", "6"}), {"1", "2", "3", "4"}, true},
+      {"", {"Empty", "Empty", "Empty", "Empty"}, true},
+      {"\"C:\\Designs\\plant.scl\"\r\n\"Ouvrage é.scl\r\n", {"C:\\Designs\\plant.scl", "Empty", "Empty", "Empty"}, false},
+  };
+  for (const auto& c : cases) {
+    ProjectState s;
+    EXPECT_EQ(ReadRecentList(s, c.file), c.ok) << c.file;
+    for (int i = 0; i <= 3; ++i) EXPECT_EQ(s.RecentProjectFiles[i], c.want[static_cast<std::size_t>(i)]) << c.file;
+  }
+}
+
+TEST(RecentFiles, PathsAreWindows1252OnDisk) {
+  ProjectState s = WithList({"/home/zoë/Entwürfe/Anlage.scl", "Empty", "Empty", "Empty"});
+  EXPECT_EQ(RecentListBytes(s).substr(0, 19), "\"/home/zo\xEB/Entw\xFCrfe");
+  ProjectState back;
+  ReadRecentList(back, RecentListBytes(s));
+  EXPECT_EQ(back.RecentProjectFiles[0], "/home/zoë/Entwürfe/Anlage.scl");
+}

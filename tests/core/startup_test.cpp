@@ -1,0 +1,250 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/profile.h"
+#include "core/project_file.h"
+#include "core/startup.h"
+#include "file_test_support.h"
+
+using namespace scl;
+using scl::testing::Fixture;
+using scl::testing::TempDir;
+
+namespace {
+
+// A desktop for tests: settings in a map, files in a temporary folder.
+class FakeEnvironment : public StartupEnvironment {
+ public:
+  std::map<std::string, std::string> settings;
+  bool associationWorks = true;
+  int associationWrites = 0;
+  std::string cmd;
+  TempDir dir;
+
+  std::optional<std::string> getSetting(const std::string& app, const std::string& section,
+                                        const std::string& key) override {
+    const auto it = settings.find(app + "/" + section + "/" + key);
+    if (it == settings.end()) return std::nullopt;
+    return it->second;
+  }
+  void setSetting(const std::string& app, const std::string& section, const std::string& key,
+                  const std::string& value) override {
+    settings[app + "/" + section + "/" + key] = value;
+  }
+  bool writeFileAssociation() override {
+    ++associationWrites;
+    return associationWorks;
+  }
+  std::string dataFolder() override { return dir.path(); }
+  std::string commandLine() override { return cmd; }
+
+  std::string registered() const {
+    const auto it = settings.find("Orlena Scalora/Settings/RegisteredFile");
+    return it == settings.end() ? "<absent>" : it->second;
+  }
+  void profile(const std::string& bytes) { dir.write("scalora.dat", bytes); }
+};
+
+ProjectState Start(FakeEnvironment& env, StartupOutcome* outcome = nullptr) {
+  ProjectState s;
+  const StartupOutcome out = RunStartup(s, env);
+  if (outcome) *outcome = out;
+  return s;
+}
+
+std::string ProfileFile(const char* field1, const char* region, const char* company) {
+  return ProfileBytes(Profile{field1, region, company, "1 Quay Road\r\nPortmore", "Ireland", "1", "2"});
+}
+
+}  // namespace
+
+TEST(Startup, NoProfileGivesTheEuropeanStart) {
+  FakeEnvironment env;
+  StartupOutcome out;
+  const ProjectState s = Start(env, &out);
+  EXPECT_EQ(s.Region, "Europe + Middle East");
+  EXPECT_EQ(s.UnitSystem, 2);
+  EXPECT_EQ(s.FlowUnit, 1);
+  EXPECT_EQ(s.TemperatureUnit, Value("C"));
+  EXPECT_EQ(s.TemperatureEntered, Value(15));
+  EXPECT_EQ(s.UserName, "");
+  EXPECT_EQ(s.UserEmail, "");
+  EXPECT_EQ(s.UserCompany, "");
+  EXPECT_EQ(s.PreparedBy, Value(""));
+  for (int i = 0; i <= 3; ++i) EXPECT_EQ(s.RecentProjectFiles[i], "Empty");
+  EXPECT_EQ(s.RecentProjectFiles[4], "");
+  EXPECT_EQ(s.ProjectFileName, Value("Unknown.scl"));
+  EXPECT_TRUE(s.BrineFixed.isEmpty());
+  EXPECT_TRUE(s.TemperatureC.isEmpty());
+  EXPECT_FALSE(out.projectOpened);
+  EXPECT_EQ(out.splashTimerMs, 3000);
+  EXPECT_TRUE(out.faultedSteps.empty());
+}
+
+TEST(Startup, ProfileRegionDecidesUnitsAndTemperature) {
+  struct Case {
+    const char* region;
+    int16_t units, flowUnit;
+    const char* tempUnit;
+    int temp;
+  };
+  const Case cases[] = {
+      {"Continental America", 1, 4, "F", 70},
+      {"Europe + Middle East", 2, 1, "C", 15},
+      {"Europe", 1, 4, "C", 15},
+      {"", 1, 4, "C", 15},
+      {"europe + middle east", 1, 4, "C", 15},
+  };
+  for (const auto& c : cases) {
+    FakeEnvironment env;
+    env.profile(ProfileFile("Ann Lee###ann@example.com", c.region, "Aqua Ltd"));
+    StartupOutcome out;
+    const ProjectState s = Start(env, &out);
+    EXPECT_EQ(s.Region, c.region);
+    EXPECT_EQ(s.UnitSystem, c.units) << c.region;
+    EXPECT_EQ(s.FlowUnit, c.flowUnit) << c.region;
+    EXPECT_EQ(s.TemperatureUnit, Value(c.tempUnit)) << c.region;
+    EXPECT_EQ(s.TemperatureEntered, Value(c.temp)) << c.region;
+    EXPECT_EQ(s.UserName, "Ann Lee");
+    EXPECT_EQ(s.UserEmail, "ann@example.com");
+    EXPECT_EQ(s.UserCompany, "Aqua Ltd");
+    EXPECT_EQ(s.PreparedBy, Value("Ann Lee"));
+    EXPECT_TRUE(out.faultedSteps.empty());
+  }
+}
+
+TEST(Startup, ProfileWithTwoFieldsKeepsTheRegionOnly) {
+  FakeEnvironment env;
+  env.profile("\"Ann Lee###ann@example.com\",\"Continental America\"\r\n");
+  StartupOutcome out;
+  const ProjectState s = Start(env, &out);
+  EXPECT_EQ(s.Region, "Continental America");
+  EXPECT_EQ(s.UnitSystem, 1);
+  EXPECT_EQ(s.FlowUnit, 4);
+  EXPECT_EQ(s.TemperatureUnit, Value("F"));
+  EXPECT_EQ(s.UserName, "");
+  EXPECT_EQ(s.UserEmail, "");
+  EXPECT_EQ(s.UserCompany, "");
+  EXPECT_EQ(out.faultedSteps, std::vector<int>{3});
+  EXPECT_EQ(out.splashTimerMs, 3000);
+  for (int i = 0; i <= 3; ++i) EXPECT_EQ(s.RecentProjectFiles[i], "Empty") << "later steps still run";
+}
+
+TEST(Startup, ProfileWithoutSeparatorGivesTheNameOnly) {
+  FakeEnvironment env;
+  env.profile(ProfileFile("Ann Lee", "Europe + Middle East", ""));
+  const ProjectState s = Start(env);
+  EXPECT_EQ(s.UserName, "Ann Lee");
+  EXPECT_EQ(s.UserEmail, "");
+}
+
+TEST(Startup, AssociationIsWrittenOncePerUserAndOnlyRecordedWhenItWorked) {
+  FakeEnvironment env;
+  env.associationWorks = false;
+  StartupOutcome out;
+  Start(env, &out);
+  EXPECT_EQ(env.associationWrites, 1);
+  EXPECT_FALSE(out.associationWritten);
+  EXPECT_EQ(env.registered(), "<absent>");
+
+  env.associationWorks = true;
+  Start(env, &out);  // tried again at the next start
+  EXPECT_EQ(env.associationWrites, 2);
+  EXPECT_TRUE(out.associationWritten);
+  EXPECT_EQ(env.registered(), "1");
+
+  Start(env, &out);
+  EXPECT_EQ(env.associationWrites, 2);
+  EXPECT_FALSE(out.associationWritten);
+
+  env.settings["Orlena Scalora/Settings/RegisteredFile"] = "not a number";
+  Start(env, &out);
+  EXPECT_EQ(env.associationWrites, 3);
+}
+
+TEST(Startup, RecentListEntriesAreReadInOrder) {
+  FakeEnvironment env;
+  env.dir.write("saved.dat", "\"/d/a.scl\"\r\n\"/d/b.scl\"\r\n");
+  ProjectState s = Start(env);
+  EXPECT_EQ(s.RecentProjectFiles[0], "/d/a.scl");
+  EXPECT_EQ(s.RecentProjectFiles[1], "/d/b.scl");
+  EXPECT_EQ(s.RecentProjectFiles[2], "Empty");
+  EXPECT_EQ(s.RecentProjectFiles[3], "Empty");
+
+  env.dir.write("saved.dat", "\"/d/a.scl\"\r\n\"/d/b.sc");  // damaged after the first entry
+  StartupOutcome out;
+  s = Start(env, &out);
+  EXPECT_EQ(s.RecentProjectFiles[0], "/d/a.scl");
+  EXPECT_EQ(s.RecentProjectFiles[1], "Empty");
+  EXPECT_EQ(out.faultedSteps, std::vector<int>{6});
+  EXPECT_EQ(s.PlantName, Value("Unknown")) << "start-up values still given";
+}
+
+TEST(Startup, CommandLineQuotesAreRemovedOnceAtEachEnd) {
+  struct Case { const char* line; const char* path; };
+  const Case cases[] = {
+      {"\"/home/ann/My Designs/plant.scl\"", "/home/ann/My Designs/plant.scl"},
+      {"/home/ann/My Designs/plant.scl", "/home/ann/My Designs/plant.scl"},
+      {"\"/a/b.scl", "/a/b.scl"},
+      {"/a/b.scl\"", "/a/b.scl"},
+      {" /a/b.scl ", " /a/b.scl "},
+      {"\"\"/a/b.scl\"\"", "\"/a/b.scl\""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CommandLinePath(c.line), c.path) << c.line;
+}
+
+TEST(Startup, CommandLineProjectIsOpenedAndTheSplashSkipped) {
+  FakeEnvironment env;
+  std::filesystem::create_directories(env.dir.file("My Designs"));
+  const std::string path = env.dir.file("My Designs/harbour plant.scl");
+  env.dir.write("My Designs/harbour plant.scl", Fixture("project/version3.scl"));
+  env.cmd = "\"" + path + "\"";
+  StartupOutcome out;
+  const ProjectState s = Start(env, &out);
+  EXPECT_TRUE(out.projectOpened);
+  EXPECT_EQ(out.splashTimerMs, 0);
+  EXPECT_EQ(s.ProjectFileName, Value(path));
+  EXPECT_EQ(s.PlantName, Value("Harbour RO"));
+  EXPECT_EQ(s.CoagulantProduct, 0) << "products other than 1 become 0";
+  EXPECT_EQ(s.ProjectSaved, 1);
+  EXPECT_EQ(s.RecentProjectFiles[0], path);
+  EXPECT_EQ(env.dir.read("saved.dat"), "\"" + path + "\"\r\n\"Empty\"\r\n\"Empty\"\r\n\"Empty\"\r\n");
+
+  // Coagulant product 1 is kept.
+  std::string bytes = Fixture("project/version3.scl");
+  const std::string rec47 = "\r\n2,1.5,2.5,4,5,1,50,1,0\r\n";
+  ASSERT_NE(bytes.find(rec47), std::string::npos);
+  bytes.replace(bytes.find(rec47), rec47.size(), "\r\n1,1.5,2.5,4,5,1,50,1,0\r\n");
+  env.dir.write("My Designs/harbour plant.scl", bytes);
+  EXPECT_EQ(Start(env).CoagulantProduct, 1);
+}
+
+TEST(Startup, FailingCommandLineProjectLeavesThePureStartupState) {
+  FakeEnvironment plain;
+  plain.profile(ProfileFile("Ann###ann@example.com", "Continental America", "Aqua"));
+  plain.dir.write("saved.dat", "\"/d/a.scl\"\r\n");
+  const ProjectState pure = Start(plain);
+
+  const std::string v3 = Fixture("project/version3.scl");
+  const std::vector<std::pair<std::string, std::string>> files = {
+      {"missing", ""}, {"truncated", v3.substr(0, v3.size() - 40)}, {"foreign", "MZ\x90\0\3"}};
+  for (const auto& [name, bytes] : files) {
+    FakeEnvironment env;
+    env.profile(ProfileFile("Ann###ann@example.com", "Continental America", "Aqua"));
+    env.dir.write("saved.dat", "\"/d/a.scl\"\r\n");
+    if (name != "missing") env.dir.write("p.scl", bytes);
+    env.cmd = env.dir.file("p.scl");
+    StartupOutcome out;
+    const ProjectState s = Start(env, &out);
+    EXPECT_TRUE(s == pure) << name;
+    EXPECT_EQ(s.ProjectFileName, Value("Unknown.scl")) << name;
+    EXPECT_FALSE(out.projectOpened) << name;
+    EXPECT_EQ(out.splashTimerMs, 3000) << name;
+    EXPECT_EQ(out.faultedSteps, std::vector<int>{8}) << name;
+    EXPECT_FALSE(out.commandLineError.empty()) << name;
+    EXPECT_EQ(env.dir.read("saved.dat"), "\"/d/a.scl\"\r\n") << name;
+  }
+}
