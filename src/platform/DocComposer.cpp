@@ -98,12 +98,20 @@ void PaintPicture(QPainter& p, const QString& path, const QRectF& r) {
   if (path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive)) {
     static QHash<QString, std::shared_ptr<QSvgRenderer>> cache;
     auto it = cache.find(path);
-    if (it == cache.end()) it = cache.insert(path, std::make_shared<QSvgRenderer>(path));
+    if (it == cache.end()) {
+      auto renderer = std::make_shared<QSvgRenderer>(path);
+      renderer->setAspectRatioMode(Qt::KeepAspectRatio);  // centred in the rectangle
+      it = cache.insert(path, renderer);
+    }
     if ((*it)->isValid()) (*it)->render(&p, r);
     return;
   }
   QImage img(path);
-  if (!img.isNull()) p.drawImage(r, img);
+  if (img.isNull() || img.width() <= 0 || img.height() <= 0) return;
+  QSizeF fitted = QSizeF(img.size()).scaled(r.size(), Qt::KeepAspectRatio);
+  QRectF target(QPointF(0, 0), fitted);
+  target.moveCenter(r.center());
+  p.drawImage(target, img);
 }
 
 }  // namespace
