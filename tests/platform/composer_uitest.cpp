@@ -4,6 +4,9 @@
 
 #include <QFile>
 #include <QFontInfo>
+#include <QImage>
+#include <QSet>
+#include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -355,4 +358,70 @@ TEST(Composer, PdfIsWrittenAndReadsBack) {
   // A file that cannot be written is reported, never taken for success.
   EXPECT_FALSE(d.WritePdf(dir.filePath("no/such/folder/out.pdf"), &err));
   EXPECT_FALSE(err.isEmpty());
+}
+
+namespace {
+
+// The bounding box and amount of ink on a page image.
+struct Ink {
+  QRect box;
+  int count = 0;
+  QSet<int> rows;  // the rows that hold ink
+};
+Ink InkOf(const QImage& img) {
+  Ink ink;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x)
+      if (qGray(img.pixel(x, y)) < 128) {
+        ink.box = ink.box.united(QRect(x, y, 1, 1));
+        ++ink.count;
+        ink.rows.insert(y);
+      }
+  return ink;
+}
+
+}  // namespace
+
+TEST(Composer, PreviewDrawingAndPdfLookTheSame) {
+  DocComposer d = Doc12();
+  d.SetFontBold(true);
+  d.PrintText("Project Details" + QString(CR) + CR);
+  d.SetFontBold(false);
+  d.PrintText("Project:" + QString(3, TAB) + "Riverside" + CR);
+  d.AddTableRow("<2000|>+2200|>+2200;Sodium|180.00|702.00;");
+  d.SetFigureX1(357);
+  d.SetFigureY1(d.MarginTop());
+  d.SetFigureX2(11549);
+  d.SetFigureY2(d.CursorY() + 200);
+  d.DrawFigure(2);
+  d.SetFontSize(32);
+  d.SetTextAlignment(2);
+  d.SetCursorY(8000);
+  d.PrintParagraph("Flush right");
+
+  // The preview's drawing, at 72 dpi.
+  const double s = 72.0 / 1440.0;
+  QImage shown(qRound(d.PageWidth() * s), qRound(d.PageHeight() * s), QImage::Format_RGB32);
+  shown.fill(Qt::white);
+  {
+    QPainter p(&shown);
+    p.scale(s, s);
+    d.PaintPage(p, 0);
+  }
+  // The PDF, rasterised at 72 dpi.
+  QTemporaryDir dir;
+  ASSERT_TRUE(d.WritePdf(dir.filePath("p.pdf")));
+  QProcess::execute("pdftoppm", {"-r", "72", "-png", "-singlefile", dir.filePath("p.pdf"),
+                                 dir.filePath("p")});
+  QImage printed(dir.filePath("p.png"));
+  ASSERT_FALSE(printed.isNull());
+  const Ink a = InkOf(shown), b = InkOf(printed);
+  ASSERT_GT(a.count, 100);
+  EXPECT_LE(std::abs(a.box.left() - b.box.left()), 2);
+  EXPECT_LE(std::abs(a.box.top() - b.box.top()), 2);
+  EXPECT_LE(std::abs(a.box.right() - b.box.right()), 2);
+  EXPECT_LE(std::abs(a.box.bottom() - b.box.bottom()), 2);
+  // The same lines of ink: text rows and box edges in the same places.
+  const QSet<int> both = QSet<int>(a.rows).intersect(b.rows);
+  EXPECT_GE(both.size(), 0.9 * std::max(a.rows.size(), b.rows.size()));
 }
