@@ -194,7 +194,9 @@ void FieldListReader::consumeSeparator() {
   }
 }
 
-Value FieldListReader::next() {
+Value FieldListReader::next() { return nextField(false); }
+
+Value FieldListReader::nextField(bool asCharacters) {
   if (atEnd()) throw FieldListError("the file ends before all of its data was read");
   skipBlanks();
   if (pos_ < in_.size() && in_[pos_] == '"') {
@@ -222,12 +224,14 @@ Value FieldListReader::next() {
   while (!f.empty() && IsBlank(f.back())) f.remove_suffix(1);
   consumeSeparator();
   if (f.empty()) return Value();
+  // A text target takes the characters as they stand: "007" stays "007".
+  if (asCharacters) return Value(std::string(f));
   if (auto h = HashValue(f)) return *h;
   if (IsNumericText(f)) return Value(ParseLeadingNumber(f));
   return Value(std::string(f));
 }
 
-std::string FieldListReader::nextText() { return next().text(); }
+std::string FieldListReader::nextText() { return nextField(true).text(); }
 double FieldListReader::nextNumber() { return FieldNumber(next()); }
 
 int16_t FieldListReader::nextInt16() {

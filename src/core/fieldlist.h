@@ -73,10 +73,12 @@ class FieldListReader {
   // as one, text otherwise. Throws FieldListError at the end of the text.
   Value next();
 
-  // The next field converted into a typed target, as a dynamic value would
-  // be assigned to it. Numeric targets: a field that is not a number gives 0,
-  // an empty field 0; a whole-number target rounds half to even and throws
-  // FieldListError when the value does not fit.
+  // The next field converted into a typed target. A text target takes the
+  // field's characters as they stand (an unquoted 1.50 gives "1.50", not the
+  // number's text; an empty field gives the empty text). Numeric targets: a
+  // field that is not a number gives 0, an empty field 0; a whole-number
+  // target rounds half to even and throws FieldListError when the value does
+  // not fit.
   std::string nextText();
   double nextNumber();
   int16_t nextInt16();
@@ -85,6 +87,7 @@ class FieldListReader {
   void skip() { (void)next(); }
 
  private:
+  Value nextField(bool asCharacters);
   void skipBlanks();
   bool atLineEnd() const;
   void consumeSeparator();

@@ -1,6 +1,7 @@
 #include "core/project_file.h"
 
 #include <cmath>
+#include <cstdint>
 #include <optional>
 
 #include "core/fieldlist.h"
@@ -116,9 +117,12 @@ void CheckLoadedValues(ProjectState& t, std::optional<long long> flowUnit) {
   Check(t.DechlorProduct, 0, 2, fresh.DechlorProduct);
   Check(t.BiocideProduct, 0, 3, fresh.BiocideProduct);
   Check(t.BiocideIntervalUnit, 0, 2, fresh.BiocideIntervalUnit);
+  Check(t.BiocideOwnChoice, 0, 1, fresh.BiocideOwnChoice);  // selects one of two options
   Check(t.PhStrengthRow, 0, 19, fresh.PhStrengthRow);
   for (int k = 1; k <= 4; ++k) Check(t.DosingArrangement[k], 0, 2, fresh.DosingArrangement[k]);
-  for (int k = 0; k <= 4; ++k) Check(t.PumpCount[k], 1, 10, fresh.PumpCount[k]);
+  // A pump count is a count, not a code: the dosing summary offers up to two
+  // per train, so only a count below 1 (the rates divide by it) is replaced.
+  for (int k = 0; k <= 4; ++k) Check(t.PumpCount[k], 1, INT16_MAX, fresh.PumpCount[k]);
 
   Check(t.EnquiryMode, 0, 1, fresh.EnquiryMode);
   Check(t.EnquiryPeriodUnit, 0, 3, fresh.EnquiryPeriodUnit);
@@ -136,6 +140,8 @@ void CheckLoadedValues(ProjectState& t, std::optional<long long> flowUnit) {
   Check(t.SecondaryCleaner, 0, 11, fresh.SecondaryCleaner);
   Check(t.PipeLengthUnit, 0, 1, fresh.PipeLengthUnit);
   Check(t.PipeDiameterUnit, 0, 1, fresh.PipeDiameterUnit);
+  // The nominal-diameter list has 10 entries in inches and 8 in millimetres.
+  Check(t.PipeDiameterIndex, 0, t.PipeDiameterUnit == 0 ? 9 : 7, fresh.PipeDiameterIndex);
 }
 
 // Versions 1 and 2: record 1 (20 fields after the version), then the feed

@@ -2,6 +2,7 @@
 target_sources(scalora_model PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/chemistry.cpp
   ${CMAKE_CURRENT_LIST_DIR}/fieldlist.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/main_refresh.cpp
   ${CMAKE_CURRENT_LIST_DIR}/numtext.cpp
   ${CMAKE_CURRENT_LIST_DIR}/profile.cpp
   ${CMAKE_CURRENT_LIST_DIR}/project_file.cpp
@@ -15,5 +16,12 @@ target_sources(scalora_model PRIVATE
 if(SCALORA_BUILD_UI)
   # Qt sources: windows.
   target_sources(scalora_ui PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/about_windows.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/file_commands.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/form_list.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/main_scl.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/mdi_main.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/preferences.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/splash.cpp
   )
 endif()

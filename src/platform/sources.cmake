@@ -5,10 +5,24 @@ target_sources(scalora_model PRIVATE
 if(SCALORA_BUILD_UI)
   # Qt sources: windows (and, in platform/, the layer under them).
   target_sources(scalora_ui PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/commondialog.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/controls.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DesktopEnvironment.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DocComposer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DocPreview.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/forms.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/msgbox.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/system.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/units.cpp
   )
+
+  # The pictures, compiled into the windows' library (registered by
+  # scl::ui::InitAssets()).
+  if(EXISTS ${CMAKE_SOURCE_DIR}/assets/assets.qrc)
+    include(${CMAKE_SOURCE_DIR}/assets/assets.cmake OPTIONAL)
+    target_sources(scalora_ui PRIVATE ${CMAKE_SOURCE_DIR}/assets/assets.qrc)
+    target_compile_definitions(scalora_ui PRIVATE SCALORA_HAVE_ASSETS)
+  endif()
 
   # The desktop's file association for a system-wide installation: the MIME
   # type of project files and the desktop entry that opens them.

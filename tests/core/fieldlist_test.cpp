@@ -137,6 +137,12 @@ TEST(FieldListText, TypedTargets) {
   EXPECT_TRUE(r.nextBoolean());
   EXPECT_TRUE(r.nextBoolean());
   EXPECT_FALSE(r.nextBoolean());
+
+  // A text target keeps an unquoted field's own characters, not the text of
+  // the number they make.
+  FieldListReader t("1.50,007, 1E3 ,,\"2.50\"\r\n");
+  for (const char* want : {"1.50", "007", "1E3", "", "2.50"}) EXPECT_EQ(t.nextText(), want);
+  EXPECT_TRUE(t.atEnd());
 }
 
 TEST(FieldListText, Windows1252OnDisk) {

@@ -357,6 +357,11 @@ TEST(ProjectFile, CodesOutsideTheirTablesAreNeverUsedAsIndices) {
       {49, 1, "-1", [](const ProjectState& s) { EXPECT_EQ(s.BiocideProduct, 0); }},
       {50, 3, "0", [](const ProjectState& s) { EXPECT_EQ(s.TrainCount, 1); }},
       {51, 1, "0", [](const ProjectState& s) { EXPECT_EQ(s.PumpCount[0], 1); }},
+      // A count above ten is a real design (two pumps per train, six trains).
+      {51, 1, "12", [](const ProjectState& s) { EXPECT_EQ(s.PumpCount[0], 12); }},
+      {49, 8, "2", [](const ProjectState& s) { EXPECT_EQ(s.BiocideOwnChoice, Value(1)); }},
+      {64, 15, "8", [](const ProjectState& s) { EXPECT_EQ(s.PipeDiameterIndex, 4); }},  // 8 entries in mm
+      {64, 15, "7", [](const ProjectState& s) { EXPECT_EQ(s.PipeDiameterIndex, 7); }},
       {63, 1, "5", [](const ProjectState& s) { EXPECT_EQ(s.ElementType, 0); }},
       {64, 10, "12", [](const ProjectState& s) { EXPECT_EQ(s.PrimaryCleaner, 0); }},
       {64, 2, "8", [](const ProjectState& s) { EXPECT_EQ(s.PrimaryFoulant, 7); }},

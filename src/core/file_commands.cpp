@@ -1,0 +1,149 @@
+#include "core/file_commands.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <vector>
+
+#include "core/main_scl.h"
+#include "core/project_file.h"
+#include "core/recent_files.h"
+#include "core/state.h"
+#include "platform/commondialog.h"
+#include "platform/forms.h"
+#include "platform/msgbox.h"
+#include "platform/system.h"
+
+namespace scl {
+
+namespace {
+
+std::vector<std::function<void()>>& LoadedHandlers() {
+  static std::vector<std::function<void()>> handlers;
+  return handlers;
+}
+
+std::string ToStd(const QString& s) { return s.toStdString(); }
+
+QString RecentListPath() { return ui::DataFile(QString::fromLatin1(kRecentListFileName)); }
+
+bool HasRealName(const std::string& name) {
+  return !name.empty() && name != "Unknown" && name != "Unknown.scl";
+}
+
+void Tell(const std::string& error, const QString& fallback) {
+  ui::MsgBox(error.empty() ? fallback : QString::fromStdString(error), ui::MsgStyle::ExclamationOk);
+}
+
+bool Load(const QString& path) {
+  const FileResult r = LoadProject(State(), ToStd(path), ToStd(RecentListPath()));
+  if (!r) {
+    Tell(r.error, QStringLiteral("The project \"") + path +
+                      QStringLiteral("\" could not be opened."));
+    return false;
+  }
+  RunProjectLoadedHandlers();
+  MainScl::UpdateRecentItemsIfOpen();
+  return true;
+}
+
+bool SaveTo(const QString& path) {
+  const FileResult r = SaveProject(State(), ToStd(path));
+  if (!r) {
+    Tell(r.error, QStringLiteral("The project could not be saved as \"") + path +
+                      QStringLiteral("\"."));
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void AddProjectLoadedHandler(std::function<void()> handler) {
+  LoadedHandlers().push_back(std::move(handler));
+}
+
+void RunProjectLoadedHandlers() {
+  for (const auto& h : LoadedHandlers()) h();
+}
+
+QString ProjectFolder() {
+  QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  if (docs.isEmpty() || !QFileInfo(docs).isDir()) docs = QDir::homePath();
+  return docs;
+}
+
+bool OpenProject(OpenRoute route) {
+  ui::CommonDialog& dlg = ui::ProgramDialog();
+  dlg.defaultExt = QStringLiteral("scl");
+  dlg.filter = QStringLiteral("Scalora(*.scl)| *.scl");
+  dlg.filterIndex = 1;
+  dlg.initDir = ProjectFolder();
+  dlg.dialogTitle.clear();
+  dlg.overwritePrompt = false;
+  dlg.fileMustExist = false;
+  bool loaded = false;
+  if (dlg.showOpen()) {
+    loaded = Load(dlg.fileName);
+    // The menu's rule: a coagulant other than the first product is dropped.
+    if (loaded && route == OpenRoute::Menu && State().CoagulantProduct != 1)
+      State().CoagulantProduct = 0;
+  }
+  if (route == OpenRoute::Menu) MainScl::RefreshIfOpen();
+  return loaded;
+}
+
+bool OpenRecentProject(int k) {
+  if (k < 0 || k > 3) return false;
+  const std::string entry = State().RecentProjectFiles[k];
+  bool loaded = false;
+  if (entry != kEmptyRecentEntry) loaded = Load(QString::fromStdString(entry));
+  MainScl::RefreshIfOpen();
+  return loaded;
+}
+
+bool SaveProjectCommand() {
+  const std::string name = State().ProjectFileName.text();
+  if (!HasRealName(name)) return SaveProjectAs();
+  if (!SaveTo(QString::fromStdString(name))) return false;
+  State().ProjectSaved = 1;
+  return true;
+}
+
+bool SaveProjectAs() {
+  ui::CommonDialog& dlg = ui::ProgramDialog();
+  dlg.defaultExt = QStringLiteral("scl");
+  dlg.filter = QStringLiteral("Scalora (*.scl)| *.scl");
+  dlg.filterIndex = 1;
+  dlg.initDir = ProjectFolder();
+  dlg.dialogTitle.clear();
+  dlg.overwritePrompt = true;
+  dlg.fileMustExist = false;
+  if (!dlg.showSave()) return false;
+  const QString path = dlg.fileName;
+  if (!SaveTo(path)) return false;
+  ProjectState& s = State();
+  s.ProjectFileName = ToStd(path);
+  AddRecentProject(s, ToStd(path));
+  WriteRecentList(s, ToStd(RecentListPath()));  // kept in memory when it cannot be written
+  s.ProjectSaved = 1;
+  MainScl::UpdateRecentItemsIfOpen();
+  return true;
+}
+
+bool AskExit() {
+  const bool saved = State().ProjectSaved == 1;
+  const QString text = saved ? QStringLiteral("Do you really want to leave ?")
+                             : QStringLiteral(
+                                   "This project has not been saved.  Are you sure you want to quit ?");
+  const QString title = saved ? QStringLiteral("Exit ?") : QStringLiteral("Dont Waste All This Work !!");
+  return ui::MsgBox(text, ui::MsgStyle::YesNo, title) == ui::MsgAnswer::Yes;
+}
+
+bool ExitCommand() {
+  if (!AskExit()) return false;
+  ui::Forms::endProgram();
+  return true;
+}
+
+}  // namespace scl

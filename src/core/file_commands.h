@@ -1,0 +1,43 @@
+#pragma once
+// The commands that open, save and leave a project: the main window's File
+// menu and the frame's toolbar share them. They work on State(), ask through
+// the platform's dialogs and message boxes, and never leave a design half
+// read or a file half written.
+#include <QString>
+#include <functional>
+
+namespace scl {
+
+// Where an Open came from: the menu applies the coagulant rule and refreshes
+// the main window; the toolbar does neither (the main window shows the
+// loaded design at its next activation).
+enum class OpenRoute { Menu, Toolbar };
+
+// Shows the Open dialog and reads the chosen project. False when cancelled
+// or when the file could not be read (the user has been told; the design,
+// ProjectFileName and the recent list are unchanged).
+bool OpenProject(OpenRoute route);
+// Reads recent entry k (0..3) and refreshes the main window.
+bool OpenRecentProject(int k);
+// Saves under ProjectFileName; without a real name ("", "Unknown",
+// "Unknown.scl") it is Save As. ProjectSaved becomes 1 only after a save that
+// worked.
+bool SaveProjectCommand();
+// Asks for a name (and before replacing a file), saves, and puts the file at
+// the head of the recent list.
+bool SaveProjectAs();
+// The Exit question, chosen by ProjectSaved; true when the user answered Yes.
+bool AskExit();
+// Exit: asks, and on Yes ends the program without saving.
+bool ExitCommand();
+
+// Work that follows every project read by the shell (File menu, toolbar,
+// recent entries and the command line at start-up), in the order added:
+// windows of later subsystems add theirs once, at registration.
+void AddProjectLoadedHandler(std::function<void()> handler);
+void RunProjectLoadedHandlers();
+
+// The folder the file dialogs open in at first.
+QString ProjectFolder();
+
+}  // namespace scl

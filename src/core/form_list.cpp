@@ -1,0 +1,34 @@
+#include "core/form_list.h"
+
+#include "core/about_windows.h"
+#include "core/main_scl.h"
+#include "core/mdi_main.h"
+#include "core/preferences.h"
+#include "core/splash.h"
+#include "projection/calculated.h"
+#include "platform/forms.h"
+#include "platform/system.h"
+
+// One line per window: Forms::add<Class>("Name"), with the window's header
+// included above. Keep the list in the order of the subsystems.
+
+namespace scl {
+
+void RegisterForms() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  using ui::Forms;
+  ui::InitPlatform();
+  // Application core
+  Forms::add<frmSplash>("frmSplash");
+  Forms::add<MDImain>("MDImain");
+  Forms::add<MainScl>("MainScl");
+  Forms::add<Preferences>("Preferences");
+  Forms::add<frmabout>("frmabout");
+  Forms::add<Contacts>("Contacts");
+  // Scaling projection
+  Forms::add<Calculated>("Calculated");
+}
+
+}  // namespace scl

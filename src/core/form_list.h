@@ -1,0 +1,11 @@
+#pragma once
+// Every window of Scalora, registered by name with the forms layer, so that
+// any window opens any other with Forms::show("Name") and the main window
+// enables the commands whose windows exist.
+namespace scl {
+
+// Registers every window (idempotent). The program calls it before the
+// splash; window tests call it before showing a window.
+void RegisterForms();
+
+}  // namespace scl

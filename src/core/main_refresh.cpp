@@ -1,0 +1,83 @@
+#include "core/main_refresh.h"
+
+#include <cmath>
+
+#include "core/numtext.h"
+#include "core/tables.h"
+
+namespace scl {
+
+namespace {
+
+// A caption chosen by code from a list; "" for a code outside it.
+template <size_t N>
+std::string Pick(const char* const (&names)[N], double code) {
+  if (!std::isfinite(code)) return {};
+  const double c = RoundHalfEven(code);
+  if (c < 0 || c >= static_cast<double>(N)) return {};
+  return names[static_cast<size_t>(c)];
+}
+
+template <class T, int Lo, int Hi>
+std::string PickTable(const Arr<T, Lo, Hi>& table, double code) {
+  if (!std::isfinite(code)) return {};
+  const double c = RoundHalfEven(code);
+  if (c < Lo || c > Hi) return {};
+  return table[static_cast<int>(c)];
+}
+
+constexpr const char* kCoagulants[] = {"Coagulant", "Floccor 6300", "Floccor 6400",
+                                       "Floccor 6500", "Floccor 6600"};
+constexpr const char* kBiocides[] = {"Biocide", "Biozan KQ5", "Biozan KQ20", "Biozan MT2"};
+constexpr const char* kDechlor[] = {"Dechlorination", "Vodovizav 30", "Sodium Metabisulphite"};
+
+}  // namespace
+
+MainWindowView RefreshMainWindow(const ProjectState& s) {
+  MainWindowView v;
+  const BuiltinTables& t = Tables();
+
+  v.calcEnabled = s.RawAnalysis[Ca].num() != 0 && s.RawAnalysis[HCO3].num() != 0;
+  v.saveEnabled = !s.ProjectFileName.text().empty();
+
+  for (int i = 0; i <= 3; ++i) {
+    const std::string& entry = s.RecentProjectFiles[i];
+    if (entry != "Empty") v.recent[i] = {true, entry};
+    else v.recent[i] = {false, std::nullopt};
+  }
+
+  v.coagulantLabel = Pick(kCoagulants, s.CoagulantProduct);
+  v.biocideLabel = Pick(kBiocides, s.BiocideProduct);
+  v.dechlorLabel = Pick(kDechlor, s.DechlorProduct);
+
+  if (s.ProjectionDone != 1) {
+    v.antiscalantLabel = "Antiscalant";
+    v.acidLabel = "Acid Dosing";
+  } else {
+    v.antiscalantLabel = PickTable(t.AntiscalantName, s.AntiscalantProduct.num());
+    const double ph = s.PhCorrection.num();
+    if (ph == 0) {
+      v.acidLabel = "Acid Not Required";
+    } else if (ph == 1) {
+      const double acid = s.AcidType.num();
+      if (acid == 1) v.acidLabel = "Sulfuric Acid";
+      else if (acid == 2) v.acidLabel = "Hydrochloric Acid";
+    } else if (ph == 2) {
+      v.acidLabel = "Sodium Hydroxide";
+    }
+  }
+
+  if (s.CleaningDesigned) {
+    v.cleaningLabels = {PickTable(t.CleanerNames, s.PrimaryCleaner),
+                        PickTable(t.CleanerNames, s.SecondaryCleaner)};
+  } else {
+    v.cleaningLabels = {"Chemical", "Cleaning"};
+  }
+
+  v.frameCaption = "Orlena Scalora 3 - " + s.PlantName.text() + " - " +
+                   FormatNumber(s.PermeateFlow.num(), "0.0") +
+                   PickTable(s.FlowUnitNames, s.FlowUnit);
+  return v;
+}
+
+}  // namespace scl

@@ -1,0 +1,85 @@
+#include "core/splash.h"
+
+#include <QTimer>
+#include <memory>
+
+#include "core/file_commands.h"
+#include "core/startup.h"
+#include "core/state.h"
+#include "platform/DesktopEnvironment.h"
+#include "platform/controls.h"
+#include "platform/units.h"
+
+namespace scl {
+
+using namespace ui;
+
+namespace {
+StartupEnvironment* g_env = nullptr;
+StartupOutcome g_outcome;
+}  // namespace
+
+void frmSplash::SetEnvironment(StartupEnvironment* env) { g_env = env; }
+const StartupOutcome& frmSplash::LastOutcome() { return g_outcome; }
+
+frmSplash::frmSplash() : Form("frmSplash", FormKind::Dialog) {}
+
+void frmSplash::onLoad() {
+  setCaption(QString());
+  SetBackColour(this, kWhite);
+  setKeyPreview(true);
+  setDesignSize(7050, 4290);
+
+  auto* border = Make<Shape>(this, QStringLiteral("shpBorder"), 0, 0, 7050, 4290);
+  border->setBorderColour(0x00A0A0A0);
+  auto* frame = Make<Frame>(this, QStringLiteral("Frame1"), 120, 120, 6840, 4035);
+  frame->setBorder(false);
+  auto* logo = Make<Image>(frame, QStringLiteral("Image1"), 240, 360, 2865, 975);
+  logo->setStretch(true);
+  logo->setPicture(AssetPath(QStringLiteral("logo.svg")));
+  auto* title = Make<Label>(frame, QStringLiteral("lblWarning"), 1680, 1320, 4815, 1155);
+  title->setCaption(QStringLiteral("Scalora 3"));
+  title->setFont(DesignFont(QStringLiteral("Arial"), 48, true));
+  title->setAlignment(Qt::AlignRight | Qt::AlignTop);
+  title->setWordWrap(false);
+  auto* cont = Make<PictureButton>(frame, QStringLiteral("Command1"), 2640, 3000, 1335, 495);
+  cont->setCaption(QStringLiteral("Continue"));
+  cont->setFont(DesignFont(QStringLiteral("Arial"), 8.25));
+  SetBackColour(cont, kLightGrey);
+  connect(cont, &PictureButton::click, this, [this] { handOver(); });
+
+  timer_ = new QTimer(this);
+  timer_->setObjectName(QStringLiteral("Timer1"));
+  timer_->setSingleShot(true);
+  connect(timer_, &QTimer::timeout, this, [this] { handOver(); });
+
+  // The start-up sequence.
+  std::unique_ptr<DesktopEnvironment> desktop;
+  StartupEnvironment* env = g_env;
+  if (!env) {
+    desktop = std::make_unique<DesktopEnvironment>();
+    env = desktop.get();
+  }
+  g_outcome = RunStartup(State(), *env);
+  if (g_outcome.projectOpened) {
+    RunProjectLoadedHandlers();
+    handOver();  // the splash is never shown
+    return;
+  }
+  timer_->start(g_outcome.splashTimerMs > 0 ? g_outcome.splashTimerMs : kSplashMilliseconds);
+}
+
+void frmSplash::onKeyPress(int& keyAscii) {
+  keyAscii = 0;
+  handOver();
+}
+
+void frmSplash::handOver() {
+  if (handedOver_) return;
+  handedOver_ = true;
+  if (timer_) timer_->stop();
+  Forms::show(QStringLiteral("MDImain"));
+  closeForm();
+}
+
+}  // namespace scl

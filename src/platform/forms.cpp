@@ -1,0 +1,502 @@
+#include "platform/forms.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScreen>
+
+#include "platform/controls.h"
+#include "platform/units.h"
+
+namespace scl::ui {
+
+Form* FormOf(const QWidget* w) {
+  for (const QWidget* p = w; p; p = p->parentWidget()) {
+    if (auto* f = qobject_cast<Form*>(const_cast<QWidget*>(p))) return f;
+    // Message boxes, file and printer dialogs belong to no form, even when
+    // their parent is one.
+    if (p->isWindow() && qobject_cast<const QDialog*>(p)) return nullptr;
+  }
+  return nullptr;
+}
+
+void SetFocus(QWidget* control) {
+  if (!control) return;
+  QWidget* top = control->window();
+  if (QApplication::activeWindow() != top) {
+    top->activateWindow();
+#if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
+    QApplication::setActiveWindow(top);
+#endif
+  }
+  control->setFocus(Qt::OtherFocusReason);
+}
+
+namespace {
+
+QWidget* FocusControlFor(QWidget* w, Form* form) {
+  for (QWidget* p = w; p && p != form; p = p->parentWidget())
+    if (dynamic_cast<Focusable*>(p)) return p;
+  return w;
+}
+
+void FireGot(QWidget* w) {
+  if (auto* f = dynamic_cast<Focusable*>(w)) f->fireGotFocus();
+}
+void FireLost(QWidget* w) {
+  if (auto* f = dynamic_cast<Focusable*>(w)) f->fireLostFocus();
+}
+
+int KeyForChar(int ascii) {
+  switch (ascii) {
+    case 13: return Qt::Key_Return;
+    case 8: return Qt::Key_Backspace;
+    case 9: return Qt::Key_Tab;
+    case 27: return Qt::Key_Escape;
+    default: return QChar(ascii).toUpper().unicode();
+  }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- Form
+
+Form::Form(const QString& name, FormKind kind) : name_(name), kind_(kind) {
+  setObjectName(name);
+}
+
+Form::~Form() = default;
+
+void Form::setCaption(const QString& caption) {
+  setWindowTitle(caption);
+  if (sub_) sub_->setWindowTitle(caption);
+}
+QString Form::caption() const { return windowTitle(); }
+
+void Form::setDesignSize(int w, int h) {
+  designW_ = w;
+  designH_ = h;
+  applyDesignSize();
+}
+
+void Form::applyDesignSize() {
+  if (designW_ <= 0) return;
+  QWidget* outer = outerWindow();
+  QSize s(Px(designW_), Px(designH_));
+  // A child with a title bar gets the design size as its inside, so that
+  // controls placed near the bottom edge are never cut off.
+  if (sub_ && kind_ != FormKind::MdiFixed) {
+    const QMargins m = sub_->contentsMargins();
+    s += QSize(m.left() + m.right(), m.top() + m.bottom());
+  }
+  if (fixedSize_ || kind_ == FormKind::MdiFixed || kind_ == FormKind::Dialog)
+    outer->setFixedSize(s);
+  else
+    outer->resize(s);
+}
+
+void Form::setDesignPos(int x, int y) {
+  designX_ = x;
+  designY_ = y;
+  if (sub_) sub_->move(Px(x), Px(y));
+}
+
+void Form::focusNextControl() { focusNextChild(); }
+
+void Form::closeForm() { Forms::close(name_); }
+void Form::hideForm() { Forms::hide(name_); }
+
+QWidget* Form::outerWindow() const {
+  if (sub_) return sub_;
+  return const_cast<Form*>(this);
+}
+
+void Form::closeEvent(QCloseEvent* e) {
+  if (unloading_) {
+    e->accept();
+    return;
+  }
+  // The title bar's close button: the form's own unload sequence decides.
+  e->ignore();
+  Forms::close(name_);
+}
+
+// ---------------------------------------------------------------- Forms
+
+Forms& Forms::instance() {
+  static Forms* forms = new Forms();
+  return *forms;
+}
+
+Forms::Forms() {
+  connect(qApp, &QApplication::focusChanged, this, &Forms::onFocusChanged);
+  qApp->installEventFilter(this);
+}
+
+void Forms::add(const QString& name, Factory f) { instance().factories_[name] = std::move(f); }
+
+bool Forms::isRegistered(const QString& name) { return instance().factories_.contains(name); }
+
+Form* Forms::find(const QString& name) {
+  auto& F = instance();
+  auto it = F.open_.find(name);
+  if (it == F.open_.end() || !it.value() || it.value()->unloading_) return nullptr;
+  return it.value();
+}
+
+Form* Forms::active() { return instance().active_; }
+
+QList<Form*> Forms::openForms() {
+  QList<Form*> out;
+  for (auto& p : instance().open_)
+    if (p && !p->unloading_) out.append(p);
+  return out;
+}
+
+void Forms::setMdiArea(QMdiArea* area, Form* frame) {
+  auto& F = instance();
+  F.mdi_ = area;
+  F.frame_ = frame;
+  if (area) {
+    area->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, true);
+    connect(area, &QMdiArea::subWindowActivated, &F, [&F](QMdiSubWindow* sub) {
+      if (!sub) return;  // the frame lost activation to a dialog or another program
+      auto* f = qobject_cast<Form*>(sub->widget());
+      if (!f || f->unloading_) return;
+      F.enter();
+      F.activate(f);
+      F.leave();
+    });
+  }
+}
+QMdiArea* Forms::mdiArea() { return instance().mdi_; }
+Form* Forms::frame() { return instance().frame_; }
+
+Form* Forms::show(const QString& name) {
+  auto& F = instance();
+  if (F.depth_ > 0) {
+    F.queue_.append({Pending::Show, name});
+    return nullptr;
+  }
+  return F.showNow(name);
+}
+
+bool Forms::close(const QString& name) {
+  auto& F = instance();
+  if (F.depth_ > 0) {
+    F.queue_.append({Pending::Close, name});
+    return true;
+  }
+  return F.closeNow(find(name), true);
+}
+
+void Forms::hide(const QString& name) {
+  auto& F = instance();
+  if (F.depth_ > 0) {
+    F.queue_.append({Pending::Hide, name});
+    return;
+  }
+  F.hideNow(find(name));
+}
+
+void Forms::runQueue() {
+  auto& F = instance();
+  if (F.depth_ == 0 && !F.draining_) {
+    F.enter();
+    F.leave();
+  }
+}
+
+void Forms::leave() {
+  if (--depth_ > 0 || draining_) return;
+  draining_ = true;
+  while (!queue_.isEmpty()) {
+    const Pending p = queue_.takeFirst();
+    switch (p.op) {
+      case Pending::Show: showNow(p.name); break;
+      case Pending::Close: closeNow(find(p.name), true); break;
+      case Pending::Hide: hideNow(find(p.name)); break;
+    }
+  }
+  draining_ = false;
+}
+
+Form* Forms::showNow(const QString& name) {
+  Form* f = find(name);
+  enter();
+  if (!f) {
+    auto fac = factories_.find(name);
+    if (fac == factories_.end()) {
+      leave();
+      return nullptr;
+    }
+    f = fac.value()();
+    open_[name] = f;
+    const bool mdi = f->isMdiChild() && mdi_;
+    if (mdi) {
+      Qt::WindowFlags flags = Qt::SubWindow;
+      if (f->kind_ == FormKind::MdiFixed) {
+        flags |= Qt::FramelessWindowHint;
+      } else {
+        flags |= Qt::WindowTitleHint | Qt::CustomizeWindowHint;
+        if (f->controlBox_) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+        if (f->controlBox_ && f->maxButton_ && !f->fixedSize_) flags |= Qt::WindowMaximizeButtonHint;
+        if (f->controlBox_ && f->minButton_) flags |= Qt::WindowMinimizeButtonHint;
+      }
+      f->sub_ = mdi_->addSubWindow(f, flags);
+      f->sub_->setAttribute(Qt::WA_DeleteOnClose, false);
+      f->sub_->setObjectName(name + "_window");
+    } else if (f->kind_ == FormKind::Dialog) {
+      f->setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    } else if (f->kind_ != FormKind::Frame) {
+      f->setWindowFlags(Qt::Window);
+    }
+    f->setWindowTitle(f->windowTitle());
+    f->onLoad();  // the load step: controls, lists, reading the state
+    // A form that closes itself from its load step is never shown.
+    for (const Pending& p : queue_) {
+      if (p.op == Pending::Close && p.name == name) {
+        leave();
+        return nullptr;
+      }
+    }
+    if (f->sub_) f->sub_->setWindowTitle(f->windowTitle());
+    f->applyDesignSize();
+    if (f->sub_ && f->designX_ >= 0) {
+      f->sub_->move(Px(f->designX_), Px(f->designY_));
+    } else if (f->sub_ && f->kind_ == FormKind::MdiChild && mdi_) {
+      // No place of its own: centred in the client area.
+      const QSize area = mdi_->viewport()->size();
+      f->sub_->move(std::max(0, (area.width() - f->sub_->width()) / 2),
+                    std::max(0, (area.height() - f->sub_->height()) / 3));
+    }
+    if (f->kind_ == FormKind::Dialog) {
+      if (QScreen* scr = QGuiApplication::primaryScreen()) {
+        const QRect a = scr->availableGeometry();
+        f->move(a.center() - QPoint(f->width() / 2, f->height() / 2));
+      }
+    }
+    if (f->isWindow()) f->installEventFilter(this);
+  }
+  // Visible, in front, active.
+  switch (f->kind_) {
+    case FormKind::MdiMaximised:
+      if (f->sub_) f->sub_->showMaximized();
+      else f->show();
+      break;
+    case FormKind::TopLevelMaximised: f->showMaximized(); break;
+    default:
+      if (f->sub_) f->sub_->show();
+      f->show();
+      break;
+  }
+  if (f->sub_) {
+    f->sub_->raise();
+    if (mdi_) mdi_->setActiveSubWindow(f->sub_);
+  } else {
+    f->raise();
+    f->activateWindow();
+  }
+  if (f->kind_ != FormKind::Frame) activate(f);
+  leave();
+  return f;
+}
+
+void Forms::activate(Form* f) {
+  if (!f || f == active_ || f->unloading_ || f->kind_ == FormKind::Frame) return;
+  enter();
+  Form* old = active_;
+  // The control that had the focus loses it before its form is deactivated.
+  if (focusControl_ && FormOf(focusControl_) != f) {
+    QWidget* c = focusControl_;
+    focusControl_ = nullptr;
+    FireLost(c);
+  }
+  if (old && !old->unloading_) {
+    old->onDeactivate();
+    emit old->deactivated();
+  }
+  active_ = f;
+  f->onActivate();
+  emit f->activated();
+  emit activeFormChanged(f);
+  leave();
+}
+
+void Forms::activateNext(Form* leaving) {
+  if (mdi_) {
+    const auto subs = mdi_->subWindowList(QMdiArea::ActivationHistoryOrder);
+    for (int i = subs.size() - 1; i >= 0; --i) {
+      QMdiSubWindow* s = subs[i];
+      auto* f = qobject_cast<Form*>(s->widget());
+      if (!f || f == leaving || f->unloading_ || !s->isVisible()) continue;
+      mdi_->setActiveSubWindow(s);
+      activate(f);
+      if (frame_ && !frame_->isActiveWindow() && leaving && !leaving->isMdiChild())
+        frame_->activateWindow();
+      return;
+    }
+  }
+  for (auto& p : open_) {
+    if (p && p != leaving && !p->unloading_ && p->isVisible() && p->kind_ != FormKind::Frame) {
+      activate(p);
+      return;
+    }
+  }
+}
+
+bool Forms::closeNow(Form* f, bool ask) {
+  if (!f || f->unloading_) return true;
+  enter();
+  if (ask && !f->onQueryUnload()) {
+    leave();
+    return false;
+  }
+  f->unloading_ = true;
+  const bool wasActive = active_ == f;
+  if (focusControl_ && FormOf(focusControl_) == f) focusControl_ = nullptr;
+  f->onUnload();
+  open_.remove(f->name_);
+  if (wasActive) active_ = nullptr;
+  if (frame_ == f) {
+    frame_ = nullptr;
+    mdi_ = nullptr;
+  }
+  QWidget* outer = f->outerWindow();
+  outer->hide();
+  outer->deleteLater();
+  if (wasActive) activateNext(f);
+  leave();
+  return true;
+}
+
+void Forms::hideNow(Form* f) {
+  if (!f || f->unloading_) return;
+  enter();
+  const bool wasActive = active_ == f;
+  if (focusControl_ && FormOf(focusControl_) == f) focusControl_ = nullptr;
+  f->outerWindow()->hide();
+  if (wasActive) {
+    active_ = nullptr;
+    activateNext(f);
+  }
+  leave();
+}
+
+void Forms::unloadAll() {
+  auto& F = instance();
+  F.enter();
+  const auto forms = openForms();
+  for (Form* f : forms)
+    if (f != F.frame_) F.closeNow(f, false);
+  if (F.frame_) F.closeNow(F.frame_, false);
+  F.queue_.clear();
+  F.leave();
+}
+
+void Forms::endProgram() {
+  auto& F = instance();
+  if (F.ended_) return;
+  F.ended_ = true;
+  unloadAll();
+  if (F.onEnd_) F.onEnd_();
+}
+
+void Forms::setOnProgramEnd(std::function<void()> f) { instance().onEnd_ = std::move(f); }
+bool Forms::programEnded() { return instance().ended_; }
+
+void Forms::resetForTests() {
+  auto& F = instance();
+  F.ended_ = true;  // closing the frame here must not end anything
+  F.enter();
+  const auto forms = openForms();
+  for (Form* f : forms) F.closeNow(f, false);
+  F.queue_.clear();
+  F.leave();
+  F.ended_ = false;
+  F.active_ = nullptr;
+  F.focusControl_ = nullptr;
+  F.mdi_ = nullptr;
+  F.frame_ = nullptr;
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void Forms::onFocusChanged(QWidget*, QWidget* now) {
+  if (!now || rewriting_) return;
+  Form* nf = FormOf(now);
+  if (!nf || nf->unloading_) return;  // a message box, a dialog: no activation change
+  QWidget* ctl = FocusControlFor(now, nf);
+  const bool sameForm = nf == active_ || nf->kind_ == FormKind::Frame;
+  if (ctl == focusControl_ && sameForm) return;
+  enter();
+  if (focusControl_ && focusControl_ != ctl) {
+    QWidget* c = focusControl_;
+    focusControl_ = nullptr;
+    FireLost(c);
+  }
+  if (nf->kind_ == FormKind::Frame) {
+    // The frame's toolbar: the active child stays active, unless a window of
+    // its own (the print window) was active.
+    if (active_ && !active_->isMdiChild() && mdi_ && mdi_->currentSubWindow())
+      activate(qobject_cast<Form*>(mdi_->currentSubWindow()->widget()));
+  } else {
+    activate(nf);
+  }
+  if (ctl != nf && ctl != nf->outerWindow()) {
+    focusControl_ = ctl;
+    FireGot(ctl);
+  }
+  leave();
+}
+
+bool Forms::eventFilter(QObject* obj, QEvent* e) {
+  if (e->type() == QEvent::WindowActivate) {
+    if (auto* f = qobject_cast<Form*>(obj); f && open_.value(f->name_) == f && !f->unloading_) {
+      if (f->kind_ == FormKind::Frame) {
+        if (active_ && !active_->isMdiChild() && mdi_ && mdi_->currentSubWindow()) {
+          enter();
+          activate(qobject_cast<Form*>(mdi_->currentSubWindow()->widget()));
+          leave();
+        }
+      } else if (!f->isMdiChild() || !f->sub_) {
+        enter();
+        activate(f);
+        leave();
+      }
+    }
+    return false;
+  }
+  if (e->type() == QEvent::KeyPress && !rewriting_) {
+    auto* w = qobject_cast<QWidget*>(obj);
+    if (!w) return false;
+    // Each key once, at its first receiver (a key a control ignores travels
+    // on to its parents).
+    QWidget* focus = QApplication::focusWidget();
+    if (focus ? w != focus : w->focusPolicy() == Qt::NoFocus) return false;
+    Form* f = FormOf(w);
+    if (!f || !f->keyPreview_) return false;
+    auto* ke = static_cast<QKeyEvent*>(e);
+    const QString text = ke->text();
+    if (text.isEmpty()) return false;
+    int ascii = text.at(0).unicode();
+    const int original = ascii;
+    enter();
+    f->onKeyPress(ascii);
+    leave();
+    if (ascii == 0) return true;  // swallowed
+    if (ascii != original) {
+      rewriting_ = true;
+      QKeyEvent ne(QEvent::KeyPress, KeyForChar(ascii), ke->modifiers(), QString(QChar(ascii)));
+      QCoreApplication::sendEvent(obj, &ne);
+      rewriting_ = false;
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace scl::ui

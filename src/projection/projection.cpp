@@ -1,0 +1,373 @@
+#include "projection/projection.h"
+
+#include <algorithm>
+#include <cmath>
+#include <system_error>
+
+#include "core/chemistry.h"
+#include "core/fieldlist.h"
+#include "core/numtext.h"
+#include "core/tables.h"
+
+namespace scl {
+
+namespace {
+
+constexpr int kLastRow = 99;
+
+// Nothing that is not a finite number is stored in a table.
+double Finite(double x) { return std::isfinite(x) ? x : 0.0; }
+
+// A saturation ratio; a solubility product of 0 (no ions at all) gives 0.
+double Ratio(double ionProduct, double ksp) {
+  if (!(ksp > 0.0) || !std::isfinite(ksp)) return 0.0;
+  return Finite(ionProduct / ksp);
+}
+
+// A whole index from a stored value, kept within lo..hi.
+int ClampedIndex(double x, int lo, int hi) {
+  if (!std::isfinite(x)) return lo;
+  return static_cast<int>(std::clamp(RoundHalfEven(x), static_cast<double>(lo), static_cast<double>(hi)));
+}
+
+// Ionic strength (mol per kg of water) of one concentrate row, ions 0..15.
+double RowIonicStrength(const Arr<double, 0, 17>& row, double tds) {
+  const BuiltinTables& tb = Tables();
+  double sum = 0.0;
+  for (int k = 0; k <= 15; ++k) {
+    const double w = tb.IonWeight[k];
+    if (!(w > 0.0)) continue;
+    const double z = tb.IonCharge[k];
+    sum += z * z * row[k] / (1000.0 * w);
+  }
+  // Molality correction for the water the solids displace. A concentrate of
+  // 1000000 mg/l or more has no water left to correct for; it keeps molarity.
+  const double water = 1000000.0 - tds;
+  const double factor = water > 0.0 ? 1000000.0 / water : 1.0;
+  return Finite(0.5 * sum * factor);
+}
+
+// Concentrate pH from the carbonate system at ionic strength I.
+double ConcentratePh(const Arr<double, 0, 17>& row, double I, double T, double fallback) {
+  const double k1 = CalcK1Cond(I, T);
+  const double k2 = CalcK2Cond(I, T);
+  if (!(k1 > 0.0) || !(k2 > 0.0) || !std::isfinite(k1) || !std::isfinite(k2)) return fallback;
+  const double pK1 = -std::log10(k1);
+  const double pK2 = -std::log10(k2);
+  const double hco3 = 1.64e-5 * row[HCO3];
+  const double co2 = 1.61e-5 * row[CO2];
+  const double co3 = 1.67e-5 * row[CO3];
+
+  double pH = 0.5 * (pK1 + pK2);
+  if (co2 > 0.0) {
+    const double ratio = co3 / co2;
+    if (ratio < 0.9) {
+      if (!(hco3 > 0.0)) return fallback;
+      pH = pK1 + std::log10(hco3 / co2);
+    } else if (ratio > 1.2) {
+      if (!(hco3 > 0.0)) return fallback;
+      pH = pK2 + std::log10(co3 / hco3);
+    }
+  } else {
+    // No carbon dioxide: the bicarbonate-carbonate pair alone sets the pH.
+    if (co3 > 0.0 && hco3 > 0.0) pH = pK2 + std::log10(co3 / hco3);
+    else return fallback;
+  }
+  return std::isfinite(pH) ? pH : fallback;
+}
+
+}  // namespace
+
+int RecoveryRow(double recovery) { return ClampedIndex(recovery, 0, kLastRow); }
+
+void ProjectConcentrate(ProjectState& s, ProjectionTables& t) {
+  if (s.PhCorrection.num() == 0.0) s.DosedPh = s.FeedPh;
+
+  const BuiltinTables& tb = Tables();
+  const bool fixed = s.BrineFixed.num() == 1.0;
+  const int membrane = ClampedIndex(s.MembraneType.num(), 0, 8);
+  const double T = s.TemperatureC.num();
+  const double dosedPh = Finite(s.DosedPh.num());
+
+  Arr<double, 0, 17> feed;
+  Arr<double, 0, 17> brine;
+  Arr<double, 0, 17> rejection;
+  for (int k = 0; k <= 17; ++k) {
+    feed[k] = Finite(s.DosedAnalysis[k].num());
+    brine[k] = Finite(s.BrineAnalysis[k].num());
+    rejection[k] = tb.MembraneRejection(membrane, k);
+  }
+
+  for (int i = 0; i <= kLastRow; ++i) {
+    auto& row = t.BrineByRecovery[i];
+    if (fixed) {
+      row = brine;
+    } else if (i == 0) {
+      row = feed;
+    } else {
+      const double r = i / 100.0;
+      const double cf = -std::log(1.0 - r) / r;  // log-mean concentration factor
+      for (int k = 0; k <= 17; ++k) {
+        const double c = feed[k];
+        const double cp = (1.0 - rejection[k]) * cf * c;
+        row[k] = (100.0 * c - i * cp) / (100.0 - i);
+      }
+      row[CO2] = feed[CO2];  // carbon dioxide passes the membrane
+    }
+    double tds = 0.0;
+    for (int k = 0; k <= 17; ++k) tds += row[k];
+    t.TdsByRecovery[i] = tds;
+
+    // Above 140000 mg/l the projected concentrate keeps the last ionic
+    // strength computed below it; recovery 0 always computes its own.
+    double I;
+    if (fixed || tds < 140000.0 || i == 0) I = RowIonicStrength(row, tds);
+    else I = s.IonicStrength[i - 1].num();
+    s.IonicStrength[i] = I;
+
+    if (!fixed) s.PhByRecovery[i] = ConcentratePh(row, I, T, dosedPh);
+  }
+}
+
+void CalcScalingIndices(ProjectState& s, ProjectionTables& t) {
+  const BuiltinTables& tb = Tables();
+  const double T = s.TemperatureC.num();
+
+  for (int i = 0; i <= kLastRow; ++i) {
+    for (int sc : {SiLsi, SiCcpp, SiCaPO4}) s.ScalingLimit(i, sc) = 0;
+    for (int sc : {SiCaSO4, SiBaSO4, SiSrSO4, SiCaF2, SiMgOH2}) s.ScalingLimit(i, sc) = 1;
+  }
+
+  auto molar = [&](const Arr<double, 0, 17>& row, int ion) {
+    const double w = tb.IonWeight[ion];
+    return w > 0.0 ? row[ion] / (1000.0 * w) : 0.0;
+  };
+
+  for (int i = 0; i <= kLastRow; ++i) {
+    const auto& row = t.BrineByRecovery[i];
+    const double I = s.IonicStrength[i].num();
+    const double pH = s.PhByRecovery[i].num();
+    const double tds = t.TdsByRecovery[i];
+    const double ca = row[Ca], hco3 = row[HCO3], po4 = row[PO4];
+
+    // 1, 2: the two calcium carbonate indices. Above an ionic strength of 100
+    // the Langelier index keeps the previous recovery's value.
+    t.LsiByRecovery[i] = (I < 100.0 || i == 0) ? Finite(CalcLsi(pH, ca, hco3, T, tds))
+                                                : t.LsiByRecovery[i - 1];
+    t.SdiByRecovery[i] = Finite(CalcStiffDavies(pH, ca, hco3, T, I));
+
+    // 3: silica limit.
+    double v = 75.0 + 2.0 * T;
+    if (pH < 7.0) v *= 1.0 + 0.45 * (7.0 - pH);
+    else if (pH > 7.8) v *= 0.00996 * std::exp(0.591 * pH);
+    s.ScalingLimit(i, SiSiO2) = Finite(v);
+
+    // 4: precipitation potential; flat once above 1600 mg/l.
+    if (i > 0 && s.CcppByRecovery[i - 1] > 1600.0) s.CcppByRecovery[i] = s.CcppByRecovery[i - 1];
+    else s.CcppByRecovery[i] = Finite(CalcCcpp(pH, ca, hco3, I, T));
+    const double ccpp = s.CcppByRecovery[i];
+
+    // 5: aluminium limit.
+    double a = 0.2;
+    if (pH > 7.5) a = 3e-6 * std::exp(1.4946 * pH);
+    else if (pH < 6.0) a = pH > 0.0 ? 5.602 - 3.027 * std::log(pH) : 0.2;
+    s.ScalingLimit(i, SiAl) = Finite(0.5 + a);
+
+    // 6: iron and manganese share one limit.
+    const double total = ccpp > 500.0 ? 1.0 : 4.0;
+    s.ScalingLimit(i, SiFe) = total;
+    s.ScalingLimit(i, SiMn) = total;
+    const double fe = row[Fe], mn = row[Mn];
+    if (fe + mn > 0.0) {
+      if (mn > 0.0) s.ScalingLimit(i, SiMn) = total * mn / (fe + mn);
+      if (fe > 0.0) s.ScalingLimit(i, SiFe) = total * fe / (fe + mn);
+    }
+
+    // 7: sulphates and fluoride.
+    const double mCa = molar(row, Ca), mSO4 = molar(row, SO4), mF = molar(row, F);
+    t.IpCaSO4[i] = Finite(mCa * mSO4);
+    t.KspCaSO4[i] = Finite(CalcKspCaSO4(I, T));
+    t.IpBaSO4[i] = Finite(molar(row, Ba) * mSO4);
+    t.KspBaSO4[i] = Finite(CalcKspBaSO4(I, T));
+    t.IpSrSO4[i] = Finite(molar(row, Sr) * mSO4);
+    t.KspSrSO4[i] = Finite(CalcKspSrSO4(I, T));
+    t.IpCaF2[i] = Finite(mCa * mF * mF);
+    t.KspCaF2[i] = I > 0.0 ? Finite(3.252e-10 * std::pow(I, 0.411)) : 0.0;
+
+    // 8: calcium phosphate; at an ionic strength of 50 or more the previous
+    // recovery's values stand (recovery 0 computes its own).
+    if (I < 50.0 || i == 0) {
+      t.PhcCaPO4[i] = po4 > 0.0 ? Finite(CalcPhcCaPO4(ca, po4, T)) : 0.0;
+      t.IpCaPO4[i] = t.PhcCaPO4[i] < pH ? Finite(CalcIpCaPO4(ca, po4, pH, I, T)) : 0.0;
+      t.KspCaPO4[i] = Finite(CalcKspCaPO4(ca, po4, pH, I, T));
+    } else {
+      t.PhcCaPO4[i] = t.PhcCaPO4[i - 1];
+      t.IpCaPO4[i] = t.IpCaPO4[i - 1];
+      t.KspCaPO4[i] = t.KspCaPO4[i - 1];
+    }
+
+    // 9: magnesium hydroxide.
+    const double sq = std::sqrt(std::max(I, 0.0));
+    const double D = sq / (1.0 + sq) - 0.3 * I;
+    const double g2 = std::pow(10.0, -2.04 * D);
+    const double TK = T + 273.0;
+    const double kw = TK > 0.0 ? std::pow(10.0, -(4787.0 / TK + 7.13 * std::log10(TK) + 0.0104 * TK - 22.8))
+                               : 0.0;
+    const double oh = kw / std::pow(10.0, -pH);
+    t.IpMgOH2[i] = Finite(4.11e-5 * row[Mg] * oh * oh);
+    t.KspMgOH2[i] = g2 > 0.0 ? Finite(2.45e-11 / g2) : 0.0;
+
+    // 10: the values.
+    s.ScalingValue(i, SiLsi) = tds < 10000.0 ? t.LsiByRecovery[i] : t.SdiByRecovery[i];
+    s.ScalingValue(i, SiCaSO4) = Ratio(t.IpCaSO4[i], t.KspCaSO4[i]);
+    s.ScalingValue(i, SiBaSO4) = Ratio(t.IpBaSO4[i], t.KspBaSO4[i]);
+    s.ScalingValue(i, SiSrSO4) = Ratio(t.IpSrSO4[i], t.KspSrSO4[i]);
+    s.ScalingValue(i, SiCaF2) = Ratio(t.IpCaF2[i], t.KspCaF2[i]);
+    s.ScalingValue(i, SiFe) = fe;
+    s.ScalingValue(i, SiMn) = mn;
+    s.ScalingValue(i, SiAl) = row[Al];
+    s.ScalingValue(i, SiSiO2) = row[SiO2];
+    s.ScalingValue(i, SiCcpp) = ccpp;
+    const double ipKsp = Ratio(t.IpCaPO4[i], t.KspCaPO4[i]);
+    s.ScalingValue(i, SiCaPO4) = t.IpCaPO4[i] > 0.0 && ipKsp > 0.0 ? Finite(std::log10(ipKsp)) : 0.0;
+    s.ScalingValue(i, SiMgOH2) = Ratio(t.IpMgOH2[i], t.KspMgOH2[i]);
+  }
+}
+
+std::string DataFileText(const ProjectState& s, const ProjectionTables& t) {
+  static const char* const kHeader[24] = {
+      "Recovery", "IPCaSO4",  "kspCaSO4",  "CaSO4 Sol", "IPBaSO4",       "kspBaSO4",
+      "BaSO4 Sol", "IPSrSO4", "kspSrSO4",  "SrSO4 Sol", "IPCaF",         "kspCaF",
+      "CaF Sol",  "Fe",       "Mn",        "Al",        "Al Solubility", "SiO2",
+      "SiO2 Solubility", "CCPP", "IP CaPO4", "KSP CaPO4", "Dow CaPO4",   "Brine pH"};
+  // A value without a finite number is written as an empty field.
+  FieldListWriter w;
+  for (const char* name : kHeader) w.text(name);
+  w.endRecord();
+  for (int i = 0; i <= kLastRow; ++i) {
+    const auto& row = t.BrineByRecovery[i];
+    w.integer(i);
+    w.number(t.IpCaSO4[i]);
+    w.number(t.KspCaSO4[i]);
+    w.number(Ratio(t.IpCaSO4[i], t.KspCaSO4[i]));
+    w.number(t.IpBaSO4[i]);
+    w.number(t.KspBaSO4[i]);
+    w.number(Ratio(t.IpBaSO4[i], t.KspBaSO4[i]));
+    w.number(t.IpSrSO4[i]);
+    w.number(t.KspSrSO4[i]);
+    w.number(Ratio(t.IpSrSO4[i], t.KspSrSO4[i]));
+    w.number(t.IpCaF2[i]);
+    w.number(t.KspCaF2[i]);
+    w.number(Ratio(t.IpCaF2[i], t.KspCaF2[i]));
+    w.number(row[Fe]);
+    w.number(row[Mn]);
+    w.number(row[Al]);
+    w.number(s.ScalingLimit(i, SiAl).num());
+    w.number(row[SiO2]);
+    w.number(s.ScalingLimit(i, SiSiO2).num());
+    w.number(s.CcppByRecovery[i]);
+    w.number(t.IpCaPO4[i]);
+    w.number(t.KspCaPO4[i]);
+    w.number(t.PhcCaPO4[i]);
+    const Value& ph = s.PhByRecovery[i];
+    if (ph.isEmpty()) w.empty();
+    else w.number(ph.num());
+    w.endRecord();
+  }
+  return w.bytes();
+}
+
+bool WriteDataFile(const ProjectState& s, const ProjectionTables& t,
+                   const std::filesystem::path& folder) {
+  namespace fs = std::filesystem;
+  if (folder.empty()) return false;
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  if (ec) return false;
+  return WriteFileReplacing((folder / kDataFileName).string(), DataFileText(s, t));
+}
+
+void CalcAntiscalantDoses(ProjectState& s, const ProjectionTables& t) {
+  const BuiltinTables& tb = Tables();
+  auto& as = s.AntiscalantData;
+  const double salinity = t.TdsByRecovery[1];  // the feed's salinity class
+  const bool coagulant1 = s.CoagulantProduct == 1;
+
+  int maxRecovery[kProductCount + 1];
+  std::fill(std::begin(maxRecovery), std::end(maxRecovery), -1);
+
+  for (int i = 0; i <= kLastRow; ++i) {
+    const double toBrine = 100.0 / (100.0 - i);
+    const double feM = t.BrineByRecovery(i, Fe) + t.BrineByRecovery(i, Mn);
+    const double ccpp = s.CcppByRecovery[i];
+    for (int p = 1; p <= kProductCount; ++p) {
+      // Silica above its untreated limit is beyond every product but 4.
+      if (p != 4) as(p, SiSiO2, TermHighest) = s.ScalingLimit(i, SiSiO2).num();
+
+      double D = 0.0;
+      for (int sc = 1; sc <= 11; ++sc) {
+        const double V = s.ScalingValue(i, sc).num();
+        const double L = s.ScalingLimit(i, sc).num();
+        if (!(V > L)) continue;
+        double d;
+        if (V > as(p, sc, TermHighest)) {
+          d = 999.0;
+        } else {
+          d = as(p, sc, TermExpFactor) * std::exp(as(p, sc, TermExpRate) * V) +
+              as(p, sc, TermPowFactor) * std::pow(V, as(p, sc, TermPowExponent));
+          if (sc == SiCcpp && salinity > 15000.0)
+            d = as(p, sc, TermSeaFactor) * std::pow(V, as(p, sc, TermSeaExponent));
+          if (!std::isfinite(d)) d = 999.0;  // no level the curve can give
+        }
+        if (d < as(p, sc, TermMinLevel)) d = as(p, sc, TermMinLevel);
+        if (d > D) D = d;
+        if (maxRecovery[p] == -1 && d == 999.0) maxRecovery[p] = i - 1;
+      }
+      // The product's factor scales its level once.
+      D *= tb.AntiscalantDoseFactor[p];
+
+      if (coagulant1) D += 999.0 * tb.CoagulantIncompatible[p];
+
+      if (ccpp > 500.0 && feM > 0.499999 && feM < 1.0000000001 && p != 2 && p != 4) D *= 2.0 * feM;
+
+      const double minBrackish = tb.AntiscalantMinDose[p] * toBrine;
+      const double minSea = tb.AntiscalantMinDoseSea[p] * toBrine;
+      if (salinity < 15000.0 && D < minBrackish) D = minBrackish;
+      if (salinity > 15000.0 && D < minSea) D = minSea;
+      if (salinity > 15000.0 && i > 65 && D < minBrackish) D = minBrackish;
+
+      s.AntiscalantDose(i, p) = Finite(D);
+    }
+  }
+  for (int p = 1; p <= kProductCount; ++p)
+    s.AntiscalantMaxRecovery[p] = maxRecovery[p] == -1 ? 99 : maxRecovery[p];
+}
+
+RunResult RunProjection(ProjectState& s, ProjectionTables& t,
+                        const std::optional<std::filesystem::path>& dataFolder) {
+  RunResult result;
+  s.AntiscalantData = Tables().AntiscalantData;
+  ProjectConcentrate(s, t);
+  CalcScalingIndices(s, t);
+  if (dataFolder) {
+    try {
+      result.dataFileWritten = WriteDataFile(s, t, *dataFolder);
+    } catch (...) {
+      result.dataFileWritten = false;  // the file is a by-product; the run goes on
+    }
+  }
+  CalcAntiscalantDoses(s, t);
+  return result;
+}
+
+void PublishProductLimits(ProjectState& s, int product, int row) {
+  if (product < 1 || product > kProductCount || row < 0 || row > kLastRow) return;
+  auto& as = s.AntiscalantData;
+  const double silica = s.ScalingLimit(row, SiSiO2).num();
+  as(product, SiSiO2, TermHighest) = product == 4 ? (silica > 240.0 ? silica : 240.0) : silica;
+  as(product, SiAl, TermHighest) = s.ScalingLimit(row, SiAl).num();
+  as(product, SiFe, TermHighest) = s.ScalingLimit(row, SiFe).num();
+  as(product, SiMn, TermHighest) = s.ScalingLimit(row, SiMn).num();
+}
+
+}  // namespace scl

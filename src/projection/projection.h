@@ -1,0 +1,87 @@
+#pragma once
+// The scaling projection: the concentrate at every whole recovery 0..99 %, its
+// twelve scaling indices and their untreated limits, the per-recovery data
+// file, and the antiscalant level each of the nine products needs.
+//
+// One run, in this order: the concentrate (ProjectConcentrate), the scaling
+// indices and limits (CalcScalingIndices), the data file (WriteDataFile) and
+// the dose model (CalcAntiscalantDoses). RunProjection does all four. Every
+// run starts from the current state alone: the working copy of the product
+// table is reset from the built-in one and every row 0..99 is rewritten, so
+// two runs on the same state give the same tables whatever was shown between.
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "core/checked_array.h"
+#include "core/state.h"
+
+namespace scl {
+
+// The projection's working tables, by whole recovery percent (rows 0..99 are
+// filled by every run, row 100 is never used). Concentrations in mg/l by
+// IonIndex; ion products and solubility products in molar units.
+struct ProjectionTables {
+  Arr2<double, 0, 100, 0, 17> BrineByRecovery;
+  Arr<double, 0, 100> TdsByRecovery;  // sum of all 18 slots 0..17
+  Arr<double, 0, 100> LsiByRecovery;
+  Arr<double, 0, 100> SdiByRecovery;
+  Arr<double, 0, 100> IpCaSO4, KspCaSO4;
+  Arr<double, 0, 100> IpBaSO4, KspBaSO4;
+  Arr<double, 0, 100> IpSrSO4, KspSrSO4;
+  Arr<double, 0, 100> IpCaF2, KspCaF2;
+  Arr<double, 0, 100> IpCaPO4, KspCaPO4, PhcCaPO4;
+  Arr<double, 0, 100> IpMgOH2, KspMgOH2;
+};
+
+// The row every per-recovery table is read at for a design recovery: the
+// nearest whole percent, a half going to the even neighbour (74.5 -> 74,
+// 75.5 -> 76), kept within 0..99.
+int RecoveryRow(double recovery);
+
+// Concentrate, dissolved solids, ionic strength and pH at recoveries 0..99
+// (or the fixed concentrate while BrineFixed is 1). Sets DosedPh to FeedPh
+// first when there is no pH correction.
+void ProjectConcentrate(ProjectState& s, ProjectionTables& t);
+
+// The twelve scaling values and untreated limits, CcppByRecovery and the
+// working ion-product tables at recoveries 0..99. Needs ProjectConcentrate.
+void CalcScalingIndices(ProjectState& s, ProjectionTables& t);
+
+// The text of "data.csv": a header of 24 quoted names and one record per
+// recovery 0..99, CR LF line ends, full stops; a value without a finite
+// number is an empty field.
+std::string DataFileText(const ProjectState& s, const ProjectionTables& t);
+
+// Replaces folder/"data.csv" whole (written to a temporary file beside it and
+// renamed over it). Returns false when the file could not be written; the old
+// file is then left as it was and nothing else is disturbed.
+bool WriteDataFile(const ProjectState& s, const ProjectionTables& t,
+                   const std::filesystem::path& folder);
+
+inline constexpr const char* kDataFileName = "data.csv";
+
+// The antiscalant level each product needs in the concentrate at recoveries
+// 0..99 (AntiscalantDose, 999 or more where the product cannot treat the
+// water) and each product's highest workable recovery (AntiscalantMaxRecovery).
+// Sets the silica limit (term 8 of index 9) of every product but 4 in the
+// working AntiscalantData as it goes.
+void CalcAntiscalantDoses(ProjectState& s, const ProjectionTables& t);
+
+struct RunResult {
+  bool dataFileWritten = false;  // false also when no folder was given
+};
+
+// One whole run: resets ProjectState::AntiscalantData from the built-in table,
+// then the concentrate, the scaling indices, the data file (only when a folder
+// is given; its failure does not stop the run) and the dose model.
+RunResult RunProjection(ProjectState& s, ProjectionTables& t,
+                        const std::optional<std::filesystem::path>& dataFolder);
+
+// The selected product's limits at the row shown: term 8 of iron, manganese,
+// aluminium and silica of that product become the untreated limits of the
+// row; product 4's silica is at least 240. Other products are not touched.
+// A product outside 1..9 or a row outside 0..99 changes nothing.
+void PublishProductLimits(ProjectState& s, int product, int row);
+
+}  // namespace scl

@@ -1,0 +1,218 @@
+#include "projection/projection_display.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/chemistry.h"
+#include "core/numtext.h"
+#include "core/tables.h"
+
+namespace scl {
+
+namespace {
+
+double Finite(double x) { return std::isfinite(x) ? x : 0.0; }
+
+double Ratio(double ionProduct, double ksp) {
+  if (!(ksp > 0.0) || !std::isfinite(ksp)) return 0.0;
+  return Finite(ionProduct / ksp);
+}
+
+double WholeWithin(double x, double lo, double hi, double fallback) {
+  if (!std::isfinite(x)) return fallback;
+  return std::clamp(RoundHalfEven(x), lo, hi);
+}
+
+double Molar(const Analysis& a, int ion) {
+  const double w = Tables().IonWeight[ion];
+  return w > 0.0 ? a[ion].num() / (1000.0 * w) : 0.0;
+}
+
+// Saturation ratio of CaSO4, BaSO4, SrSO4 (rows 0..2) or CaF2 (row 3) in an
+// analysis at ionic strength I.
+double SaltSaturation(int saltRow, const Analysis& a, double I, double T) {
+  switch (saltRow) {
+    case 0: return Ratio(Molar(a, Ca) * Molar(a, SO4), CalcKspCaSO4(I, T));
+    case 1: return Ratio(Molar(a, Ba) * Molar(a, SO4), CalcKspBaSO4(I, T));
+    case 2: return Ratio(Molar(a, Sr) * Molar(a, SO4), CalcKspSrSO4(I, T));
+    default: {
+      const double f = Molar(a, F);
+      return Ratio(Molar(a, Ca) * f * f, I > 0.0 ? 3.252e-10 * std::pow(I, 0.411) : 0.0);
+    }
+  }
+}
+
+// Mg(OH)2 saturation ratio of an analysis at a pH and ionic strength I.
+double MagnesiumHydroxide(const Analysis& a, double pH, double I, double T) {
+  const double sq = std::sqrt(std::max(I, 0.0));
+  const double D = sq / (1.0 + sq) - 0.3 * I;
+  const double g2 = std::pow(10.0, -2.04 * D);
+  const double TK = T + 273.0;
+  if (!(TK > 0.0)) return 0.0;
+  const double kw = std::pow(10.0, -(4787.0 / TK + 7.13 * LogBase10(TK) + 0.0104 * TK - 22.8));
+  const double oh = kw / std::pow(10.0, -pH);
+  const double ip = 4.11e-5 * a[Mg].num() * oh * oh;
+  return Ratio(ip, 2.45e-11 / g2);
+}
+
+}  // namespace
+
+void PrepareActivation(ProjectState& s) {
+  s.Recovery = WholeWithin(s.Recovery.num(), 1.0, 99.0, 75.0);
+  const double conc = s.AntiscalantTankConc.num();
+  s.AntiscalantTankConc = std::isfinite(conc) ? std::clamp(RoundHalfEven(conc / 5.0) * 5.0, 5.0, 100.0) : 100.0;
+  s.AntiscalantProduct = WholeWithin(s.AntiscalantProduct.num(), 1.0, kProductCount, 5.0);
+
+  s.ProjectSaved = 0;
+  if (s.Region != kRegionEurope && s.AntiscalantProduct.num() == 5.0) s.AntiscalantProduct = 3;
+  s.ProjectionDone = 1;
+}
+
+DoseTexts MakeDoseTexts(double level, double recovery, double threshold) {
+  if (level < threshold)
+    return {FormatNumber(level, "0.0"), FormatNumber(level * (100.0 - recovery) / 100.0, "0.00")};
+  return {"N.A.", "N.A."};
+}
+
+std::optional<std::string> FeedFlowText(double permeateFlow, double recovery) {
+  if (!(recovery > 0.0)) return std::nullopt;
+  return FormatNumber(100.0 * permeateFlow / recovery, permeateFlow > 1000.0 ? "0" : "0.00");
+}
+
+double PumpRateLitresPerHour(double feedDose, double feedFlow, double flowToM3h,
+                             double strengthPct, double specificGravity) {
+  const double divisor = strengthPct * 0.01 * specificGravity;
+  if (!(divisor > 0.0)) return 0.0;
+  return Finite(feedDose * feedFlow * 0.001 * flowToM3h / divisor);
+}
+
+double UsGallonsPerDay(double litresPerHour) { return litresPerHour * 24.0 / 3.785; }
+double MillilitresPerMinute(double litresPerHour) { return litresPerHour * 1000.0 / 60.0; }
+
+ScalingBar MakeScalingBar(double value, double limit) {
+  ScalingBar b;
+  double pct = limit != 0.0 ? Finite(100.0 * value / limit) : 0.0;
+  pct = std::clamp(pct, 0.0, 120.0);
+  b.percent = pct;
+  if (pct > 100.0) {
+    b.red = 192, b.green = 0, b.blue = 0;  // dark red
+  } else if (pct >= 90.0) {
+    b.red = 255, b.green = 128, b.blue = 0;  // orange, 90 % included
+  } else {
+    b.red = 128, b.green = 255, b.blue = 128;  // light green
+  }
+  b.widthTwips = pct * 48.15;
+  return b;
+}
+
+bool CoagulantBlocksProduct(int product, int coagulantProduct) {
+  return (product == 2 || product == 4) && coagulantProduct == 1;
+}
+
+void CopyDesignConcentrate(ProjectState& s, const ProjectionTables& t) {
+  const int row = RecoveryRow(s.Recovery.num());
+  for (int k = 0; k <= 15; ++k) s.BrineAnalysis[k] = t.BrineByRecovery(row, k);
+}
+
+std::optional<double> RecalculatedDosedPh(const ProjectState& s) {
+  const BuiltinTables& tb = Tables();
+  const int row = RecoveryRow(s.Recovery.num());
+  const double brineHco3 = s.BrineAnalysis[HCO3].num();
+  const double dosedHco3 = s.DosedAnalysis[HCO3].num();
+  const double equivalent = tb.IonCharge[HCO3] != 0 ? tb.IonWeight[HCO3] / tb.IonCharge[HCO3] : 0.0;
+  if (!(brineHco3 > 0.0) || !(dosedHco3 > 0.0) || !(equivalent > 0.0)) return std::nullopt;
+  const double asCaCO3 = 50.0 * brineHco3 / equivalent;
+  const double co2 = asCaCO3 * std::pow(10.0, 6.3 - s.PhByRecovery[row].num());
+  const double pH = 6.3 + std::log10(0.81 * dosedHco3 / co2);
+  if (!std::isfinite(pH)) return std::nullopt;
+  return pH;
+}
+
+void HandOver(ProjectState& s, const ProjectionTables& t) {
+  CopyDesignConcentrate(s, t);
+  if (const auto pH = RecalculatedDosedPh(s)) s.DosedPh = *pH;
+}
+
+AnalysisTables FillAnalysisTables(ProjectState& s, int row) {
+  AnalysisTables v;
+  row = std::clamp(row, 0, 99);
+  const double T = s.TemperatureC.num();
+  const double I0 = s.IonicStrength[0].num();
+  const double IR = s.IonicStrength[row].num();
+  const double feedPh = s.FeedPh.num();
+  const double dosedPh = s.DosedPh.num();
+  const double brinePh = s.PhByRecovery[row].num();
+
+  // 1. Water analysis, with the four sums.
+  const Analysis* columns[4] = {&s.RawAnalysis, &s.FeedAnalysis, &s.DosedAnalysis, &s.BrineAnalysis};
+  for (int c = 0; c < 4; ++c) {
+    double sum = 0.0;
+    for (int k = 0; k <= 15; ++k) {
+      v.ions[c][k] = (*columns[c])[k].num();
+      sum += v.ions[c][k];
+    }
+    v.tds[c] = sum;
+  }
+  s.DosedTDS = v.tds[2];
+  s.BrineTDS = v.tds[3];
+  v.co2Raw = s.RawAnalysis[CO2].num();
+  v.co2Dosed = s.DosedAnalysis[CO2].num();
+  v.co2Reject = s.DosedAnalysis[CO2].num();  // CO2 passes the membrane
+  v.phRaw = feedPh;
+  v.phDosed = dosedPh;
+  v.phReject = brinePh;
+
+  // 2. Calcium carbonate index: Stiff and Davies above 10000 mg/l.
+  const double dosedTds = v.tds[2], brineTds = v.tds[3];
+  v.stiffDavies = brineTds > 10000.0;
+  struct Arg { double pH; const Analysis* a; double I; double tds; };
+  const Arg args[4] = {{feedPh, &s.RawAnalysis, I0, dosedTds},
+                       {feedPh, &s.FeedAnalysis, I0, dosedTds},
+                       {dosedPh, &s.DosedAnalysis, I0, dosedTds},
+                       {brinePh, &s.BrineAnalysis, IR, brineTds}};
+  for (int c = 0; c < 4; ++c) {
+    const double ca = (*args[c].a)[Ca].num(), hco3 = (*args[c].a)[HCO3].num();
+    v.carbonateIndex[c] = Finite(v.stiffDavies ? CalcStiffDavies(args[c].pH, ca, hco3, T, args[c].I)
+                                               : CalcLsi(args[c].pH, ca, hco3, T, args[c].tds));
+  }
+
+  // 3. Ionic strength row.
+  v.ionicStrength[0] = v.ionicStrength[1] = v.ionicStrength[2] = I0;
+  v.ionicStrength[3] = IR;
+
+  // 4. Saturation indices.
+  const int scalant[4] = {SiCaSO4, SiBaSO4, SiSrSO4, SiCaF2};
+  for (int r = 0; r < 4; ++r) {
+    v.saturation[r][0] = s.ScalingValue(0, scalant[r]).num();
+    v.saturation[r][1] = SaltSaturation(r, s.FeedAnalysis, I0, T);
+    v.saturation[r][2] = SaltSaturation(r, s.DosedAnalysis, I0, T);
+    v.saturation[r][3] = s.ScalingValue(row, scalant[r]).num();
+  }
+  const double rawCa = s.RawAnalysis[Ca].num(), rawPo4 = s.RawAnalysis[PO4].num();
+  auto phosphate = [&](double pH, double* ionProduct) {
+    const double ip = CalcIpCaPO4(rawCa, rawPo4, pH, I0, T);
+    const double k = CalcKspCaPO4(rawCa, rawPo4, pH, I0, T);
+    if (ionProduct) *ionProduct = ip;
+    const double q = Ratio(ip, k);
+    return ip > 0.0 && q > 0.0 ? Finite(LogBase10(q)) : 0.0;
+  };
+  double ipRaw = 0.0;
+  v.saturation[4][0] = phosphate(feedPh, &ipRaw);
+  v.saturation[4][1] = ipRaw > 0.0 ? v.saturation[4][0] : s.ScalingValue(0, SiCaPO4).num();
+  v.saturation[4][2] = phosphate(dosedPh, nullptr);
+  v.saturation[4][3] = s.ScalingValue(row, SiCaPO4).num();
+
+  const double ccpp = Finite(CalcCcpp(feedPh, rawCa, s.RawAnalysis[HCO3].num(), I0, T));
+  v.saturation[5][0] = ccpp;
+  v.saturation[5][1] = ccpp;
+  v.saturation[5][2] = s.CcppByRecovery[0];
+  v.saturation[5][3] = s.CcppByRecovery[row];
+
+  v.saturation[6][0] = s.ScalingValue(0, SiMgOH2).num();
+  v.saturation[6][1] = MagnesiumHydroxide(s.FeedAnalysis, feedPh, I0, T);
+  v.saturation[6][2] = MagnesiumHydroxide(s.DosedAnalysis, dosedPh, I0, T);
+  v.saturation[6][3] = s.ScalingValue(row, SiMgOH2).num();
+  return v;
+}
+
+}  // namespace scl

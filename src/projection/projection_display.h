@@ -1,0 +1,84 @@
+#pragma once
+// What the projection window shows at the design recovery, worked out from
+// the state and the projection's tables: the set-up of an activation, the
+// dose and flow texts, the pump rate, the scaling bars, the hand-over to the
+// reports and the two analysis tables. The window only puts these on screen.
+#include <optional>
+#include <string>
+
+#include "core/state.h"
+#include "projection/projection.h"
+
+namespace scl {
+
+// The set-up of an activation, before the projection runs: Recovery becomes a
+// whole 1..99, AntiscalantTankConc a multiple of 5 in 5..100 and
+// AntiscalantProduct a whole 1..9 (a project file or an import can bring any
+// value); outside "Europe + Middle East" product 5 becomes 3; the project is
+// marked changed and the projection done.
+void PrepareActivation(ProjectState& s);
+
+// The concentrate level and feed dose texts for a level needed in the
+// concentrate: "0.0" and "0.00" below the threshold, "N.A." for both
+// otherwise.
+struct DoseTexts {
+  std::string brineLevel;  // mg/l in the concentrate
+  std::string feedDose;    // mg/l in the feed
+};
+DoseTexts MakeDoseTexts(double level, double recovery, double threshold);
+
+// The feed flow for a permeate flow at a recovery, "0" above 1000 and "0.00"
+// otherwise; nothing when the recovery is not above 0.
+std::optional<std::string> FeedFlowText(double permeateFlow, double recovery);
+
+// Litres of dosing solution per hour for a feed dose (mg/l), a feed flow in
+// the plant's unit with its factor to m3/h, the strength of the solution (%)
+// and the product's specific gravity. 0 when strength or gravity is not
+// positive.
+double PumpRateLitresPerHour(double feedDose, double feedFlow, double flowToM3h,
+                             double strengthPct, double specificGravity);
+double UsGallonsPerDay(double litresPerHour);
+double MillilitresPerMinute(double litresPerHour);
+
+// One scaling bar: the value as a percentage of the product's limit, kept
+// within 0..120, its colour and its width in twips.
+struct ScalingBar {
+  double percent = 0;
+  int red = 0, green = 0, blue = 0;
+  double widthTwips = 0;
+};
+ScalingBar MakeScalingBar(double value, double limit);
+
+// Products 2 and 4 cannot be used with coagulant product 1.
+bool CoagulantBlocksProduct(int product, int coagulantProduct);
+
+// BrineAnalysis 0..15 := the concentrate at the design recovery's row.
+void CopyDesignConcentrate(ProjectState& s, const ProjectionTables& t);
+
+// The dosed pH recalculated from the concentrate's carbon dioxide at the
+// design recovery; nothing when the concentrate or the dosed feed holds no
+// bicarbonate (the logarithm has no value then).
+std::optional<double> RecalculatedDosedPh(const ProjectState& s);
+
+// What the window hands to the project state for the reports: the design
+// concentrate and, when it has a value, the recalculated dosed pH.
+void HandOver(ProjectState& s, const ProjectionTables& t);
+
+// The values of the water-analysis table and the saturation-index table at a
+// row; sets DosedTDS and BrineTDS. Columns: 0 raw, 1 feed (balanced),
+// 2 dosed, 3 reject.
+struct AnalysisTables {
+  double ions[4][16] = {};  // by column and IonIndex 0..15
+  double co2Raw = 0, co2Dosed = 0, co2Reject = 0;
+  double phRaw = 0, phDosed = 0, phReject = 0;
+  double tds[4] = {};
+  double ionicStrength[4] = {};
+  bool stiffDavies = false;  // captions "S&DI" instead of "LSI"
+  double carbonateIndex[4] = {};
+  // Saturation table rows: 0 CaSO4, 1 BaSO4, 2 SrSO4, 3 CaF, 4 Ca PO4, 5 CCPP,
+  // 6 MgOH; columns raw, balanced, dosed, reject.
+  double saturation[7][4] = {};
+};
+AnalysisTables FillAnalysisTables(ProjectState& s, int row);
+
+}  // namespace scl

@@ -1,0 +1,547 @@
+// The application shell: start-up through the splash, the frame and the main
+// window, the file commands with their faults mended, the Exit question, the
+// preferences round trip and the Help windows.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMenuBar>
+#include <QPrinter>
+#include <QTest>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+#include <map>
+
+#include "core/about_windows.h"
+#include "core/file_commands.h"
+#include "core/form_list.h"
+#include "core/main_scl.h"
+#include "core/mdi_main.h"
+#include "core/project_file.h"
+#include "core/splash.h"
+#include "core/startup.h"
+#include "core/state.h"
+#include "platform/commondialog.h"
+#include "platform/controls.h"
+#include "platform/forms.h"
+#include "platform/msgbox.h"
+#include "platform/system.h"
+#include "support/qt_print.h"
+
+using namespace scl;
+using namespace scl::ui;
+
+namespace {
+
+// A desktop of the test's own: settings in memory, the data folder in a
+// temporary folder, a command line the test chooses.
+class TestDesktop : public StartupEnvironment {
+ public:
+  std::map<std::string, std::string> settings;
+  std::string folder, line;
+  int associations = 0;
+  std::optional<std::string> getSetting(const std::string& a, const std::string& s,
+                                        const std::string& k) override {
+    auto it = settings.find(a + "/" + s + "/" + k);
+    if (it == settings.end()) return std::nullopt;
+    return it->second;
+  }
+  void setSetting(const std::string& a, const std::string& s, const std::string& k,
+                  const std::string& v) override {
+    settings[a + "/" + s + "/" + k] = v;
+  }
+  bool writeFileAssociation() override {
+    ++associations;
+    return true;
+  }
+  std::string dataFolder() override { return folder; }
+  std::string commandLine() override { return line; }
+};
+
+// Stands in for the projection window so that the Calculate command has a
+// window to open in these tests.
+class FakeProjection : public Form {
+ public:
+  FakeProjection() : Form("Calculated", FormKind::MdiMaximised) {}
+};
+
+class Shell : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // Per-user files of this test only (Qt's test mode keeps them under HOME).
+    oldHome_ = qgetenv("HOME");
+    qputenv("HOME", home_.path().toLocal8Bit());
+    RegisterForms();
+    if (!Forms::isRegistered("Calculated")) Forms::add<FakeProjection>("Calculated");
+    desktop.folder = DataFolder().toStdString();
+    frmSplash::SetEnvironment(&desktop);
+    State() = ProjectState();
+  }
+  void TearDown() override {
+    Forms::resetForTests();
+    frmSplash::SetEnvironment(nullptr);
+    qputenv("HOME", oldHome_);
+  }
+
+  // Starts as the program does and hands over from the splash.
+  MainScl* start() {
+    Forms::show("frmSplash");
+    if (auto* s = Forms::find<frmSplash>("frmSplash")) s->handOver();
+    return Forms::find<MainScl>("MainScl");
+  }
+  MDImain* frame() { return Forms::find<MDImain>("MDImain"); }
+  QAction* action(const char* name) { return main()->findChild<QAction*>(name); }
+  MainScl* main() { return Forms::find<MainScl>("MainScl"); }
+  QString label(const char* name) { return main()->findChild<Label*>(name)->text(); }
+  QString path(const QString& name) { return files_.filePath(name); }
+  // A project file holding the current defaults, changed by `change`.
+  QString writeProject(const QString& name, std::function<void(ProjectState&)> change) {
+    ProjectState s = State();
+    change(s);
+    const QString p = path(name);
+    EXPECT_TRUE(SaveProject(s, p.toStdString()).ok);
+    return p;
+  }
+
+  TestDesktop desktop;
+  QTemporaryDir home_, files_;
+  QByteArray oldHome_;
+};
+
+TEST_F(Shell, SplashHandsOverToTheFrameAndTheMainWindow) {
+  Forms::show("frmSplash");
+  auto* splash = Forms::find<frmSplash>("frmSplash");
+  ASSERT_NE(splash, nullptr);
+  EXPECT_TRUE(splash->isVisible());
+  EXPECT_TRUE(splash->timer()->isActive());
+  EXPECT_EQ(splash->timer()->interval(), 3000);
+  EXPECT_EQ(desktop.associations, 1);
+  EXPECT_EQ(frame(), nullptr);
+
+  splash->timer()->start(1);  // the tick, without waiting 3000 ms
+  EXPECT_TRUE(QTest::qWaitFor([&] { return frame() != nullptr; }, 2000));
+  ASSERT_NE(frame(), nullptr);
+  ASSERT_NE(main(), nullptr);
+  EXPECT_EQ(Forms::find("frmSplash"), nullptr);
+  EXPECT_EQ(Forms::active(), main());
+  EXPECT_EQ(frame()->caption(), "Orlena Scalora 3 - Unknown - 100.0m3/hour");
+  // The main window's menus stand in the frame's menu bar.
+  QStringList menus;
+  for (QAction* a : frame()->menuBar()->actions()) menus << a->text();
+  EXPECT_EQ(menus, QStringList({"&File", "Design", "&Calculate", "Cleaning", "User Data", "Help"}));
+  EXPECT_FALSE(action("Calc")->isEnabled());
+  EXPECT_TRUE(action("fileSave")->isEnabled());
+  EXPECT_TRUE(frame()->findChild<QToolButton*>("Command7")->isEnabled());
+  for (int k = 0; k <= 3; ++k)
+    EXPECT_FALSE(action(qPrintable(ArrayName("recentfiles", k)))->isVisible());
+  EXPECT_EQ(label("Label1"), "Coagulant");
+  EXPECT_EQ(label("Label4"), "Acid Dosing");
+  EXPECT_EQ(label("Label6_0"), "Chemical");
+
+  // The second start writes no association; a key press hands over at once.
+  Forms::resetForTests();
+  Forms::show("frmSplash");
+  EXPECT_EQ(desktop.associations, 1);
+  auto* again = Forms::find<frmSplash>("frmSplash");
+  QApplication::setActiveWindow(again);
+  auto* cont = again->findChild<PictureButton*>("Command1");
+  cont->setFocus();
+  QTest::keyClick(cont, Qt::Key_A);
+  EXPECT_NE(frame(), nullptr);
+  EXPECT_EQ(Forms::find("frmSplash"), nullptr);
+}
+
+TEST_F(Shell, CommandLineProjectOpensTheFrameWithoutTheSplash) {
+  const QString file = writeProject("with blanks in name.scl", [](ProjectState& s) {
+    ApplyStartupValues(s);
+    s.PlantName = "Harbour Plant";
+    s.CoagulantProduct = 3;
+  });
+  desktop.line = ("\"" + file + "\"").toStdString();
+  Forms::show("frmSplash");
+  EXPECT_TRUE(frmSplash::LastOutcome().projectOpened);
+  EXPECT_EQ(Forms::find("frmSplash"), nullptr);  // closed unseen
+  ASSERT_NE(main(), nullptr);
+  EXPECT_EQ(State().ProjectFileName.text(), file.toStdString());
+  EXPECT_EQ(State().CoagulantProduct, 0);  // the command line's coagulant rule
+  EXPECT_EQ(frame()->caption(), "Orlena Scalora 3 - Harbour Plant - 100.0m3/hour");
+}
+
+TEST_F(Shell, RefreshShowsTheDesignAtEachActivation) {
+  start();
+  ProjectState& s = State();
+  s.RawAnalysis[Ca] = 80;
+  s.ProjectionDone = 1;
+  s.PhCorrection = 2;
+  s.CoagulantProduct = 2;
+  s.RecentProjectFiles[0] = "/d/a & b.scl";
+  s.RecentProjectFiles[1] = "/d/b.scl";
+  Forms::show("frmabout");
+  Forms::close("frmabout");  // the main window is active again: refresh
+  EXPECT_FALSE(action("Calc")->isEnabled());  // no bicarbonate yet
+  EXPECT_EQ(label("Label4"), "Sodium Hydroxide");
+  EXPECT_EQ(label("Label3"), "Tarox 2500");
+  EXPECT_EQ(label("Label1"), "Floccor 6400");
+  EXPECT_TRUE(action("recentfiles_0")->isVisible());
+  EXPECT_EQ(action("recentfiles_0")->text(), "/d/a && b.scl");  // shown with one "&"
+  EXPECT_TRUE(action("recentfiles_1")->isVisible());
+  EXPECT_FALSE(action("recentfiles_2")->isVisible());
+
+  s.RawAnalysis[HCO3] = 200;
+  s.PhCorrection = 7;  // a correction without a name: the acid label stays
+  s.ProjectFileName = "";
+  s.FlowUnit = FlowUSGPD;
+  main()->refresh();
+  EXPECT_TRUE(action("Calc")->isEnabled());
+  EXPECT_EQ(label("Label4"), "Sodium Hydroxide");
+  EXPECT_FALSE(action("fileSave")->isEnabled());
+  EXPECT_FALSE(frame()->findChild<QToolButton*>("Command7")->isEnabled());
+  EXPECT_TRUE(frame()->findChild<QToolButton*>("Command3")->isEnabled() ==
+              Forms::isRegistered("RawWater"));
+  EXPECT_EQ(frame()->caption(), "Orlena Scalora 3 - Unknown - 100.0USGPD");
+
+  s.ProjectionDone = 0;
+  main()->refresh();
+  EXPECT_EQ(label("Label4"), "Acid Dosing");
+  EXPECT_EQ(label("Label3"), "Antiscalant");
+
+  // The Calculate command opens the projection window.
+  action("Calc")->trigger();
+  EXPECT_EQ(Forms::active()->formName(), "Calculated");
+  // A design window without menus empties the frame's menu bar; the main
+  // window brings its menus back.
+  EXPECT_TRUE(frame()->menuBar()->actions().isEmpty());
+  Forms::close("Calculated");
+  EXPECT_EQ(Forms::active(), main());
+  EXPECT_EQ(frame()->menuBar()->actions().size(), 6);
+}
+
+TEST_F(Shell, OpenReadsOnlyAProjectAndSetsItsNameAfterTheLoad) {
+  start();
+  State().PlantName = "On screen";
+  const ProjectState before = State();
+  const QString foreign = path("notes.scl");
+  {
+    QFile f(foreign);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("just some text\r\n");
+  }
+  MessageBoxScript boxes;
+  FileDialogScript dialogs({path("missing.scl"), foreign, QString()});
+  EXPECT_FALSE(OpenProject(OpenRoute::Menu));    // missing
+  EXPECT_FALSE(OpenProject(OpenRoute::Toolbar)); // not a project
+  EXPECT_FALSE(OpenProject(OpenRoute::Menu));    // cancelled
+  EXPECT_EQ(boxes.shown().size(), 2u);           // one message for each failure
+  EXPECT_TRUE(State() == before);
+  ASSERT_EQ(dialogs.asked().size(), 3u);
+  EXPECT_EQ(dialogs.asked()[0].filter, "Scalora(*.scl)| *.scl");
+  EXPECT_EQ(dialogs.asked()[0].defaultExt, "scl");
+}
+
+TEST_F(Shell, CoagulantRuleOnTheMenuOpenOnly) {
+  start();
+  const QString file = writeProject("coag.scl", [](ProjectState& s) {
+    ApplyStartupValues(s);
+    s.CoagulantProduct = 3;
+    s.PlantName = "Coag";
+  });
+  struct Case {
+    std::function<bool()> open;
+    int16_t coagulant;
+    bool refreshed;
+  };
+  const Case cases[] = {
+      {[] { return OpenProject(OpenRoute::Menu); }, 0, true},
+      {[] { return OpenProject(OpenRoute::Toolbar); }, 3, false},
+      {[] { return OpenRecentProject(0); }, 3, true},
+  };
+  for (const Case& c : cases) {
+    State().CoagulantProduct = 1;
+    State().PlantName = "Before";
+    main()->refresh();
+    FileDialogScript dialogs({file});
+    ASSERT_TRUE(c.open());
+    EXPECT_EQ(State().CoagulantProduct, c.coagulant);
+    EXPECT_EQ(State().ProjectFileName.text(), file.toStdString());
+    EXPECT_EQ(State().ProjectSaved, 1);
+    // The recent items are up to date at once, whatever the route.
+    EXPECT_EQ(action("recentfiles_0")->text(), file);
+    EXPECT_EQ(frame()->caption().contains("Coag"), c.refreshed);
+  }
+}
+
+TEST_F(Shell, WorkAfterALoadRunsOnEveryRouteAndOnlyAfterASuccessfulRead) {
+  static int runs = 0;
+  static bool added = false;
+  if (!added) {
+    added = true;
+    AddProjectLoadedHandler([] { ++runs; });
+  }
+  const QString file = writeProject("hook.scl", [](ProjectState& s) { ApplyStartupValues(s); });
+  desktop.line = file.toStdString();
+  runs = 0;
+  start();
+  EXPECT_EQ(runs, 1);  // the command line
+  MessageBoxScript boxes;
+  FileDialogScript dialogs({file, file, path("missing.scl")});
+  OpenProject(OpenRoute::Menu);
+  OpenProject(OpenRoute::Toolbar);
+  OpenRecentProject(0);
+  OpenProject(OpenRoute::Menu);  // missing: no run
+  EXPECT_EQ(runs, 4);
+}
+
+TEST_F(Shell, SaveWithoutARealNameIsSaveAsAndAsksBeforeReplacing) {
+  start();
+  for (const char* name : {"Unknown.scl", "Unknown", ""}) {
+    State().ProjectFileName = name;
+    State().ProjectSaved = 0;
+    FileDialogScript dialogs;  // cancelled
+    EXPECT_FALSE(SaveProjectCommand());
+    EXPECT_EQ(dialogs.asked().size(), 1u) << name;
+    EXPECT_TRUE(dialogs.asked()[0].save);
+    EXPECT_EQ(State().ProjectFileName.text(), name);
+    EXPECT_EQ(State().ProjectSaved, 0);
+  }
+  EXPECT_FALSE(QFile::exists("Unknown.scl"));
+
+  // Save As over an existing file: No goes back to the dialog, Yes replaces.
+  const QString existing = path("existing.scl");
+  {
+    QFile f(existing);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("keep me");
+  }
+  {
+    MessageBoxScript boxes({MsgAnswer::No});
+    FileDialogScript dialogs({existing, QString()});
+    EXPECT_FALSE(SaveProjectAs());
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_TRUE(boxes.texts()[0].contains("already exists"));
+    QFile f(existing);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "keep me");
+  }
+  MessageBoxScript boxes({MsgAnswer::Yes});
+  FileDialogScript dialogs({path("existing")});  // the default extension is added
+  ASSERT_TRUE(SaveProjectAs());
+  EXPECT_EQ(State().ProjectFileName.text(), existing.toStdString());
+  EXPECT_EQ(State().ProjectSaved, 1);
+  EXPECT_EQ(State().RecentProjectFiles[0], existing.toStdString());
+  EXPECT_EQ(action("recentfiles_0")->text(), existing);
+  EXPECT_TRUE(action("recentfiles_0")->isVisible());
+  QFile saved(DataFile("saved.dat"));
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(saved.readAll().startsWith("\"" + existing.toLocal8Bit() + "\"\r\n"));
+
+  // Save under the real name writes there without a dialog.
+  State().ProjectSaved = 0;
+  FileDialogScript none;
+  ASSERT_TRUE(SaveProjectCommand());
+  EXPECT_TRUE(none.asked().empty());
+  EXPECT_EQ(State().ProjectSaved, 1);
+}
+
+TEST_F(Shell, FailedSaveSaysSoAndLeavesTheFlags) {
+  start();
+  const std::string bad = path("no such folder/plant.scl").toStdString();
+  State().ProjectFileName = bad;
+  State().ProjectSaved = 0;
+  {
+    MessageBoxScript boxes;
+    EXPECT_FALSE(SaveProjectCommand());
+    EXPECT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(State().ProjectSaved, 0);
+  }
+  State().ProjectFileName = "/elsewhere.scl";
+  MessageBoxScript boxes;
+  FileDialogScript dialogs({QString::fromStdString(bad)});
+  EXPECT_FALSE(SaveProjectAs());
+  EXPECT_EQ(boxes.shown().size(), 1u);
+  EXPECT_EQ(State().ProjectFileName.text(), "/elsewhere.scl");  // the name stays the old one
+  EXPECT_EQ(State().ProjectSaved, 0);
+  EXPECT_NE(State().RecentProjectFiles[0], bad);
+}
+
+TEST_F(Shell, ExitQuestionFollowsProjectSaved) {
+  start();
+  struct Case {
+    int16_t saved;
+    const char* text;
+    const char* title;
+  };
+  const Case cases[] = {
+      {0, "This project has not been saved.  Are you sure you want to quit ?",
+       "Dont Waste All This Work !!"},
+      {1, "Do you really want to leave ?", "Exit ?"},
+  };
+  for (const Case& c : cases) {
+    State().ProjectSaved = c.saved;
+    MessageBoxScript boxes({MsgAnswer::No});
+    action("fileExit")->trigger();
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, c.text);
+    EXPECT_EQ(boxes.shown()[0].title, c.title);
+    EXPECT_EQ(boxes.shown()[0].style, MsgStyle::YesNo);
+    EXPECT_FALSE(Forms::programEnded());
+    EXPECT_NE(main(), nullptr);
+  }
+  // The frame's title bar asks the same question; No keeps everything.
+  State().ProjectSaved = 0;
+  {
+    MessageBoxScript boxes({MsgAnswer::No});
+    frame()->close();
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].title, "Dont Waste All This Work !!");
+    EXPECT_NE(frame(), nullptr);
+  }
+  MessageBoxScript boxes({MsgAnswer::Yes});
+  frame()->findChild<QToolButton*>("Command4")->click();
+  EXPECT_TRUE(Forms::programEnded());
+  EXPECT_EQ(main(), nullptr);
+  EXPECT_EQ(frame(), nullptr);
+}
+
+TEST_F(Shell, PreferencesRoundTrip) {
+  start();
+  State().Region = kRegionAmerica;
+  State().UnitSystem = UnitsUS;
+  Forms::show("Preferences");
+  Form* p = Forms::find("Preferences");
+  auto* region = p->findChild<ComboBox*>("Combo1");
+  // No profile yet: the region in use is offered.
+  EXPECT_EQ(region->text(), kRegionAmerica);
+  EXPECT_EQ(p->findChild<TextBox*>("Text1")->text(), "");
+  p->findChild<TextBox*>("Text1")->setText("Ann Lee");
+  p->findChild<TextBox*>("Text2")->setText("ann###lee@example.com");
+  p->findChild<TextBox*>("Text3")->setText("Waterworks Ltd");
+  p->findChild<MultiLineTextBox*>("Text4")->setText("1 Quay\nPort Town\nNorth");
+  p->findChild<TextBox*>("Text7")->setText("0123");
+  region->setText(kRegionEurope);
+  p->findChild<PictureButton*>("Command1")->click();
+  EXPECT_EQ(Forms::find("Preferences"), nullptr);
+  EXPECT_EQ(State().Region, kRegionEurope);
+  EXPECT_EQ(State().UnitSystem, UnitsMetric);
+  EXPECT_EQ(State().UserName, "Ann Lee");
+  EXPECT_EQ(State().UserEmail, "ann###lee@example.com");
+  EXPECT_EQ(State().UserCompany, "Waterworks Ltd");
+
+  // Read back; an e-mail address holding "###" is cut at the first one only.
+  State().UserEmail = "old";
+  Forms::show("Preferences");
+  p = Forms::find("Preferences");
+  EXPECT_EQ(p->findChild<TextBox*>("Text1")->text(), "Ann Lee");
+  EXPECT_EQ(p->findChild<TextBox*>("Text2")->text(), "ann###lee@example.com");
+  EXPECT_EQ(p->findChild<MultiLineTextBox*>("Text4")->text(), "1 Quay\nPort Town\nNorth");
+  EXPECT_EQ(p->findChild<TextBox*>("Text5")->text(), "");
+  EXPECT_EQ(p->findChild<TextBox*>("Text7")->text(), "0123");
+  EXPECT_EQ(p->findChild<ComboBox*>("Combo1")->text(), kRegionEurope);
+
+  // Turning to another window discards the edits and writes nothing.
+  QFile file(DataFile("scalora.dat"));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray onDisk = file.readAll();
+  file.close();
+  p->findChild<TextBox*>("Text1")->setText("Someone Else");
+  p->findChild<ComboBox*>("Combo1")->setText("Europe");
+  Forms::show("MainScl");
+  EXPECT_EQ(Forms::find("Preferences"), nullptr);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), onDisk);
+  EXPECT_EQ(State().Region, kRegionEurope);
+
+  // A region typed by hand is stored as typed and gives US units.
+  Forms::show("Preferences");
+  Forms::find("Preferences")->findChild<ComboBox*>("Combo1")->setText("Europe");
+  Forms::find("Preferences")->findChild<PictureButton*>("Command1")->click();
+  EXPECT_EQ(State().Region, "Europe");
+  EXPECT_EQ(State().UnitSystem, UnitsUS);
+}
+
+TEST_F(Shell, HelpWindows) {
+  start();
+  action("About")->trigger();
+  Form* about = Forms::find("frmabout");
+  ASSERT_NE(about, nullptr);
+  EXPECT_EQ(about->findChild<Label*>("Label1")->text(), "Version 3.11");
+  action("contacting")->trigger();
+  Form* contacts = Forms::find("Contacts");
+  ASSERT_NE(contacts, nullptr);
+  EXPECT_EQ(contacts->findChild<Label*>("Label3")->text(),
+            "Please contact our office for details of our world wide distribution network");
+  EXPECT_EQ(TwipsGeometry(contacts).size(), QSize(4335, 5910));
+  // Clicking the main window closes the contacts window, not the about window.
+  Forms::show("MainScl");
+  EXPECT_EQ(Forms::find("Contacts"), nullptr);
+  EXPECT_EQ(Forms::find("frmabout"), about);
+  about->findChild<PictureButton*>("Command1")->click();
+  EXPECT_EQ(Forms::find("frmabout"), nullptr);
+
+  MessageBoxScript boxes;
+  action("mnuContents")->trigger();
+  frame()->findChild<QToolButton*>("Command6")->click();
+  ASSERT_EQ(boxes.shown().size(), 2u);
+  EXPECT_EQ(boxes.shown()[1].text, "For help and advice, please contact Orlena Technologies");
+  EXPECT_EQ(boxes.shown()[1].title, "Help");
+}
+
+TEST_F(Shell, NewProjectionResetsTheHeaderAndFifteenIons) {
+  start();
+  ProjectState& s = State();
+  for (int i = 0; i <= 17; ++i) s.RawAnalysis[i] = 5;
+  s.PlantName = "Old";
+  s.TrainCount = 3;
+  MDImain::NewProjection();
+  EXPECT_EQ(s.RawAnalysis[SiO2].num(), 0);
+  EXPECT_EQ(s.RawAnalysis[PO4].num(), 5);
+  EXPECT_EQ(s.RawAnalysis[CO3].num(), 5);
+  EXPECT_EQ(s.ProjectFileName.text(), "Unknown");
+  EXPECT_EQ(s.PlantName.text(), "Unknown");
+  EXPECT_EQ(s.UserNote.text(), "Unknown");
+  EXPECT_EQ(s.PermeateFlow.num(), 0);
+  EXPECT_EQ(s.WaterSourceText.text(), "");
+  EXPECT_EQ(s.TrainCount, 3);
+}
+
+TEST_F(Shell, PrinterSetupChangesScalorasPrinterOnly) {
+  start();
+  PrinterSetupScript printer;
+  printer.cancel();
+  printer.choose("Plotter 2");
+  action("options")->trigger();
+  action("options")->trigger();
+  // Both went to Scalora's own printer set-up (a printer that does not
+  // exist here cannot be chosen, so only the calls are seen).
+  EXPECT_EQ(printer.shown(), 2);
+}
+
+// The shell's windows as the user sees them, written as pictures into the
+// folder named by SCALORA_SCREENSHOTS (mainscl.png, splash.png, ...).
+TEST_F(Shell, Screenshots) {
+  const QString dir = QString::fromLocal8Bit(qgetenv("SCALORA_SCREENSHOTS"));
+  if (dir.isEmpty()) GTEST_SKIP() << "set SCALORA_SCREENSHOTS to a folder to write the pictures";
+  Forms::show("frmSplash");
+  QApplication::processEvents();
+  EXPECT_TRUE(Forms::find("frmSplash")->grab().save(dir + "/splash.png"));
+  Forms::find<frmSplash>("frmSplash")->handOver();
+  State().ProjectionDone = 1;
+  State().PhCorrection = 1;
+  State().CoagulantProduct = 1;
+  State().RecentProjectFiles[0] = "/home/ann/designs/harbour.scl";
+  main()->refresh();
+  frame()->resize(1000, 660);  // the offscreen screen is smaller than a desktop
+  frame()->show();
+  QApplication::processEvents();
+  EXPECT_TRUE(frame()->grab().save(dir + "/mainscl.png"));
+  for (const char* w : {"Preferences", "frmabout", "Contacts"}) {
+    Forms::show(w);
+    QApplication::processEvents();
+    EXPECT_TRUE(frame()->grab().save(dir + "/" + QString::fromLatin1(w).toLower() + ".png"));
+    Forms::close(w);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,257 @@
+// The program-level activation of the forms layer, with a real MDI frame.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include "platform/controls.h"
+#include "support/qt_print.h"
+#include "platform/forms.h"
+#include "platform/msgbox.h"
+
+using namespace scl::ui;
+
+namespace {
+
+QStringList g_log;
+
+class TestFrame : public Form {
+ public:
+  TestFrame() : Form("TFrame", FormKind::Frame) {}
+  QMdiArea* area = nullptr;
+  QPushButton* tool = nullptr;
+
+ protected:
+  void onLoad() override {
+    auto* lay = new QVBoxLayout(this);
+    tool = new QPushButton("tool", this);
+    tool->setObjectName("tool");
+    area = new QMdiArea(this);
+    lay->addWidget(tool);
+    lay->addWidget(area);
+    resize(900, 700);
+    Forms::setMdiArea(area, this);
+  }
+};
+
+// A form that logs its steps, with one text box; behaviour is switched by
+// the static flags below.
+struct Behaviour {
+  bool closeOnDeactivate = false;
+  bool hideOnDeactivate = false;
+  QString showOnActivate;
+  bool refuseUnload = false;
+};
+QHash<QString, Behaviour> g_behaviour;
+
+class LogForm : public Form {
+ public:
+  LogForm(const QString& name, FormKind kind) : Form(name, kind) {}
+
+ protected:
+  void onLoad() override {
+    g_log << formName() + ".load";
+    auto* t = Make<TextBox>(this, "Text1", 120, 120, 1500, 330);
+    connect(t, &TextBox::gotFocus, this, [this] { g_log << formName() + ".Text1.got"; });
+    connect(t, &TextBox::lostFocus, this, [this] { g_log << formName() + ".Text1.lost"; });
+    setDesignSize(6000, 4000);
+  }
+  void onActivate() override {
+    g_log << formName() + ".activate";
+    const Behaviour b = g_behaviour.value(formName());
+    if (!b.showOnActivate.isEmpty()) {
+      Forms::show(b.showOnActivate);
+      g_log << formName() + ".activate.end";
+    }
+  }
+  void onDeactivate() override {
+    g_log << formName() + ".deactivate";
+    const Behaviour b = g_behaviour.value(formName());
+    if (b.closeOnDeactivate) closeForm();
+    if (b.hideOnDeactivate) hideForm();
+  }
+  bool onQueryUnload() override {
+    g_log << formName() + ".queryunload";
+    return !g_behaviour.value(formName()).refuseUnload;
+  }
+  void onUnload() override { g_log << formName() + ".unload"; }
+};
+
+class FormsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    static bool registered = false;
+    if (!registered) {
+      registered = true;
+      Forms::add<TestFrame>("TFrame");
+      for (const char* n : {"A", "B", "C", "D"})
+        Forms::add(n, [n] { return new LogForm(n, FormKind::MdiMaximised); });
+      Forms::add("Main", [] { return new LogForm("Main", FormKind::MdiFixed); });
+      Forms::add("Print", [] { return new LogForm("Print", FormKind::TopLevelMaximised); });
+    }
+    g_log.clear();
+    g_behaviour.clear();
+    frame = static_cast<TestFrame*>(Forms::show("TFrame"));
+    QApplication::setActiveWindow(frame);
+    Forms::show("Main");
+    g_log.clear();
+  }
+  void TearDown() override { Forms::resetForTests(); }
+  TextBox* text(const QString& form) { return Forms::find(form)->findChild<TextBox*>("Text1"); }
+  TestFrame* frame = nullptr;
+};
+
+TEST_F(FormsTest, EachFormExistsOnceAndLoadsOnFirstShow) {
+  Form* a = Forms::show("A");
+  Forms::show("B");
+  EXPECT_EQ(Forms::show("A"), a);
+  // The activated form's first control takes the focus after its activation.
+  EXPECT_EQ(g_log, QStringList({"A.load", "Main.Text1.lost", "Main.deactivate", "A.activate",
+                                "A.Text1.got", "B.load", "A.Text1.lost", "A.deactivate",
+                                "B.activate", "B.Text1.got", "B.Text1.lost", "B.deactivate",
+                                "A.activate", "A.Text1.got"}));
+  EXPECT_EQ(Forms::active(), a);
+  g_log.clear();
+  Forms::show("A");  // the active form: nothing happens
+  EXPECT_TRUE(g_log.isEmpty());
+  EXPECT_EQ(Forms::show("NoSuchWindow"), nullptr);
+}
+
+TEST_F(FormsTest, ClosingFromDeactivationIsQueuedUntilTheSwitchEnds) {
+  g_behaviour["C"].closeOnDeactivate = true;
+  Forms::show("C");
+  g_log.clear();
+  Forms::show("A");
+  EXPECT_EQ(g_log, QStringList({"A.load", "C.Text1.lost", "C.deactivate", "A.activate",
+                                "A.Text1.got", "C.queryunload", "C.unload"}));
+  EXPECT_EQ(Forms::find("C"), nullptr);
+  EXPECT_EQ(Forms::active()->formName(), "A");
+}
+
+TEST_F(FormsTest, ShowingFromActivationIsQueued) {
+  g_behaviour["D"].showOnActivate = "B";
+  Forms::show("D");
+  EXPECT_EQ(g_log, QStringList({"D.load", "Main.Text1.lost", "Main.deactivate", "D.activate",
+                                "D.activate.end", "D.Text1.got", "B.load", "D.Text1.lost",
+                                "D.deactivate", "B.activate", "B.Text1.got"}));
+}
+
+TEST_F(FormsTest, ClosingTheActiveFormActivatesTheOneBelow) {
+  Forms::show("A");
+  g_log.clear();
+  EXPECT_TRUE(Forms::close("A"));
+  EXPECT_EQ(g_log, QStringList({"A.queryunload", "A.unload", "Main.activate", "Main.Text1.got"}));
+  EXPECT_EQ(Forms::active()->formName(), "Main");
+
+  g_behaviour["B"].refuseUnload = true;
+  Forms::show("B");
+  EXPECT_FALSE(Forms::close("B"));
+  EXPECT_NE(Forms::find("B"), nullptr);
+  // The title bar's close button goes through the same steps.
+  g_log.clear();
+  Forms::find("B")->outerWindow()->close();
+  EXPECT_EQ(g_log, QStringList({"B.queryunload"}));
+  EXPECT_NE(Forms::find("B"), nullptr);
+}
+
+TEST_F(FormsTest, HiddenFormKeepsItsStateAndComesBack) {
+  g_behaviour["B"].hideOnDeactivate = true;
+  Form* b = Forms::show("B");
+  text("B")->setText("kept");
+  Forms::show("A");
+  EXPECT_FALSE(b->outerWindow()->isVisible());
+  EXPECT_EQ(Forms::find("B"), b);
+  g_log.clear();
+  EXPECT_EQ(Forms::show("B"), b);
+  EXPECT_EQ(g_log, QStringList({"A.Text1.lost", "A.deactivate", "B.activate", "B.Text1.got"}));
+  EXPECT_EQ(text("B")->text(), "kept");
+}
+
+TEST_F(FormsTest, LostFocusRunsBeforeTheFormIsDeactivated) {
+  Forms::show("A");
+  text("A")->setFocus(Qt::MouseFocusReason);
+  ASSERT_TRUE(g_log.contains("A.Text1.got")) << g_log.join(", ").toStdString();
+  g_log.clear();
+  Forms::show("B");
+  EXPECT_EQ(g_log,
+            QStringList({"B.load", "A.Text1.lost", "A.deactivate", "B.activate", "B.Text1.got"}));
+
+  // Clicking into the other form's box: lost focus, deactivate, activate, got focus.
+  SetFocus(text("B"));
+  g_log.clear();
+  Forms::find("A")->outerWindow()->show();
+  SetFocus(text("A"));
+  EXPECT_EQ(g_log, QStringList({"B.Text1.lost", "B.deactivate", "A.activate", "A.Text1.got"}));
+}
+
+TEST_F(FormsTest, DialogsAndOtherProgramsDoNotDeactivate) {
+  Forms::show("A");
+  text("A")->setFocus(Qt::MouseFocusReason);
+  g_log.clear();
+
+  // A dialog of the program (message box, file dialog) takes the focus.
+  QDialog dlg(frame);
+  auto* edit = new QLineEdit(&dlg);
+  dlg.show();
+  QApplication::setActiveWindow(&dlg);
+  edit->setFocus(Qt::ActiveWindowFocusReason);
+  QApplication::processEvents();
+  EXPECT_EQ(QApplication::focusWidget(), edit);
+  dlg.close();
+  QApplication::setActiveWindow(frame);
+  text("A")->setFocus(Qt::ActiveWindowFocusReason);
+  QApplication::processEvents();
+
+  // Another application: no window of ours is active.
+  QApplication::setActiveWindow(nullptr);
+  QApplication::processEvents();
+  QApplication::setActiveWindow(frame);
+  QApplication::processEvents();
+
+  EXPECT_TRUE(g_log.isEmpty()) << g_log.join(", ").toStdString();
+  EXPECT_EQ(Forms::active()->formName(), "A");
+}
+
+TEST_F(FormsTest, FrameToolbarTakesTheFocusButNotTheActivation) {
+  Forms::show("A");
+  text("A")->setFocus(Qt::MouseFocusReason);
+  g_log.clear();
+  frame->tool->setFocus(Qt::MouseFocusReason);
+  EXPECT_EQ(g_log, QStringList({"A.Text1.lost"}));
+  EXPECT_EQ(Forms::active()->formName(), "A");
+}
+
+TEST_F(FormsTest, TopLevelWindowTakesPartInTheSameActivation) {
+  Forms::show("A");
+  g_behaviour["Print"].closeOnDeactivate = true;
+  Form* p = Forms::show("Print");
+  EXPECT_TRUE(p->isWindow());
+  EXPECT_EQ(Forms::active(), p);
+  g_log.clear();
+  // Back to the frame (its toolbar): the print window loses activation.
+  QApplication::setActiveWindow(frame);
+  frame->tool->setFocus(Qt::MouseFocusReason);
+  QApplication::processEvents();
+  EXPECT_EQ(g_log, QStringList({"Print.deactivate", "A.activate", "Print.queryunload",
+                                "Print.unload"}));
+  EXPECT_EQ(Forms::find("Print"), nullptr);
+}
+
+TEST(MessageBoxScript, AnswersInOrderAndRecordsTextsAndTitles) {
+  MessageBoxScript script({MsgAnswer::Yes});
+  EXPECT_EQ(MsgBox("Really?", MsgStyle::YesNo, "Exit ?"), MsgAnswer::Yes);
+  EXPECT_EQ(MsgBox("Again?", MsgStyle::YesNo, "Exit ?"), MsgAnswer::No);  // queue empty
+  EXPECT_EQ(MsgBox("Note"), MsgAnswer::Ok);
+  ASSERT_EQ(script.shown().size(), 3u);
+  EXPECT_EQ(script.texts(), QStringList({"Really?", "Again?", "Note"}));
+  EXPECT_EQ(script.shown()[2].title, "Orlena Scalora");
+  EXPECT_EQ(script.shown()[2].style, MsgStyle::ExclamationOk);
+  EXPECT_EQ(script.unanswered(), 1);
+}
+
+}  // namespace

@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "core/numtext.h"
+#include "core/tables.h"
+#include "projection/example_waters.h"
+#include "projection/projection_display.h"
+
+using namespace scl;
+using namespace scl::testwaters;
+
+TEST(DoseTexts, ThresholdAndFormats) {
+  struct Case { double level, recovery, threshold; const char* brine; const char* feed; };
+  const Case cases[] = {
+      {40, 75, 100, "40.0", "10.00"},
+      {120, 75, 100, "N.A.", "N.A."},     // activation and product change
+      {120, 75, 150, "120.0", "30.00"},   // a recovery step
+      {150, 75, 150, "N.A.", "N.A."},
+      {999, 20, 150, "N.A.", "N.A."},
+      {12.345, 1, 100, "12.3", "12.22"},
+  };
+  for (const Case& c : cases) {
+    const DoseTexts d = MakeDoseTexts(c.level, c.recovery, c.threshold);
+    EXPECT_EQ(d.brineLevel, c.brine) << c.level;
+    EXPECT_EQ(d.feedDose, c.feed) << c.level;
+  }
+}
+
+TEST(FeedFlow, WholeAbove1000AndNothingAtRecoveryZero) {
+  EXPECT_EQ(FeedFlowText(1000, 80).value(), "1250.00");
+  EXPECT_EQ(FeedFlowText(1000.5, 80).value(), "1251");
+  EXPECT_EQ(FeedFlowText(75, 75).value(), "100.00");
+  EXPECT_FALSE(FeedFlowText(75, 0).has_value());
+}
+
+TEST(PumpRate, WorkedExampleAndDilution) {
+  const double lh = PumpRateLitresPerHour(12.34, 100, 1, 100, 1.15);
+  EXPECT_EQ(FormatNumber(lh, "0.000"), "1.073");
+  EXPECT_EQ(FormatNumber(UsGallonsPerDay(lh), "0.00"), "6.80");
+  EXPECT_EQ(FormatNumber(MillilitresPerMinute(lh), "0.00"), "17.88");
+  EXPECT_DOUBLE_EQ(PumpRateLitresPerHour(12.34, 100, 1, 5, 1.15), 20 * lh);
+  EXPECT_EQ(PumpRateLitresPerHour(12.34, 100, 1, 0, 1.15), 0);
+  EXPECT_EQ(PumpRateLitresPerHour(0, 100, 1, 100, 1.15), 0);  // "N.A." reads as 0
+}
+
+TEST(ScalingBars, ColourAndWidth) {
+  struct Case { double value, limit, pct; int r, g, b; };
+  const Case cases[] = {
+      {95, 100, 95, 255, 128, 0},    {100, 100, 100, 255, 128, 0}, {100.5, 100, 100.5, 192, 0, 0},
+      {130, 100, 120, 192, 0, 0},    {-0.4, 1, 0, 128, 255, 128},  {90, 100, 90, 255, 128, 0},
+      {89.9, 100, 89.9, 128, 255, 128}, {5, 0, 0, 128, 255, 128},
+  };
+  for (const Case& c : cases) {
+    const ScalingBar bar = MakeScalingBar(c.value, c.limit);
+    EXPECT_NEAR(bar.percent, c.pct, 1e-9) << c.value;
+    EXPECT_NEAR(bar.widthTwips, c.pct * 48.15, 1e-9) << c.value;
+    EXPECT_EQ(bar.red, c.r) << c.value;
+    EXPECT_EQ(bar.green, c.g) << c.value;
+    EXPECT_EQ(bar.blue, c.b) << c.value;
+  }
+}
+
+TEST(Activation, ClampsTheDesignInputs) {
+  struct Case { double recovery, conc, product; double wantRecovery, wantConc, wantProduct; };
+  const Case cases[] = {
+      {0, 100, 5, 1, 100, 5},      {74.5, 37, 0, 74, 35, 1},   {150, 250, 100, 99, 100, 9},
+      {-5, 0, 3.6, 1, 5, 4},       {75.5, 12.5, 9, 76, 10, 9}, {99, 5, 1, 99, 5, 1},
+  };
+  for (const Case& c : cases) {
+    ProjectState s;
+    s.Region = kRegionEurope;
+    ApplyStartupValues(s);
+    s.Recovery = c.recovery;
+    s.AntiscalantTankConc = c.conc;
+    s.AntiscalantProduct = c.product;
+    s.ProjectSaved = 1;
+    PrepareActivation(s);
+    EXPECT_EQ(s.Recovery.num(), c.wantRecovery) << c.recovery;
+    EXPECT_EQ(s.AntiscalantTankConc.num(), c.wantConc) << c.conc;
+    EXPECT_EQ(s.AntiscalantProduct.num(), c.wantProduct) << c.product;
+    EXPECT_EQ(s.ProjectSaved, 0);
+    EXPECT_EQ(s.ProjectionDone, 1);
+  }
+}
+
+TEST(Activation, ProductFiveBecomesThreeOutsideEurope) {
+  for (const char* region : {kRegionEurope, kRegionAmerica}) {
+    ProjectState s;
+    s.Region = region;
+    ApplyStartupValues(s);
+    s.AntiscalantProduct = 5;
+    PrepareActivation(s);
+    EXPECT_EQ(s.AntiscalantProduct.num(), s.Region == kRegionEurope ? 5 : 3) << region;
+  }
+}
+
+TEST(HandOver, DosedPhFromTheConcentrateCarbonDioxide) {
+  ProjectState s = MakeState(kBrackish);
+  ProjectionTables t;
+  RunProjection(s, t, std::nullopt);
+  s.Recovery = 60;
+  t.BrineByRecovery(60, HCO3) = 244.08;
+  s.PhByRecovery[60] = 7.3;
+  s.DosedAnalysis[HCO3] = 61.02;
+  HandOver(s, t);
+  EXPECT_EQ(s.BrineAnalysis[HCO3].num(), 244.08);
+  EXPECT_NEAR(s.DosedPh.num(), 6.6929, 5e-5);
+  for (int k = 0; k <= 15; ++k) EXPECT_EQ(s.BrineAnalysis[k].num(), t.BrineByRecovery(60, k)) << k;
+
+  // No bicarbonate in the concentrate or the dosed feed: the dosed pH stays.
+  s.DosedPh = 7.1;
+  t.BrineByRecovery(60, HCO3) = 0;
+  HandOver(s, t);
+  EXPECT_EQ(s.DosedPh.num(), 7.1);
+  t.BrineByRecovery(60, HCO3) = 244.08;
+  s.DosedAnalysis[HCO3] = 0;
+  HandOver(s, t);
+  EXPECT_EQ(s.DosedPh.num(), 7.1);
+}
+
+TEST(AnalysisTables, LangelierUpTo10000AndStiffDaviesAbove) {
+  ProjectState s = MakeState(kBrackish);
+  ProjectionTables t;
+  RunProjection(s, t, std::nullopt);
+  s.Recovery = 50;
+  CopyDesignConcentrate(s, t);
+  // Make the concentrate's ions 0..15 sum to exactly 10000, then a little more.
+  double others = 0;
+  for (int k = 0; k <= 15; ++k)
+    if (k != Cl) others += s.BrineAnalysis[k].num();
+  s.BrineAnalysis[Cl] = 10000 - others;
+  AnalysisTables at = FillAnalysisTables(s, 50);
+  EXPECT_EQ(s.BrineTDS.num(), 10000);
+  EXPECT_FALSE(at.stiffDavies);
+  s.BrineAnalysis[Cl] = 10000.5 - others;
+  at = FillAnalysisTables(s, 50);
+  EXPECT_TRUE(at.stiffDavies);
+  EXPECT_NE(at.carbonateIndex[3], 0);
+  double dosed = 0;
+  for (int k = 0; k <= 15; ++k) dosed += s.DosedAnalysis[k].num();
+  EXPECT_DOUBLE_EQ(s.DosedTDS.num(), dosed);
+  EXPECT_EQ(at.ionicStrength[3], s.IonicStrength[50].num());
+  EXPECT_EQ(at.co2Reject, s.DosedAnalysis[CO2].num());
+}
+
+TEST(AnalysisTables, SulphuricAcidRaisesTheDosedSulphateSaturations) {
+  ProjectState s = MakeState(kBrackish);
+  s.PhCorrection = 1;
+  s.DosedPh = 7.0;
+  s.DosedAnalysis[SO4] = s.DosedAnalysis[SO4].num() + 60;
+  s.DosedAnalysis[HCO3] = s.DosedAnalysis[HCO3].num() - 75;
+  ProjectionTables t;
+  RunProjection(s, t, std::nullopt);
+  CopyDesignConcentrate(s, t);
+  const AnalysisTables at = FillAnalysisTables(s, 75);
+  EXPECT_GT(at.saturation[0][2], at.saturation[0][1]);  // CaSO4
+  EXPECT_GT(at.saturation[1][2], at.saturation[1][1]);  // BaSO4
+  EXPECT_EQ(at.saturation[0][0], s.ScalingValue(0, SiCaSO4).num());
+  EXPECT_EQ(at.saturation[0][3], s.ScalingValue(75, SiCaSO4).num());
+  EXPECT_EQ(at.saturation[5][2], s.CcppByRecovery[0]);
+  // No phosphate in the raw water: 0 in the raw and dosed phosphate cells.
+  EXPECT_EQ(at.saturation[4][0], 0);
+  EXPECT_EQ(at.saturation[4][2], 0);
+}
+
+TEST(AnalysisTables, IonicStrengthZeroGivesSaturationsOfZero) {
+  // A state loaded from a file before the feed-water window ran.
+  ProjectState s = MakeState(kSurface);
+  ProjectionTables t;
+  RunProjection(s, t, std::nullopt);
+  CopyDesignConcentrate(s, t);
+  s.IonicStrength[0] = Value();
+  const AnalysisTables at = FillAnalysisTables(s, 75);
+  for (int r = 0; r < 7; ++r)
+    for (int c = 0; c < 4; ++c) EXPECT_TRUE(std::isfinite(at.saturation[r][c])) << r << " " << c;
+  for (int r : {1, 2, 3}) {  // BaSO4, SrSO4, CaF: no solubility product at 0
+    EXPECT_EQ(at.saturation[r][1], 0);
+    EXPECT_EQ(at.saturation[r][2], 0);
+  }
+  for (double x : at.carbonateIndex) EXPECT_TRUE(std::isfinite(x));
+}

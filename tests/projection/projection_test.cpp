@@ -1,0 +1,684 @@
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <locale>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/chemistry.h"
+#include "core/numtext.h"
+#include "core/tables.h"
+#include "projection/example_waters.h"
+#include "projection/projection.h"
+
+using namespace scl;
+using namespace scl::testwaters;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Every table a run writes, for comparing two runs.
+struct Snapshot {
+  Arr2<Value, 0, 99, 0, 12> value;
+  Arr2<Value, 0, 100, 0, 12> limit;
+  Arr2<Value, 0, 99, 0, 10> dose;
+  Arr<Value, 0, 11> maxRecovery;
+  Arr<double, 0, 100> ccpp;
+  Arr<Value, 0, 100> ph;
+  Arr<Value, 0, 100> ionic;
+  AntiscalantDataTable data;
+  std::string file;
+  bool operator==(const Snapshot&) const = default;
+};
+
+Snapshot Take(const ProjectState& s, const ProjectionTables& t) {
+  return {s.ScalingValue, s.ScalingLimit, s.AntiscalantDose, s.AntiscalantMaxRecovery, s.CcppByRecovery,
+          s.PhByRecovery, s.IonicStrength, s.AntiscalantData, DataFileText(s, t)};
+}
+
+// A fixed concentrate: the same analysis and pH at every recovery.
+ProjectState FixedState(const Water& w, double pH) {
+  ProjectState s = MakeState(w);
+  s.BrineFixed = 1;
+  s.BrineAnalysis = s.DosedAnalysis;
+  for (int i = 0; i <= 99; ++i) s.PhByRecovery[i] = pH;
+  return s;
+}
+
+std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    const auto end = text.find("\r\n", pos);
+    if (end == std::string::npos) {
+      lines.push_back(text.substr(pos));
+      break;
+    }
+    lines.push_back(text.substr(pos, end - pos));
+    pos = end + 2;
+  }
+  return lines;
+}
+
+std::vector<std::string> SplitFields(const std::string& line) {
+  std::vector<std::string> f;
+  std::stringstream ss(line);
+  std::string x;
+  while (std::getline(ss, x, ',')) f.push_back(x);
+  if (!line.empty() && line.back() == ',') f.push_back("");
+  return f;
+}
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+}
+
+fs::path TempFolder(const std::string& name) {
+  fs::path p = fs::temp_directory_path() / ("scalora_projection_" + name);
+  fs::remove_all(p);
+  return p;
+}
+
+const char* const kHeader =
+    "\"Recovery\",\"IPCaSO4\",\"kspCaSO4\",\"CaSO4 Sol\",\"IPBaSO4\",\"kspBaSO4\",\"BaSO4 Sol\","
+    "\"IPSrSO4\",\"kspSrSO4\",\"SrSO4 Sol\",\"IPCaF\",\"kspCaF\",\"CaF Sol\",\"Fe\",\"Mn\",\"Al\","
+    "\"Al Solubility\",\"SiO2\",\"SiO2 Solubility\",\"CCPP\",\"IP CaPO4\",\"KSP CaPO4\",\"Dow CaPO4\","
+    "\"Brine pH\"";
+
+}  // namespace
+
+// ---------------------------------------------------------------- concentrate
+
+TEST(Concentrate, LogMeanConcentrationFactorAtRejection099) {
+  // Find an ion and membrane of the built-in table that reject exactly 0.99.
+  int membrane = -1, ion = -1;
+  for (int m = 0; m <= 8 && membrane < 0; ++m)
+    for (int k = 0; k <= 15; ++k)
+      if (Tables().MembraneRejection(m, k) == 0.99) {
+        membrane = m, ion = k;
+        break;
+      }
+  ASSERT_GE(membrane, 0) << "no ion with rejection 0.99 in the membrane table";
+
+  ProjectState s = MakeState(kBrackish);
+  s.MembraneType = membrane;
+  ProjectionTables t;
+  RunProjection(s, t, std::nullopt);
+  const double feed = s.DosedAnalysis[ion].num();
+  struct Case { int recovery; double factor; };
+  for (const Case c : {Case{50, 1.986137}, Case{75, 3.944548}, Case{99, 95.3948}})
+    EXPECT_NEAR(t.BrineByRecovery(c.recovery, ion) / feed, c.factor, 5e-6 * c.factor) << c.recovery;
+}
+
+TEST(Concentrate, RecoveryZeroIsTheDosedFeedAndCarbonDioxidePasses) {
+  ProjectState s = MakeState(kSurface);
+  ProjectionTables t;
+  RunProjection(s, t, std::nullopt);
+  double sum = 0;
+  for (int k = 0; k <= 17; ++k) {
+    EXPECT_EQ(t.BrineByRecovery(0, k), s.DosedAnalysis[k].num()) << k;
+    sum += s.DosedAnalysis[k].num();
+  }
+  EXPECT_DOUBLE_EQ(t.TdsByRecovery[0], sum);
+  for (int i = 1; i <= 99; ++i) {
+    EXPECT_EQ(t.BrineByRecovery(i, CO2), s.DosedAnalysis[CO2].num());
+    EXPECT_GT(t.BrineByRecovery(i, CO3), t.BrineByRecovery(i - 1, CO3));
+    EXPECT_TRUE(std::isfinite(s.PhByRecovery[i].num()));
+  }
+}
+
+TEST(Concentrate, NoPhCorrectionSetsDosedPhToFeedPh) {
+  ProjectState s = MakeState(kBrackish);
+  s.DosedPh = 6.1;
+  ProjectionTables t;
+  RunProjection(s, t, std::nullopt);
+  EXPECT_EQ(s.DosedPh.num(), kBrackish.pH);
+}
+
+TEST(Concentrate, FixedConcentrateIsUsedAtEveryRecovery) {
+  ProjectState s = FixedState(kSeawater, 7.4);
+  s.PhByRecovery[100] = 8;  // never written
+  ProjectionTables t;
+  RunProjection(s, t, std::nullopt);
+  for (int k = 0; k <= 17; ++k) EXPECT_EQ(t.BrineByRecovery(0, k), t.BrineByRecovery(99, k)) << k;
+  for (int i = 0; i <= 99; ++i) {
+    EXPECT_EQ(s.PhByRecovery[i].num(), 7.4);
+    EXPECT_EQ(s.IonicStrength[i].num(), s.IonicStrength[0].num());
+    EXPECT_EQ(t.TdsByRecovery[i], t.TdsByRecovery[0]);
+  }
+  EXPECT_GT(s.IonicStrength[0].num(), 0.5);
+  EXPECT_EQ(s.PhByRecovery[100].num(), 8);
+}
+
+TEST(Concentrate, CarbonDioxideOfZeroKeepsThePhFinite) {
+  // With carbonate and bicarbonate, the second constant gives the pH.
+  ProjectState s = MakeState(kBrackish);
+  s.DosedAnalysis[CO2] = 0;
+  ProjectionTables t;
+  RunProjection(s, t, std::nullopt);
+  for (int i : {0, 50, 99}) {
+    const double I = s.IonicStrength[i].num();
+    const double T = kBrackish.temperatureC;
+    const double want = -std::log10(CalcK2Cond(I, T)) +
+                        std::log10(1.67e-5 * t.BrineByRecovery(i, CO3) / (1.64e-5 * t.BrineByRecovery(i, HCO3)));
+    EXPECT_NEAR(s.PhByRecovery[i].num(), want, 1e-9) << i;
+  }
+  // Without carbonate either, the dosed pH stands.
+  s.DosedAnalysis[CO3] = 0;
+  s.PhCorrection = 1;
+  s.DosedPh = 6.8;
+  RunProjection(s, t, std::nullopt);
+  for (int i = 0; i <= 99; ++i) EXPECT_EQ(s.PhByRecovery[i].num(), 6.8) << i;
+}
+
+TEST(Concentrate, RecoveryZeroComputesItsOwnIonicStrengthAboveTheSolidsLimit) {
+  // A dosed feed above 140000 mg/l: recovery 0 has no previous value to take.
+  ProjectState s = MakeState(kSeawater);
+  for (int k = 0; k <= 15; ++k) s.DosedAnalysis[k] = s.DosedAnalysis[k].num() * 5;
+  s.IonicStrength[0] = 12345;  // left from elsewhere
+  ProjectionTables t;
+  RunProjection(s, t, std::nullopt);
+  ASSERT_GE(t.TdsByRecovery[0], 140000);
+  const double I0 = s.IonicStrength[0].num();
+  EXPECT_GT(I0, 1);
+  EXPECT_LT(I0, 10);
+  for (int i = 1; i <= 99; ++i) EXPECT_EQ(s.IonicStrength[i].num(), I0) << i;
+}
+
+TEST(Concentrate, IonicStrengthIsCarriedFromThe140000Limit) {
+  ProjectState s = MakeState(kSeawater);
+  ProjectionTables t;
+  RunProjection(s, t, std::nullopt);
+  int first = -1;
+  for (int i = 0; i <= 99 && first < 0; ++i)
+    if (t.TdsByRecovery[i] >= 140000) first = i;
+  ASSERT_GT(first, 0);
+  for (int i = first; i <= 99; ++i) EXPECT_EQ(s.IonicStrength[i].num(), s.IonicStrength[first - 1].num());
+  EXPECT_GT(s.IonicStrength[first - 1].num(), s.IonicStrength[first - 2].num());
+}
+
+// ------------------------------------------------------------ scaling indices
+
+TEST(ScalingLimits, SilicaAndAluminiumByPh) {
+  // NaN: no worked value for that pH.
+  const double none = std::nan("");
+  struct Case { double pH, silica, aluminium; };
+  const Case cases[] = {
+      {7.0, 125, 0.7}, {7.8, 125, none}, {6.0, 181.25, 0.7}, {8.5, 189.168, none},
+      {7.5, 125, 0.7}, {5.0, none, 1.230231}, {8.0, none, 0.967620},
+  };
+  for (const Case& c : cases) {
+    ProjectState s = FixedState(kBrackish, c.pH);
+    s.TemperatureC = 25;
+    ProjectionTables t;
+    RunProjection(s, t, std::nullopt);
+    if (!std::isnan(c.silica)) {
+      EXPECT_NEAR(s.ScalingLimit(40, SiSiO2).num(), c.silica, 5e-4) << c.pH;
+    }
+    if (!std::isnan(c.aluminium)) {
+      EXPECT_NEAR(s.ScalingLimit(40, SiAl).num(), c.aluminium, 5e-6) << c.pH;
+    }
+  }
+}
+
+TEST(ScalingLimits, FixedLimitsAndValuesOfTheConcentrate) {
+  ProjectState s = MakeState(kSurface);
+  ProjectionTables t;
+  RunProjection(s, t, std::nullopt);
+  for (int i : {0, 37, 99}) {
+    for (int sc : {SiLsi, SiCcpp, SiCaPO4}) EXPECT_EQ(s.ScalingLimit(i, sc).num(), 0);
+    for (int sc : {SiCaSO4, SiBaSO4, SiSrSO4, SiCaF2, SiMgOH2}) EXPECT_EQ(s.ScalingLimit(i, sc).num(), 1);
+    EXPECT_EQ(s.ScalingValue(i, SiFe).num(), t.BrineByRecovery(i, Fe));
+    EXPECT_EQ(s.ScalingValue(i, SiMn).num(), t.BrineByRecovery(i, Mn));
+    EXPECT_EQ(s.ScalingValue(i, SiAl).num(), t.BrineByRecovery(i, Al));
+    EXPECT_EQ(s.ScalingValue(i, SiSiO2).num(), t.BrineByRecovery(i, SiO2));
+    EXPECT_EQ(s.ScalingValue(i, SiCcpp).num(), s.CcppByRecovery[i]);
+    EXPECT_DOUBLE_EQ(s.ScalingValue(i, SiCaSO4).num(), t.IpCaSO4[i] / t.KspCaSO4[i]);
+  }
+  // The phosphate saturates once the concentrate's pH passes its saturation pH.
+  EXPECT_LT(t.PhcCaPO4[99], s.PhByRecovery[99].num());
+  EXPECT_GT(t.IpCaPO4[99], 0);
+  EXPECT_DOUBLE_EQ(s.ScalingValue(99, SiCaPO4).num(), std::log10(t.IpCaPO4[99] / t.KspCaPO4[99]));
+}
+
+TEST(ScalingIndices, WaterKwAt25DegreesIsPkw1400412) {
+  ProjectState s = FixedState(kBrackish, 7.0);
+  s.TemperatureC = 25;
+  ProjectionTables t;
+  RunProjection(s, t, std::nullopt);
+  const double mg = kBrackish.ions[Mg];
+  const double oh = std::sqrt(t.IpMgOH2[10] / (4.11e-5 * mg));
+  const double pKw = -std::log10(oh * 1e-7);
+  EXPECT_NEAR(pKw, 14.00412, 5e-6);
+}
+
+TEST(ScalingIndices, IronManganeseShareOfTheLimit) {
+  struct Case { double fe, mn; bool hard; double feLimit, mnLimit; };
+  const Case cases[] = {
+      {0.3, 0.1, false, 3.0, 1.0},
+      {0.3, 0.1, true, 0.75, 0.25},
+      {0.3, 0.0, false, 4.0, 4.0},
+      {0.0, 0.0, true, 1.0, 1.0},
+  };
+  for (const Case& c : cases) {
+    ProjectState s = FixedState(kBrackish, c.hard ? 8.8 : 6.5);
+    if (c.hard) {
+      s.BrineAnalysis[Ca] = 1000;
+      s.BrineAnalysis[HCO3] = 3000;
+    }
+    s.BrineAnalysis[Fe] = c.fe;
+    s.BrineAnalysis[Mn] = c.mn;
+    ProjectionTables t;
+    RunProjection(s, t, std::nullopt);
+    ASSERT_EQ(s.CcppByRecovery[20] > 500, c.hard) << s.CcppByRecovery[20];
+    EXPECT_DOUBLE_EQ(s.ScalingLimit(20, SiFe).num(), c.feLimit) << c.fe << " " << c.mn;
+    EXPECT_DOUBLE_EQ(s.ScalingLimit(20, SiMn).num(), c.mnLimit) << c.fe << " " << c.mn;
+  }
+}
+
+TEST(ScalingIndices, PrecipitationPotentialIsFlatOnceAbove1600) {
+  ProjectState s = MakeState(kBrackish);
+  for (int k : {Ca, HCO3}) s.DosedAnalysis[k] = s.DosedAnalysis[k].num() * 4;
+  s.DosedAnalysis[CO3] = s.DosedAnalysis[CO3].num() * 40;
+  ProjectionTables t;
+  RunProjection(s, t, std::nullopt);
+  int first = -1;
+  for (int i = 0; i <= 99 && first < 0; ++i)
+    if (s.CcppByRecovery[i] > 1600) first = i;
+  ASSERT_GT(first, 0) << "the water never passes 1600 mg/l";
+  // Every recovery up to the first value above 1600 is computed ...
+  for (int i = 0; i <= first; ++i) {
+    const auto& r = t.BrineByRecovery[i];
+    EXPECT_DOUBLE_EQ(s.CcppByRecovery[i], CalcCcpp(s.PhByRecovery[i].num(), r[Ca], r[HCO3],
+                                                   s.IonicStrength[i].num(), kBrackish.temperatureC))
+        << i;
+  }
+  // ... and every one after it keeps that value.
+  for (int i = first + 1; i <= 99; ++i) EXPECT_EQ(s.CcppByRecovery[i], s.CcppByRecovery[first]) << i;
+}
+
+TEST(ScalingIndices, WaterWithoutPhosphate) {
+  ProjectState s = MakeState(kBrackish);
+  ProjectionTables t;
+  RunProjection(s, t, std::nullopt);
+  for (int i : {0, 60, 99}) {
+    EXPECT_EQ(t.PhcCaPO4[i], 0);
+    EXPECT_EQ(t.IpCaPO4[i], 0);
+    EXPECT_EQ(s.ScalingValue(i, SiCaPO4).num(), 0);
+    EXPECT_GT(t.KspCaPO4[i], 0);
+  }
+}
+
+TEST(ScalingIndices, NoIonsGivesSaturationsOfZeroAndNothingNotFinite) {
+  ProjectState s = MakeState(kBrackish);
+  for (int k = 0; k <= 17; ++k) s.DosedAnalysis[k] = 0;
+  ProjectionTables t;
+  RunProjection(s, t, std::nullopt);
+  for (int i = 0; i <= 99; ++i) {
+    for (int sc = 1; sc <= 12; ++sc) {
+      EXPECT_TRUE(std::isfinite(s.ScalingValue(i, sc).num())) << i << " " << sc;
+      EXPECT_TRUE(std::isfinite(s.ScalingLimit(i, sc).num())) << i << " " << sc;
+    }
+    for (int sc : {SiCaSO4, SiBaSO4, SiSrSO4, SiCaF2}) EXPECT_EQ(s.ScalingValue(i, sc).num(), 0);
+    EXPECT_TRUE(std::isfinite(s.PhByRecovery[i].num()));
+    for (int p = 1; p <= 9; ++p) EXPECT_TRUE(std::isfinite(s.AntiscalantDose(i, p).num()));
+  }
+  const std::string text = DataFileText(s, t);
+  EXPECT_EQ(text.find("nan"), std::string::npos);
+  EXPECT_EQ(text.find("inf"), std::string::npos);
+}
+
+TEST(ScalingIndices, ExtremeFixedConcentrateComputesItsOwnRecoveryZero) {
+  // Ionic strength far above 100 and 50: recovery 0 takes nothing from
+  // element -1, and the later recoveries carry recovery 0's values.
+  ProjectState s = FixedState(kSeawater, 7.0);
+  s.BrineAnalysis[Cl] = 19350 + 955000;  // about 990000 mg/l in all
+  ProjectionTables t;
+  RunProjection(s, t, std::nullopt);
+  const double I = s.IonicStrength[0].num();
+  ASSERT_GE(I, 100);
+  const auto& r = t.BrineByRecovery[0];
+  EXPECT_DOUBLE_EQ(t.LsiByRecovery[0], CalcLsi(7.0, r[Ca], r[HCO3], s.TemperatureC.num(), t.TdsByRecovery[0]));
+  EXPECT_DOUBLE_EQ(t.KspCaPO4[0], CalcKspCaPO4(r[Ca], r[PO4], 7.0, I, s.TemperatureC.num()));
+  for (int i = 1; i <= 99; ++i) {
+    EXPECT_EQ(t.LsiByRecovery[i], t.LsiByRecovery[0]);
+    EXPECT_EQ(t.KspCaPO4[i], t.KspCaPO4[0]);
+    EXPECT_EQ(t.IpCaPO4[i], t.IpCaPO4[0]);
+  }
+  for (int i = 0; i <= 99; ++i)
+    for (int sc = 1; sc <= 12; ++sc) EXPECT_TRUE(std::isfinite(s.ScalingValue(i, sc).num()));
+}
+
+TEST(ScalingIndices, CarbonateIndexSwitchesToStiffDaviesAt10000) {
+  ProjectState s = MakeState(kSeawater);
+  ProjectionTables t;
+  RunProjection(s, t, std::nullopt);
+  for (int i = 0; i <= 99; ++i) {
+    const double want = t.TdsByRecovery[i] < 10000 ? t.LsiByRecovery[i] : t.SdiByRecovery[i];
+    EXPECT_EQ(s.ScalingValue(i, SiLsi).num(), want) << i;
+  }
+  ProjectState b = MakeState(kBrackish);
+  RunProjection(b, t, std::nullopt);
+  EXPECT_LT(t.TdsByRecovery[0], 10000);
+  EXPECT_EQ(b.ScalingValue(0, SiLsi).num(), t.LsiByRecovery[0]);
+}
+
+// ------------------------------------------------------------------ dose model
+
+namespace {
+
+// A state whose scaling tables the dose model reads directly: every index at
+// its limit, no iron or manganese, a working product table with a flat curve
+// of 10 mg/l for CaSO4 (index 2) up to 100.
+struct DoseCase {
+  ProjectState s;
+  ProjectionTables t;
+  DoseCase(double salinity) {
+    s.AntiscalantData = Tables().AntiscalantData;
+    for (int i = 0; i <= 99; ++i) {
+      t.TdsByRecovery[i] = salinity;
+      for (int sc = 1; sc <= 12; ++sc) {
+        s.ScalingLimit(i, sc) = sc == SiSiO2 ? 150 : 1;
+        s.ScalingValue(i, sc) = s.ScalingLimit(i, sc);
+      }
+    }
+    for (int p = 1; p <= 9; ++p) {
+      for (int k = 1; k <= 8; ++k) s.AntiscalantData(p, SiCaSO4, k) = 0;
+      s.AntiscalantData(p, SiCaSO4, TermExpFactor) = 10;
+      s.AntiscalantData(p, SiCaSO4, TermHighest) = 100;
+    }
+  }
+  double Dose(int i, int p) const { return s.AntiscalantDose(i, p).num(); }
+};
+
+}  // namespace
+
+TEST(DoseModel, NothingAboveItsLimitGivesTheMinimumLevel) {
+  DoseCase c(2000);
+  CalcAntiscalantDoses(c.s, c.t);
+  for (int p = 1; p <= 9; ++p) {
+    EXPECT_DOUBLE_EQ(c.Dose(75, p), 4 * Tables().AntiscalantMinDose[p]) << p;
+    EXPECT_DOUBLE_EQ(c.Dose(0, p), Tables().AntiscalantMinDose[p]) << p;
+    EXPECT_EQ(c.s.AntiscalantMaxRecovery[p].num(), 99);
+  }
+  // A brackish minimum of 2 mg/l at recovery 75 is a level of 8 mg/l.
+  for (int p = 1; p <= 9; ++p)
+    if (Tables().AntiscalantMinDose[p] == 2) {
+      EXPECT_DOUBLE_EQ(c.Dose(75, p), 8);
+    }
+}
+
+TEST(DoseModel, SalinityClassChoosesTheMinimum) {
+  DoseCase at(15000);
+  CalcAntiscalantDoses(at.s, at.t);
+  DoseCase sea(30000);
+  CalcAntiscalantDoses(sea.s, sea.t);
+  const auto& tb = Tables();
+  for (int p = 1; p <= 9; ++p) {
+    EXPECT_EQ(at.Dose(40, p), 0) << p;  // exactly 15000 takes no minimum
+    EXPECT_DOUBLE_EQ(sea.Dose(65, p), tb.AntiscalantMinDoseSea[p] * 100 / 35) << p;
+    EXPECT_DOUBLE_EQ(sea.Dose(66, p),
+                     std::max(tb.AntiscalantMinDoseSea[p], tb.AntiscalantMinDose[p]) * 100 / 34) << p;
+  }
+}
+
+TEST(DoseModel, LevelMaximumRecoveryAndRules) {
+  // An index above its limit at recovery 30 and beyond, above every
+  // product's highest value from recovery 80.
+  DoseCase c(15000);
+  for (int i = 30; i <= 99; ++i) c.s.ScalingValue(i, SiCaSO4) = i >= 80 ? 100.5 : 100;
+  CalcAntiscalantDoses(c.s, c.t);
+  for (int p = 1; p <= 9; ++p) {
+    EXPECT_EQ(c.Dose(29, p), 0);
+    EXPECT_DOUBLE_EQ(c.Dose(30, p), 10);   // exactly the highest value still counts as handled
+    EXPECT_EQ(c.Dose(80, p), 999);
+    EXPECT_EQ(c.s.AntiscalantMaxRecovery[p].num(), 79) << p;
+  }
+
+  // Coagulant 1 makes the flagged products unworkable everywhere, without
+  // touching their maximum recovery.
+  DoseCase g(15000);
+  g.s.CoagulantProduct = 1;
+  CalcAntiscalantDoses(g.s, g.t);
+  for (int p = 1; p <= 9; ++p) {
+    const bool flagged = Tables().CoagulantIncompatible[p] == 1;
+    EXPECT_EQ(g.Dose(10, p) >= 999, flagged) << p;
+    EXPECT_EQ(g.s.AntiscalantMaxRecovery[p].num(), 99);
+  }
+}
+
+TEST(DoseModel, IronAndManganeseWithAHighPrecipitationPotential) {
+  struct Case { double ccpp, feMn, factor; };
+  const Case cases[] = {{600, 0.5, 1}, {600, 1.0, 2}, {600, 0.75, 1.5}, {500, 1.0, 1}, {600, 1.01, 1},
+                        {600, 0.4999, 1}};
+  for (const Case& k : cases) {
+    DoseCase c(15000);
+    c.s.ScalingValue(50, SiCaSO4) = 2;
+    c.s.CcppByRecovery[50] = k.ccpp;
+    c.t.BrineByRecovery(50, Fe) = k.feMn * 0.6;
+    c.t.BrineByRecovery(50, Mn) = k.feMn - k.feMn * 0.6;
+    CalcAntiscalantDoses(c.s, c.t);
+    for (int p = 1; p <= 9; ++p) {
+      const double want = (p == 2 || p == 4) ? 10 : 10 * k.factor;
+      EXPECT_NEAR(c.Dose(50, p), want, 1e-9) << p << " ccpp " << k.ccpp << " M " << k.feMn;
+    }
+  }
+}
+
+TEST(DoseModel, SilicaAboveItsLimitStopsEveryProductButFour) {
+  DoseCase c(15000);
+  auto& as = c.s.AntiscalantData;
+  for (int k = 1; k <= 8; ++k) as(4, SiSiO2, k) = 0;
+  as(4, SiSiO2, TermExpFactor) = 5;
+  as(4, SiSiO2, TermHighest) = 240;
+  c.s.ScalingValue(60, SiSiO2) = 151;
+  CalcAntiscalantDoses(c.s, c.t);
+  for (int p = 1; p <= 9; ++p) {
+    EXPECT_EQ(c.Dose(60, p), p != 4 ? 999 : 5) << p;
+    EXPECT_EQ(c.s.AntiscalantMaxRecovery[p].num(), p != 4 ? 59 : 99) << p;
+    if (p != 4) {
+      EXPECT_EQ(c.s.AntiscalantData(p, SiSiO2, TermHighest), 150);  // the limit of row 99
+    }
+  }
+}
+
+TEST(DoseModel, PrecipitationPotentialCurveBySalinity) {
+  for (double salinity : {15000.0, 15001.0}) {
+    DoseCase c(salinity);
+    for (int p = 1; p <= 9; ++p) {
+      auto& as = c.s.AntiscalantData;
+      for (int k = 1; k <= 8; ++k) as(p, SiCcpp, k) = 0;
+      as(p, SiCcpp, TermExpFactor) = 3;   // curve: 3 mg/l
+      as(p, SiCcpp, TermSeaFactor) = 0.5;  // power law: 0.5 x V^1
+      as(p, SiCcpp, TermSeaExponent) = 1;
+      as(p, SiCcpp, TermHighest) = 1000;
+    }
+    c.s.ScalingLimit(20, SiCcpp) = 0;
+    c.s.ScalingValue(20, SiCcpp) = 40;
+    CalcAntiscalantDoses(c.s, c.t);
+    const double minSea = Tables().AntiscalantMinDoseSea[6] * 100 / 80;
+    const double want = salinity > 15000 ? std::max(20.0, minSea) : 3.0;
+    EXPECT_DOUBLE_EQ(c.Dose(20, 6), want) << salinity;
+  }
+}
+
+// -------------------------------------------------------------------- the run
+
+TEST(Run, TwoRunsInARowAreIdenticalWhateverWasShownBetween) {
+  for (const Water* w : {&kBrackish, &kSurface, &kSeawater}) {
+    ProjectState s = MakeState(*w);
+    ProjectionTables t;
+    RunProjection(s, t, std::nullopt);
+    const Snapshot first = Take(s, t);
+    // Show other products at other recoveries, as the window does.
+    for (int p = 1; p <= 9; ++p) PublishProductLimits(s, p, 10 * p);
+    s.Recovery = 42;
+    RunProjection(s, t, std::nullopt);
+    EXPECT_TRUE(Take(s, t) == first) << w->name;
+  }
+}
+
+TEST(Run, NothingIsLeftFromAnEarlierRun) {
+  ProjectState reused = MakeState(kSeawater);
+  ProjectionTables tr;
+  RunProjection(reused, tr, std::nullopt);
+  // Another water in the same state and tables.
+  const ProjectState fresh0 = MakeState(kSurface);
+  reused.DosedAnalysis = fresh0.DosedAnalysis;
+  reused.RawAnalysis = fresh0.RawAnalysis;
+  reused.FeedAnalysis = fresh0.FeedAnalysis;
+  reused.FeedPh = fresh0.FeedPh;
+  reused.TemperatureC = fresh0.TemperatureC;
+  reused.MembraneType = fresh0.MembraneType;
+  RunProjection(reused, tr, std::nullopt);
+
+  ProjectState fresh = fresh0;
+  ProjectionTables tf;
+  RunProjection(fresh, tf, std::nullopt);
+  EXPECT_TRUE(Take(reused, tr) == Take(fresh, tf));
+}
+
+TEST(Run, PublishedLimitsOfTheShownProduct) {
+  ProjectState s = MakeState(kSurface);
+  ProjectionTables t;
+  RunProjection(s, t, std::nullopt);
+  const AntiscalantDataTable before = s.AntiscalantData;
+  PublishProductLimits(s, 3, 70);
+  for (int sc : {SiFe, SiMn, SiAl, SiSiO2})
+    EXPECT_EQ(s.AntiscalantData(3, sc, TermHighest), s.ScalingLimit(70, sc).num()) << sc;
+  for (int p : {1, 2, 4, 5, 6, 7, 8, 9}) EXPECT_TRUE(s.AntiscalantData[p] == before[p]) << p;
+
+  // Product 4's silica is at least 240.
+  for (double limit : {180.0, 300.0}) {
+    s.ScalingLimit(70, SiSiO2) = limit;
+    PublishProductLimits(s, 4, 70);
+    EXPECT_EQ(s.AntiscalantData(4, SiSiO2, TermHighest), std::max(limit, 240.0));
+  }
+  // Nothing outside the tables is touched.
+  const AntiscalantDataTable now = s.AntiscalantData;
+  PublishProductLimits(s, 0, 70);
+  PublishProductLimits(s, 10, 70);
+  PublishProductLimits(s, 3, 100);
+  EXPECT_TRUE(s.AntiscalantData == now);
+}
+
+TEST(Run, RecoveryRowRoundsHalfToEven) {
+  struct Case { double recovery; int row; };
+  for (const Case c : {Case{74.5, 74}, Case{75.5, 76}, Case{75, 75}, Case{0, 0}, Case{150, 99}, Case{-3, 0}})
+    EXPECT_EQ(RecoveryRow(c.recovery), c.row) << c.recovery;
+}
+
+// ------------------------------------------------------------------- data file
+
+namespace {
+
+void CheckDataFile(const std::string& text) {
+  const auto lines = SplitLines(text);
+  ASSERT_EQ(lines.size(), 101u);
+  EXPECT_EQ(lines[0], kHeader);
+  for (std::size_t n = 0; n < lines.size(); ++n) {
+    const auto fields = SplitFields(lines[n]);
+    ASSERT_EQ(fields.size(), 24u) << "line " << n + 1;
+    if (n > 0) {
+      EXPECT_EQ(fields[0], std::to_string(n - 1));
+      for (const auto& f : fields) EXPECT_EQ(f.find_first_not_of("0123456789.E+-"), std::string::npos) << f;
+    }
+  }
+  // Every line ends with CR LF and no line feed stands alone.
+  EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
+  std::size_t lf = 0, crlf = 0;
+  for (std::size_t i = 0; i < text.size(); ++i)
+    if (text[i] == '\n') {
+      ++lf;
+      if (i > 0 && text[i - 1] == '\r') ++crlf;
+    }
+  EXPECT_EQ(lf, 101u);
+  EXPECT_EQ(crlf, 101u);
+}
+
+}  // namespace
+
+TEST(DataFile, HeaderLinesAndFields) {
+  const fs::path folder = TempFolder("layout");
+  ProjectState s = MakeState(kSurface);
+  ProjectionTables t;
+  EXPECT_TRUE(RunProjection(s, t, folder).dataFileWritten);
+  const std::string text = ReadFile(folder / "data.csv");
+  CheckDataFile(text);
+  EXPECT_EQ(text, DataFileText(s, t));
+  // The "Sol" columns are the quotients, equal to the scaling values.
+  const auto row10 = SplitFields(SplitLines(text)[11]);
+  EXPECT_NEAR(std::stod(row10[3]), s.ScalingValue(10, SiCaSO4).num(), 1e-12 * s.ScalingValue(10, SiCaSO4).num());
+  EXPECT_EQ(row10[23], NumberText(s.PhByRecovery[10].num()));
+  // Nothing but data.csv is left in the folder.
+  int files = 0;
+  for (const auto& e : fs::directory_iterator(folder)) {
+    ++files;
+    EXPECT_EQ(e.path().filename(), "data.csv");
+  }
+  EXPECT_EQ(files, 1);
+  fs::remove_all(folder);
+}
+
+TEST(DataFile, EmptyPhIsAnEmptyField) {
+  ProjectState s = FixedState(kBrackish, 7.5);
+  s.PhByRecovery[3] = Value();
+  ProjectionTables t;
+  RunProjection(s, t, std::nullopt);
+  const auto fields = SplitFields(SplitLines(DataFileText(s, t))[4]);
+  ASSERT_EQ(fields.size(), 24u);
+  EXPECT_EQ(fields[23], "");
+}
+
+TEST(DataFile, SameBytesUnderAGermanLocale) {
+  ProjectState s = MakeState(kSeawater);
+  ProjectionTables t;
+  RunProjection(s, t, std::nullopt);
+  const std::string plain = DataFileText(s, t);
+
+  const std::string saved = std::setlocale(LC_ALL, nullptr);
+  if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) GTEST_SKIP() << "no German locale here";
+  const std::locale oldGlobal = std::locale::global(std::locale("de_DE.UTF-8"));
+  const fs::path folder = TempFolder("german");
+  ProjectState g = MakeState(kSeawater);
+  ProjectionTables tg;
+  const bool written = RunProjection(g, tg, folder).dataFileWritten;
+  const std::string text = ReadFile(folder / "data.csv");
+  std::locale::global(oldGlobal);
+  std::setlocale(LC_ALL, saved.c_str());
+
+  EXPECT_TRUE(written);
+  CheckDataFile(text);
+  EXPECT_EQ(text, plain);
+  fs::remove_all(folder);
+}
+
+TEST(DataFile, ReplacedWholeAndAFailureDoesNotDisturbTheRun) {
+  const fs::path folder = TempFolder("replace");
+  ProjectState a = MakeState(kSeawater);
+  ProjectionTables t;
+  RunProjection(a, t, folder);
+  ProjectState b = MakeState(kBrackish);
+  RunProjection(b, t, folder);
+  EXPECT_EQ(ReadFile(folder / "data.csv"), DataFileText(b, t));
+
+  // A folder that cannot be made: a plain file stands in its place.
+  const fs::path blocked = folder / "blocked";
+  std::ofstream(blocked) << "x";
+  ProjectState c = MakeState(kBrackish);
+  ProjectionTables tc;
+  EXPECT_FALSE(RunProjection(c, tc, blocked / "sub").dataFileWritten);
+  EXPECT_TRUE(Take(c, tc) == Take(b, t));
+  // A target that cannot be replaced leaves the run as it is too.
+  fs::remove(folder / "data.csv");
+  fs::create_directory(folder / "data.csv");
+  ProjectState d = MakeState(kBrackish);
+  EXPECT_FALSE(RunProjection(d, tc, folder).dataFileWritten);
+  EXPECT_TRUE(Take(d, tc) == Take(b, t));
+  fs::remove_all(folder);
+}
