@@ -6,6 +6,7 @@
 #include "core/preferences.h"
 #include "core/splash.h"
 #include "projection/calculated.h"
+#include "report/newprint.h"
 #include "platform/forms.h"
 #include "platform/system.h"
 
@@ -29,6 +30,8 @@ void RegisterForms() {
   Forms::add<Contacts>("Contacts");
   // Scaling projection
   Forms::add<Calculated>("Calculated");
+  // Report builder
+  Forms::add<newprint>("newprint");
 }
 
 }  // namespace scl

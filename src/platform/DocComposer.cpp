@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/units.h"
+
 namespace scl {
 
 namespace {
@@ -117,15 +119,8 @@ void PaintPicture(QPainter& p, const QString& path, const QRectF& r) {
 }  // namespace
 
 QString DocFamilyFor(const QString& name) {
-  const QString n = name.trimmed().toLower();
-  if (n == QLatin1String("arial") || n == QLatin1String("ms sans serif") ||
-      n == QLatin1String("helvetica") || n.isEmpty())
-    return QStringLiteral("Liberation Sans");
-  if (n == QLatin1String("times new roman") || n == QLatin1String("times"))
-    return QStringLiteral("Liberation Serif");
-  if (n == QLatin1String("courier new") || n == QLatin1String("courier"))
-    return QStringLiteral("Liberation Mono");
-  return name;
+  // The same mapping as the windows' fonts.
+  return ui::MapFontFamily(name.trimmed().isEmpty() ? QStringLiteral("Arial") : name);
 }
 
 QFont DocQFont(const DocFont& f) {
@@ -380,6 +375,7 @@ void DocComposer::DrawFigure(int kind) {
 }
 
 void DocComposer::DrawPicture(const QString& path) {
+  if (path.isEmpty()) return;  // no picture: nothing to draw
   ensurePage();
   DocItem it;
   it.kind = DocItem::Kind::Picture;

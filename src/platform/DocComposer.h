@@ -39,8 +39,8 @@ struct DocFont {
 // The Qt font that draws (and measures) a DocFont. Sizes are set in twips as
 // pixels, so that on a twip-scaled painter a point is 20 units everywhere.
 // "Arial" and "MS Sans Serif" map to Liberation Sans, "Times New Roman" to
-// Liberation Serif and "Courier New" to Liberation Mono: the metric-compatible
-// faces the layouts were designed for.
+// Liberation Serif and "Courier New" to Liberation Mono (the windows' own
+// mapping): the metric-compatible faces the layouts were designed for.
 QFont DocQFont(const DocFont& f);
 QString DocFamilyFor(const QString& name);
 
@@ -140,7 +140,8 @@ class DocComposer {
   // 1 a line from corner 1 to corner 2, 2 a rectangle with the current fill.
   void DrawFigure(int kind);
   // A picture (file or ":/" resource path; SVG or any image Qt reads),
-  // scaled into the figure rectangle.
+  // scaled into the figure rectangle keeping its shape. An empty path draws
+  // nothing.
   void DrawPicture(const QString& path);
 
   // ---- Tables

@@ -10,6 +10,7 @@
 
 #include "report/example_design.h"
 #include "report/report_pages.h"
+#include "platform/system.h"
 
 using namespace scl;
 using namespace scl::report;
@@ -32,6 +33,7 @@ struct Built {
 };
 
 void Build(Built& b, bool background = true) {
+  ui::InitAssets();  // the logo and the background picture
   PageContext c{b.doc, b.st, Tables()};
   c.clock = FixedClock;
   c.background = background;
