@@ -20,12 +20,12 @@ class DocPreview::Strip : public QWidget {
   double scale() const {
     const DocComposer* d = owner_->document();
     if (!d || d->PageWidth() <= 0) return 1.0;
-    return std::max(0.05, (width() - 2.0 * kGap) / d->PageWidth());
+    return std::max(0.005, (width() - 2.0 * kGap) / d->PageWidth());
   }
   void relayout(int viewWidth) {
     const DocComposer* d = owner_->document();
     const int pages = d ? std::max(1, d->PageCount()) : 1;
-    const double s = d ? std::max(0.05, (viewWidth - 2.0 * kGap) / d->PageWidth()) : 1.0;
+    const double s = d ? std::max(0.005, (viewWidth - 2.0 * kGap) / d->PageWidth()) : 1.0;
     const int pageH = d ? static_cast<int>(d->PageHeight() * s) : 0;
     resize(viewWidth, kGap + pages * (pageH + kGap));
     update();
@@ -62,6 +62,8 @@ DocPreview::DocPreview(QWidget* parent) : QScrollArea(parent) {
   setWidget(strip_);
   setWidgetResizable(false);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // Always there, so the pages' width does not change when it would appear.
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   setBackgroundRole(QPalette::Dark);
 }
 
@@ -70,7 +72,12 @@ void DocPreview::setDocument(const DocComposer* doc) {
   refresh();
 }
 
-void DocPreview::refresh() { strip_->relayout(viewport()->width()); }
+void DocPreview::refresh() {
+  // The viewport's width as the current size gives it (the viewport itself
+  // may not have followed a resize yet).
+  const int w = maximumViewportSize().width() - verticalScrollBar()->sizeHint().width();
+  strip_->relayout(std::max(w, 1));
+}
 
 void DocPreview::resizeEvent(QResizeEvent* e) {
   QScrollArea::resizeEvent(e);

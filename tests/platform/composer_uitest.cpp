@@ -2,6 +2,7 @@
 // PDF written and read back.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFile>
 #include <QFontInfo>
 #include <QImage>
@@ -12,6 +13,7 @@
 #include <QTemporaryDir>
 
 #include "platform/DocComposer.h"
+#include "platform/DocPreview.h"
 
 using scl::DocComposer;
 using scl::DocItem;
@@ -424,4 +426,27 @@ TEST(Composer, PreviewDrawingAndPdfLookTheSame) {
   // The same lines of ink: text rows and box edges in the same places.
   const QSet<int> both = QSet<int>(a.rows).intersect(b.rows);
   EXPECT_GE(both.size(), 0.9 * std::max(a.rows.size(), b.rows.size()));
+}
+
+TEST(Composer, PreviewShowsWholePagesAcrossItsWidth) {
+  DocComposer d = Doc12();
+  d.PrintText("Page one");
+  d.NewPage();
+  d.PrintText("Page two");
+  scl::DocPreview preview;
+  preview.setDocument(&d);
+  preview.show();
+  for (QSize size : {QSize(300, 400), QSize(700, 500), QSize(450, 900)}) {
+    preview.resize(size);
+    QApplication::processEvents();
+    QWidget* strip = preview.widget();
+    EXPECT_LE(strip->width(), preview.viewport()->width());
+    // Two pages, each as tall as its width says, one under the other.
+    const double s = (strip->width() - 24.0) / d.PageWidth();
+    EXPECT_NEAR(strip->height(), 12 + 2 * (d.PageHeight() * s + 12), 3);
+    // The page's right edge lies inside the strip: grey beyond it.
+    const QImage img = strip->grab().toImage();
+    EXPECT_EQ(QColor(img.pixel(img.width() - 4, 40)), QColor(128, 128, 128));
+    EXPECT_EQ(QColor(img.pixel(img.width() - 20, 40)), QColor(Qt::white));
+  }
 }
