@@ -11,6 +11,9 @@
 #include "report/example_design.h"
 #include "report/report_pages.h"
 #include "platform/system.h"
+#include "core/numtext.h"
+#include "projection/projection.h"
+#include "projection/projection_display.h"
 
 using namespace scl;
 using namespace scl::report;
@@ -356,4 +359,51 @@ TEST(ReportPages, SectionsGatesAndPages) {
   EXPECT_TRUE(all.doc.Pages()[1].lines().contains("Antiscalant Projection"));
   EXPECT_TRUE(all.doc.Pages()[2].lines().contains("Scaling Potential."));
   EXPECT_TRUE(all.doc.Pages()[3].lines().contains("QUOTATION"));
+}
+
+TEST(ReportPages, ReportOfAProjectedDesign) {
+  // A brackish feed run through the projection as its window runs it, then
+  // printed: every number on the pages comes from the engine.
+  Built b{example::ExampleDesign(true)};
+  ProjectState& s = b.st;
+  s.PhCorrection = 0;
+  for (int i = 0; i <= 17; ++i) {
+    s.FeedAnalysis[i] = s.RawAnalysis[i];
+    s.DosedAnalysis[i] = s.RawAnalysis[i];
+  }
+  s.FeedPh = 7.6;
+  s.DosedPh = 7.6;
+  PrepareActivation(s);
+  ProjectionTables tables;
+  RunProjection(s, tables, std::nullopt);
+  const int row = RecoveryRow(s.Recovery.num());
+  const int p = static_cast<int>(s.AntiscalantProduct.num());
+  PublishProductLimits(s, p, row);
+  FillAnalysisTables(s, row);
+  HandOver(s, tables);
+  Build(b);
+  ASSERT_EQ(b.doc.PageCount(), 2);
+  ExpectCleanLayout(b.doc);
+
+  const auto pages = PdfPages(b.doc);
+  ASSERT_EQ(pages.size(), 2u);
+  for (const QString& page : pages) {
+    EXPECT_FALSE(page.contains("nan"));
+    EXPECT_FALSE(page.contains("inf"));
+  }
+  // The verdicts agree with the engine's values and the product's limits.
+  const std::string name = Tables().AntiscalantName[p];
+  auto verdict = [&](int j, const char* form) {
+    const bool within = s.AntiscalantData(p, j, TermHighest) > s.ScalingValue(row, j).num();
+    return QString("This is %1 %2 %3").arg(within ? "within" : "outside", form, QString::fromStdString(name));
+  };
+  const QString scal = QString(pages[1]).simplified();
+  EXPECT_TRUE(scal.contains("calcium sulfate saturation of " +
+                            QString::fromStdString(FormatNumber(100 * s.ScalingValue(row, SiCaSO4).num(), "0.00")) +
+                            "%. " + verdict(SiCaSO4, "the limits of")))
+      << scal.toStdString();
+  EXPECT_TRUE(scal.contains(verdict(SiCcpp, "the limits of")));
+  const QString proj = QString(pages[0]).simplified();
+  EXPECT_TRUE(proj.contains("Sodium 180.00 180.00 " +
+                            QString::fromStdString(FormatNumber(s.BrineAnalysis[Na].num(), "0.00"))));
 }
