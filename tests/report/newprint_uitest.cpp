@@ -2,6 +2,7 @@
 // "Create Adobe PDF", and the report it writes, read back from the PDF.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QPrinter>
 #include <QProcess>
@@ -259,4 +260,29 @@ TEST_F(PrintWindow, CancelAndLossOfActivationClose) {
   Forms::show("PrintTestOther");
   Forms::runQueue();
   EXPECT_EQ(Forms::find("newprint"), nullptr);
+}
+
+TEST_F(PrintWindow, FailedPrintJobGivesAnErrorAndKeepsTheWindow) {
+  QPrinter& p = ProgramPrinter();
+  p.setOutputFormat(QPrinter::PdfFormat);
+  p.setOutputFileName(dir_.filePath("no/such/folder/printed.pdf"));
+  newprint* w = Open();
+  MessageBoxScript msgs;
+  QTest::mouseClick(Button(w, "Command1"), Qt::LeftButton);
+  Forms::runQueue();
+  ASSERT_EQ(msgs.shown().size(), 1u);
+  EXPECT_TRUE(msgs.texts()[0].startsWith("The report could not be printed."));
+  EXPECT_EQ(msgs.shown()[0].style, MsgStyle::CriticalOk);
+  EXPECT_EQ(Forms::find("newprint"), w);
+}
+
+TEST_F(PrintWindow, PreviewFollowsTheWindowsHeight) {
+  newprint* w = Open();
+  w->showNormal();
+  w->resize(1000, 800);
+  QApplication::processEvents();
+  QWidget* preview = w->findChild<QWidget*>("VSPrinter2");
+  EXPECT_NEAR(preview->height(), 0.9 * w->frameGeometry().height(), 1);
+  EXPECT_NEAR(preview->width(), 0.7 * preview->height(), 1);
+  EXPECT_EQ(preview->x(), Px(3000));
 }
