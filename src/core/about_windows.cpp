@@ -1,7 +1,5 @@
 #include "core/about_windows.h"
 
-#include <QMdiArea>
-
 #include "core/state.h"
 #include "platform/controls.h"
 #include "platform/units.h"
@@ -26,11 +24,11 @@ void frmabout::onLoad() {
   auto* name = Make<Label>(this, QStringLiteral("Label2"), 240, 240, 4455, 375);
   name->setCaption(QStringLiteral("Orlena Scalora"));
   name->setAlignment(Qt::AlignCenter);
-  name->setFont(DesignFont(QStringLiteral("MS Sans Serif"), 12, true, true));
+  name->setFont(DesignFont(QStringLiteral("MS Sans Serif"), 12, true));
 
   auto* version = Make<Label>(this, QStringLiteral("Label1"), 120, 840, 4575, 375);
   version->setAlignment(Qt::AlignCenter);
-  version->setFont(DesignFont(QStringLiteral("MS Sans Serif"), 8.25, true, true));
+  version->setFont(DesignFont(QStringLiteral("MS Sans Serif"), 8.25, true));
   version->setCaption(QStringLiteral("Version ") + QString::fromStdString(State().ProgramVersion.text()));
 
   auto* ok = Make<PictureButton>(this, QStringLiteral("Command1"), 1800, 2040, 1215, 495);
@@ -87,12 +85,6 @@ void Contacts::onLoad() {
   if (Form* frame = Forms::frame()) {
     left = Twips(frame->x()) + 80;
     top = Twips(frame->y()) - 100;
-    // Kept inside the client area, so that a frame far from the screen's
-    // corner does not put the window out of sight.
-    if (QMdiArea* area = Forms::mdiArea()) {
-      left = std::min(left, std::max(0, Twips(area->viewport()->width()) - 4335));
-      top = std::min(top, std::max(0, Twips(area->viewport()->height()) - 5910));
-    }
   }
   setDesignSize(4335, 5910);
   setDesignPos(left, top);

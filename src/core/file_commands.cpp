@@ -35,13 +35,16 @@ void Tell(const std::string& error, const QString& fallback) {
   ui::MsgBox(error.empty() ? fallback : QString::fromStdString(error), ui::MsgStyle::ExclamationOk);
 }
 
-bool Load(const QString& path) {
+// Reads a project; `afterRead` (the route's own rule) runs on the design
+// just read, before the work that follows every read sees it.
+bool Load(const QString& path, const std::function<void()>& afterRead = {}) {
   const FileResult r = LoadProject(State(), ToStd(path), ToStd(RecentListPath()));
   if (!r) {
     Tell(r.error, QStringLiteral("The project \"") + path +
                       QStringLiteral("\" could not be opened."));
     return false;
   }
+  if (afterRead) afterRead();
   RunProjectLoadedHandlers();
   MainScl::UpdateRecentItemsIfOpen();
   return true;
@@ -84,10 +87,13 @@ bool OpenProject(OpenRoute route) {
   dlg.fileMustExist = false;
   bool loaded = false;
   if (dlg.showOpen()) {
-    loaded = Load(dlg.fileName);
     // The menu's rule: a coagulant other than the first product is dropped.
-    if (loaded && route == OpenRoute::Menu && State().CoagulantProduct != 1)
-      State().CoagulantProduct = 0;
+    std::function<void()> menuRule;
+    if (route == OpenRoute::Menu)
+      menuRule = [] {
+        if (State().CoagulantProduct != 1) State().CoagulantProduct = 0;
+      };
+    loaded = Load(dlg.fileName, menuRule);
   }
   if (route == OpenRoute::Menu) MainScl::RefreshIfOpen();
   return loaded;

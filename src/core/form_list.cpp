@@ -1,10 +1,15 @@
 #include "core/form_list.h"
 
 #include "core/about_windows.h"
+#include "core/file_commands.h"
 #include "core/main_scl.h"
 #include "core/mdi_main.h"
 #include "core/preferences.h"
 #include "core/splash.h"
+#include "core/state.h"
+#include "entry/PlantInfo.h"
+#include "entry/RawWater.h"
+#include "entry/feed_water.h"
 #include "projection/calculated.h"
 #include "report/newprint.h"
 #include "platform/forms.h"
@@ -28,6 +33,12 @@ void RegisterForms() {
   Forms::add<Preferences>("Preferences");
   Forms::add<frmabout>("frmabout");
   Forms::add<Contacts>("Contacts");
+  // Water and plant data entry
+  Forms::add<ui::PlantInfo>("PlantInfo");
+  Forms::add<ui::RawWater>("RawWater");
+  // A project read leaves the dosed feed empty: work it out from the analysis
+  // read, as the analysis window would, before anything projects from it.
+  AddProjectLoadedHandler([] { RecalcAfterLoad(State()); });
   // Scaling projection
   Forms::add<Calculated>("Calculated");
   // Report builder

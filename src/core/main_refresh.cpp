@@ -62,6 +62,7 @@ MainWindowView RefreshMainWindow(const ProjectState& s) {
       const double acid = s.AcidType.num();
       if (acid == 1) v.acidLabel = "Sulfuric Acid";
       else if (acid == 2) v.acidLabel = "Hydrochloric Acid";
+      else v.acidLabel = "";  // an acid code without a name (a damaged file)
     } else if (ph == 2) {
       v.acidLabel = "Sodium Hydroxide";
     }

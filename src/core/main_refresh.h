@@ -26,7 +26,7 @@ struct MainWindowView {
   std::string biocideLabel;      // Label2
   std::string antiscalantLabel;  // Label3
   // Label4; nullopt: the label keeps what it showed (a projection with a
-  // pH correction or an acid that has no name).
+  // pH correction that has no name).
   std::optional<std::string> acidLabel;
   std::string dechlorLabel;      // Label5
   std::array<std::string, 2> cleaningLabels;  // Label6(0), Label6(1)

@@ -27,11 +27,11 @@ QToolButton* MDImain::toolButton(const char* name, const QString& icon, const QS
   b->setObjectName(QString::fromLatin1(name));
   b->setToolTip(tip);
   b->setAutoRaise(true);
-  b->setFixedSize(Px(420), Px(420));
+  b->setFixedSize(Px(360), Px(360));
   const QString path = AssetPath(icon);
   if (!path.isEmpty()) {
     b->setIcon(QIcon(path));
-    b->setIconSize(QSize(Px(330), Px(330)));
+    b->setIconSize(QSize(Px(300), Px(300)));
   }
   toolbar_->layout()->addWidget(b);
   return b;
@@ -53,9 +53,9 @@ void MDImain::onLoad() {
   toolbar_ = new QWidget(this);
   toolbar_->setObjectName(QStringLiteral("Toolbar"));
   auto* tl = new QHBoxLayout(toolbar_);
-  tl->setContentsMargins(Px(60), Px(15), Px(60), Px(15));
+  tl->setContentsMargins(Px(60), 0, Px(60), 0);
   tl->setSpacing(Px(30));
-  toolbar_->setFixedHeight(Px(480));
+  toolbar_->setFixedHeight(Px(372));
   lay->addWidget(toolbar_);
 
   area_ = new QMdiArea(this);

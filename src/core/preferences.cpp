@@ -37,14 +37,14 @@ void Preferences::onLoad() {
       {"Label7", "Fax", "Text7", 3720},
   };
   for (const Row& r : rows) {
-    auto* l = Make<Label>(this, QString::fromLatin1(r.label), 120, r.y + 30, 1695, 300);
+    auto* l = Make<Label>(this, QString::fromLatin1(r.label), 120, r.y, 1695, 300);
     l->setCaption(QString::fromLatin1(r.caption));
     if (QLatin1String(r.box) == QLatin1String("Text4"))
       Make<MultiLineTextBox>(this, QStringLiteral("Text4"), 1920, r.y, 2295, 855);
     else
       Make<TextBox>(this, QString::fromLatin1(r.box), 1920, r.y, 2295, 330);
   }
-  auto* regionLabel = Make<Label>(this, QStringLiteral("Label2"), 120, 4230, 1695, 300);
+  auto* regionLabel = Make<Label>(this, QStringLiteral("Label2"), 120, 4200, 1695, 300);
   regionLabel->setCaption(QStringLiteral("Orlena Region"));
   auto* region = Make<ComboBox>(this, QStringLiteral("Combo1"), 1920, 4200, 2295, 345);
   region->setStyle(ComboBox::Style::Editable);

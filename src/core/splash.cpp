@@ -74,6 +74,14 @@ void frmSplash::onKeyPress(int& keyAscii) {
   handOver();
 }
 
+// Closed by the window system (there is no close button, but a desktop's
+// close key still reaches it): hand over as a key press does, so that the
+// program never goes on running without a window.
+bool frmSplash::onQueryUnload() {
+  if (!handedOver_) handOver();
+  return true;
+}
+
 void frmSplash::handOver() {
   if (handedOver_) return;
   handedOver_ = true;

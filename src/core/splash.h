@@ -28,6 +28,7 @@ class frmSplash : public ui::Form {
  protected:
   void onLoad() override;
   void onKeyPress(int& keyAscii) override;
+  bool onQueryUnload() override;
 
  private:
   QTimer* timer_ = nullptr;

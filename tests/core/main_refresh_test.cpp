@@ -97,7 +97,8 @@ TEST(RefreshMainWindow, AntiscalantAndAcidContainers) {
       {1, 1, 2, 5, "Tarox 2500", "Hydrochloric Acid"},
       {1, 2, 1, 5, "Tarox 2500", "Sodium Hydroxide"},
       {1, 3, 1, 5, "Tarox 2500", nullptr},
-      {1, 1, 7, 5, "Tarox 2500", nullptr},
+      {1, 1, 7, 5, "Tarox 2500", ""},  // an acid outside the table: empty, not stale
+      {1, 1, Value(), 5, "Tarox 2500", ""},
       {1, 0, 1, 0, "", "Acid Not Required"},   // no product
       {1, 0, 1, 10, "", "Acid Not Required"},
       {1, 0, 1, 99, "", "Acid Not Required"},  // outside the table

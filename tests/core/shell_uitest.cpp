@@ -152,6 +152,16 @@ TEST_F(Shell, SplashHandsOverToTheFrameAndTheMainWindow) {
   QTest::keyClick(cont, Qt::Key_A);
   EXPECT_NE(frame(), nullptr);
   EXPECT_EQ(Forms::find("frmSplash"), nullptr);
+
+  // Closed by the desktop's close key: it hands over too, never leaving the
+  // program running without a window.
+  Forms::resetForTests();
+  Forms::show("frmSplash");
+  Forms::find("frmSplash")->close();
+  Forms::runQueue();
+  EXPECT_EQ(Forms::find("frmSplash"), nullptr);
+  EXPECT_NE(frame(), nullptr);
+  EXPECT_NE(main(), nullptr);
 }
 
 TEST_F(Shell, CommandLineProjectOpensTheFrameWithoutTheSplash) {
@@ -242,6 +252,13 @@ TEST_F(Shell, OpenReadsOnlyAProjectAndSetsItsNameAfterTheLoad) {
 }
 
 TEST_F(Shell, CoagulantRuleOnTheMenuOpenOnly) {
+  // The work that follows a read sees the design as the route left it.
+  static int16_t seen = -1;
+  static bool added = false;
+  if (!added) {
+    added = true;
+    AddProjectLoadedHandler([] { seen = State().CoagulantProduct; });
+  }
   start();
   const QString file = writeProject("coag.scl", [](ProjectState& s) {
     ApplyStartupValues(s);
@@ -265,6 +282,7 @@ TEST_F(Shell, CoagulantRuleOnTheMenuOpenOnly) {
     FileDialogScript dialogs({file});
     ASSERT_TRUE(c.open());
     EXPECT_EQ(State().CoagulantProduct, c.coagulant);
+    EXPECT_EQ(seen, c.coagulant);
     EXPECT_EQ(State().ProjectFileName.text(), file.toStdString());
     EXPECT_EQ(State().ProjectSaved, 1);
     // The recent items are up to date at once, whatever the route.
@@ -486,6 +504,44 @@ TEST_F(Shell, HelpWindows) {
   ASSERT_EQ(boxes.shown().size(), 2u);
   EXPECT_EQ(boxes.shown()[1].text, "For help and advice, please contact Orlena Technologies");
   EXPECT_EQ(boxes.shown()[1].title, "Help");
+}
+
+TEST_F(Shell, PlacesSizesAndFontsAsDesigned) {
+  start();
+  // The toolbar strip and its buttons.
+  EXPECT_EQ(frame()->findChild<QWidget*>("Toolbar")->height(), Px(372));
+  for (const char* b : {"Command2", "Command1", "Command7", "Command5", "Command3", "Command6", "Command4"})
+    EXPECT_EQ(frame()->findChild<QToolButton*>(b)->size(), QSize(Px(360), Px(360))) << b;
+
+  // The preferences window's labels stand level with their boxes.
+  Forms::show("Preferences");
+  Form* p = Forms::find("Preferences");
+  const std::pair<const char*, int> rows[] = {{"Label1", 240},  {"Label8", 720},  {"Label3", 1200},
+                                              {"Label4", 1680}, {"Label5", 2760}, {"Label6", 3240},
+                                              {"Label7", 3720}, {"Label2", 4200}};
+  for (const auto& [name, y] : rows)
+    EXPECT_EQ(TwipsGeometry(p->findChild<Label*>(name)).topLeft(), QPoint(120, y)) << name;
+  Forms::close("Preferences");
+
+  // The about window's labels are bold, not italic like the window's own font.
+  Forms::show("frmabout");
+  Form* about = Forms::find("frmabout");
+  const QFont name = about->findChild<Label*>("Label2")->font();
+  const QFont version = about->findChild<Label*>("Label1")->font();
+  EXPECT_TRUE(name.bold());
+  EXPECT_FALSE(name.italic());
+  EXPECT_DOUBLE_EQ(name.pointSizeF(), 12);
+  EXPECT_TRUE(version.bold());
+  EXPECT_FALSE(version.italic());
+  EXPECT_DOUBLE_EQ(version.pointSizeF(), 8.25);
+  Forms::close("frmabout");
+
+  // The contacts window takes the frame's place on the screen as its place
+  // in the client area: 80 twips right of it and 100 twips above it.
+  frame()->move(Px(2400), Px(4500));
+  Forms::show("Contacts");
+  const QWidget* contacts = Forms::find("Contacts")->outerWindow();
+  EXPECT_EQ(contacts->pos(), QPoint(Px(2400 + 80), Px(4500 - 100)));
 }
 
 TEST_F(Shell, NewProjectionResetsTheHeaderAndFifteenIons) {

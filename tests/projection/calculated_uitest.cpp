@@ -243,17 +243,24 @@ TEST_F(CalculatedTest, HandOverWhenItLosesActivation) {
 
 TEST_F(CalculatedTest, ButtonsHandOverCloseAndOpenTheAnalysisWindows) {
   ProjectState& s = State();
-  s.DosedAnalysis[HCO3] = 61.02;
-  s.PhCorrection = 1;
-  FixConcentrate(7.3);
-  s.BrineAnalysis[HCO3] = 244.08;
-  struct Case { const char* button; const char* opens; };
-  for (const Case c : {Case{"Command5", "RawWater"}, Case{"Command6", "newbrineWater"}, Case{"Command1", ""}}) {
+  auto prepare = [&] {
+    s = MakeState(kSurface);
+    s.DosedAnalysis[HCO3] = 61.02;
+    s.PhCorrection = 1;
+    FixConcentrate(7.3);
+    s.BrineAnalysis[HCO3] = 244.08;
+  };
+  // The feed-water window, once it opens, puts the handed-over pH on its
+  // spin in tenths (and works the analysis out again): each case starts anew.
+  struct Case { const char* button; const char* opens; double dosedPh; };
+  for (const Case c : {Case{"Command5", "RawWater", 6.7}, Case{"Command6", "newbrineWater", 6.6929},
+                       Case{"Command1", "", 6.6929}}) {
+    prepare();
     s.DosedPh = 7.0;
     show();
     get<PictureButton>(c.button)->click();
     Forms::runQueue();
-    EXPECT_NEAR(s.DosedPh.num(), 6.6929, 5e-5) << c.button;
+    EXPECT_NEAR(s.DosedPh.num(), c.dosedPh, 5e-5) << c.button;
     EXPECT_EQ(Forms::find("Calculated"), nullptr) << c.button;
     if (*c.opens) {
       EXPECT_NE(Forms::find(c.opens), nullptr) << c.button;

@@ -1,0 +1,172 @@
+#pragma once
+// The feed-water analysis: unit conversion of every ion row, totals,
+// dissolved solids, ionic strength, the balancing ion, the carbonate system at
+// the feed pH, the pH correction with its chemical dose, and the saturations
+// and calcium carbonate indices of the raw water. The analysis window shows
+// what these functions return and does no chemistry of its own.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/state.h"
+#include "entry/refusal.h"
+
+namespace scl {
+
+// ---- Units of one ion row (mg/l of the ion <-> mg/l as CaCO3 <-> meq/l).
+// An ion without weight or charge (CO2, CO3) converts to 0.
+double IonMglToCaCO3(int ion, double mgl);
+double IonMglToMeq(int ion, double mgl);
+double IonCaCO3ToMgl(int ion, double asCaCO3);
+double IonMeqToMgl(int ion, double meq);
+
+// The three texts of an ion row. `entered` selects the formats used once a box
+// of the row has been left (three decimals for Mn, Ba and Sr); before that
+// every row shows "0.00", "0.00", "0.000".
+struct IonRowTexts {
+  std::string mgl, caco3, meq;
+};
+IonRowTexts FormatIonRow(int ion, double mgl, bool entered);
+
+// ---- Balancing ions, as the two lists name them.
+enum class BalanceAnion { None, Chloride, Sulphate };
+enum class BalanceCation { None, Sodium, Calcium };
+// "Chloride"/"Sulphate" and "Sodium"/"Calcium"; any other text is None, which
+// adds nothing.
+BalanceAnion BalanceAnionFromText(std::string_view text);
+BalanceCation BalanceCationFromText(std::string_view text);
+
+// What the balance shows. The frame's visibility is left as it was when one of
+// the totals is not above 0.
+enum class FrameVisibility { Keep, Show, Hide };
+struct BalanceResult {
+  double difference = 0;       // cations - anions, mg/l as CaCO3
+  bool anionSide = true;       // anion list and its amount shown (else the cation pair)
+  double anionAmount = 0;      // mg/l of the balancing anion (cation excess)
+  double cationAmount = 0;     // mg/l of the balancing cation (anion excess)
+  double added = 0;            // what was actually added to FeedAnalysis, mg/l
+  int addedTo = -1;            // IonIndex it was added to, -1 for none
+  FrameVisibility frame = FrameVisibility::Keep;
+  std::string anionAmountText, cationAmountText;  // "0.0"
+};
+
+// FeedAnalysis(0..15) := RawAnalysis(0..15) plus the balancing ion for the
+// given totals (mg/l as CaCO3). DosedAnalysis follows at the next recalculation.
+BalanceResult BalanceIons(ProjectState& s, double totalCations, double totalAnions,
+                          BalanceAnion anion, BalanceCation cation);
+
+// Carbonate species of one column, already scaled for display (CO2 x 62000,
+// CO3 x 60000, H+ x 1000, OH- x 17000, all mg/l) with their texts.
+struct CarbonateColumn {
+  double co2 = 0, co3 = 0, h = 0, oh = 0;
+  std::string co2Text, co3Text, hText, ohText;  // each ends in "ppm"
+};
+
+struct FeedWaterResult {
+  double rawTds = 0;
+  double cationsCaCO3 = 0, cationsMeq = 0;
+  double anionsCaCO3 = 0, anionsMeq = 0;
+  double ionicStrength = 0;
+  BalanceResult balance;
+  CarbonateColumn feed;
+  // Only when a pH correction is chosen; otherwise the dosed boxes and the dose
+  // line keep what they held.
+  bool dosedComputed = false;
+  CarbonateColumn dosed;
+  // The dose line, only when a dose was worked out (a pH correction with a
+  // known chemical).
+  bool doseComputed = false;
+  double dose = 0;
+  std::string doseText;  // e.g. "49.4ppm 100% Sulfuric Acid"
+  // Raw-water scaling.
+  double satCaSO4 = 0, satBaSO4 = 0, satSrSO4 = 0, satCaF2 = 0;
+  double lsi = 0, stiffDavies = 0, ccpp = 0;
+  std::string rawTdsText, cationsCaCO3Text, cationsMeqText, anionsCaCO3Text, anionsMeqText,
+      ionicStrengthText;
+  std::string satCaSO4Text, satBaSO4Text, satSrSO4Text, satCaF2Text, lsiText, stiffDaviesText,
+      ccppText;
+};
+
+// The whole calculation from RawAnalysis, FeedPh, DosedPh, PhCorrection,
+// AcidType and TemperatureC. Writes RawTDS, DosedTDS, IonicStrength(0),
+// FeedAnalysis, DosedAnalysis, RawAnalysis(16..17) and PhChemicalDose.
+// Dissolved solids of 1000000 mg/l or more leave the ionic strength at 0
+// rather than dividing by zero; a negative sum is also taken as 0.
+FeedWaterResult RecalcRawWater(ProjectState& s, BalanceAnion anion, BalanceCation cation);
+
+// Run after a project has been read: the calculation with the default
+// balancing ions ("Chloride", "Sodium") and the project's own pH correction,
+// so that FeedAnalysis, DosedAnalysis and the dissolved solids hold what the
+// analysis window would have left.
+void RecalcAfterLoad(ProjectState& s);
+
+// ---- Entry rules.
+
+// Largest dissolved solids an analysis may reach, exclusive (mg/l).
+inline constexpr double kMaxDissolvedSolids = 1000000.0;
+
+// Whether ion `ion` (0..15) may take `mgl`: refused when the value is negative
+// or not finite, or when the dissolved solids would reach 1000000 mg/l.
+std::optional<Refusal> CheckIonEntry(const ProjectState& s, int ion, double mgl);
+
+// The text of an ion box or the pH box as stored: trimmed at both ends of
+// characters other than + , - . / digits and :, a comma read as a point; then
+// its leading number. Returns nothing when the text is no number.
+std::optional<double> ReadEntryNumber(std::string_view text);
+
+// The same trimming and reading without the numeric test, as the pH box is
+// read: an empty or digit-less text reads 0.
+double ReadEntryLeadingNumber(std::string_view text);
+
+// The key filter of the analysis windows, on the character code of a typed
+// key: a comma becomes a full stop; Backspace and Enter pass (Enter also moves
+// to the next control); every other key below "." or above "9" is discarded
+// (0). What passes: the digits, ".", "/", Backspace and Enter.
+inline constexpr int kKeyBackspace = 8, kKeyEnter = 13;
+int FilterAnalysisKey(int keyAscii);
+
+// Feed pH: accepted from 4 to 12.
+inline constexpr double kMinFeedPh = 4.0, kMaxFeedPh = 12.0;
+std::optional<Refusal> CheckFeedPh(double ph);
+
+// Temperature in degrees Celsius from the entered value and the unit text.
+double TemperatureToC(double entered, std::string_view unit);
+
+// ---- pH correction spin (values are ten times the dosed pH).
+struct PhSpinSetup {
+  bool changeRange = false;  // item 0 leaves the range as it was
+  int top = 0, bottom = 0;   // the up arrow moves toward `top`
+  bool changeValue = false;
+  int value = 0;             // always within [top, bottom] when changeValue
+};
+// The range and starting value for correction mode `mode` (0 none, 1 acid,
+// 2 caustic) at the feed pH, from the previously remembered DosedPh. A
+// remembered value outside the range is brought to its nearer end.
+PhSpinSetup PhSpinFor(int mode, double feedPh, double previousDosedPh);
+
+// ---- The calculate command: checks, messages in their order, corrections.
+struct CalcMessage {
+  std::string text, title;
+};
+struct CalculateOutcome {
+  std::vector<CalcMessage> messages;
+  bool calciumRaised = false;      // Text1(0) shows 0.1
+  bool bicarbonateRaised = false;  // Text1(11) shows 0.1
+  bool sulphateRaised = false;
+  bool recalculated = false;
+  FeedWaterResult result;          // valid when recalculated
+};
+// `cationsShown`, `anionsShown` and `tdsShown` are the numbers read from the
+// totals and dissolved-solids boxes; `temperatureShown` and `unit` those of the
+// temperature box and its unit list.
+CalculateOutcome RunCalculateChecks(ProjectState& s, double cationsShown, double anionsShown,
+                                    double tdsShown, double temperatureShown,
+                                    const std::string& unit, BalanceAnion anion,
+                                    BalanceCation cation);
+
+// FeedAnalysis(0..15) := RawAnalysis(0..15): the balancing ion taken out again
+// when the window is left for another one.
+void ResetFeedToRaw(ProjectState& s);
+
+}  // namespace scl

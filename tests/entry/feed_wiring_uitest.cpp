@@ -1,0 +1,165 @@
+// The plant and feed-water windows from the real frame and main window, and
+// the feed-water calculation after a project is read.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include "core/file_commands.h"
+#include "core/form_list.h"
+#include "core/project_file.h"
+#include "core/state.h"
+#include "platform/commondialog.h"
+#include "platform/controls.h"
+#include "platform/forms.h"
+#include "platform/msgbox.h"
+#include "support/qt_print.h"
+
+using namespace scl;
+using namespace scl::ui;
+
+namespace {
+
+class FeedWiring : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterForms();
+    State() = ProjectState{};
+    ApplyStartupValues(State());
+    Forms::show("MDImain");
+    Forms::runQueue();
+    ASSERT_NE(Forms::find("MainScl"), nullptr);
+  }
+  void TearDown() override { Forms::resetForTests(); }
+
+  QString activeName() {
+    Forms::runQueue();
+    return Forms::active() ? Forms::active()->formName() : QString();
+  }
+  void backToMain() {
+    Forms::show("MainScl");
+    Forms::runQueue();
+  }
+};
+
+TEST_F(FeedWiring, MainWindowAndToolbarOpenTheWindows) {
+  Form* main = Forms::find("MainScl");
+  QTest::mouseClick(main->findChild<PictureButton*>("Command7"), Qt::LeftButton);
+  EXPECT_EQ(activeName(), "PlantInfo");
+  // The plant window takes the main window's background picture.
+  auto* background = Forms::find("PlantInfo")->findChild<Image*>("Image1");
+  ASSERT_NE(background, nullptr);
+  EXPECT_FALSE(background->picturePath().isEmpty());
+  backToMain();
+  EXPECT_EQ(Forms::find("PlantInfo"), nullptr);  // left without OK: closed
+
+  main->findChild<QAction*>("desPlant")->trigger();
+  EXPECT_EQ(activeName(), "PlantInfo");
+  backToMain();
+
+  main->findChild<QAction*>("desRawWater")->trigger();
+  EXPECT_EQ(activeName(), "RawWater");
+  backToMain();
+  EXPECT_EQ(Forms::find("RawWater"), nullptr);
+
+  auto* calc = Forms::find("MDImain")->findChild<QToolButton*>("Command3");
+  ASSERT_TRUE(calc->isEnabled());
+  calc->click();
+  EXPECT_EQ(activeName(), "RawWater");
+  backToMain();
+
+  // A new projection opens the plant window on the reset header.
+  State().PlantName = "Old plant";
+  State().PermeateFlow = 250;
+  Forms::find("MDImain")->findChild<QToolButton*>("Command2")->click();
+  EXPECT_EQ(activeName(), "PlantInfo");
+  Form* plant = Forms::find("PlantInfo");
+  EXPECT_EQ(plant->findChild<TextBox*>("PName")->text(), "Unknown");
+  EXPECT_EQ(plant->findChild<TextBox*>("Text5")->text(), "Unknown");
+  EXPECT_EQ(plant->findChild<TextBox*>("FRate")->text(), "0");
+}
+
+TEST_F(FeedWiring, ReadingAProjectWorksOutTheDosedFeed) {
+  QTemporaryDir dir;
+  ProjectState saved = State();
+  saved.RawAnalysis[Ca] = 100;
+  saved.RawAnalysis[Mg] = 20;
+  saved.RawAnalysis[Na] = 50;
+  saved.RawAnalysis[Cl] = 150;
+  saved.RawAnalysis[SO4] = 100;
+  saved.RawAnalysis[HCO3] = 200;
+  saved.TemperatureEntered = 25;
+  saved.TemperatureUnit = "C";
+  saved.FeedPh = 7.5;
+  saved.PhCorrection = 1;
+  saved.AcidType = 1;
+  saved.DosedPh = 6.5;
+  const QString file = dir.filePath("harbour.scl");
+  ASSERT_TRUE(SaveProject(saved, file.toStdString()).ok);
+
+  MessageBoxScript boxes;
+  FileDialogScript dialogs({file});
+  ASSERT_TRUE(OpenProject(OpenRoute::Menu));
+  const ProjectState& s = State();
+  EXPECT_DOUBLE_EQ(s.RawTDS.num(), 620);
+  EXPECT_NEAR(s.FeedAnalysis[Na].num(), 68.31, 0.005);     // balanced with sodium
+  EXPECT_NEAR(s.DosedAnalysis[Na].num(), 68.31, 0.005);
+  EXPECT_NEAR(s.DosedAnalysis[SO4].num(), 148.87, 0.005);  // and dosed with sulphuric acid
+  EXPECT_NEAR(s.PhChemicalDose.num(), 49.37, 0.005);
+  EXPECT_EQ(s.ProjectSaved, 1);
+}
+
+TEST_F(FeedWiring, CalculateHandsTheDosedFeedToTheProjection) {
+  ProjectState& s = State();
+  s.RawAnalysis[Ca] = 100;
+  s.RawAnalysis[Mg] = 20;
+  s.RawAnalysis[Na] = 50;
+  s.RawAnalysis[Cl] = 150;
+  s.RawAnalysis[SO4] = 100;
+  s.RawAnalysis[HCO3] = 200;
+  s.TemperatureEntered = 25;
+  s.TemperatureUnit = "C";
+  s.FeedPh = 7.5;
+  Forms::show("RawWater");
+  Forms::runQueue();
+  MessageBoxScript boxes;
+  QTest::mouseClick(Forms::find("RawWater")->findChild<PictureButton*>("Command1"), Qt::LeftButton);
+  EXPECT_EQ(activeName(), "Calculated");
+  EXPECT_EQ(Forms::find("RawWater"), nullptr);
+  EXPECT_EQ(boxes.texts(), QStringList({"The analysis does not balance.  Please check the water analysis"}));
+  EXPECT_EQ(s.ProjectionDone, 1);
+  EXPECT_NEAR(s.DosedAnalysis[Na].num(), 68.31, 0.005);
+}
+
+// Pictures of both windows as the user sees them in the frame, written when
+// SCALORA_SCREENSHOTS names a folder.
+TEST_F(FeedWiring, Screenshots) {
+  const QString dir = QString::fromLocal8Bit(qgetenv("SCALORA_SCREENSHOTS"));
+  if (dir.isEmpty()) GTEST_SKIP() << "set SCALORA_SCREENSHOTS to a folder to write the pictures";
+  ProjectState& s = State();
+  s.PlantName = "Harbour Works";
+  s.MembraneType = 8;
+  s.RawAnalysis[Ca] = 100;
+  s.RawAnalysis[Mg] = 20;
+  s.RawAnalysis[Na] = 50;
+  s.RawAnalysis[Cl] = 150;
+  s.RawAnalysis[SO4] = 100;
+  s.RawAnalysis[HCO3] = 200;
+  s.TemperatureEntered = 25;
+  s.TemperatureUnit = "C";
+  s.FeedPh = 7.5;
+  s.PhCorrection = 1;
+  s.DosedPh = 6.5;
+  Form* frame = Forms::find("MDImain");
+  for (const char* name : {"PlantInfo", "RawWater"}) {
+    Forms::show(name);
+    Forms::runQueue();
+    EXPECT_TRUE(frame->grab().save(QDir(dir).filePath(QString(name) + ".png")));
+    backToMain();
+  }
+}
+
+}  // namespace

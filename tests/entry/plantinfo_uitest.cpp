@@ -1,0 +1,252 @@
+// The plant information window in a real MDI frame, offscreen, its controls
+// found by name.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include "core/state.h"
+#include "entry/PlantInfo.h"
+#include "platform/controls.h"
+#include "platform/forms.h"
+#include "platform/msgbox.h"
+#include "support/qt_print.h"
+
+using namespace scl;
+using namespace scl::ui;
+
+namespace {
+
+class PlantTestFrame : public Form {
+ public:
+  PlantTestFrame() : Form("PlantTestFrame", FormKind::Frame) {}
+
+ protected:
+  void onLoad() override {
+    auto* lay = new QVBoxLayout(this);
+    auto* area = new QMdiArea(this);
+    lay->addWidget(area);
+    resize(720, 600);
+    Forms::setMdiArea(area, this);
+  }
+};
+
+class PlantOther : public Form {
+ public:
+  PlantOther() : Form("PlantOther", FormKind::MdiMaximised) {}
+};
+
+class PlantInfoWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Forms::resetForTests();
+    State() = ProjectState{};
+    ApplyStartupValues(State());
+    Forms::add<PlantTestFrame>("PlantTestFrame");
+    Forms::add<PlantOther>("PlantOther");
+    Forms::add<PlantInfo>("PlantInfo");
+    frame = Forms::show("PlantTestFrame");
+    QApplication::setActiveWindow(frame);
+  }
+  void TearDown() override {
+    Forms::unloadAll();
+    Forms::resetForTests();
+  }
+
+  void open() {
+    Forms::show("PlantInfo");
+    Forms::runQueue();
+    ASSERT_NE(Forms::find("PlantInfo"), nullptr);
+  }
+  template <class T>
+  T* get(const QString& name) {
+    T* c = Forms::find("PlantInfo")->findChild<T*>(name);
+    EXPECT_NE(c, nullptr) << name.toStdString();
+    return c;
+  }
+  TextBox* box(const char* name) { return get<TextBox>(name); }
+  OptionButton* option(int i) { return get<OptionButton>(ArrayName("Option1", i)); }
+  void ok() {
+    QTest::mouseClick(get<PictureButton>("Command1"), Qt::LeftButton);
+    Forms::runQueue();
+  }
+  void leave() {
+    Forms::show("PlantOther");
+    Forms::runQueue();
+  }
+
+  Form* frame = nullptr;
+};
+
+TEST_F(PlantInfoWindow, OpensFromTheProject) {
+  ProjectState& s = State();
+  s.PlantName = "Harbour Works";
+  s.UserNote = "Second stage";
+  s.PreparedBy = "A. Designer";
+  s.PermeateFlow = 300;
+  s.FlowUnit = 2;
+  s.TrainCount = 3;
+  s.MembraneType = 5;
+  s.WaterSourceText = "Well Water";
+  s.ProjectSaved = 1;
+  s.ProjectionDone = 1;
+  open();
+  EXPECT_EQ(Forms::find("PlantInfo")->caption(), "Plant Information");
+  EXPECT_EQ(box("PName")->text(), "Harbour Works");
+  EXPECT_EQ(box("Text5")->text(), "Second stage");
+  EXPECT_EQ(box("Designname")->text(), "A. Designer");
+  EXPECT_EQ(box("FRate")->text(), "300");
+  EXPECT_EQ(get<ComboBox>("InputUnits")->text(), "m3/day");
+  EXPECT_EQ(get<ComboBox>("WaterSource")->text(), "Well Water");
+  EXPECT_EQ(get<ComboBox>("Combo1")->text(), "High Rejection  CA");
+  EXPECT_TRUE(option(0)->value());
+  EXPECT_EQ(option(0)->text(), "This is split into ");
+  EXPECT_EQ(option(1)->text(), "There are");
+  EXPECT_EQ(box("Text1")->text(), "3");
+  EXPECT_EQ(box("Text2")->text(), "3");
+  EXPECT_EQ(get<Label>("Label1")->caption(), "Project Title");
+  EXPECT_EQ(get<Label>("Label5")->caption(), "Notes");
+  EXPECT_FALSE(get<Label>("Label10")->isVisible());
+  EXPECT_EQ(get<ComboBox>("WaterSource")->listCount(), 7);
+  EXPECT_EQ(get<ComboBox>("Combo1")->listCount(), 9);
+  EXPECT_EQ(s.ProjectSaved, 0);
+  EXPECT_EQ(s.ProjectionDone, 0);
+
+  // Leaving at once stores nothing but still leaves the project unsaved.
+  leave();
+  EXPECT_EQ(Forms::find("PlantInfo"), nullptr);
+  EXPECT_EQ(s.ProjectSaved, 0);
+  EXPECT_EQ(s.PlantName.text(), "Harbour Works");
+}
+
+TEST_F(PlantInfoWindow, OkStoresTheFlowAndTrains) {
+  struct Case {
+    const char* flow;
+    int option;
+    const char* trains;
+    double stored;
+    bool perTrain;
+    int count;
+    const char* reopened;
+  };
+  const Case cases[] = {
+      {"300", 0, "3", 300, false, 3, "300"},
+      {"100", 1, "3", 300, true, 3, "100"},
+      {"100", 1, "2.5", 250, true, 2, "125"},
+      {"12,5", 0, "1", 12, false, 1, "12"},
+      {"abc", 0, "1", 0, false, 1, "0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.flow);
+    open();
+    box("FRate")->setText(c.flow);
+    option(c.option)->setValue(true);
+    box(c.option == 0 ? "Text1" : "Text2")->setText(c.trains);
+    box(c.option == 0 ? "Text2" : "Text1")->setText("7");  // not read
+    box("PName")->setText("Plant");
+    get<ComboBox>("InputUnits")->setListIndex(3);
+    ok();
+    EXPECT_EQ(Forms::find("PlantInfo"), nullptr);
+    EXPECT_DOUBLE_EQ(State().PermeateFlow.num(), c.stored);
+    EXPECT_EQ(State().PerTrainFlow, c.perTrain);
+    EXPECT_EQ(State().TrainCount, c.count);
+    EXPECT_EQ(State().FlowUnit, 4);
+    EXPECT_EQ(State().PlantName.text(), "Plant");
+
+    open();
+    EXPECT_EQ(box("FRate")->text(), c.reopened);
+    EXPECT_TRUE(option(c.perTrain ? 1 : 0)->value());
+    EXPECT_EQ(box("Text1")->text(), QString::number(c.count));
+    EXPECT_EQ(box("Text2")->text(), QString::number(c.count));
+    leave();
+  }
+}
+
+TEST_F(PlantInfoWindow, TrainCountOutOfRangeIsRefused) {
+  State().TrainCount = 4;
+  for (const char* trains : {"0", "40000"}) {
+    open();
+    MessageBoxScript script;
+    option(1)->setValue(true);
+    box("Text2")->setText(trains);
+    box("PName")->setText("Changed");
+    ok();
+    ASSERT_EQ(script.shown().size(), 1u) << trains;
+    EXPECT_EQ(script.shown()[0].text, "The number of trains must be a whole number from 1 to 32767");
+    EXPECT_NE(Forms::find("PlantInfo"), nullptr);  // still open to correct it
+    EXPECT_EQ(box("Text2")->text(), "4");
+    EXPECT_EQ(State().TrainCount, 4);
+    EXPECT_EQ(State().PlantName.text(), "Unknown");
+    leave();
+  }
+}
+
+TEST_F(PlantInfoWindow, ChoicesStoredAtOnceAndTextsOnlyOnOk) {
+  State().WaterSourceIndex = 3;
+  open();
+  auto* source = get<ComboBox>("WaterSource");
+  source->setText("Borehole 7");  // typed, not chosen
+  auto* membrane = get<ComboBox>("Combo1");
+  membrane->setListIndex(8);
+  EXPECT_EQ(State().MembraneType.num(), 8);
+  EXPECT_TRUE(get<Label>("Label10")->isVisible());
+  box("PName")->setText("Not kept");
+  leave();
+  EXPECT_EQ(State().MembraneType.num(), 8);
+  EXPECT_EQ(State().PlantName.text(), "Unknown");
+  EXPECT_EQ(State().WaterSourceText.text(), "Unknown");
+
+  open();
+  EXPECT_TRUE(get<Label>("Label10")->isVisible());
+  source = get<ComboBox>("WaterSource");
+  source->setText("Borehole 7");
+  ok();
+  EXPECT_EQ(State().WaterSourceText.text(), "Borehole 7");
+  EXPECT_EQ(State().WaterSourceIndex, 3);
+
+  open();
+  get<ComboBox>("WaterSource")->setListIndex(2);
+  EXPECT_EQ(State().WaterSourceIndex, 2);
+  leave();
+}
+
+TEST_F(PlantInfoWindow, ProjectionDateStaysEmptyUntilChanged) {
+  open();
+  auto* picker = get<DatePicker>("DTPicker1");
+  EXPECT_EQ(picker->value(), QDate::currentDate());
+  EXPECT_TRUE(State().ProjectionDate.isEmpty());
+  ok();
+  EXPECT_TRUE(State().ProjectionDate.isEmpty());
+
+  open();
+  // The user's change (setValue is the window's own, which reports none).
+  get<DatePicker>("DTPicker1")->setDate(QDate(2026, 3, 14));
+  EXPECT_EQ(State().ProjectionDate.date(), (Date{2026, 3, 14}));
+  leave();  // stored at once, also without OK
+  open();
+  EXPECT_EQ(get<DatePicker>("DTPicker1")->value(), QDate(2026, 3, 14));
+  leave();
+
+  // An empty text from a file shows today, and is left as it is.
+  State().ProjectionDate = "";
+  open();
+  EXPECT_EQ(get<DatePicker>("DTPicker1")->value(), QDate::currentDate());
+  EXPECT_EQ(State().ProjectionDate, Value(""));
+}
+
+TEST_F(PlantInfoWindow, FocusSelectsTheFirstCharacters) {
+  State().PlantName = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123";  // 30 characters
+  open();
+  auto* name = box("PName");
+  name->setFocus(Qt::MouseFocusReason);
+  EXPECT_EQ(name->selectedText(), "ABCDEFGHIJKLMNOPQRSTUVWXY");
+  box("FRate")->setText("1234567890123456789");
+  box("FRate")->setFocus(Qt::MouseFocusReason);
+  EXPECT_EQ(box("FRate")->selectedText(), "123456789012345");
+  box("Text2")->setFocus(Qt::MouseFocusReason);
+  EXPECT_EQ(box("Text2")->selectedText(), "");
+}
+
+}  // namespace
