@@ -9,7 +9,10 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
+#include <QAction>
 
+#include "core/form_list.h"
 #include "core/state.h"
 #include "platform/commondialog.h"
 #include "platform/controls.h"
@@ -285,4 +288,32 @@ TEST_F(PrintWindow, PreviewFollowsTheWindowsHeight) {
   EXPECT_NEAR(preview->height(), 0.9 * w->frameGeometry().height(), 1);
   EXPECT_NEAR(preview->width(), 0.7 * preview->height(), 1);
   EXPECT_EQ(preview->x(), Px(3000));
+}
+
+TEST_F(PrintWindow, FileMenuAndToolbarOpenIt) {
+  RegisterForms();
+  Forms::show("MDImain");
+  Forms::runQueue();
+  auto* frame = Forms::find("MDImain");
+  ASSERT_TRUE(frame);
+  auto* main = Forms::find("MainScl");
+  ASSERT_TRUE(main);
+  QAction* menu = main->findChild<QAction*>("mnuPrint");
+  ASSERT_TRUE(menu);
+  EXPECT_EQ(menu->text(), "&Print");
+  EXPECT_TRUE(menu->isEnabled());
+  menu->trigger();
+  Forms::runQueue();
+  ASSERT_TRUE(Forms::find<newprint>("newprint"));
+  Forms::close("newprint");
+  Forms::runQueue();
+
+  auto* button = frame->findChild<QToolButton*>("Command5");
+  ASSERT_TRUE(button);
+  EXPECT_TRUE(button->isEnabled());
+  EXPECT_EQ(button->toolTip(), "Opens the Print window");
+  button->click();
+  Forms::runQueue();
+  EXPECT_TRUE(Forms::find<newprint>("newprint"));
+  Forms::resetForTests();
 }
