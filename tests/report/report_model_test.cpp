@@ -431,6 +431,7 @@ TEST(PdfExport, ProposedFileName) {
       {"C:\\Designs\\plant.scl", {"C:\\Designs\\plant.pdf"}, "C:\\Designs\\plant1.pdf"},
       {"/home/u/web/plant.html", {}, "/home/u/web/plant.pdf"},
       {"Unknown", {}, "/home/u/Documents/Unknown.pdf"},
+      {"Unknown.scl", {}, "/home/u/Documents/Unknown.pdf"},
       {"", {"/home/u/Documents/Unknown.pdf"}, "/home/u/Documents/Unknown1.pdf"},
       {"/home/u/a.b/plant", {}, "/home/u/a.b/plant.pdf"},
   };
