@@ -56,7 +56,9 @@ std::vector<Run> SplitRuns(const QString& text) {
 // from QFontMetricsF of DocQFont, whose sizes are in twips as pixels. No
 // paint device is involved, so the numbers do not depend on the screen.
 const QFontMetricsF& Metrics(const DocFont& f) {
-  static QHash<QString, std::shared_ptr<QFontMetricsF>> cache;
+  // Kept for the program's life and never destroyed: font objects must not
+  // outlive the application object in static destructors.
+  static auto& cache = *new QHash<QString, std::shared_ptr<QFontMetricsF>>;
   const QString key = QStringLiteral("%1|%2|%3|%4|%5")
                           .arg(f.name)
                           .arg(f.size)
@@ -98,7 +100,7 @@ void PaintHatch(QPainter& p, const QRectF& r, int pattern) {
 
 void PaintPicture(QPainter& p, const QString& path, const QRectF& r) {
   if (path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive)) {
-    static QHash<QString, std::shared_ptr<QSvgRenderer>> cache;
+    static auto& cache = *new QHash<QString, std::shared_ptr<QSvgRenderer>>;  // see Metrics
     auto it = cache.find(path);
     if (it == cache.end()) {
       auto renderer = std::make_shared<QSvgRenderer>(path);
