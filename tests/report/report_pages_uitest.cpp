@@ -407,3 +407,31 @@ TEST(ReportPages, ReportOfAProjectedDesign) {
   EXPECT_TRUE(proj.contains("Sodium 180.00 180.00 " +
                             QString::fromStdString(FormatNumber(s.BrineAnalysis[Na].num(), "0.00"))));
 }
+
+TEST(ReportPages, VerdictsOfEveryIndexInThePdf) {
+  // A feed holding barium, strontium, fluoride and phosphate: every species
+  // gets its verdict, in its form (plural for CCPP, calcium and barium
+  // sulphate; singular for the others), and no tolerated level is printed.
+  Built b{example::ExampleDesign(true)};
+  ProjectState& s = b.st;
+  for (int i : {Ba, Sr, F, PO4}) s.RawAnalysis[i] = 0.1;
+  const auto& a = s.AntiscalantData;
+  s.ScalingValue(75, SiBaSO4) = a(5, SiBaSO4, TermHighest);       // equal: outside
+  s.ScalingValue(75, SiSrSO4) = a(5, SiSrSO4, TermHighest) / 2;   // within
+  s.ScalingValue(75, SiCaF2) = a(5, SiCaF2, TermHighest) * 2;     // outside
+  Build(b);
+  const auto pages = PdfPages(b.doc);
+  ASSERT_EQ(pages.size(), 2u);
+  const QString scal = QString(pages[1]).simplified();
+  const QStringList expected = {
+      "a CCPP of 85mg/l. This is within the limits of Tarox 2500",
+      "calcium sulfate saturation of 42.00%. This is within the limits of Tarox 2500",
+      "This is outside the limits of Tarox 2500 Strontium Sulfate",
+      "This is within the limit of Tarox 2500 Calcium Fluoride",
+      "This is outside the limit of Tarox 2500 Silica",
+      "saturation level of 0.30%. Calcium Phosphate",
+      "This is outside the limit of Tarox 2500 While every effort",
+  };
+  for (const QString& e : expected) EXPECT_TRUE(scal.contains(e)) << e.toStdString() << "\n" << scal.toStdString();
+  EXPECT_FALSE(scal.contains("could be tolerated"));
+}
