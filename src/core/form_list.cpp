@@ -13,6 +13,7 @@
 #include "entry/feed_water.h"
 #include "entry/newbrineWater.h"
 #include "projection/calculated.h"
+#include "report/newprint.h"
 #include "platform/forms.h"
 #include "platform/system.h"
 
@@ -44,6 +45,8 @@ void RegisterForms() {
   AddProjectLoadedHandler([] { RecalcAfterLoad(State()); });
   // Scaling projection
   Forms::add<Calculated>("Calculated");
+  // Report builder
+  Forms::add<newprint>("newprint");
 }
 
 }  // namespace scl
