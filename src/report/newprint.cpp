@@ -8,6 +8,7 @@
 #include <QStandardPaths>
 
 #include "core/state.h"
+#include "projection/calculated.h"
 #include "platform/DocPreview.h"
 #include "platform/controls.h"
 #include "platform/msgbox.h"
@@ -100,6 +101,10 @@ void newprint::onLoad() {
 
   // The quotation request is offered ticked when the enquiry holds packs.
   if (report::QuotationTickedAtOpening(State())) boxes_[8]->setValue(1);
+
+  // The report prints the concentrate and pH of the design recovery: hand the
+  // projection's current values over first, as leaving its window does.
+  HandOverProjection();
 
   // Built once here; from now on every box's click rebuilds it.
   doc_.SetPreviewMode(true);

@@ -31,8 +31,8 @@ QDateTime FixedClock() { return QDateTime(QDate(2026, 12, 4), QTime(9, 5)); }
 
 struct Built {
   ProjectState st;
-  DocComposer doc;
-  SectionBoxes boxes;
+  DocComposer doc{};
+  SectionBoxes boxes{};
 };
 
 void Build(Built& b, bool background = true) {
@@ -256,8 +256,11 @@ TEST(ReportPages, TextReachingTheFooterContinuesOnANewPage) {
   ExpectCleanLayout(b.doc);
   // Body text never reaches into the footer of the page it is on.
   const double footer = 0.92 * b.doc.PageHeight();
-  for (const DocItem& it : b.doc.Pages()[0].items)
-    if (it.kind == DocItem::Kind::Text && it.font.size > 6) EXPECT_LE(it.y2, footer) << it.text.toStdString();
+  for (const DocItem& it : b.doc.Pages()[0].items) {
+    if (it.kind == DocItem::Kind::Text && it.font.size > 6) {
+      EXPECT_LE(it.y2, footer) << it.text.toStdString();
+    }
+  }
   // Nothing is lost: the pH block made it on to the next page.
   bool found = false;
   for (const DocItem& it : b.doc.Pages()[1].items) found |= it.text.startsWith("50.00ppm");
@@ -288,7 +291,9 @@ TEST(ReportPages, FrameAndDetailsBlock) {
   EXPECT_NEAR((items[2].x1 + items[2].x2) / 2, (d.MarginLeft() + PW - d.MarginRight()) / 2, 0.5);
   // The contact block's columns.
   for (const DocItem& it : items) {
-    if (it.text == "14 Harbour Road") EXPECT_NEAR(it.x1, 0.23 * PW, 0.01);
+    if (it.text == "14 Harbour Road") {
+      EXPECT_NEAR(it.x1, 0.23 * PW, 0.01);
+    }
     if (it.text == "2150 Lakeview Parkway") {
       EXPECT_EQ(it.x1, d.MarginLeft());
       EXPECT_NEAR(it.y1, 0.92 * PH, 0.01);
@@ -304,8 +309,11 @@ TEST(ReportPages, FrameAndDetailsBlock) {
   EXPECT_NEAR(rects[0].x2, 0.97 * PW, 0.01);
   for (size_t i = 1; i < rects.size(); ++i) EXPECT_NEAR(rects[i].y1, rects[i - 1].y2 + 150, 0.01);
   // The water temperature takes one tab to 3240, in line with the source.
-  for (const DocItem& it : items)
-    if (it.text == "15 degrees C" || it.text == "Borehole") EXPECT_EQ(it.x1, 3240) << it.text.toStdString();
+  for (const DocItem& it : items) {
+    if (it.text == "15 degrees C" || it.text == "Borehole") {
+      EXPECT_EQ(it.x1, 3240) << it.text.toStdString();
+    }
+  }
 
   // Unticked "Include background logo": no background on any page.
   Built nb{example::ExampleDesign(true)};
