@@ -86,6 +86,9 @@ std::vector<QString> PdfPages(const DocComposer& doc, QString* info = nullptr) {
   QString err;
   EXPECT_TRUE(doc.WritePdf(path, &err)) << err.toStdString();
   if (info) *info = RunTool("pdfinfo", {path});
+  // SCALORA_SCREENSHOTS names a folder that keeps the example report to look at.
+  const QString keep = QString::fromLocal8Bit(qgetenv("SCALORA_SCREENSHOTS"));
+  if (!keep.isEmpty() && info) QFile::copy(path, QDir(keep).filePath("example-report.pdf"));
   const QString text = RunTool("pdftotext", {"-layout", path, "-"});
   std::vector<QString> pages;
   for (const QString& p : text.split(QChar(12))) pages.push_back(p);
