@@ -7,10 +7,13 @@
 #include "core/preferences.h"
 #include "core/splash.h"
 #include "core/state.h"
+#include "entry/ImportData.h"
 #include "entry/PlantInfo.h"
 #include "entry/RawWater.h"
 #include "entry/feed_water.h"
+#include "entry/newbrineWater.h"
 #include "projection/calculated.h"
+#include "report/newprint.h"
 #include "platform/forms.h"
 #include "platform/system.h"
 
@@ -35,11 +38,15 @@ void RegisterForms() {
   // Water and plant data entry
   Forms::add<ui::PlantInfo>("PlantInfo");
   Forms::add<ui::RawWater>("RawWater");
+  Forms::add<ui::newbrineWater>("newbrineWater");
+  Forms::add<ui::ImportData>("ImportData");
   // A project read leaves the dosed feed empty: work it out from the analysis
   // read, as the analysis window would, before anything projects from it.
   AddProjectLoadedHandler([] { RecalcAfterLoad(State()); });
   // Scaling projection
   Forms::add<Calculated>("Calculated");
+  // Report builder
+  Forms::add<newprint>("newprint");
 }
 
 }  // namespace scl

@@ -9,6 +9,12 @@
 
 namespace scl {
 
+namespace {
+// The characters skipped wherever they stand in a number. A carriage return is
+// not one of them: it ends the number, so "12" CR LF "34" reads 12, not 1234.
+bool SkippedInNumber(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+}  // namespace
+
 double ParseLeadingNumber(std::string_view text) {
   // Collect the characters that can form a number, skipping blanks, tabs and
   // line feeds wherever they stand.
@@ -16,14 +22,13 @@ double ParseLeadingNumber(std::string_view text) {
   bool digits = false, point = false, exp = false, expDigits = false;
   std::size_t i = 0;
   auto skip = [&] {
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' || text[i] == '\r'))
-      ++i;
+    while (i < text.size() && SkippedInNumber(text[i])) ++i;
   };
   skip();
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) buf += text[i++];
   for (; i < text.size(); ++i) {
     const char c = text[i];
-    if (c == ' ' || c == '\t' || c == '\n' || c == '\r') continue;
+    if (SkippedInNumber(c)) continue;
     if (std::isdigit(static_cast<unsigned char>(c))) {
       buf += c;
       (exp ? expDigits : digits) = true;
@@ -33,9 +38,9 @@ double ParseLeadingNumber(std::string_view text) {
     } else if ((c == 'E' || c == 'e') && digits && !exp) {
       // The exponent counts only when digits follow it.
       std::size_t j = i + 1;
-      while (j < text.size() && (text[j] == ' ' || text[j] == '\t')) ++j;
+      while (j < text.size() && SkippedInNumber(text[j])) ++j;
       if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
-      while (j < text.size() && (text[j] == ' ' || text[j] == '\t')) ++j;
+      while (j < text.size() && SkippedInNumber(text[j])) ++j;
       if (j >= text.size() || !std::isdigit(static_cast<unsigned char>(text[j]))) break;
       buf += 'e';
       exp = true;
@@ -225,7 +230,10 @@ std::string FormatNumber(double x, std::string_view pattern) {
     return out;
   }
 
-  Decimal d = ToDecimal15(percent ? x * 100.0 : x);
+  // A percentage shifts the decimal point of the value as read, so that a
+  // value near the top of the range does not overflow to infinity on the way.
+  Decimal d = ToDecimal15(x);
+  if (percent && !d.digits.empty()) d.exponent += 2;
   std::string out = FixedText(d, decimals, intDigits);
   if (percent) out += '%';
   return out;

@@ -1,5 +1,6 @@
 #include "core/value.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -34,6 +35,12 @@ const long kSerialEpoch = DaysFromCivil(1899, 12, 30);
 double Date::serial() const { return static_cast<double>(DaysFromCivil(year, month, day) - kSerialEpoch); }
 
 Date Date::fromSerial(double serial) {
+  // Dates run from 100-01-01 to 9999-12-31; a number outside that range (or
+  // not a number) would overflow the conversion to a day count, so it is held
+  // to the nearest end (NaN to the day 0).
+  constexpr double kFirstDay = -657434, kLastDay = 2958465;
+  if (std::isnan(serial)) serial = 0;
+  serial = std::clamp(serial, kFirstDay, kLastDay);
   Date d;
   CivilFromDays(static_cast<long>(std::floor(serial)) + kSerialEpoch, d.year, d.month, d.day);
   return d;

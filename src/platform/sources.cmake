@@ -8,6 +8,8 @@ if(SCALORA_BUILD_UI)
     ${CMAKE_CURRENT_LIST_DIR}/commondialog.cpp
     ${CMAKE_CURRENT_LIST_DIR}/controls.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DesktopEnvironment.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/DocComposer.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/DocPreview.cpp
     ${CMAKE_CURRENT_LIST_DIR}/forms.cpp
     ${CMAKE_CURRENT_LIST_DIR}/msgbox.cpp
     ${CMAKE_CURRENT_LIST_DIR}/system.cpp
@@ -29,4 +31,10 @@ if(SCALORA_BUILD_UI)
           DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
   install(FILES ${CMAKE_SOURCE_DIR}/assets/scalora-mime.xml
           DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
+endif()
+
+if(SCALORA_BUILD_UI)
+  # The document composer draws SVG pictures (the logo and the background).
+  find_package(Qt6 REQUIRED COMPONENTS Svg GLOBAL)
+  target_link_libraries(scalora_ui PUBLIC Qt6::Svg)
 endif()

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cmath>
+#include <string>
 
 #include "core/numtext.h"
 #include "core/value.h"
@@ -15,11 +17,20 @@ TEST(FormatNumber, RoundsTheDecimalValueHalfAwayFromZero) {
       {-0.4, "0", "0"},          {2.5, "0", "3"},            {0, "0.000", "0.000"},
       {1234.5678, "0.0000", "1234.5678"}, {99.995, "0.00", "100.00"},
       {0.1234, "0.00%", "12.34%"}, {0.00005, "0.00%", "0.01%"}, {1, "0.00%", "100.00%"},
+      {-0.00004, "0.00%", "0.00%"}, {0.285, "0.00%", "28.50%"}, {-0.0004, "0.0", "0.0"},
       {12345, "0.00E+00", "1.23E+04"}, {0.000123456, "0.00E+00", "1.23E-04"},
       {9.995, "0.00E+00", "1.00E+01"}, {0, "0.00E+00", "0.00E+00"}, {-1.5e-7, "0.00E+00", "-1.50E-07"},
       {7.5, "0.0", "7.5"}, {1e20, "0", "100000000000000000000"},
   };
   for (const auto& c : cases) EXPECT_EQ(FormatNumber(c.x, c.pattern), c.want) << c.x << " " << c.pattern;
+}
+
+TEST(FormatNumber, PercentOfAValueNearTheTopOfTheRange) {
+  // The value times 100 lies beyond the largest double; the percentage is
+  // still the value's own digits, not "0.00%".
+  const std::string big = FormatNumber(1.7976931348623157e308, "0.00%");
+  EXPECT_EQ(big, "179769313486232" + std::string(296, '0') + ".00%");
+  EXPECT_EQ(FormatNumber(-1e307, "0.00%"), "-1" + std::string(309, '0') + ".00%");
 }
 
 TEST(NumberText, FifteenSignificantDigits) {
@@ -37,6 +48,9 @@ TEST(ParseLeadingNumber, TakesTheLeadingNumber) {
   const Case cases[] = {
       {"12.5", 12.5}, {" 1 2 3", 123}, {"-4.5mg", -4.5}, {"abc", 0}, {"", 0}, {"1E3", 1000},
       {"2e-2x", 0.02}, {"7E", 7}, {"12,5", 12}, {"\t\n3.25", 3.25}, {".5", 0.5}, {"+8", 8}, {"1.2.3", 1.2},
+      // Only blanks, tabs and line feeds are skipped: a carriage return ends
+      // the number, so a number never runs on into the next line of a text.
+      {"12\r\n34", 12}, {"1\n2", 12}, {"\r5", 0}, {"2E\n3", 2000}, {"2E-\n1", 0.2}, {"2E\r3", 2},
   };
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(ParseLeadingNumber(c.text), c.want) << c.text;
 }
@@ -87,4 +101,12 @@ TEST(Value, EmptyCountsAsZeroAndKeepsItsKind) {
   EXPECT_EQ(Date::fromSerial(leap.serial()), leap);
   const Date jan1{1900, 1, 1};
   EXPECT_EQ(jan1.serial(), 2);
+}
+
+TEST(Value, DateOfANumberOutsideTheDateRangeIsHeldToItsEnds) {
+  EXPECT_EQ(Value(1e300).date(), (Date{9999, 12, 31}));
+  EXPECT_EQ(Value(-1e300).date(), (Date{100, 1, 1}));
+  EXPECT_EQ(Value(std::nan("")).date(), (Date{1899, 12, 30}));
+  EXPECT_EQ(Value(2958465.0).date(), (Date{9999, 12, 31}));
+  EXPECT_EQ(Value(-657434.0).date(), (Date{100, 1, 1}));
 }

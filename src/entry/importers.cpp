@@ -1,0 +1,325 @@
+#include "entry/importers.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include "core/numtext.h"
+#include "core/fieldlist.h"
+#include "entry/feed_water.h"
+#include "entry/import_text.h"
+
+namespace scl {
+
+const char* IonDisplayName(int ion) {
+  static const char* const names[16] = {
+      "Calcium", "Magnesium", "Sodium",  "Potassium", "Iron",     "Manganese", "Barium", "Strontium",
+      "Aluminium", "Chloride", "Sulphate", "Bicarbonate", "Nitrate", "Fluoride", "Silica", "Phosphate"};
+  return ion >= 0 && ion < 16 ? names[ion] : "";
+}
+
+namespace {
+
+using Pos = TextPos;
+
+// Records the values of one import, and the names of those not found.
+struct Collector {
+  ImportResult r;
+  void missing(const std::string& name) { r.notFound.push_back(name); }
+};
+
+void Refuse(ImportResult& r, ImportStatus status, std::string why) {
+  r.status = status;
+  r.refusal = std::move(why);
+  r.values = ImportedValues{};
+  r.notFound.clear();
+  r.notes.clear();
+}
+
+// The project name of a cut: when it holds "</span>", everything up to and
+// including its first ">" is removed from its start.
+std::string StripOpeningSpan(std::string name) {
+  if (name.find("</span>") != std::string::npos) {
+    const auto gt = name.find('>');
+    name.erase(0, gt + 1);
+  }
+  return name;
+}
+
+// The first "</td>" at or after `from`, or when there is none the first "</TD>".
+Pos FindEndTag(std::string_view text, Pos from) {
+  const Pos e = FindText(text, from, "</td>");
+  return e ? e : FindText(text, from, "</TD>");
+}
+
+// The temperature unit letter after a label at p: the first "C" and the first
+// "F" at or after p; "C" when it comes first (or alone). Nullopt when neither.
+struct UnitLetter {
+  std::string unit;
+  Pos at = 0;
+};
+std::optional<UnitLetter> FindUnitLetter(std::string_view text, Pos p) {
+  const Pos c = FindText(text, p, "C");
+  const Pos f = FindText(text, p, "F");
+  if (c && (!f || c <= f)) return UnitLetter{"C", c};
+  if (f) return UnitLetter{"F", f};
+  return std::nullopt;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- HTML page
+
+ImportResult ParseProjectionHtml(std::string_view bytes) {
+  Collector c;
+  c.r.format = ImportFormat::DowProjectionHtml;
+  const std::string text = JoinLinesCrLf(bytes);
+  if (!FindText(text, 1, " Dow ")) {
+    Refuse(c.r, ImportStatus::Refused, kNotDowProjection);
+    return c.r;
+  }
+  ImportedValues& v = c.r.values;
+
+  // Each value stands in the cell after its label: from 18 characters after
+  // the cell's "<td align=" up to the character before its end tag.
+  struct Label {
+    const char* key;
+    const char* alt;
+    const char* name;
+    int ion;  // IonIndex, or -1 for Recovery, -2 for the feed pH
+  };
+  static const Label labels[] = {
+      {"<td>Ca</td>", "<td>CA</td>", "Calcium", 0},       {"<td>Mg</td>", "<td>MG</td>", "Magnesium", 1},
+      {"<td>Na</td>", "<td>NA</td>", "Sodium", 2},        {"<td>K</td>", "<td>k</td>", "Potassium", 3},
+      {"<td>Ba</td>", "<td>BA</td>", "Barium", 6},        {"<td>Sr</td>", "<td>SR</td>", "Strontium", 7},
+      {"<td>HCO3</td>", nullptr, "Bicarbonate", 11},      {"<td>Cl</td>", nullptr, "Chloride", 9},
+      {"<td>SO4</td>", nullptr, "Sulphate", 10},          {"<td>NO3</td>", nullptr, "Nitrate", 12},
+      {"<td>F</td>", nullptr, "Fluoride", 13},            {"<td>SiO2</td>", "<td>SIO2</td>", "Silica", 14},
+      {"Recovery</td>", "RECOVERY</td>", "Recovery", -1}, {"<td>pH</td>", nullptr, "Feed pH", -2},
+  };
+  for (const Label& l : labels) {
+    Pos p = FindText(text, 1, l.key);
+    if (!p && l.alt) p = FindText(text, 1, l.alt);
+    const Pos q = p ? FindText(text, p, "<td align=") : 0;
+    const Pos e = q ? FindEndTag(text, q) : 0;
+    const Pos len = e - q - 18;
+    if (!e || len < 0) {
+      c.missing(l.name);
+      continue;
+    }
+    const double x = ParseLeadingNumber(CutText(text, q + 18, len));
+    if (l.ion >= 0) v.Ions[static_cast<std::size_t>(l.ion)] = x;
+    else if (l.ion == -1) v.Recovery = x;
+    else v.FeedPh = x;
+  }
+
+  // Temperature: from 40 characters after the label to 33 characters before
+  // the unit letter.
+  {
+    Pos p = FindText(text, 1, "TEMPERATURE</td>");
+    if (!p) p = FindText(text, 1, "Temperature</td>");
+    const auto letter = p ? FindUnitLetter(text, p) : std::nullopt;
+    const Pos len = letter ? letter->at - p - 72 : -1;
+    if (len < 0) {
+      c.missing("Temperature");
+    } else {
+      v.TemperatureEntered = ParseLeadingNumber(CutText(text, p + 40, len));
+      v.TemperatureUnit = letter->unit;
+    }
+  }
+
+  // Project name: from 10 characters after "Project:" up to its end tag.
+  {
+    const Pos p = FindText(text, 1, "Project:");
+    const Pos e = p ? FindEndTag(text, p) : 0;
+    const Pos len = e - p - 10;
+    if (!e || len < 0) c.missing("Project name");
+    else v.PlantName = Value(Cp1252ToUtf8(StripOpeningSpan(std::string(CutText(text, p + 10, len)))));
+  }
+
+  // Permeate flow: from 20 characters after the "<td align=" that follows the
+  // label up to that cell's end tag.
+  {
+    const Pos p = FindText(text, 1, "Permeate Flow");
+    const Pos q = p ? FindText(text, p, "<td align=") : 0;
+    const Pos e = q ? FindEndTag(text, q) : 0;
+    const Pos len = e - q - 20;
+    if (!e || len < 0) c.missing("Permeate flow");
+    else v.PermeateFlow = ParseLeadingNumber(CutText(text, q + 20, len));
+  }
+  return c.r;
+}
+
+// ------------------------------------------------------- pasted projection
+
+namespace {
+
+ImportResult ParsePastedProjection(std::string_view utf8, ImportFormat format, std::string_view keyWord,
+                                   const char* refusal) {
+  Collector c;
+  c.r.format = format;
+  const std::string text = Utf8ToCp1252(utf8);
+  if (!FindText(text, 1, keyWord)) {
+    Refuse(c.r, ImportStatus::Refused, refusal);
+    return c.r;
+  }
+  ImportedValues& v = c.r.values;
+
+  // The analysis table starts at "Pass Streams"; each row is an ion's name
+  // followed by the feed concentration. The cut ends a fixed number of
+  // characters after the first "." of the row: two decimals are taken.
+  enum Kind { Cation, Anion };
+  struct Row {
+    const char* key;
+    int ion;
+    Kind kind;
+  };
+  static const Row rows[] = {
+      {"Ca ", 0, Cation},    {"Mg ", 1, Cation},   {"Na ", 2, Cation},  {"K ", 3, Cation},
+      // Barium and strontium keep their decimals like the other cations:
+      // 0.05 mg/l of barium decides the barium sulphate scaling.
+      {"Ba ", 6, Cation},    {"Sr ", 7, Cation},
+      {"Cl ", 9, Anion},     {"SO4 ", 10, Anion},  {"HCO3 ", 11, Anion}, {"NO3", 12, Anion},
+      {"F ", 13, Anion},     {"SiO2 ", 14, Anion},
+  };
+  const Pos s = FindText(text, 1, "Pass Streams");
+  for (const Row& row : rows) {
+    const Pos p = s ? FindText(text, s, row.key) : 0;
+    const Pos d = p ? FindText(text, p, ".") : 0;
+    const Pos keyLen = static_cast<Pos>(std::string_view(row.key).size());
+    const Pos start = row.kind == Cation ? p + 3 : p + keyLen;
+    const Pos len = row.kind == Cation ? d - p : d - p + 2;
+    if (!d || len < 0) {
+      c.missing(IonDisplayName(row.ion));
+      continue;
+    }
+    v.Ions[static_cast<std::size_t>(row.ion)] = ParseLeadingNumber(CutText(text, start, len));
+  }
+
+  {  // Recovery: up to two characters before the "%"; a whole percent.
+    const Pos p = FindText(text, 1, "Recovery");
+    const Pos r = p ? FindText(text, p, "%") : 0;
+    const Pos len = r - p - 9;
+    if (!r || len < 0) c.missing("Recovery");
+    else v.Recovery = RoundHalfEven(ParseLeadingNumber(CutText(text, p + 8, len)));
+  }
+
+  {  // Feed pH, the first "pH" of the table.
+    const Pos p = s ? FindText(text, s, "pH") : 0;
+    const Pos d = p ? FindText(text, p, ".") : 0;
+    const Pos len = d - p;
+    if (!d || len < 0) c.missing("Feed pH");
+    else v.FeedPh = ParseLeadingNumber(CutText(text, p + 3, len));
+  }
+
+  {  // Temperature: the number after the label, the unit its first letter C or F.
+    Pos p = FindText(text, 1, "TEMPERATURE");
+    if (!p) p = FindText(text, 1, "Temperature");
+    const auto letter = p ? FindUnitLetter(text, p) : std::nullopt;
+    const Pos len = letter ? letter->at - p - 1 : -1;
+    if (len < 0) {
+      c.missing("Temperature");
+    } else {
+      v.TemperatureEntered = ParseLeadingNumber(CutText(text, p + 11, len));
+      v.TemperatureUnit = letter->unit;
+    }
+  }
+
+  {  // Project name: from after "Project:" through "Case" and the case number.
+    const Pos p = FindText(text, 1, "Project:");
+    const Pos k = p ? FindText(text, p, "Case") : 0;
+    const Pos len = k - p - 1;
+    if (!k || len < 0) c.missing("Project name");
+    else v.PlantName = Value(Cp1252ToUtf8(StripOpeningSpan(std::string(CutText(text, p + 8, len)))));
+  }
+
+  {  // Permeate flow.
+    const Pos p = FindText(text, 1, "Permeate Flow");
+    const Pos d = p ? FindText(text, p, ".") : 0;
+    const Pos len = d - p + 2;
+    if (!d || len < 0) c.missing("Permeate flow");
+    else v.PermeateFlow = ParseLeadingNumber(CutText(text, p + 14, len));
+  }
+  return c.r;
+}
+
+}  // namespace
+
+ImportResult ParseProjectionText(std::string_view text) {
+  return ParsePastedProjection(text, ImportFormat::DowProjectionText, " Dow ", kNotDowProjection);
+}
+
+ImportResult ParseOwnProjectionText(std::string_view text) {
+  return ParsePastedProjection(text, ImportFormat::OwnProjectionText, " Orlena ", kNotOwnProjection);
+}
+
+// ------------------------------------------------------------- committing
+
+ApplyOutcome ApplyImport(ProjectState& s, const ImportResult& result) {
+  ApplyOutcome out;
+  if (result.status != ImportStatus::Found) {
+    out.refusal = result.refusal;
+    return out;
+  }
+  const ImportedValues& v = result.values;
+  const bool fileImport = result.format == ImportFormat::HydranauticsDes ||
+                          result.format == ImportFormat::DowProjectionHtml ||
+                          result.format == ImportFormat::CarolRop;
+  const bool fieldFile =
+      result.format == ImportFormat::HydranauticsDes || result.format == ImportFormat::CarolRop;
+
+  // Check the analysis as it would stand before changing anything.
+  Analysis raw = s.RawAnalysis;
+  for (int i = 0; i <= 15; ++i) {
+    const auto& x = v.Ions[static_cast<std::size_t>(i)];
+    if (x && (*x < 0 || !std::isfinite(*x))) {
+      out.refusal = std::string("The imported analysis holds a negative concentration of ") +
+                    IonDisplayName(i) + ". Nothing has been imported.";
+      return out;
+    }
+    if (x) raw[i] = *x;
+    else if (fieldFile && raw[i].isEmpty()) raw[i] = 0.0;
+  }
+  double tds = 0.0;
+  for (int i = 0; i <= 15; ++i) tds += raw[i].num();
+  if (!(tds < kMaxDissolvedSolids)) {
+    out.refusal =
+        "The imported analysis would hold 1,000,000 mg/l or more of dissolved solids. Nothing has "
+        "been imported.";
+    return out;
+  }
+
+  s.RawAnalysis = raw;
+  if (v.PlantName) s.PlantName = *v.PlantName;
+  if (v.TemperatureEntered) s.TemperatureEntered = *v.TemperatureEntered;
+  if (v.TemperatureUnit) s.TemperatureUnit = *v.TemperatureUnit;
+  if (v.FeedPh) s.FeedPh = *v.FeedPh;
+  if (v.DosedPh) s.DosedPh = *v.DosedPh;
+  if (v.PhCorrection) s.PhCorrection = *v.PhCorrection;
+  if (v.AcidType) s.AcidType = *v.AcidType;
+  if (v.Recovery) s.Recovery = *v.Recovery;
+  if (v.PermeateFlow) s.PermeateFlow = *v.PermeateFlow;
+
+  const bool phRule = result.format == ImportFormat::DowProjectionHtml ||
+                      result.format == ImportFormat::DowProjectionText ||
+                      result.format == ImportFormat::OwnProjectionText;
+  if (phRule && s.FeedPh.num() < 1) {
+    s.FeedPh = 7;
+    out.phReset = true;
+  }
+  if (result.format != ImportFormat::CarolRop) s.BrineFixed = 0;
+  for (int i = 0; i <= 15; ++i) s.FeedAnalysis[i] = s.RawAnalysis[i];
+  s.TemperatureC = TemperatureToC(s.TemperatureEntered.num(), s.TemperatureUnit.text());
+  // The projection starts from DosedAnalysis: work it out from the imported
+  // analysis as a project load does, so that "Calculate" straight after an
+  // import never projects the previous water. FeedAnalysis stays the plain
+  // copy of the imported analysis, and the analysis itself stays as imported.
+  const Analysis imported = s.RawAnalysis, feed = s.FeedAnalysis;
+  RecalcAfterLoad(s);
+  s.RawAnalysis = imported;
+  s.FeedAnalysis = feed;
+  if (fileImport) s.ProjectFileName = std::string();
+  out.committed = true;
+  return out;
+}
+
+}  // namespace scl

@@ -1,0 +1,99 @@
+#pragma once
+// Importers of analyses from other RO design programs' output: Hydranautics
+// ".des" files, Dow projection pages saved as HTML, Toray CAROL ".ROP" files,
+// and projection text pasted from the clipboard (a Dow projection, or text
+// copied from one of our own PDF reports).
+//
+// Each file parser takes the file's bytes (Windows-1252); the paste parsers
+// take the clipboard's text in UTF-8 and read it in the same code page, so
+// that every position counts one character. Each returns what it found,
+// which values it could not find, and whether the text is refused.
+// Nothing touches the project state until ApplyImport commits a result; a
+// refused result, or one from a file that ended before its last field, is
+// never committed, so cancelling or refusing an import changes nothing.
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/state.h"
+#include "core/value.h"
+
+namespace scl {
+
+enum class ImportFormat {
+  HydranauticsDes,     // ".des"
+  DowProjectionHtml,   // ".html"
+  CarolRop,            // ".ROP"
+  DowProjectionText,   // "Paste Dow Projection"
+  OwnProjectionText,   // "Paste Scalora PDF"
+};
+
+enum class ImportStatus {
+  Found,       // the values below may be committed
+  Refused,     // not the expected program's output
+  EndedEarly,  // the file ended before its last field
+};
+
+// The values an import found; an empty optional is a value the import does
+// not set (or could not find), which keeps the state's value.
+struct ImportedValues {
+  std::optional<Value> PlantName;
+  std::optional<double> TemperatureEntered;
+  std::optional<std::string> TemperatureUnit;  // "C" or "F"
+  std::optional<double> FeedPh;
+  std::optional<double> DosedPh;
+  std::optional<int> PhCorrection;
+  std::optional<int> AcidType;
+  std::optional<double> Recovery;
+  std::optional<double> PermeateFlow;
+  std::array<std::optional<double>, 16> Ions{};  // mg/l by IonIndex 0..15
+};
+
+struct ImportResult {
+  ImportFormat format = ImportFormat::HydranauticsDes;
+  ImportStatus status = ImportStatus::Found;
+  std::string refusal;  // why the text was refused (status other than Found)
+  ImportedValues values;
+  std::vector<std::string> notFound;  // names of the values that could not be found
+  std::vector<std::string> notes;     // further things the user should be told
+};
+
+// The five parsers. Positions inside the text are 64-bit: pages of any length
+// are read.
+ImportResult ParseDesFile(std::string_view bytes);
+ImportResult ParseRopFile(std::string_view bytes);
+ImportResult ParseProjectionHtml(std::string_view bytes);
+ImportResult ParseProjectionText(std::string_view text);     // key word " Dow "
+ImportResult ParseOwnProjectionText(std::string_view text);  // key word " Orlena "
+
+// The texts of the messages the import window shows.
+inline constexpr const char* kNotDowProjection = "This file is not a Dow projection.";
+inline constexpr const char* kNotOwnProjection = "This text is not a Scalora projection.";
+inline constexpr const char* kPhResetMessage =
+    "The pH value is not valid, and has been reset to 7.0. This usually happens because a full "
+    "water analysis has not been input.";
+
+struct ApplyOutcome {
+  bool committed = false;
+  std::string refusal;  // why nothing was committed
+  bool phReset = false; // the pH rule set FeedPh to 7 (show kPhResetMessage)
+};
+
+// Commits a result to the state with the closing steps of its importer:
+// the found values; for ".des" and ".ROP" a RawAnalysis slot 0..15 without a
+// value becomes 0; for the HTML page and pasted text a FeedPh below 1 becomes
+// 7; BrineFixed := 0 (all but ".ROP"); FeedAnalysis 0..15 := RawAnalysis
+// 0..15; TemperatureC from TemperatureEntered and TemperatureUnit; after a
+// file import ProjectFileName is empty, so that Save waits for Save As.
+// ProjectSaved and ProjectionDone keep their values.
+// Refused here, changing nothing: a refused or cut-short result, a negative
+// concentration, or an analysis whose dissolved solids would reach
+// 1,000,000 mg/l.
+ApplyOutcome ApplyImport(ProjectState& s, const ImportResult& result);
+
+// Ion names as the analysis windows show them, by IonIndex 0..15.
+const char* IonDisplayName(int ion);
+
+}  // namespace scl

@@ -1,0 +1,587 @@
+#include "platform/DocComposer.h"
+
+#include <QFontMetricsF>
+#include <QHash>
+#include <QPageSize>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QSaveFile>
+#include <QSvgRenderer>
+#include <algorithm>
+#include <cmath>
+
+#include "platform/units.h"
+
+namespace scl {
+
+namespace {
+
+constexpr double kCellPad = 60;      // twips between a table cell's text and its column edge
+constexpr double kHatchStep = 90;    // twips between the lines of a hatched fill
+constexpr double kPenWidth = 15;     // twips: one pixel at 96 dpi, 0.75 pt on paper
+
+struct Run {
+  QString text;
+  bool tab = false;
+  bool lineEnd = false;
+};
+
+// Splits a text into runs of characters, tabs and line ends. A CR ends a
+// line; an LF is ignored, so CR LF counts once.
+std::vector<Run> SplitRuns(const QString& text) {
+  std::vector<Run> runs;
+  QString cur;
+  auto flush = [&] {
+    if (!cur.isEmpty()) runs.push_back({cur, false, false});
+    cur.clear();
+  };
+  for (QChar c : text) {
+    if (c == QChar(13)) {
+      flush();
+      runs.push_back({{}, false, true});
+    } else if (c == QChar(9)) {
+      flush();
+      runs.push_back({{}, true, false});
+    } else if (c != QChar(10)) {
+      cur += c;
+    }
+  }
+  flush();
+  return runs;
+}
+
+// Cached metrics: every width, ascent and line height of the layout comes
+// from QFontMetricsF of DocQFont, whose sizes are in twips as pixels. No
+// paint device is involved, so the numbers do not depend on the screen.
+const QFontMetricsF& Metrics(const DocFont& f) {
+  // Kept for the program's life and never destroyed: font objects must not
+  // outlive the application object in static destructors.
+  static auto& cache = *new QHash<QString, std::shared_ptr<QFontMetricsF>>;
+  const QString key = QStringLiteral("%1|%2|%3|%4|%5")
+                          .arg(f.name)
+                          .arg(f.size)
+                          .arg(f.bold)
+                          .arg(f.italic)
+                          .arg(f.underline);
+  auto it = cache.find(key);
+  if (it == cache.end()) it = cache.insert(key, std::make_shared<QFontMetricsF>(DocQFont(f)));
+  return **it;
+}
+
+QRectF Normal(double x1, double y1, double x2, double y2) {
+  return QRectF(QPointF(std::min(x1, x2), std::min(y1, y2)),
+                QPointF(std::max(x1, x2), std::max(y1, y2)));
+}
+
+void PaintHatch(QPainter& p, const QRectF& r, int pattern) {
+  p.save();
+  p.setClipRect(r, Qt::IntersectClip);
+  const bool horiz = pattern == 2 || pattern == 6;
+  const bool vert = pattern == 3 || pattern == 6;
+  const bool up = pattern == 4 || pattern == 7;
+  const bool down = pattern == 5 || pattern == 7;
+  if (horiz)
+    for (double y = r.top() + kHatchStep / 2; y < r.bottom(); y += kHatchStep)
+      p.drawLine(QPointF(r.left(), y), QPointF(r.right(), y));
+  if (vert)
+    for (double x = r.left() + kHatchStep / 2; x < r.right(); x += kHatchStep)
+      p.drawLine(QPointF(x, r.top()), QPointF(x, r.bottom()));
+  const double span = r.width() + r.height();
+  if (up)  // bottom left to top right
+    for (double d = kHatchStep / 2; d < span; d += kHatchStep)
+      p.drawLine(QPointF(r.left() + d, r.bottom()), QPointF(r.left() + d - r.height(), r.top()));
+  if (down)  // top left to bottom right
+    for (double d = kHatchStep / 2; d < span; d += kHatchStep)
+      p.drawLine(QPointF(r.left() + d - r.height(), r.bottom()), QPointF(r.left() + d, r.top()));
+  p.restore();
+}
+
+void PaintPicture(QPainter& p, const QString& path, const QRectF& r) {
+  if (path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive)) {
+    static auto& cache = *new QHash<QString, std::shared_ptr<QSvgRenderer>>;  // see Metrics
+    auto it = cache.find(path);
+    if (it == cache.end()) {
+      auto renderer = std::make_shared<QSvgRenderer>(path);
+      renderer->setAspectRatioMode(Qt::KeepAspectRatio);  // centred in the rectangle
+      it = cache.insert(path, renderer);
+    }
+    if ((*it)->isValid()) (*it)->render(&p, r);
+    return;
+  }
+  QImage img(path);
+  if (img.isNull() || img.width() <= 0 || img.height() <= 0) return;
+  QSizeF fitted = QSizeF(img.size()).scaled(r.size(), Qt::KeepAspectRatio);
+  QRectF target(QPointF(0, 0), fitted);
+  target.moveCenter(r.center());
+  p.drawImage(target, img);
+}
+
+}  // namespace
+
+QString DocFamilyFor(const QString& name) {
+  // The same mapping as the windows' fonts.
+  return ui::MapFontFamily(name.trimmed().isEmpty() ? QStringLiteral("Arial") : name);
+}
+
+QFont DocQFont(const DocFont& f) {
+  QFont q(DocFamilyFor(f.name));
+  q.setPixelSize(std::max(1, static_cast<int>(std::lround(f.size * 20.0))));
+  q.setBold(f.bold);
+  q.setItalic(f.italic);
+  q.setUnderline(f.underline);
+  q.setHintingPreference(QFont::PreferNoHinting);
+  q.setKerning(true);
+  q.setStyleStrategy(QFont::PreferOutline);
+  return q;
+}
+
+QStringList DocPage::lines() const {
+  QStringList out;
+  double lastY = -1e9;
+  for (const DocItem& it : items) {
+    if (it.kind != DocItem::Kind::Text) continue;
+    if (!out.isEmpty() && std::abs(it.y1 - lastY) < 1.0) {
+      out.back() += QLatin1Char(' ') + it.text;
+    } else {
+      out.push_back(it.text);
+    }
+    lastY = it.y1;
+  }
+  return out;
+}
+
+DocComposer::DocComposer() = default;
+
+double DocComposer::NextTabStop(double x) {
+  return kTabOrigin + (std::floor((x - kTabOrigin) / kTabInterval + 1e-9) + 1) * kTabInterval;
+}
+
+void DocComposer::SetPageSize(double w, double h) {
+  pageW_ = w > kMarginLeft + kMarginRight + 1000 ? w : pageW_;
+  pageH_ = h > kMarginTop + kMarginBottom + 1000 ? h : pageH_;
+}
+
+void DocComposer::SetMarginBottom(double twips) {
+  marginBottom_ = std::clamp(twips, 0.0, pageH_ / 2);
+}
+
+void DocComposer::StartDocument() {
+  pages_.clear();
+  pages_.emplace_back();
+  open_ = true;
+  curX_ = marginLeft_;
+  curY_ = marginTop_;
+  lineH_ = 0;
+}
+
+void DocComposer::NewPage() {
+  pages_.emplace_back();
+  curX_ = marginLeft_;
+  curY_ = marginTop_;
+  lineH_ = 0;
+}
+
+void DocComposer::EndDocument() { open_ = false; }
+
+void DocComposer::ClearDocument() {
+  pages_.clear();
+  open_ = false;
+  curX_ = marginLeft_;
+  curY_ = marginTop_;
+  lineH_ = 0;
+}
+
+void DocComposer::ensurePage() {
+  if (pages_.empty()) pages_.emplace_back();
+}
+
+DocPage& DocComposer::page() {
+  ensurePage();
+  return pages_.back();
+}
+
+void DocComposer::SetCursorY(double y) {
+  curY_ = y;
+  lineH_ = 0;
+}
+
+double DocComposer::measure(const DocFont& f, const QString& s) const {
+  return Metrics(f).horizontalAdvance(s);
+}
+double DocComposer::fontAscent(const DocFont& f) const { return Metrics(f).ascent(); }
+double DocComposer::fontLineHeight(const DocFont& f) const { return Metrics(f).lineSpacing(); }
+double DocComposer::MeasureTextWidth(const QString& text) const { return measure(font_, text); }
+double DocComposer::LineHeight() const { return fontLineHeight(font_); }
+
+void DocComposer::newLine() {
+  curY_ += lineH_ > 0 ? lineH_ : fontLineHeight(font_);
+  curX_ = marginLeft_;
+  lineH_ = 0;
+}
+
+// A line that would reach below the bottom margin goes to a new page; the
+// cursor keeps its place across the line (a break inside a line keeps x).
+void DocComposer::breakPageIfNeeded(double height) {
+  const double bottom = pageH_ - marginBottom_;
+  if (curY_ + height > bottom && curY_ > marginTop_) {
+    const double x = curX_;
+    NewPage();
+    curX_ = x;
+  }
+}
+
+void DocComposer::placeRun(const QString& run) {
+  const double h = fontLineHeight(font_);
+  breakPageIfNeeded(h);
+  DocItem it;
+  it.kind = DocItem::Kind::Text;
+  it.text = run;
+  it.font = font_;
+  it.x1 = curX_;
+  it.y1 = curY_;
+  const double w = measure(font_, run);
+  it.x2 = curX_ + w;
+  it.y2 = curY_ + h;
+  it.ascent = fontAscent(font_);
+  page().items.push_back(std::move(it));
+  curX_ += w;
+  lineH_ = std::max(lineH_, h);
+}
+
+void DocComposer::PrintText(const QString& text) {
+  ensurePage();
+  const double right = pageW_ - marginRight_;
+  for (const Run& r : SplitRuns(text)) {
+    if (r.lineEnd) {
+      newLine();
+      continue;
+    }
+    if (r.tab) {
+      // Next stop strictly to the right of the cursor; none left on the
+      // line: continue at the left margin of the next line.
+      const double stop = NextTabStop(curX_);
+      if (stop > right) {
+        newLine();
+      } else {
+        curX_ = stop;
+      }
+      continue;
+    }
+    QString rest = r.text;
+    while (!rest.isEmpty()) {
+      const double avail = right - curX_;
+      if (measure(font_, rest) <= avail) {
+        placeRun(rest);
+        break;
+      }
+      // The longest part that ends before a blank and fits.
+      int cut = -1;
+      for (int i = rest.size() - 1; i > 0; --i) {
+        if (rest[i] == QLatin1Char(' ') && measure(font_, rest.left(i)) <= avail) {
+          cut = i;
+          break;
+        }
+      }
+      if (cut < 0 && curX_ > marginLeft_ + 0.5) {
+        // Nothing fits after what the line already holds: next line.
+        newLine();
+        while (rest.startsWith(QLatin1Char(' '))) rest.remove(0, 1);
+        continue;
+      }
+      if (cut < 0) {
+        // One word wider than the whole line: break it between characters.
+        cut = 1;
+        while (cut < rest.size() && measure(font_, rest.left(cut + 1)) <= avail) ++cut;
+        placeRun(rest.left(cut));
+        rest.remove(0, cut);
+      } else {
+        placeRun(rest.left(cut));
+        rest.remove(0, cut);
+      }
+      newLine();
+      while (rest.startsWith(QLatin1Char(' '))) rest.remove(0, 1);
+    }
+  }
+}
+
+void DocComposer::PrintParagraph(const QString& text) {
+  ensurePage();
+  if (lineH_ > 0) newLine();  // a paragraph starts on a line of its own
+  const double left = marginLeft_;
+  const double right = pageW_ - marginRight_;
+  const double width = right - left;
+  QString body = text;
+  body.replace(QChar(9), QLatin1Char(' '));
+  body.remove(QChar(10));
+  const QStringList paras = body.split(QChar(13));
+  for (const QString& para : paras) {
+    // Wrap the paragraph into lines that fit between the margins.
+    QStringList lines;
+    QString rest = para;
+    while (measure(font_, rest) > width) {
+      int cut = -1;
+      for (int i = rest.size() - 1; i > 0; --i)
+        if (rest[i] == QLatin1Char(' ') && measure(font_, rest.left(i)) <= width) {
+          cut = i;
+          break;
+        }
+      if (cut < 0) {
+        cut = 1;
+        while (cut < rest.size() && measure(font_, rest.left(cut + 1)) <= width) ++cut;
+      }
+      lines << rest.left(cut);
+      rest.remove(0, cut);
+      while (rest.startsWith(QLatin1Char(' '))) rest.remove(0, 1);
+    }
+    lines << rest;
+    for (const QString& line : lines) {
+      const double w = measure(font_, line);
+      if (alignment_ == 1)
+        curX_ = left + (width - w) / 2;
+      else if (alignment_ == 2)
+        curX_ = right - w;
+      else
+        curX_ = left;
+      if (!line.isEmpty()) placeRun(line);
+      newLine();
+    }
+  }
+}
+
+void DocComposer::DrawFigure(int kind) {
+  ensurePage();
+  DocItem it;
+  // Nothing is drawn past the page: corners are kept on the paper. A box
+  // whose top lies below its bottom began on an earlier page (its text ran
+  // on to this one), so on this page it runs from the top margin.
+  double y1 = fy1_, y2 = fy2_;
+  if (kind == 2 && y1 > y2) y1 = marginTop_;
+  auto cx = [&](double x) { return std::clamp(x, 0.0, pageW_); };
+  auto cy = [&](double y) { return std::clamp(y, 0.0, pageH_); };
+  it.x1 = cx(fx1_);
+  it.y1 = cy(y1);
+  it.x2 = cx(fx2_);
+  it.y2 = cy(y2);
+  if (kind == 1) {
+    it.kind = DocItem::Kind::Line;
+  } else if (kind == 2) {
+    it.kind = DocItem::Kind::Rect;
+    it.fill = fill_;
+    it.fillColor = fillColor_;
+  } else {
+    return;
+  }
+  page().items.push_back(std::move(it));
+}
+
+void DocComposer::DrawPicture(const QString& path) {
+  if (path.isEmpty()) return;  // no picture: nothing to draw
+  ensurePage();
+  DocItem it;
+  it.kind = DocItem::Kind::Picture;
+  const QRectF r = Normal(fx1_, fy1_, fx2_, fy2_).intersected(QRectF(0, 0, pageW_, pageH_));
+  if (r.isEmpty()) return;
+  it.x1 = r.left();
+  it.y1 = r.top();
+  it.x2 = r.right();
+  it.y2 = r.bottom();
+  it.picture = path;
+  page().items.push_back(std::move(it));
+}
+
+void DocComposer::AddTableRow(const QString& row) {
+  ensurePage();
+  // "<fmt>|<fmt>;cell|cell;": the part before the first ";" is the column
+  // format, the part up to the next ";" the cells. A "+" in a column's
+  // format is accepted and changes nothing: every column has the width it
+  // states, and a cell's text wraps inside its column.
+  const int semi = row.indexOf(QLatin1Char(';'));
+  if (semi < 0) return;
+  const QStringList fmts = row.left(semi).split(QLatin1Char('|'));
+  QString cellText = row.mid(semi + 1);
+  if (cellText.endsWith(QLatin1Char(';'))) cellText.chop(1);
+  const QStringList cells = cellText.split(QLatin1Char('|'));
+
+  struct Col {
+    bool right = false;
+    double width = 0;
+  };
+  std::vector<Col> cols;
+  for (QString f : fmts) {
+    f = f.trimmed();
+    Col c;
+    if (f.startsWith(QLatin1Char('>'))) {
+      c.right = true;
+      f.remove(0, 1);
+    } else if (f.startsWith(QLatin1Char('<'))) {
+      f.remove(0, 1);
+    }
+    f.remove(QLatin1Char('+'));
+    c.width = std::max(0.0, f.toDouble());
+    cols.push_back(c);
+  }
+  if (lineH_ > 0) newLine();  // a row starts on a line of its own
+
+  const double h = fontLineHeight(font_);
+  // Wrap each cell inside its column.
+  std::vector<QStringList> wrapped(cols.size());
+  int rowLines = 1;
+  for (size_t i = 0; i < cols.size(); ++i) {
+    QString rest = i < static_cast<size_t>(cells.size()) ? cells[static_cast<int>(i)] : QString();
+    const double avail = std::max(1.0, cols[i].width - 2 * kCellPad);
+    QStringList lines;
+    while (measure(font_, rest) > avail) {
+      int cut = -1;
+      for (int k = rest.size() - 1; k > 0; --k)
+        if (rest[k] == QLatin1Char(' ') && measure(font_, rest.left(k)) <= avail) {
+          cut = k;
+          break;
+        }
+      if (cut < 0) {
+        cut = 1;
+        while (cut < rest.size() && measure(font_, rest.left(cut + 1)) <= avail) ++cut;
+      }
+      lines << rest.left(cut);
+      rest.remove(0, cut);
+      while (rest.startsWith(QLatin1Char(' '))) rest.remove(0, 1);
+    }
+    lines << rest;
+    wrapped[i] = lines;
+    rowLines = std::max(rowLines, static_cast<int>(lines.size()));
+  }
+  const double rowH = rowLines * h;
+  const double bottom = pageH_ - marginBottom_;
+  if (curY_ + rowH > bottom && curY_ > marginTop_) NewPage();
+
+  double x = marginLeft_;
+  const double top = curY_;
+  for (size_t i = 0; i < cols.size(); ++i) {
+    for (int l = 0; l < wrapped[i].size(); ++l) {
+      const QString& t = wrapped[i][l];
+      if (t.trimmed().isEmpty()) continue;
+      const double w = measure(font_, t);
+      DocItem it;
+      it.kind = DocItem::Kind::Text;
+      it.text = t;
+      it.font = font_;
+      it.x1 = cols[i].right ? x + cols[i].width - kCellPad - w : x + kCellPad;
+      it.y1 = top + l * h;
+      it.x2 = it.x1 + w;
+      it.y2 = it.y1 + h;
+      it.ascent = fontAscent(font_);
+      page().items.push_back(std::move(it));
+    }
+    x += cols[i].width;
+  }
+  curY_ = top + rowH;
+  curX_ = marginLeft_;
+  lineH_ = 0;
+}
+
+void DocComposer::PaintPage(QPainter& p, int index) const {
+  if (index < 0 || index >= PageCount()) return;
+  p.save();
+  p.setRenderHint(QPainter::Antialiasing, true);
+  p.setRenderHint(QPainter::TextAntialiasing, true);
+  p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+  QPen pen(Qt::black);
+  pen.setWidthF(kPenWidth);
+  p.setPen(pen);
+  p.setBrush(Qt::NoBrush);
+  for (const DocItem& it : pages_[static_cast<size_t>(index)].items) {
+    switch (it.kind) {
+      case DocItem::Kind::Text:
+        p.setFont(DocQFont(it.font));
+        p.drawText(QPointF(it.x1, it.y1 + it.ascent), it.text);
+        break;
+      case DocItem::Kind::Line:
+        p.drawLine(QPointF(it.x1, it.y1), QPointF(it.x2, it.y2));
+        break;
+      case DocItem::Kind::Rect: {
+        const QRectF r = Normal(it.x1, it.y1, it.x2, it.y2);
+        if (it.fill == 0) p.fillRect(r, it.fillColor);
+        if (it.fill >= 2 && it.fill <= 7) PaintHatch(p, r, it.fill);
+        p.drawRect(r);
+        break;
+      }
+      case DocItem::Kind::Picture:
+        PaintPicture(p, it.picture, Normal(it.x1, it.y1, it.x2, it.y2));
+        break;
+    }
+  }
+  p.restore();
+}
+
+bool DocComposer::WritePdf(const QString& path, QString* error) const {
+  // Written through a save file: a failed write leaves no half file behind
+  // and is reported, never taken for success.
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) {
+    if (error) *error = file.errorString();
+    return false;
+  }
+  {
+    QPdfWriter writer(&file);
+    writer.setResolution(1440);
+    writer.setPageSize(QPageSize(QSizeF(pageW_ / 1440.0, pageH_ / 1440.0), QPageSize::Inch));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    writer.setCreator(QStringLiteral("Scalora"));
+    QPainter p;
+    if (!p.begin(&writer)) {
+      if (error) *error = QStringLiteral("The PDF file could not be started.");
+      file.cancelWriting();
+      return false;
+    }
+    for (int i = 0; i < PageCount(); ++i) {
+      if (i > 0 && !writer.newPage()) {
+        if (error) *error = QStringLiteral("A page could not be added to the PDF file.");
+        p.end();
+        file.cancelWriting();
+        return false;
+      }
+      PaintPage(p, i);
+    }
+    if (!p.end()) {
+      if (error) *error = QStringLiteral("The PDF file could not be completed.");
+      file.cancelWriting();
+      return false;
+    }
+  }
+  if (!file.commit()) {
+    if (error) *error = file.errorString();
+    return false;
+  }
+  return true;
+}
+
+bool DocComposer::Print(QPrinter& printer, QString* error) const {
+  printer.setFullPage(true);
+  printer.setPageSize(QPageSize(QSizeF(pageW_ / 1440.0, pageH_ / 1440.0), QPageSize::Inch));
+  QPainter p;
+  if (!p.begin(&printer)) {
+    if (error) *error = QStringLiteral("The printer could not be started.");
+    return false;
+  }
+  // The paper may differ from the page: fit the page, keeping its shape.
+  const QRectF paper = printer.paperRect(QPrinter::DevicePixel);
+  const double scale = std::min(paper.width() / pageW_, paper.height() / pageH_);
+  for (int i = 0; i < PageCount(); ++i) {
+    if (i > 0 && !printer.newPage()) {
+      if (error) *error = QStringLiteral("The printer did not take the next page.");
+      p.end();
+      return false;
+    }
+    p.save();
+    p.scale(scale, scale);
+    PaintPage(p, i);
+    p.restore();
+  }
+  const bool ok = p.end() && printer.printerState() != QPrinter::Error &&
+                  printer.printerState() != QPrinter::Aborted;
+  if (!ok && error) *error = QStringLiteral("The print job failed.");
+  return ok;
+}
+
+}  // namespace scl

@@ -1,0 +1,223 @@
+#pragma once
+// The document composer: composes a report page by page in twips (1440 to the
+// inch, from the page's top left corner), records each page as a list of
+// drawing primitives, and then draws those recorded pages to the preview, to a
+// printer and to a PDF file. Layout happens once, against one source of font
+// metrics, so the three outputs show the same lines, breaks and positions.
+//
+// Text model: PrintText puts text at the cursor and leaves the cursor after it;
+// a carriage return (13) ends the line (a line feed, 10, is ignored), a tab (9)
+// moves to the next tab stop, and text that does not fit before the right
+// margin wraps at a blank onto the next line at the left margin. Text that
+// would reach past the bottom margin continues at the top of a new page.
+// Every setting (font, alignment, figure corners, fill) stays until changed,
+// across pages too.
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QPainter;
+class QPrinter;
+
+namespace scl {
+
+// Font settings of a piece of text.
+struct DocFont {
+  QString name = QStringLiteral("Arial");
+  double size = 10.0;  // points
+  bool bold = false;
+  bool italic = false;
+  bool underline = false;
+  bool operator==(const DocFont&) const = default;
+};
+
+// The Qt font that draws (and measures) a DocFont. Sizes are set in twips as
+// pixels, so that on a twip-scaled painter a point is 20 units everywhere.
+// "Arial" and "MS Sans Serif" map to Liberation Sans, "Times New Roman" to
+// Liberation Serif and "Courier New" to Liberation Mono (the windows' own
+// mapping): the metric-compatible faces the layouts were designed for.
+QFont DocQFont(const DocFont& f);
+QString DocFamilyFor(const QString& name);
+
+// The recorded primitives of a page.
+struct DocItem {
+  enum class Kind { Text, Line, Rect, Picture };
+  Kind kind = Kind::Text;
+  // Text: its left edge x1 and top y1, its width (x2 - x1) and height (y2 - y1);
+  // line: from (x1, y1) to (x2, y2); rectangle and picture: the corners.
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  QString text;        // Text: the run's characters (no tabs, no line ends)
+  DocFont font;        // Text
+  double ascent = 0;   // Text: baseline = y1 + ascent
+  int fill = 1;        // Rect: fill pattern (0 solid, 1 hollow, 2..7 hatches)
+  QColor fillColor = Qt::black;
+  QString picture;     // Picture: the picture's file or resource path
+};
+
+struct DocPage {
+  std::vector<DocItem> items;
+  // All texts of the page, in the order they were laid out, runs of one line
+  // joined by a blank; for tests and searches.
+  QStringList lines() const;
+};
+
+class DocComposer {
+ public:
+  DocComposer();
+
+  // ---- Document
+  void StartDocument();  // begin a new document (the old one is dropped)
+  void NewPage();        // start an empty page; cursor to the top left margin
+  void EndDocument();    // complete the document
+  void ClearDocument();  // empty the document
+  bool IsDocumentOpen() const { return open_; }
+  void SetPreviewMode(bool on) { previewMode_ = on; }
+  bool PreviewMode() const { return previewMode_; }
+
+  // ---- Page geometry (twips). The page size is set before StartDocument.
+  void SetPageSize(double widthTwips, double heightTwips);
+  double PageWidth() const { return pageW_; }
+  double PageHeight() const { return pageH_; }
+  double MarginLeft() const { return marginLeft_; }
+  double MarginRight() const { return marginRight_; }
+  double MarginTop() const { return marginTop_; }
+  double MarginBottom() const { return marginBottom_; }
+  // The bottom margin: text that would reach below PageHeight() - margin
+  // continues on a new page. A page with a footer of its own raises it above
+  // the footer once the footer is drawn. Kept between 0 and half the page.
+  void SetMarginBottom(double twips);
+  static constexpr double DefaultMarginBottom() { return kMarginBottom; }
+  // The tab stop that follows position x (strictly to its right).
+  static double NextTabStop(double x);
+
+  // ---- Fonts and alignment
+  void SetFontName(const QString& name) { font_.name = name; }
+  void SetFontSize(double points) { font_.size = points; }
+  void SetFontBold(bool on) { font_.bold = on; }
+  void SetFontItalic(bool on) { font_.italic = on; }
+  void SetFontUnderline(bool on) { font_.underline = on; }
+  const DocFont& Font() const { return font_; }
+  QString FontName() const { return font_.name; }
+  double FontSize() const { return font_.size; }
+  bool FontBold() const { return font_.bold; }
+  bool FontItalic() const { return font_.italic; }
+  bool FontUnderline() const { return font_.underline; }
+  // 0 left, 1 centred, 2 flush right; governs PrintParagraph.
+  void SetTextAlignment(int a) { alignment_ = a; }
+  int TextAlignment() const { return alignment_; }
+
+  // ---- Cursor (twips)
+  double CursorX() const { return curX_; }
+  double CursorY() const { return curY_; }
+  void SetCursorX(double x) { curX_ = x; }
+  void SetCursorY(double y);
+
+  // ---- Text
+  void PrintText(const QString& text);
+  void PrintParagraph(const QString& text);
+  double MeasureTextWidth(const QString& text) const;  // current font, twips
+  double LineHeight() const;                           // current font, twips
+
+  // ---- Figures and pictures
+  void SetFigureX1(double v) { fx1_ = v; }
+  void SetFigureY1(double v) { fy1_ = v; }
+  void SetFigureX2(double v) { fx2_ = v; }
+  void SetFigureY2(double v) { fy2_ = v; }
+  double FigureX1() const { return fx1_; }
+  double FigureY1() const { return fy1_; }
+  double FigureX2() const { return fx2_; }
+  double FigureY2() const { return fy2_; }
+  // 0 solid, 1 hollow, 2 horizontal, 3 vertical, 4 upward diagonal,
+  // 5 downward diagonal, 6 cross, 7 diagonal cross.
+  void SetFillPattern(int p) { fill_ = p; }
+  int FillPattern() const { return fill_; }
+  void SetFillColor(const QColor& c) { fillColor_ = c; }
+  // 1 a line from corner 1 to corner 2, 2 a rectangle with the current fill.
+  void DrawFigure(int kind);
+  // A picture (file or ":/" resource path; SVG or any image Qt reads),
+  // scaled into the figure rectangle keeping its shape. An empty path draws
+  // nothing.
+  void DrawPicture(const QString& path);
+
+  // ---- Tables
+  // One row: "<fmt>|<fmt>|...;cell|cell|...;". A column format is "<" (left)
+  // or ">" (right aligned), an optional "+" and the width in twips.
+  void AddTableRow(const QString& row);
+
+  // ---- Settings kept for the callers but without effect on the layout.
+  void SetFrameSetting(int v) { frameSetting_ = v; }
+  void SetCleaningPageSetting(int v) { cleaningSetting_ = v; }
+  void SetSectionSetting(int v) { sectionSetting_ = v; }
+
+  // ---- The recorded document
+  const std::vector<DocPage>& Pages() const { return pages_; }
+  int PageCount() const { return static_cast<int>(pages_.size()); }
+
+  // ---- Output. Each draws the recorded pages exactly as laid out.
+  // Draws page `index` with the painter already scaled so that one unit is
+  // one twip and (0,0) is the page's top left corner.
+  void PaintPage(QPainter& p, int index) const;
+  // Writes the document as a PDF file; false (with a reason) when the file
+  // cannot be written.
+  bool WritePdf(const QString& path, QString* error = nullptr) const;
+  // Sends the document to a printer; false when the print job fails.
+  bool Print(QPrinter& printer, QString* error = nullptr) const;
+
+ private:
+  // Margins and tab stops are decided once, here, for every report page
+  // (measured with the Liberation faces that stand in for Arial):
+  //  - tab stops every 900 twips, one of them at 1440 (one inch): 540, 1440,
+  //    2340, 3240, 4140 ... With them the value columns of the report line
+  //    up: "Project:" + 3 tabs, "Permeate Flowrate:" + 2 tabs and "System
+  //    Recovery:" + 2 tabs reach 4140; "Water Source:" + 2 tabs and "Water
+  //    Temperature:" + 1 tab reach 3240; "Tarox Choice:", "Dosage:" and
+  //    "Usage:" + 3 tabs and "Chemical choice:" + 2 tabs reach 4140; the
+  //    right-hand column ("Product Choice" + 6 tabs, a product name or a dose
+  //    + 3 tabs) reaches 7740, and its longest lines still end before the
+  //    right margin;
+  //  - a left margin of 720 twips lies inside the boxes that every block
+  //    draws from 0.03 to 0.97 of the page width, and a 2000 + 4 x 2200 twip
+  //    table from there still ends inside the box of an A4 page;
+  //  - a right margin of 600 twips leaves room for a chart's last axis label
+  //    at 0.9 of the page width;
+  //  - top and bottom margins of 600 twips: the bottom one lies below the
+  //    footer and the contact block, so only body text that really reaches
+  //    the foot of the page moves on to a new page.
+  static constexpr double kMarginLeft = 720;
+  static constexpr double kMarginRight = 600;
+  static constexpr double kMarginTop = 600;
+  static constexpr double kMarginBottom = 600;
+  static constexpr double kTabOrigin = 540;
+  static constexpr double kTabInterval = 900;
+
+  DocPage& page();
+  void ensurePage();
+  void newLine();
+  void breakPageIfNeeded(double height);
+  void placeRun(const QString& run);
+  double fontAscent(const DocFont& f) const;
+  double fontLineHeight(const DocFont& f) const;
+  double measure(const DocFont& f, const QString& s) const;
+
+  double pageW_ = 11906, pageH_ = 16838;  // A4
+  double marginLeft_ = kMarginLeft, marginRight_ = kMarginRight;
+  double marginTop_ = kMarginTop, marginBottom_ = kMarginBottom;
+  DocFont font_;
+  int alignment_ = 0;
+  double curX_ = kMarginLeft, curY_ = kMarginTop;
+  double lineH_ = 0;  // tallest line height on the current line so far
+  double fx1_ = 0, fy1_ = 0, fx2_ = 0, fy2_ = 0;
+  int fill_ = 1;
+  QColor fillColor_ = Qt::black;
+  int frameSetting_ = 0, cleaningSetting_ = 0, sectionSetting_ = 0;
+  bool open_ = false;
+  bool previewMode_ = true;
+  std::vector<DocPage> pages_;
+};
+
+}  // namespace scl

@@ -1,0 +1,177 @@
+#include "report/newprint.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QResizeEvent>
+#include <QStandardPaths>
+
+#include "core/state.h"
+#include "platform/DocPreview.h"
+#include "platform/controls.h"
+#include "platform/msgbox.h"
+#include "platform/units.h"
+
+namespace scl {
+
+namespace {
+
+struct BoxDesign {
+  const char* name;
+  const char* caption;
+  int top;
+  int width;
+};
+// On screen "Projection Graph" stands above "Scaling Potential"; the report
+// takes the scaling-potential page first (the order of ReportSections()).
+constexpr BoxDesign kBoxes[9] = {
+    {"Check6", "Summary Page", 120, 1815},
+    {"Check7", "Dechlorination", 480, 1815},
+    {"Check8", "Coagulant", 840, 1815},
+    {"Check9", "Biocide ", 1200, 1815},
+    {"check1", "Antiscalant Projection", 1560, 2175},
+    {"Check2", "Scaling Potential", 2280, 2415},
+    {"Check3", "Projection Graph", 1920, 2415},
+    {"Check10", "Cleaning Instructions", 2640, 2415},
+    {"Check11", "Chemical Quotation Request", 3000, 2415},
+};
+
+// The folder a PDF goes to when the design has no project file.
+QString FallbackPdfFolder() {
+  QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  if (docs.isEmpty() || !QFileInfo(docs).isDir()) docs = QDir::homePath();
+  return QDir::toNativeSeparators(docs);
+}
+
+}  // namespace
+
+newprint::newprint() : Form("newprint", ui::FormKind::TopLevelMaximised) {}
+
+bool newprint::PrinterAvailable() {
+  QPrinter& p = ui::ProgramPrinter();
+  if (p.outputFormat() == QPrinter::PdfFormat) return !p.outputFileName().isEmpty();
+  return !QPrinterInfo::availablePrinterNames().isEmpty() && p.isValid() &&
+         !p.printerName().isEmpty();
+}
+
+void newprint::onLoad() {
+  setCaption("Printing .....");
+  setAutoFillBackground(true);
+  setDesignSize(10320, 5880);
+
+  for (size_t i = 0; i < boxes_.size(); ++i) {
+    const BoxDesign& d = kBoxes[i];
+    auto* box = ui::Make<ui::CheckBox>(this, d.name, 240, d.top, d.width, 375);
+    box->setCaption(d.caption);
+    box->setValue(1);
+    box->setStyleSheet("background-color: white;");
+    boxes_[i] = box;
+  }
+  boxes_[8]->setValue(0);
+  background_ = ui::Make<ui::CheckBox>(this, "Check4", 240, 4320, 2535, 255);
+  background_->setCaption("Include background logo");
+  background_->setValue(1);
+  background_->setStyleSheet("background-color: white;");
+
+  // Where "Print " goes; without a printer the window says so.
+  printerLabel_ = ui::Make<ui::Label>(this, "Label1", 120, 4800, 2295, 495);
+  printerLabel_->setStyleSheet("background-color: white;");
+  printerLabel_->setWordWrap(true);
+  printerLabel_->setCaption(PrinterAvailable() ? ui::ProgramPrinter().printerName()
+                                               : QString(kNoPrinter));
+
+  auto* print = ui::Make<ui::PictureButton>(this, "Command1", 240, 7200, 855, 570);
+  print->setCaption("Print ");
+  auto* cancel = ui::Make<ui::PictureButton>(this, "Command3", 1200, 7200, 855, 570);
+  cancel->setCaption("Cancel");
+  auto* pdf = ui::Make<ui::PictureButton>(this, "Command2", 240, 7920, 1815, 495);
+  pdf->setCaption("Create Adobe PDF");
+  for (ui::PictureButton* b : {print, cancel, pdf}) ui::SetFont(b, "Arial", 8.25, true);
+
+  preview_ = new DocPreview(this);
+  preview_->setObjectName("VSPrinter2");
+  ui::Place(preview_, 3000, 120, 6735, 8175);
+  preview_->setDocument(&doc_);
+  preview_->show();
+
+  dialog_.defaultExt = "pdf";
+  dialog_.filter = "PDF Files (*.pdf)| *.pdf";
+
+  // The quotation request is offered ticked when the enquiry holds packs.
+  if (report::QuotationTickedAtOpening(State())) boxes_[8]->setValue(1);
+
+  // Built once here; from now on every box's click rebuilds it.
+  doc_.SetPreviewMode(true);
+  BuildReport();
+  for (ui::CheckBox* box : boxes_) connect(box, &ui::CheckBox::click, this, &newprint::Rebuild);
+  connect(background_, &ui::CheckBox::click, this, &newprint::Rebuild);
+  connect(print, &ui::PictureButton::click, this, &newprint::PrintClick);
+  connect(cancel, &ui::PictureButton::click, this, [this] { closeForm(); });
+  connect(pdf, &ui::PictureButton::click, this, &newprint::ExportPdf);
+}
+
+void newprint::BuildReport() {
+  for (size_t i = 0; i < boxes_.size(); ++i) sections_[i].ticked = boxes_[i]->value() == 1;
+  report::PageContext ctx{doc_, State(), Tables()};
+  ctx.background = background_->value() == 1;
+  ctx.logoPicture = ui::AssetPath("logo.svg");
+  ctx.backgroundPicture = ui::AssetPath("background.svg");
+  report::BuildReport(ctx, sections_);
+  for (size_t i = 0; i < boxes_.size(); ++i)
+    if (!sections_[i].enabled) boxes_[i]->setEnabled(false);
+  if (preview_) preview_->refresh();
+}
+
+void newprint::Rebuild() {
+  doc_.ClearDocument();
+  BuildReport();
+}
+
+void newprint::PrintClick() {
+  if (!PrinterAvailable()) {
+    ui::MsgBox(kNoPrinterMessage);
+    return;
+  }
+  doc_.SetPreviewMode(false);
+  doc_.ClearDocument();
+  BuildReport();
+  QString error;
+  const bool printed = doc_.Print(ui::ProgramPrinter(), &error);
+  doc_.SetPreviewMode(true);
+  if (!printed) {
+    ui::MsgBox("The report could not be printed. " + error, ui::MsgStyle::CriticalOk);
+    return;
+  }
+  closeForm();
+}
+
+void newprint::ExportPdf() {
+  const std::string proposal = report::ProposePdfPath(
+      State().ProjectFileName.text(), FallbackPdfFolder().toStdString(),
+      [](const std::string& p) { return QFileInfo::exists(QString::fromStdString(p)); });
+  const QString proposed = QString::fromStdString(proposal);
+  dialog_.fileName = proposed;
+  dialog_.initDir = QFileInfo(QDir::fromNativeSeparators(proposed)).absolutePath();
+  if (!dialog_.showSave(this)) return;  // cancelled: nothing written, nothing said
+  const QString file = dialog_.fileName;
+  QString error;
+  if (!doc_.WritePdf(file, &error)) {
+    ui::MsgBox("The PDF file " + file + " could not be written. " + error,
+               ui::MsgStyle::CriticalOk);
+    return;
+  }
+  ui::MsgBox("Projection written to " + file);
+}
+
+void newprint::resizeEvent(QResizeEvent* e) {
+  Form::resizeEvent(e);
+  if (!preview_) return;
+  // The preview is 0.9 of the window's height and 0.7 of that wide: the
+  // shape of a page.
+  const int h = static_cast<int>(0.9 * window()->frameGeometry().height());
+  const int w = static_cast<int>(0.7 * h);
+  preview_->setGeometry(ui::Px(3000), ui::Px(120), std::max(w, 1), std::max(h, 1));
+}
+
+}  // namespace scl

@@ -1,0 +1,61 @@
+#pragma once
+// The print window "Printing .....": the report's sections as check boxes,
+// the preview of the report, "Print ", "Cancel" and "Create Adobe PDF".
+// It reads the design and writes none of it. It is built afresh at each
+// opening and closes after printing, on "Cancel" and when another window of
+// the program becomes the active one (never because of its own message boxes
+// or save dialog).
+#include <array>
+
+#include "platform/DocComposer.h"
+#include "platform/commondialog.h"
+#include "platform/forms.h"
+#include "report/report_pages.h"
+
+namespace scl {
+
+class DocPreview;
+namespace ui {
+class CheckBox;
+class Label;
+class PictureButton;
+}  // namespace ui
+
+class newprint : public ui::Form {
+  Q_OBJECT
+ public:
+  newprint();
+
+  // The document the preview shows and "Create Adobe PDF" writes.
+  const DocComposer& document() const { return doc_; }
+
+  // The texts the window shows.
+  static constexpr const char* kNoPrinter = "No printer is installed";
+  static constexpr const char* kNoPrinterMessage =
+      "No printer is installed, so the report cannot be printed. Use \"Create Adobe PDF\" to "
+      "keep it as a PDF file.";
+
+  // Whether the program's printer can take a print job.
+  static bool PrinterAvailable();
+
+ protected:
+  void onLoad() override;
+  void onDeactivate() override { closeForm(); }
+  void resizeEvent(QResizeEvent* e) override;
+
+ private:
+  void BuildReport();
+  void Rebuild();     // a box's click: clear the document and build it again
+  void PrintClick();  // "Print "
+  void ExportPdf();   // "Create Adobe PDF"
+
+  DocComposer doc_;
+  DocPreview* preview_ = nullptr;
+  std::array<ui::CheckBox*, 9> boxes_{};  // in the order of ReportSections()
+  report::SectionBoxes sections_{};
+  ui::CheckBox* background_ = nullptr;    // Check4
+  ui::Label* printerLabel_ = nullptr;     // Label1
+  ui::CommonDialog dialog_;               // CmDialog1
+};
+
+}  // namespace scl

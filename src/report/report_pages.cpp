@@ -1,0 +1,215 @@
+#include "report/report_pages.h"
+
+#include <QLocale>
+#include <map>
+
+namespace scl::report {
+
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+const QString kCR(QChar(13));
+
+// The footer starts at 0.92 of the page height; body text flows down to just
+// above it and then continues on a new page.
+constexpr double kFooterTop = 0.92;
+constexpr double kFooterGap = 60;  // twips kept free above the footer
+
+std::map<Section, PageOperation>& Registry() {
+  static std::map<Section, PageOperation> reg = {
+      {Section::AntiscalantProjection, PrintProjection},
+      {Section::ScalingPotential, PrintScalingPotential},
+  };
+  return reg;
+}
+
+}  // namespace
+
+void RegisterPageOperation(Section s, PageOperation op) { Registry()[s] = std::move(op); }
+
+PageOperation PageOperationFor(Section s) {
+  auto it = Registry().find(s);
+  return it == Registry().end() ? PageOperation() : it->second;
+}
+
+void CloseBlock(PageContext& c, double top) {
+  DocComposer& d = c.doc;
+  d.SetFigureX1(0.03 * d.PageWidth());
+  d.SetFigureY1(top);
+  d.SetFigureX2(0.97 * d.PageWidth());
+  d.SetFigureY2(d.CursorY() - 150);
+  d.SetFillPattern(1);
+  d.DrawFigure(2);
+}
+
+void PrintPageFrame(PageContext& c) {
+  DocComposer& d = c.doc;
+  const double PW = d.PageWidth(), PH = d.PageHeight();
+  // The footer lies below the body's bottom margin: draw it with the page's
+  // own margin, and raise the margin above it afterwards.
+  d.SetMarginBottom(DocComposer::DefaultMarginBottom());
+  d.SetFrameSetting(500);
+  d.SetFontName("Arial");
+  d.SetFontBold(false);
+
+  // Logo, top left, 2200 x 800 twips.
+  d.SetFigureX1(0.03 * PW);
+  d.SetFigureY1(0.02 * PH);
+  d.SetFigureX2(d.FigureX1() + 2200);
+  d.SetFigureY2(d.FigureY1() + 800);
+  d.DrawPicture(c.logoPicture);
+
+  // Background picture: a square 0.7 PW wide on the middle of the page.
+  d.SetFigureX1(0.5 * PW - 0.35 * PW);
+  d.SetFigureX2(d.FigureX1() + 0.7 * PW);
+  d.SetFigureY1(0.5 * PH - 0.35 * PW);
+  d.SetFigureY2(0.5 * PH + 0.35 * PW);
+  if (c.background) d.DrawPicture(c.backgroundPicture);
+
+  // Title.
+  d.SetFontName("Arial");
+  d.SetFontSize(32);
+  d.SetCursorY(0.02 * PH);
+  d.SetFontItalic(true);
+  d.SetTextAlignment(1);
+  d.SetCursorX(0.03 * PW);
+  d.PrintParagraph("Orlena Scalora");
+  d.SetFontItalic(false);
+
+  // Footer: the moment this frame is drawn and the program's version.
+  d.SetFontSize(6);
+  d.SetCursorY(kFooterTop * PH);
+  d.SetTextAlignment(2);
+  const QDateTime now = c.clock();
+  d.PrintParagraph(Q(ReportDateText(now.date().year(), now.date().month(), now.date().day(),
+                                    now.time().hour(), now.time().minute())));
+  d.PrintParagraph("Orlena Scalora Version -" + Q(PlainText(c.st.ProgramVersion)));
+
+  // The supplier's contact block shares the footer's first line.
+  d.SetCursorY(kFooterTop * PH);
+  d.SetTextAlignment(0);
+  const ContactColumns& cc = SupplierContacts();
+  for (int i = 0; i < 4; ++i) {
+    d.PrintText(Q(cc.first[static_cast<size_t>(i)]));
+    d.SetCursorX(0.23 * PW);
+    d.PrintText(Q(cc.second[static_cast<size_t>(i)]) + kCR);
+  }
+  d.SetMarginBottom(PH - kFooterTop * PH + kFooterGap);
+}
+
+void PrintProjectDetails(PageContext& c) {
+  DocComposer& d = c.doc;
+  d.SetCursorY(0.1 * d.PageHeight());
+  const double top = d.CursorY();
+  d.SetFontSize(12);
+  d.SetFontBold(true);
+  d.PrintText("Project Details" + kCR);
+  d.SetFontBold(false);
+  d.PrintText(kCR);
+  for (const std::string& line : ProjectDetailsLines(c.st)) d.PrintText(Q(line));
+  CloseBlock(c, top);
+}
+
+void PrintProjection(PageContext& c) {
+  DocComposer& d = c.doc;
+  const ProjectState& st = c.st;
+  d.SetFontItalic(false);
+  PrintPageFrame(c);
+  PrintProjectDetails(c);
+  double top = d.CursorY();
+
+  // Analysis block.
+  d.SetFontBold(true);
+  d.PrintText("Antiscalant Projection" + kCR);
+  d.SetFontBold(false);
+  d.PrintText(kCR);
+  d.PrintText(Q(AnalysisParagraph(st)));
+  d.SetSectionSetting(0);
+  for (const auto& row : AnalysisTableRows(st)) d.AddTableRow(Q(AnalysisTableRowText(row)));
+  d.PrintText(kCR);
+  d.PrintText("Water Source:\t\t" + Q(st.WaterSourceText.text()) + kCR);
+  d.PrintText("Water Temperature:\t");
+  const QString temperature = Q(PlainText(st.TemperatureEntered)) + " degrees " +
+                              Q(st.TemperatureUnit.text()) + kCR;
+  if (d.CursorX() == 3240)
+    d.PrintText(temperature);
+  else
+    d.PrintText("\t" + temperature);
+  d.PrintText(kCR);
+  CloseBlock(c, top);
+  top = d.CursorY();
+
+  // "Product Choice" block.
+  d.SetFontSize(12);
+  d.SetFontBold(true);
+  d.PrintText("Product Choice\t\t\t\t\t\tApplication" + kCR);
+  d.SetFontBold(false);
+  d.PrintText(kCR);
+  for (const std::string& text : ProductChoiceTexts(st, c.tables)) d.PrintText(Q(text));
+  d.PrintText(kCR);
+  CloseBlock(c, top);
+  top = d.CursorY();
+
+  // "pH Correction" block, with pH correction only.
+  if (auto ph = PhCorrectionText(st)) {
+    d.SetFontSize(12);
+    d.SetFontBold(true);
+    d.PrintText("pH Correction" + kCR);
+    d.SetFontBold(false);
+    d.PrintText(kCR);
+    d.PrintText(Q(*ph));
+    d.PrintText(kCR + kCR);
+    CloseBlock(c, top);
+  }
+}
+
+void PrintScalingPotential(PageContext& c) {
+  DocComposer& d = c.doc;
+  PrintPageFrame(c);
+  PrintProjectDetails(c);
+  const double top = d.CursorY();
+  d.SetTextAlignment(0);
+  d.SetFontName("Arial");
+  d.SetFontSize(12);
+  d.SetFontBold(true);
+  d.PrintText("Scaling Potential." + kCR + kCR);
+  d.SetFontBold(false);
+  d.SetFontSize(10);
+  for (const ScalingSection& s : ScalingPotentialSections(c.st, c.tables)) {
+    d.SetFontBold(true);
+    d.PrintText(Q(s.heading));
+    d.SetFontBold(false);
+    d.PrintText(kCR + kCR + Q(s.body));
+  }
+  CloseBlock(c, top);
+
+  // The disclaimer stands at 0.87 of the page height however long the body.
+  d.SetCursorY(0.87 * d.PageHeight());
+  d.SetFontItalic(true);
+  d.PrintText(kDisclaimer1);
+  d.PrintText(kDisclaimer2);
+}
+
+void BuildReport(PageContext& c, SectionBoxes& boxes) {
+  DocComposer& d = c.doc;
+  bool pageStarted = false;
+  d.StartDocument();
+  const auto& sections = ReportSections();
+  for (size_t i = 0; i < sections.size(); ++i) {
+    const Section s = sections[i].section;
+    if (!SectionGate(s, c.st)) {
+      boxes[i].enabled = false;
+      continue;
+    }
+    if (!boxes[i].ticked) continue;
+    const PageOperation op = PageOperationFor(s);
+    if (!op) continue;
+    if (pageStarted) d.NewPage();
+    pageStarted = true;
+    op(c);
+  }
+  d.EndDocument();
+}
+
+}  // namespace scl::report

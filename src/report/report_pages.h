@@ -1,0 +1,62 @@
+#pragma once
+// The report's pages, composed into the document composer: the page frame and
+// the "Project Details" block that open every page, the antiscalant
+// projection page, the scaling-potential page, and BuildReport, which takes
+// the sections in their order. The numbers and texts come from
+// report_model.h; this file lays them out.
+#include <QDateTime>
+#include <QString>
+#include <array>
+#include <functional>
+
+#include "core/state.h"
+#include "core/tables.h"
+#include "platform/DocComposer.h"
+#include "report/report_model.h"
+
+namespace scl::report {
+
+// What a page operation works with: the document, the design, and the
+// print window's choices that reach the pages.
+struct PageContext {
+  DocComposer& doc;
+  const ProjectState& st;
+  const BuiltinTables& tables;
+  bool background = true;  // "Include background logo"
+  // The footer's moment, read each time a frame is drawn.
+  std::function<QDateTime()> clock = [] { return QDateTime::currentDateTime(); };
+  QString logoPicture = QStringLiteral(":/assets/logo.svg");
+  QString backgroundPicture = QStringLiteral(":/assets/background.svg");
+};
+
+// Every page opens with these two, in this order.
+void PrintPageFrame(PageContext& c);
+void PrintProjectDetails(PageContext& c);
+// Closes a boxed block whose top was `top`: a hollow rectangle from 0.03 to
+// 0.97 of the page width, from the top to 150 twips above the cursor.
+void CloseBlock(PageContext& c, double top);
+
+void PrintProjection(PageContext& c);
+void PrintScalingPotential(PageContext& c);
+
+// The page operation of each section. The sections whose pages are not part
+// of the report yet have none and print nothing; their own code registers
+// them here.
+using PageOperation = std::function<void(PageContext&)>;
+void RegisterPageOperation(Section s, PageOperation op);
+PageOperation PageOperationFor(Section s);
+
+// The print window's box of a section.
+struct SectionBox {
+  bool ticked = true;
+  bool enabled = true;
+};
+using SectionBoxes = std::array<SectionBox, 9>;  // in the order of ReportSections()
+
+// Builds the whole report: a section whose gate fails has its box disabled
+// (it keeps its tick) and prints nothing; each ticked, enabled section with a
+// page operation prints from the top of its own page. Nothing enables a box
+// again.
+void BuildReport(PageContext& c, SectionBoxes& boxes);
+
+}  // namespace scl::report

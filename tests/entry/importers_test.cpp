@@ -1,0 +1,505 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "core/state.h"
+#include "entry/import_text.h"
+#include "entry/importers.h"
+
+using namespace scl;
+
+namespace {
+
+std::string Fixture(const std::string& name) {
+  std::ifstream in(std::string(SCALORA_TEST_DATA) + "/import/" + name, std::ios::binary);
+  EXPECT_TRUE(in) << name;
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+// A state as start-up leaves it, with a few values an import must keep.
+ProjectState StartState() {
+  ProjectState s;
+  s.Region = kRegionEurope;
+  s.UnitSystem = UnitsMetric;
+  ApplyStartupValues(s);
+  s.ProjectFileName = "/home/user/plant.scl";
+  s.BrineFixed = 1;
+  s.ProjectSaved = 1;
+  s.ProjectionDone = 1;
+  for (int i = 0; i <= 17; ++i) s.RawAnalysis[i] = 1.5;
+  s.FeedAnalysis = s.RawAnalysis;
+  return s;
+}
+
+double Ion(const ProjectState& s, int i) { return s.RawAnalysis[i].num(); }
+
+bool Contains(const std::vector<std::string>& v, const std::string& x) {
+  return std::find(v.begin(), v.end(), x) != v.end();
+}
+
+}  // namespace
+
+// ------------------------------------------------------------ text helpers
+
+TEST(ImportText, SearchAndCutCountFromOneAndNeverFail) {
+  const std::string t = "abcabc";
+  EXPECT_EQ(FindText(t, 1, "bc"), 2);
+  EXPECT_EQ(FindText(t, 3, "bc"), 5);
+  EXPECT_EQ(FindText(t, 6, "bc"), 0);
+  EXPECT_EQ(FindText(t, 0, "a"), 1);
+  EXPECT_EQ(FindText(t, 99, "a"), 0);
+  EXPECT_EQ(CutText(t, 2, 3), "bca");
+  EXPECT_EQ(CutText(t, 5, 10), "bc");  // stops at the end of the text
+  EXPECT_EQ(CutText(t, 3, -4), "");    // a negative length gives nothing
+  EXPECT_EQ(CutText(t, 0, 2), "");
+  EXPECT_EQ(CutText(t, 40, 2), "");
+}
+
+TEST(ImportText, LinesAreJoinedWithCrLf) {
+  EXPECT_EQ(JoinLinesCrLf("a\nb\r\nc\rd"), "a\r\nb\r\nc\r\nd\r\n");
+  EXPECT_EQ(JoinLinesCrLf(""), "");
+}
+
+// --------------------------------------------------------------- HTML page
+
+TEST(ProjectionHtml, ReadsEveryLabelledCell) {
+  const ImportResult r = ParseProjectionHtml(Fixture("projection.html"));
+  ASSERT_EQ(r.status, ImportStatus::Found);
+  EXPECT_TRUE(r.notFound.empty());
+  const auto& v = r.values;
+  struct Case { int ion; double mgl; };
+  const Case ions[] = {{Ca, 400}, {Mg, 80}, {Na, 300.45}, {K, 5.1},   {Ba, 0.05}, {Sr, 5.25},
+                       {HCO3, 800}, {Cl, 600}, {SO4, 400}, {NO3, 10}, {F, 2},     {SiO2, 15}};
+  for (const auto& c : ions) {
+    ASSERT_TRUE(v.Ions[c.ion]) << c.ion;
+    EXPECT_DOUBLE_EQ(*v.Ions[c.ion], c.mgl) << c.ion;
+  }
+  for (int i : {Fe, Mn, Al, PO4}) EXPECT_FALSE(v.Ions[i]) << i;  // left as they were
+  EXPECT_DOUBLE_EQ(*v.Recovery, 75);
+  EXPECT_DOUBLE_EQ(*v.FeedPh, 7.6);
+  EXPECT_DOUBLE_EQ(*v.TemperatureEntered, 25);
+  EXPECT_EQ(*v.TemperatureUnit, "C");
+  EXPECT_EQ(v.PlantName->text(), "Harbour Café Works");  // read as Windows-1252
+  EXPECT_DOUBLE_EQ(*v.PermeateFlow, 100);
+}
+
+TEST(ProjectionHtml, AlternativeLabelsFahrenheitAndSpanTitle) {
+  const ImportResult r = ParseProjectionHtml(Fixture("projection_upper.html"));
+  ASSERT_EQ(r.status, ImportStatus::Found);
+  EXPECT_TRUE(r.notFound.empty());
+  const auto& v = r.values;
+  EXPECT_DOUBLE_EQ(*v.Ions[Ca], 60);
+  EXPECT_DOUBLE_EQ(*v.Ions[Mg], 20);
+  EXPECT_DOUBLE_EQ(*v.Ions[Na], 120);
+  EXPECT_DOUBLE_EQ(*v.Ions[K], 4);
+  EXPECT_DOUBLE_EQ(*v.Ions[Ba], 0.02);
+  EXPECT_DOUBLE_EQ(*v.Ions[Sr], 1);
+  EXPECT_DOUBLE_EQ(*v.Ions[SiO2], 12);
+  EXPECT_DOUBLE_EQ(*v.Recovery, 80);
+  EXPECT_DOUBLE_EQ(*v.TemperatureEntered, 77);
+  EXPECT_EQ(*v.TemperatureUnit, "F");
+  // The opening span tag is removed; the closing one stays with the name.
+  EXPECT_EQ(v.PlantName->text(), "North Well</span>");
+  EXPECT_DOUBLE_EQ(*v.PermeateFlow, 440);
+
+  // A page whose cells end in capitals from some point on: the end tag in
+  // capitals is taken when no "</td>" follows.
+  const ImportResult upper = ParseProjectionHtml(
+      "<p> Dow </p><td>Ca</td><td align=\"right\">60.00</td>\r\n"
+      "<TD>Permeate Flow</TD><td align=\"center\"> 440.00</TD><td>SO4</TD><td align=\"right\">9.50</TD>");
+  EXPECT_DOUBLE_EQ(*upper.values.Ions[Ca], 60);
+  EXPECT_DOUBLE_EQ(*upper.values.PermeateFlow, 440);
+  EXPECT_FALSE(upper.values.Ions[SO4]);  // its label is "<td>SO4</td>" only
+}
+
+TEST(ProjectionHtml, MissingCellsAreReportedAndNeverCrash) {
+  const ImportResult r = ParseProjectionHtml(Fixture("projection_missing.html"));
+  ASSERT_EQ(r.status, ImportStatus::Found);
+  const auto& v = r.values;
+  EXPECT_DOUBLE_EQ(*v.Ions[Ca], 40);
+  EXPECT_DOUBLE_EQ(*v.Ions[Mg], 10);
+  // "<td align=right>" is shorter than the cell rule expects: the cut starts
+  // past the value and reads nothing, as the rule has it.
+  EXPECT_DOUBLE_EQ(*v.Ions[Cl], 0);
+  for (const char* name : {"Sulphate", "Nitrate", "Sodium", "Feed pH", "Recovery", "Temperature",
+                           "Project name", "Permeate flow"})
+    EXPECT_TRUE(Contains(r.notFound, name)) << name;
+  EXPECT_FALSE(v.Ions[SO4]);
+  EXPECT_FALSE(v.Ions[NO3]);
+  EXPECT_FALSE(v.TemperatureEntered);
+  EXPECT_FALSE(v.PlantName);  // "Project:" right before its end tag: negative length
+
+  // Nothing found is kept as it was when committed.
+  ProjectState s = StartState();
+  s.FeedPh = 6.5;
+  ASSERT_TRUE(ApplyImport(s, r).committed);
+  EXPECT_DOUBLE_EQ(Ion(s, SO4), 1.5);
+  EXPECT_DOUBLE_EQ(Ion(s, Ca), 40);
+  EXPECT_DOUBLE_EQ(s.FeedPh.num(), 6.5);
+  EXPECT_EQ(s.PlantName.text(), "Unknown");
+}
+
+TEST(ProjectionHtml, PageLongerThan32767CharactersImports) {
+  std::string page = Fixture("projection.html");
+  const auto at = page.find("<table>");
+  page.insert(at, "<!-- " + std::string(70000, 'x') + " -->\r\n");
+  ASSERT_GT(page.size(), 65536u);
+  const ImportResult r = ParseProjectionHtml(page);
+  ASSERT_EQ(r.status, ImportStatus::Found);
+  EXPECT_TRUE(r.notFound.empty());
+  EXPECT_DOUBLE_EQ(*r.values.Ions[Ca], 400);
+  EXPECT_DOUBLE_EQ(*r.values.TemperatureEntered, 25);
+}
+
+TEST(ProjectionHtml, LineEndsOfAnyKindGiveTheSameValues) {
+  std::string page = Fixture("projection.html");
+  std::string lf;
+  for (char ch : page)
+    if (ch != '\r') lf += ch;
+  const ImportResult a = ParseProjectionHtml(page), b = ParseProjectionHtml(lf);
+  EXPECT_EQ(*b.values.TemperatureEntered, *a.values.TemperatureEntered);
+  EXPECT_EQ(b.notFound, a.notFound);
+}
+
+// -------------------------------------------------------- pasted projection
+
+TEST(ProjectionText, ReadsTheCutTable) {
+  const ImportResult r = ParseProjectionText(Fixture("projection_paste.txt"));
+  ASSERT_EQ(r.status, ImportStatus::Found);
+  EXPECT_TRUE(r.notFound.empty());
+  const auto& v = r.values;
+  struct Case { int ion; double mgl; };
+  const Case ions[] = {
+      {K, 5.12},     // the cut stops two characters after the point
+      {Na, 300.45},  {Mg, 80}, {Ca, 400},  // not the "Ca" before "Pass Streams"
+      {Sr, 5.25}, {Ba, 0.05},  // barium and strontium keep their decimals
+      {HCO3, 800}, {NO3, 10}, {Cl, 600}, {F, 2}, {SO4, 400}, {SiO2, 15}};
+  for (const auto& c : ions) {
+    ASSERT_TRUE(v.Ions[c.ion]) << c.ion;
+    EXPECT_DOUBLE_EQ(*v.Ions[c.ion], c.mgl) << c.ion;
+  }
+  for (int i : {Fe, Mn, Al, PO4}) EXPECT_FALSE(v.Ions[i]);
+  EXPECT_DOUBLE_EQ(*v.FeedPh, 7.6);
+  EXPECT_DOUBLE_EQ(*v.Recovery, 74);  // 74.50 rounds to the even neighbour
+  EXPECT_DOUBLE_EQ(*v.TemperatureEntered, 25);
+  EXPECT_EQ(*v.TemperatureUnit, "C");
+  EXPECT_DOUBLE_EQ(*v.PermeateFlow, 100);
+  // The title runs on through "Case" and its number.
+  EXPECT_EQ(v.PlantName->text(),
+            " Harbour Works                              Case: 1");
+}
+
+TEST(ProjectionText, CutEdgeCases) {
+  struct Case {
+    const char* text;
+    double want;
+    int ion;  // -1 recovery
+  };
+  const Case cases[] = {
+      {" Dow \nPass Streams\nCa   45.678\n", 45.67, Ca},
+      {" Dow \nPass Streams\nSr   12.34\n", 12.34, Sr},
+      {" Dow \nPass Streams\nCl  123.45   999.00\n", 123.45, Cl},
+      {" Dow \nRecovery 75.5 %\n", 76, -1},
+      {" Dow \nRecovery 74.5 %\n", 74, -1},
+  };
+  for (const auto& c : cases) {
+    const ImportResult r = ParseProjectionText(c.text);
+    ASSERT_EQ(r.status, ImportStatus::Found) << c.text;
+    const auto& x = c.ion >= 0 ? r.values.Ions[c.ion] : r.values.Recovery;
+    ASSERT_TRUE(x) << c.text;
+    EXPECT_DOUBLE_EQ(*x, c.want) << c.text;
+  }
+}
+
+TEST(ProjectionText, TemperatureUnitIsTheFirstLetterAfterTheLabel) {
+  const ImportResult c = ParseProjectionText(" Dow \nTemperature    25.0 C, see Fig. 1\n");
+  EXPECT_DOUBLE_EQ(*c.values.TemperatureEntered, 25);
+  EXPECT_EQ(*c.values.TemperatureUnit, "C");
+  const ImportResult f = ParseProjectionText(" Dow \nTemperature    77.0 F  Conditions\n");
+  EXPECT_DOUBLE_EQ(*f.values.TemperatureEntered, 77);
+  EXPECT_EQ(*f.values.TemperatureUnit, "F");
+}
+
+TEST(ProjectionText, MissingHeadingsAndMarksAreReportedNotFatal) {
+  // No "Pass Streams", no "%" after Recovery, no letter after the temperature,
+  // no "Case" after the project, no "." after the permeate flow.
+  const ImportResult r = ParseProjectionText(" Dow \nProject: X\nRecovery 75\nCa 40\nPermeate Flow 100\nTemperature 25\n");
+  ASSERT_EQ(r.status, ImportStatus::Found);
+  for (const char* name : {"Calcium", "Silica", "Feed pH", "Recovery", "Temperature", "Project name",
+                           "Permeate flow"})
+    EXPECT_TRUE(Contains(r.notFound, name)) << name;
+  for (const auto& x : r.values.Ions) EXPECT_FALSE(x);
+}
+
+TEST(ProjectionText, OwnReportNeedsItsKeyWord) {
+  const ImportResult own = ParseOwnProjectionText(Fixture("own_projection_paste.txt"));
+  ASSERT_EQ(own.status, ImportStatus::Found);
+  EXPECT_DOUBLE_EQ(*own.values.Ions[Ca], 400);
+  EXPECT_EQ(own.values.PlantName->text().substr(0, 15), " Lakeside Works");
+
+  const ImportResult dowAsOwn = ParseOwnProjectionText(Fixture("projection_paste.txt"));
+  EXPECT_EQ(dowAsOwn.status, ImportStatus::Refused);
+  EXPECT_EQ(dowAsOwn.refusal, kNotOwnProjection);
+  const ImportResult ownAsDow = ParseProjectionText(Fixture("own_projection_paste.txt"));
+  EXPECT_EQ(ownAsDow.status, ImportStatus::Refused);
+  EXPECT_EQ(ownAsDow.refusal, kNotDowProjection);
+}
+
+// --------------------------------------------------------------- committing
+
+TEST(ApplyImport, PasteCommitsWithItsClosingSteps) {
+  ProjectState s = StartState();
+  s.TemperatureUnit = "F";
+  const ApplyOutcome o = ApplyImport(s, ParseProjectionText(Fixture("projection_paste.txt")));
+  ASSERT_TRUE(o.committed);
+  EXPECT_FALSE(o.phReset);
+  EXPECT_DOUBLE_EQ(Ion(s, Ca), 400);
+  EXPECT_DOUBLE_EQ(Ion(s, Fe), 1.5);  // not in the text: kept
+  EXPECT_DOUBLE_EQ(Ion(s, PO4), 1.5);
+  EXPECT_DOUBLE_EQ(Ion(s, CO2), 1.5);  // slots 16 and 17 are not touched
+  for (int i = 0; i <= 15; ++i) EXPECT_EQ(s.FeedAnalysis[i], s.RawAnalysis[i]) << i;
+  EXPECT_EQ(s.FeedAnalysis[CO2].num(), 1.5);
+  EXPECT_EQ(s.BrineFixed.num(), 0);
+  EXPECT_EQ(s.TemperatureUnit.text(), "C");
+  EXPECT_DOUBLE_EQ(s.TemperatureC.num(), 25);
+  EXPECT_DOUBLE_EQ(s.Recovery.num(), 74);
+  // A paste uses no file: the project keeps its file name; the flags stay.
+  EXPECT_EQ(s.ProjectFileName.text(), "/home/user/plant.scl");
+  EXPECT_EQ(s.ProjectSaved, 1);
+  EXPECT_EQ(s.ProjectionDone, 1);
+  // The dosed feed the projection starts from is the imported water, balanced.
+  EXPECT_DOUBLE_EQ(s.DosedAnalysis[Ca].num(), 400);
+  EXPECT_GT(s.DosedTDS.num(), 400);
+}
+
+TEST(ApplyImport, FileImportLeavesNoProjectFileName) {
+  ProjectState s = StartState();
+  ASSERT_TRUE(ApplyImport(s, ParseProjectionHtml(Fixture("projection.html"))).committed);
+  EXPECT_EQ(s.ProjectFileName.text(), "");
+  EXPECT_EQ(s.PlantName.text(), "Harbour Café Works");
+  EXPECT_EQ(s.BrineFixed.num(), 0);
+}
+
+TEST(ApplyImport, PhRuleResetsAFeedPhBelowOne) {
+  ProjectState s = StartState();
+  const ApplyOutcome o =
+      ApplyImport(s, ParseProjectionText(" Dow \nPass Streams\nCa 40.00\npH   x.\n"));
+  ASSERT_TRUE(o.committed);
+  EXPECT_TRUE(o.phReset);
+  EXPECT_DOUBLE_EQ(s.FeedPh.num(), 7);
+}
+
+TEST(ApplyImport, RefusedTextChangesNothing) {
+  const ProjectState before = StartState();
+  for (const ImportResult& r :
+       {ParseProjectionHtml(Fixture("not_dow.html")), ParseProjectionText("no key word here"),
+        ParseOwnProjectionText(Fixture("projection_paste.txt"))}) {
+    ProjectState s = before;
+    s.FeedPh = 0.5;  // the pH rule does not run on a refused text either
+    const ApplyOutcome o = ApplyImport(s, r);
+    EXPECT_FALSE(o.committed);
+    EXPECT_FALSE(o.refusal.empty());
+    EXPECT_EQ(s.BrineFixed, before.BrineFixed);
+    EXPECT_EQ(s.FeedAnalysis, before.FeedAnalysis);
+    EXPECT_EQ(s.RawAnalysis, before.RawAnalysis);
+    EXPECT_EQ(s.ProjectFileName, before.ProjectFileName);
+    EXPECT_DOUBLE_EQ(s.FeedPh.num(), 0.5);
+  }
+}
+
+TEST(ApplyImport, NegativeOrHugeAnalysesAreRefused) {
+  const ProjectState before = StartState();
+  ProjectState s = before;
+  ImportResult neg = ParseProjectionText(" Dow \nPass Streams\nCa  -40.00\n");
+  ASSERT_EQ(neg.status, ImportStatus::Found);
+  ApplyOutcome o = ApplyImport(s, neg);
+  EXPECT_FALSE(o.committed);
+  EXPECT_NE(o.refusal.find("negative concentration of Calcium"), std::string::npos);
+  EXPECT_EQ(s.RawAnalysis, before.RawAnalysis);
+
+  // 999,990 mg/l of chloride with the 1.5 mg/l kept in the other slots
+  // reaches 1,000,000 mg/l of dissolved solids.
+  o = ApplyImport(s, ParseProjectionText(" Dow \nPass Streams\nCl  999990.00\n"));
+  EXPECT_FALSE(o.committed);
+  EXPECT_NE(o.refusal.find("1,000,000 mg/l"), std::string::npos);
+  EXPECT_EQ(s.RawAnalysis, before.RawAnalysis);
+  EXPECT_EQ(s.BrineFixed, before.BrineFixed);
+
+  // Just below passes.
+  o = ApplyImport(s, ParseProjectionText(" Dow \nPass Streams\nCl  999970.00\n"));
+  EXPECT_TRUE(o.committed);
+}
+
+
+// ------------------------------------------------------ Hydranautics ".des"
+
+TEST(DesFile, ReadsTheFieldStreamWithItsUnitTriplets) {
+  const ImportResult r = ParseDesFile(Fixture("hydranautics.des"));
+  ASSERT_EQ(r.status, ImportStatus::Found);
+  EXPECT_TRUE(r.notes.empty());
+  const auto& v = r.values;
+  EXPECT_EQ(v.PlantName->text(), "Harbour Café Works");  // read as Windows-1252
+  EXPECT_DOUBLE_EQ(*v.TemperatureEntered, 25);
+  EXPECT_EQ(*v.TemperatureUnit, "C");
+  EXPECT_DOUBLE_EQ(*v.FeedPh, 7.6);
+  EXPECT_DOUBLE_EQ(*v.DosedPh, 6.8);
+  EXPECT_EQ(*v.PhCorrection, 1);  // code 0: sulphuric acid
+  EXPECT_EQ(*v.AcidType, 1);
+  EXPECT_DOUBLE_EQ(*v.Recovery, 75);
+  EXPECT_DOUBLE_EQ(*v.PermeateFlow, 100);
+  struct Case { int ion; double mgl; };
+  const Case ions[] = {
+      {Ca, 40.08},   // (1, x, 100): 100 / 50 x 40.08 / 2
+      {Mg, 24.32},   // (2, x, 2): 2 x 24.32 / 2
+      {Na, 300.45}, {K, 5.1}, {Fe, 0.05}, {Mn, 0}, {Al, 0}, {Ba, 0.05}, {Sr, 5.25},
+      {HCO3, 800}, {SO4, 400}, {Cl, 600}, {F, 2},
+      {NO3, 62.01},  // (1, x, 50): converted by its own code
+      {SiO2, 10},    // (2, x, 10): silica is taken in mg/l whatever its code
+  };
+  for (const auto& c : ions) {
+    ASSERT_TRUE(v.Ions[c.ion]) << c.ion;
+    EXPECT_NEAR(*v.Ions[c.ion], c.mgl, 1e-12) << c.ion;
+  }
+  EXPECT_FALSE(v.Ions[PO4]);  // left as it was
+}
+
+TEST(DesFile, CodeTablesAndUnknownCodes) {
+  const ImportResult f = ParseDesFile(Fixture("hydranautics_fahrenheit.des"));
+  ASSERT_EQ(f.status, ImportStatus::Found);
+  EXPECT_EQ(*f.values.TemperatureUnit, "F");
+  EXPECT_EQ(*f.values.PhCorrection, 1);  // code 1: hydrochloric acid
+  EXPECT_EQ(*f.values.AcidType, 2);
+  EXPECT_DOUBLE_EQ(*f.values.Ions[Ca], 0);  // (5, x, 40): an unknown unit code gives 0
+
+  ProjectState s = StartState();
+  s.PhCorrection = 0;
+  s.AcidType = 1;
+  ASSERT_TRUE(ApplyImport(s, f).committed);
+  EXPECT_DOUBLE_EQ(s.TemperatureC.num(), 25);  // 77 F
+
+  // A temperature code other than 0 or 1 keeps the previous unit, and says so.
+  const ImportResult u = ParseDesFile(Fixture("hydranautics_unit7.des"));
+  ASSERT_EQ(u.status, ImportStatus::Found);
+  EXPECT_FALSE(u.values.TemperatureUnit);
+  ASSERT_EQ(u.notes.size(), 1u);
+  EXPECT_NE(u.notes[0].find("(7)"), std::string::npos);
+  EXPECT_EQ(*u.values.PhCorrection, 2);  // code 3: caustic, acid type unchanged
+  EXPECT_FALSE(u.values.AcidType);
+  s = StartState();
+  s.TemperatureUnit = "C";
+  s.AcidType = 2;
+  ASSERT_TRUE(ApplyImport(s, u).committed);
+  EXPECT_EQ(s.TemperatureUnit.text(), "C");
+  EXPECT_DOUBLE_EQ(s.TemperatureC.num(), 20);
+  EXPECT_EQ(s.AcidType.num(), 2);
+}
+
+TEST(DesFile, TextWhereANumberBelongsIsLeftOutAndReported) {
+  const ImportResult r = ParseDesFile(Fixture("hydranautics_text.des"));
+  ASSERT_EQ(r.status, ImportStatus::Found);
+  EXPECT_EQ(r.notFound, (std::vector<std::string>{"Feed pH", "Calcium"}));
+  EXPECT_FALSE(r.values.FeedPh);
+  EXPECT_FALSE(r.values.Ions[Ca]);
+  EXPECT_DOUBLE_EQ(*r.values.Recovery, 80);  // a quoted number is a number
+  ProjectState s = StartState();
+  s.FeedPh = 6.9;
+  ASSERT_TRUE(ApplyImport(s, r).committed);
+  EXPECT_DOUBLE_EQ(s.FeedPh.num(), 6.9);
+  EXPECT_DOUBLE_EQ(Ion(s, Ca), 1.5);
+}
+
+TEST(DesFile, CommitKeepsPhosphateAndEmptiesTheFileName) {
+  ProjectState s = StartState();
+  s.RawAnalysis[PO4] = 0.5;
+  s.RawAnalysis[Mn] = 3;
+  s.RawAnalysis[NO3] = Value();
+  ASSERT_TRUE(ApplyImport(s, ParseDesFile(Fixture("hydranautics.des"))).committed);
+  EXPECT_DOUBLE_EQ(Ion(s, PO4), 0.5);
+  EXPECT_DOUBLE_EQ(Ion(s, Mn), 0);
+  EXPECT_DOUBLE_EQ(Ion(s, Ca), 40.08);
+  for (int i = 0; i <= 15; ++i) {
+    EXPECT_TRUE(s.RawAnalysis[i].isNumber()) << i;
+    EXPECT_EQ(s.FeedAnalysis[i], s.RawAnalysis[i]) << i;
+  }
+  EXPECT_EQ(s.BrineFixed.num(), 0);
+  EXPECT_EQ(s.ProjectFileName.text(), "");
+  EXPECT_EQ(s.ProjectSaved, 1);
+  EXPECT_EQ(s.ProjectionDone, 1);
+}
+
+TEST(DesFile, ShortOrNegativeFilesCommitNothing) {
+  const ProjectState before = StartState();
+  const ImportResult shortFile = ParseDesFile(Fixture("hydranautics_short.des"));
+  EXPECT_EQ(shortFile.status, ImportStatus::EndedEarly);
+  EXPECT_NE(shortFile.refusal.find("74"), std::string::npos);
+  const ImportResult negative = ParseDesFile(Fixture("hydranautics_negative.des"));
+  EXPECT_EQ(negative.status, ImportStatus::Found);
+  for (const ImportResult& r : {shortFile, negative, ParseDesFile("")}) {
+    ProjectState s = before;
+    const ApplyOutcome o = ApplyImport(s, r);
+    EXPECT_FALSE(o.committed);
+    EXPECT_FALSE(o.refusal.empty());
+    EXPECT_EQ(s.RawAnalysis, before.RawAnalysis);
+    EXPECT_EQ(s.FeedAnalysis, before.FeedAnalysis);
+    EXPECT_EQ(s.BrineFixed, before.BrineFixed);
+    EXPECT_EQ(s.ProjectFileName, before.ProjectFileName);
+    EXPECT_EQ(s.PlantName, before.PlantName);
+  }
+}
+
+// ------------------------------------------------------- Toray CAROL ".ROP"
+
+TEST(RopFile, ReadsItsFieldsAndCodeTable) {
+  const ImportResult r = ParseRopFile(Fixture("carol.ROP"));
+  ASSERT_EQ(r.status, ImportStatus::Found);
+  const auto& v = r.values;
+  EXPECT_EQ(v.PlantName->text(), "Lakeside Works");
+  struct Case { int ion; double mgl; };
+  const Case ions[] = {{Ca, 60}, {Mg, 20}, {Na, 120}, {K, 4},  {Ba, 0.02}, {Sr, 1},  {Cl, 150},
+                       {SO4, 90}, {NO3, 1}, {HCO3, 200}, {F, 0.5}, {SiO2, 12}, {PO4, 0.3}};
+  for (const auto& c : ions) {
+    ASSERT_TRUE(v.Ions[c.ion]) << c.ion;
+    EXPECT_DOUBLE_EQ(*v.Ions[c.ion], c.mgl) << c.ion;
+  }
+  for (int i : {Fe, Mn, Al}) EXPECT_FALSE(v.Ions[i]);
+  EXPECT_EQ(*v.PhCorrection, 1);  // code 2: hydrochloric acid
+  EXPECT_EQ(*v.AcidType, 2);
+  EXPECT_DOUBLE_EQ(*v.TemperatureEntered, 18.5);
+  EXPECT_EQ(*v.TemperatureUnit, "C");
+  EXPECT_DOUBLE_EQ(*v.Recovery, 29);  // 0.29 is 29 %, not 28
+  EXPECT_DOUBLE_EQ(*v.DosedPh, 6.9);
+  EXPECT_DOUBLE_EQ(*v.FeedPh, 7.4);
+
+  const ImportResult lower = ParseRopFile(Fixture("carol_lower.rop"));
+  EXPECT_DOUBLE_EQ(*lower.values.Recovery, 75);
+  EXPECT_EQ(*lower.values.PhCorrection, 1);  // code 1: sulphuric acid
+  EXPECT_EQ(*lower.values.AcidType, 1);
+}
+
+TEST(RopFile, CommitKeepsTheFixAndEmptiesTheFileName) {
+  ProjectState s = StartState();
+  s.RawAnalysis[Fe] = Value();
+  s.RawAnalysis[Mn] = 2;
+  ASSERT_TRUE(ApplyImport(s, ParseRopFile(Fixture("carol.ROP"))).committed);
+  EXPECT_EQ(s.BrineFixed.num(), 1);  // the ".ROP" import leaves the fix as it was
+  EXPECT_TRUE(s.RawAnalysis[Fe].isNumber());
+  EXPECT_DOUBLE_EQ(Ion(s, Fe), 0);  // a slot without a value becomes 0
+  EXPECT_DOUBLE_EQ(Ion(s, Mn), 2);
+  EXPECT_DOUBLE_EQ(s.TemperatureC.num(), 18.5);
+  EXPECT_EQ(s.ProjectFileName.text(), "");
+  for (int i = 0; i <= 15; ++i) EXPECT_EQ(s.FeedAnalysis[i], s.RawAnalysis[i]) << i;
+}
+
+TEST(RopFile, FileThatEndsEarlyCommitsNothing) {
+  const ImportResult r = ParseRopFile(Fixture("carol_short.ROP"));
+  EXPECT_EQ(r.status, ImportStatus::EndedEarly);
+  ProjectState s = StartState();
+  const ProjectState before = s;
+  EXPECT_FALSE(ApplyImport(s, r).committed);
+  EXPECT_EQ(s.RawAnalysis, before.RawAnalysis);
+  EXPECT_EQ(s.ProjectFileName, before.ProjectFileName);
+}

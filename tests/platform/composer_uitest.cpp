@@ -1,0 +1,452 @@
+// The document composer, checked on its recorded pages (no painting), and one
+// PDF written and read back.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QFontInfo>
+#include <QImage>
+#include <QSet>
+#include <QPainter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include "platform/DocComposer.h"
+#include "platform/DocPreview.h"
+
+using scl::DocComposer;
+using scl::DocItem;
+
+namespace {
+
+const QChar TAB(9);
+const QChar CR(13);
+
+std::vector<DocItem> Texts(const DocComposer& d, int page = 0) {
+  std::vector<DocItem> out;
+  for (const DocItem& it : d.Pages().at(static_cast<size_t>(page)).items)
+    if (it.kind == DocItem::Kind::Text) out.push_back(it);
+  return out;
+}
+
+const DocItem* FindText(const DocComposer& d, const QString& text, int page = 0) {
+  for (const DocItem& it : d.Pages().at(static_cast<size_t>(page)).items)
+    if (it.kind == DocItem::Kind::Text && it.text == text) return &it;
+  return nullptr;
+}
+
+// A fresh A4 document at 12 points, the report's body font.
+DocComposer Doc12() {
+  DocComposer d;
+  d.StartDocument();
+  d.SetFontName("Arial");
+  d.SetFontSize(12);
+  return d;
+}
+
+QString RunTool(const QString& program, const QStringList& args) {
+  QProcess p;
+  p.start(program, args);
+  p.waitForFinished(30000);
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+}  // namespace
+
+TEST(Composer, FontsMapToTheMetricCompatibleFaces) {
+  EXPECT_EQ(scl::DocFamilyFor("Arial"), "Liberation Sans");
+  EXPECT_EQ(scl::DocFamilyFor("MS Sans Serif"), "Liberation Sans");
+  EXPECT_EQ(scl::DocFamilyFor("Times New Roman"), "Liberation Serif");
+  QFontInfo info(scl::DocQFont({"Arial", 12}));
+  EXPECT_EQ(info.family(), "Liberation Sans");
+  // 12 points are 240 twips; Arial's advance of "0" is 0.556 em.
+  DocComposer d = Doc12();
+  EXPECT_NEAR(d.MeasureTextWidth("0000000000"), 10 * 0.556 * 240, 5);
+}
+
+TEST(Composer, TextLeavesTheCursorAfterItAndLineEndsReturnToTheMargin) {
+  DocComposer d = Doc12();
+  const double y0 = d.CursorY();
+  EXPECT_EQ(d.CursorX(), d.MarginLeft());
+  d.PrintText("Project Details");
+  EXPECT_NEAR(d.CursorX(), d.MarginLeft() + d.MeasureTextWidth("Project Details"), 0.01);
+  EXPECT_EQ(d.CursorY(), y0);
+  d.PrintText(QString("abc") + CR);
+  EXPECT_EQ(d.CursorX(), d.MarginLeft());
+  EXPECT_NEAR(d.CursorY(), y0 + d.LineHeight(), 0.01);
+  // Two line ends leave an empty line; a line feed adds nothing.
+  d.PrintText(QString(CR) + QChar(10) + CR);
+  EXPECT_NEAR(d.CursorY(), y0 + 3 * d.LineHeight(), 0.01);
+  // Text pieces joined without a line end stay on one line, touching.
+  d.PrintText("100");
+  d.PrintText("m3/hour");
+  const DocItem* a = FindText(d, "100");
+  const DocItem* b = FindText(d, "m3/hour");
+  ASSERT_TRUE(a && b);
+  EXPECT_NEAR(a->x2, b->x1, 0.01);
+  EXPECT_EQ(a->y1, b->y1);
+}
+
+TEST(Composer, TabsMoveToTheNextStopStrictlyRight) {
+  // Stops every 900 twips, one at 1440: ... 2340, 3240, 4140 ...
+  EXPECT_EQ(DocComposer::NextTabStop(0), 540);
+  EXPECT_EQ(DocComposer::NextTabStop(720), 1440);
+  EXPECT_EQ(DocComposer::NextTabStop(3239.9), 3240);
+  EXPECT_EQ(DocComposer::NextTabStop(3240), 4140);
+
+  // The report's caption columns line up.
+  struct Case {
+    QString caption;
+    int tabs;
+    double column;
+  } cases[] = {
+      {"Project:", 3, 4140},         {"Permeate Flowrate:", 2, 4140},
+      {"System Recovery:", 2, 4140}, {"Water Source:", 2, 3240},
+      {"Water Temperature:", 1, 3240}, {"Tarox Choice:", 3, 4140},
+      {"Dosage:", 3, 4140},          {"Usage:", 3, 4140},
+      {"Chemical choice:", 2, 4140},
+  };
+  for (const Case& c : cases) {
+    DocComposer d = Doc12();
+    d.PrintText(c.caption + QString(c.tabs, TAB));
+    EXPECT_EQ(d.CursorX(), c.column) << c.caption.toStdString();
+  }
+  DocComposer d = Doc12();
+  d.SetFontBold(true);
+  d.PrintText("Product Choice" + QString(6, TAB));
+  EXPECT_EQ(d.CursorX(), 7740);
+  d.SetFontBold(false);
+  d.PrintText("Dosed Solution Strength:  100%");
+  EXPECT_LT(d.CursorX(), d.PageWidth() - d.MarginRight());
+
+  // A tab with no stop left on the line continues on the next line.
+  DocComposer e = Doc12();
+  const double y0 = e.CursorY();
+  e.SetCursorX(e.PageWidth() - e.MarginRight() - 10);
+  e.PrintText(QString(TAB) + "x");
+  EXPECT_NEAR(e.CursorY(), y0 + e.LineHeight(), 0.01);
+  EXPECT_EQ(FindText(e, "x")->x1, e.MarginLeft());
+}
+
+TEST(Composer, LongTextWrapsAtABlankInsideTheMargins) {
+  DocComposer d = Doc12();
+  QString text;
+  for (int i = 0; i < 40; ++i) text += QString("word%1 ").arg(i);
+  text += "end";
+  d.PrintText(text);
+  const double right = d.PageWidth() - d.MarginRight();
+  const auto runs = Texts(d);
+  ASSERT_GE(runs.size(), 3u);
+  for (size_t i = 0; i < runs.size(); ++i) {
+    EXPECT_LE(runs[i].x2, right + 0.01);
+    EXPECT_FALSE(runs[i].text.startsWith(' '));
+    if (i > 0) {
+      EXPECT_EQ(runs[i].x1, d.MarginLeft());
+      EXPECT_NEAR(runs[i].y1, runs[i - 1].y1 + d.LineHeight(), 0.01);
+    }
+  }
+  // No word is split and none is lost.
+  QStringList words;
+  for (const auto& r : runs) words += r.text.split(' ', Qt::SkipEmptyParts);
+  EXPECT_EQ(words.size(), 41);
+  EXPECT_EQ(words.back(), "end");
+
+  // Text that starts late on a line moves whole to the next line when its
+  // first word does not fit; a word wider than a line is split.
+  DocComposer e = Doc12();
+  e.SetCursorX(right - 100);
+  e.PrintText("Sulfate");
+  EXPECT_EQ(FindText(e, "Sulfate")->x1, e.MarginLeft());
+  DocComposer f = Doc12();
+  f.PrintText(QString(200, 'W'));
+  for (const auto& r : Texts(f)) EXPECT_LE(r.x2, right + 0.01);
+  EXPECT_GT(Texts(f).size(), 1u);
+}
+
+TEST(Composer, ParagraphsAreAlignedAndEndTheirLine) {
+  DocComposer d = Doc12();
+  const double left = d.MarginLeft(), right = d.PageWidth() - d.MarginRight();
+  struct Case {
+    int align;
+    double expectLeft;
+  };
+  const double w = d.MeasureTextWidth("Title");
+  for (const Case& c : {Case{0, left}, Case{1, (left + right - w) / 2}, Case{2, right - w}}) {
+    DocComposer e = Doc12();
+    e.SetTextAlignment(c.align);
+    const double y0 = e.CursorY();
+    e.SetCursorX(0.03 * e.PageWidth());
+    e.PrintParagraph("Title");
+    const DocItem* t = FindText(e, "Title");
+    ASSERT_TRUE(t);
+    EXPECT_NEAR(t->x1, c.expectLeft, 0.01) << c.align;
+    EXPECT_EQ(t->y1, y0);
+    EXPECT_EQ(e.CursorX(), e.MarginLeft());
+    EXPECT_NEAR(e.CursorY(), y0 + e.LineHeight(), 0.01);
+  }
+  // Flush right: two paragraphs end at the right margin, one under the other.
+  d.SetFontSize(6);
+  d.SetTextAlignment(2);
+  d.SetCursorY(0.92 * d.PageHeight());
+  d.PrintParagraph("14-Dec-2026  9:05");
+  d.PrintParagraph("Version -3.11");
+  const DocItem* a = FindText(d, "14-Dec-2026  9:05");
+  const DocItem* b = FindText(d, "Version -3.11");
+  EXPECT_NEAR(a->x2, right, 0.01);
+  EXPECT_NEAR(b->x2, right, 0.01);
+  EXPECT_NEAR(b->y1 - a->y1, d.LineHeight(), 0.01);
+}
+
+TEST(Composer, TableRowsFollowTheirColumnFormat) {
+  DocComposer d = Doc12();
+  d.PrintText("Intro" + QString(CR));
+  const double top = d.CursorY();
+  const QString fmt = "<2000|>+2200|>+2200|>2200|<2200;";
+  d.AddTableRow(fmt + "Ion|Feed Water|Adjusted Feed|Concentrate| ;");
+  EXPECT_NEAR(d.CursorY(), top + d.LineHeight(), 0.01);
+  EXPECT_EQ(d.CursorX(), d.MarginLeft());
+  d.AddTableRow(fmt + "Sodium|10.00|12.50|40.00|mg/l;");
+  EXPECT_NEAR(d.CursorY(), top + 2 * d.LineHeight(), 0.01);
+
+  const double L = d.MarginLeft();
+  const DocItem* ion = FindText(d, "Ion");
+  const DocItem* feed = FindText(d, "10.00");
+  const DocItem* conc = FindText(d, "40.00");
+  const DocItem* unit = FindText(d, "mg/l");
+  ASSERT_TRUE(ion && feed && conc && unit);
+  // Left columns start inside their column, right columns end inside it.
+  EXPECT_GT(ion->x1, L);
+  EXPECT_LT(ion->x1, L + 200);
+  EXPECT_LT(feed->x2, L + 4200);
+  EXPECT_GT(feed->x2, L + 4000);
+  EXPECT_LT(conc->x2, L + 8600);
+  EXPECT_GT(conc->x2, L + 8400);
+  EXPECT_GT(unit->x1, L + 8600);
+  EXPECT_EQ(feed->y1, top + d.LineHeight());
+  // A single blank is an empty cell: nothing drawn.
+  EXPECT_EQ(FindText(d, " "), nullptr);
+  // The widest table of the report ends inside the 0.97 box of an A4 page.
+  EXPECT_LE(L + 10800, 0.97 * d.PageWidth());
+
+  // Other formats of the report: 5 columns of 500.. and 1800..
+  DocComposer e = Doc12();
+  e.AddTableRow("<500|>+2200|>+2200|>2200|<2200;A|1.00|2.00|3.00| ;");
+  EXPECT_NEAR(FindText(e, "3.00")->x2, e.MarginLeft() + 7100 - 60, 0.5);
+  e.AddTableRow("<1800|<+2000|<+2500|<2200|<2200;Cleaner|Tarox|Two|Three| ;");
+  EXPECT_NEAR(FindText(e, "Three")->x1, e.MarginLeft() + 6300 + 60, 0.5);
+}
+
+TEST(Composer, FiguresAndPicturesAreRecordedWhereTheCornersSay) {
+  DocComposer d = Doc12();
+  d.SetFigureX1(357);
+  d.SetFigureY1(1000);
+  d.SetFigureX2(11549);
+  d.SetFigureY2(3000);
+  d.SetFillPattern(1);
+  const double x = d.CursorX(), y = d.CursorY();
+  d.DrawFigure(2);
+  d.SetFillPattern(7);
+  d.DrawFigure(1);
+  d.DrawPicture(":/nowhere.svg");
+  // Drawing does not move the cursor.
+  EXPECT_EQ(d.CursorX(), x);
+  EXPECT_EQ(d.CursorY(), y);
+  const auto& items = d.Pages()[0].items;
+  ASSERT_EQ(items.size(), 3u);
+  EXPECT_EQ(items[0].kind, DocItem::Kind::Rect);
+  EXPECT_EQ(items[0].fill, 1);
+  EXPECT_EQ(items[0].y2, 3000);
+  EXPECT_EQ(items[1].kind, DocItem::Kind::Line);
+  EXPECT_EQ(items[2].kind, DocItem::Kind::Picture);
+  // Nothing is drawn past the page.
+  d.SetFigureY2(d.PageHeight() + 5000);
+  d.DrawFigure(2);
+  EXPECT_EQ(d.Pages()[0].items.back().y2, d.PageHeight());
+}
+
+TEST(Composer, TextReachingTheBottomMarginContinuesOnANewPage) {
+  DocComposer d = Doc12();
+  QString text;
+  for (int i = 1; i <= 80; ++i) text += QString("Line %1").arg(i) + CR;
+  d.PrintText(text);
+  ASSERT_EQ(d.PageCount(), 2);
+  const double bottom = d.PageHeight() - d.MarginBottom();
+  for (int p = 0; p < d.PageCount(); ++p)
+    for (const DocItem& it : Texts(d, p)) EXPECT_LE(it.y2, bottom + 0.01);
+  // Nothing is lost, nothing repeated: the second page takes up at the top.
+  const auto first = Texts(d, 0), second = Texts(d, 1);
+  EXPECT_EQ(first.size() + second.size(), 80u);
+  EXPECT_EQ(second.front().text, QString("Line %1").arg(first.size() + 1));
+  EXPECT_EQ(second.front().y1, d.MarginTop());
+  EXPECT_EQ(second.front().x1, d.MarginLeft());
+
+  // Table rows break the same way.
+  DocComposer e = Doc12();
+  for (int i = 0; i < 80; ++i) e.AddTableRow(QString("<2000|>2200;Row|%1;").arg(i));
+  EXPECT_EQ(e.PageCount(), 2);
+  for (const DocItem& it : Texts(e, 1)) EXPECT_LE(it.y2, bottom + 0.01);
+
+  // Text placed low by the caller (a footer) stays where it is put when it
+  // fits above the bottom margin.
+  DocComposer f = Doc12();
+  f.SetFontSize(6);
+  f.SetCursorY(0.92 * f.PageHeight());
+  for (int i = 0; i < 4; ++i) f.PrintText("Contact line" + QString(CR));
+  EXPECT_EQ(f.PageCount(), 1);
+
+  // A box whose block ran on to the next page starts at that page's top.
+  DocComposer g = Doc12();
+  const double top = g.CursorY() + 10000;
+  g.SetCursorY(top);
+  g.PrintText(text);
+  g.SetFigureX1(357);
+  g.SetFigureY1(top);
+  g.SetFigureX2(11549);
+  g.SetFigureY2(g.CursorY() - 150);
+  g.DrawFigure(2);
+  const DocItem& box = g.Pages().back().items.back();
+  EXPECT_EQ(box.y1, g.MarginTop());
+  EXPECT_LT(box.y2, g.PageHeight());
+}
+
+TEST(Composer, DocumentOperations) {
+  DocComposer d;
+  d.StartDocument();
+  EXPECT_TRUE(d.IsDocumentOpen());
+  EXPECT_EQ(d.PageCount(), 1);
+  d.PrintText("one");
+  d.SetFontBold(true);
+  d.SetCursorY(5000);
+  d.NewPage();
+  EXPECT_EQ(d.PageCount(), 2);
+  EXPECT_EQ(d.CursorY(), d.MarginTop());
+  EXPECT_EQ(d.CursorX(), d.MarginLeft());
+  EXPECT_TRUE(d.FontBold());  // settings persist across pages
+  d.EndDocument();
+  EXPECT_FALSE(d.IsDocumentOpen());
+  EXPECT_EQ(d.PageCount(), 2);
+  d.ClearDocument();
+  EXPECT_EQ(d.PageCount(), 0);
+  d.StartDocument();
+  EXPECT_EQ(d.PageCount(), 1);
+  EXPECT_TRUE(d.Pages()[0].items.empty());
+}
+
+TEST(Composer, PdfIsWrittenAndReadsBack) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  DocComposer d = Doc12();
+  d.PrintText("First page" + QString(TAB) + "tabbed" + CR);
+  d.AddTableRow("<2000|>+2200;Sodium|12.50;");
+  d.NewPage();
+  d.SetTextAlignment(1);
+  d.PrintParagraph("Second page");
+  d.EndDocument();
+  const QString path = dir.filePath("out.pdf");
+  QString err;
+  ASSERT_TRUE(d.WritePdf(path, &err)) << err.toStdString();
+  const QString info = RunTool("pdfinfo", {path});
+  EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+2")));
+  EXPECT_TRUE(info.contains("(A4)")) << info.toStdString();
+  const QString text = RunTool("pdftotext", {"-layout", path, "-"});
+  EXPECT_TRUE(text.contains("First page")) << text.toStdString();
+  EXPECT_TRUE(text.contains("tabbed"));
+  EXPECT_TRUE(text.contains(QRegularExpression("Sodium\\s+12.50")));
+  const QStringList pages = text.split(QChar(12));
+  ASSERT_GE(pages.size(), 2);
+  EXPECT_TRUE(pages[1].contains("Second page"));
+
+  // A file that cannot be written is reported, never taken for success.
+  EXPECT_FALSE(d.WritePdf(dir.filePath("no/such/folder/out.pdf"), &err));
+  EXPECT_FALSE(err.isEmpty());
+}
+
+namespace {
+
+// The bounding box and amount of ink on a page image.
+struct Ink {
+  QRect box;
+  int count = 0;
+  QSet<int> rows;  // the rows that hold ink
+};
+Ink InkOf(const QImage& img) {
+  Ink ink;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x)
+      if (qGray(img.pixel(x, y)) < 128) {
+        ink.box = ink.box.united(QRect(x, y, 1, 1));
+        ++ink.count;
+        ink.rows.insert(y);
+      }
+  return ink;
+}
+
+}  // namespace
+
+TEST(Composer, PreviewDrawingAndPdfLookTheSame) {
+  DocComposer d = Doc12();
+  d.SetFontBold(true);
+  d.PrintText("Project Details" + QString(CR) + CR);
+  d.SetFontBold(false);
+  d.PrintText("Project:" + QString(3, TAB) + "Riverside" + CR);
+  d.AddTableRow("<2000|>+2200|>+2200;Sodium|180.00|702.00;");
+  d.SetFigureX1(357);
+  d.SetFigureY1(d.MarginTop());
+  d.SetFigureX2(11549);
+  d.SetFigureY2(d.CursorY() + 200);
+  d.DrawFigure(2);
+  d.SetFontSize(32);
+  d.SetTextAlignment(2);
+  d.SetCursorY(8000);
+  d.PrintParagraph("Flush right");
+
+  // The preview's drawing, at 72 dpi.
+  const double s = 72.0 / 1440.0;
+  QImage shown(qRound(d.PageWidth() * s), qRound(d.PageHeight() * s), QImage::Format_RGB32);
+  shown.fill(Qt::white);
+  {
+    QPainter p(&shown);
+    p.scale(s, s);
+    d.PaintPage(p, 0);
+  }
+  // The PDF, rasterised at 72 dpi.
+  QTemporaryDir dir;
+  ASSERT_TRUE(d.WritePdf(dir.filePath("p.pdf")));
+  QProcess::execute("pdftoppm", {"-r", "72", "-png", "-singlefile", dir.filePath("p.pdf"),
+                                 dir.filePath("p")});
+  QImage printed(dir.filePath("p.png"));
+  ASSERT_FALSE(printed.isNull());
+  const Ink a = InkOf(shown), b = InkOf(printed);
+  ASSERT_GT(a.count, 100);
+  EXPECT_LE(std::abs(a.box.left() - b.box.left()), 2);
+  EXPECT_LE(std::abs(a.box.top() - b.box.top()), 2);
+  EXPECT_LE(std::abs(a.box.right() - b.box.right()), 2);
+  EXPECT_LE(std::abs(a.box.bottom() - b.box.bottom()), 2);
+  // The same lines of ink: text rows and box edges in the same places.
+  const QSet<int> both = QSet<int>(a.rows).intersect(b.rows);
+  EXPECT_GE(both.size(), 0.9 * std::max(a.rows.size(), b.rows.size()));
+}
+
+TEST(Composer, PreviewShowsWholePagesAcrossItsWidth) {
+  DocComposer d = Doc12();
+  d.PrintText("Page one");
+  d.NewPage();
+  d.PrintText("Page two");
+  scl::DocPreview preview;
+  preview.setDocument(&d);
+  preview.show();
+  for (QSize size : {QSize(300, 400), QSize(700, 500), QSize(450, 900)}) {
+    preview.resize(size);
+    QApplication::processEvents();
+    QWidget* strip = preview.widget();
+    EXPECT_LE(strip->width(), preview.viewport()->width());
+    // Two pages, each as tall as its width says, one under the other.
+    const double s = (strip->width() - 24.0) / d.PageWidth();
+    EXPECT_NEAR(strip->height(), 12 + 2 * (d.PageHeight() * s + 12), 3);
+    // The page's right edge lies inside the strip: grey beyond it.
+    const QImage img = strip->grab().toImage();
+    EXPECT_EQ(QColor(img.pixel(img.width() - 4, 40)), QColor(128, 128, 128));
+    EXPECT_EQ(QColor(img.pixel(img.width() - 20, 40)), QColor(Qt::white));
+  }
+}

@@ -1,0 +1,319 @@
+// The print window: its boxes and gates, the preview, "Print ", "Cancel",
+// "Create Adobe PDF", and the report it writes, read back from the PDF.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <QAction>
+
+#include "core/form_list.h"
+#include "core/state.h"
+#include "platform/commondialog.h"
+#include "platform/controls.h"
+#include "platform/forms.h"
+#include "platform/msgbox.h"
+#include "platform/system.h"
+#include "report/example_design.h"
+#include "report/newprint.h"
+
+using namespace scl;
+using namespace scl::ui;
+
+namespace {
+
+QString RunTool(const QString& program, const QStringList& args) {
+  QProcess p;
+  p.start(program, args);
+  p.waitForFinished(60000);
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// Another window of the program, to take the activation.
+class OtherWindow : public Form {
+ public:
+  OtherWindow() : Form("PrintTestOther", FormKind::Dialog) {}
+
+ protected:
+  void onLoad() override { setDesignSize(3000, 2000); }
+};
+
+// Sets the design, opens the print window and closes it again at the end.
+class PrintWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InitPlatform();
+    if (!Forms::isRegistered("newprint")) Forms::add<newprint>("newprint");
+    if (!Forms::isRegistered("PrintTestOther")) Forms::add<OtherWindow>("PrintTestOther");
+    saved_ = State();
+    State() = example::ExampleDesign(true);
+  }
+  void TearDown() override {
+    Forms::close("newprint");
+    Forms::close("PrintTestOther");
+    Forms::runQueue();
+    State() = saved_;
+    QPrinter& p = ProgramPrinter();
+    p.setOutputFileName(QString());
+    p.setOutputFormat(QPrinter::NativeFormat);
+  }
+  newprint* Open() {
+    Forms::show("newprint");
+    Forms::runQueue();
+    return Forms::find<newprint>("newprint");
+  }
+  static CheckBox* Box(newprint* w, const char* name) { return w->findChild<CheckBox*>(name); }
+  static PictureButton* Button(newprint* w, const char* name) {
+    return w->findChild<PictureButton*>(name);
+  }
+  static QStringList PageTitles(const newprint* w) {
+    QStringList out;
+    for (const DocPage& p : w->document().Pages()) {
+      const QStringList lines = p.lines();
+      out << (lines.contains("Antiscalant Projection") ? "projection"
+              : lines.contains("Scaling Potential.")  ? "scaling"
+                                                       : "other");
+    }
+    return out;
+  }
+
+  ProjectState saved_;
+  QTemporaryDir dir_;
+};
+
+}  // namespace
+
+TEST_F(PrintWindow, OpensWithItsBoxesAndThePreview) {
+  newprint* w = Open();
+  ASSERT_TRUE(w);
+  EXPECT_EQ(w->caption(), "Printing .....");
+  struct Expect {
+    const char* name;
+    const char* caption;
+    bool ticked, enabled;
+  } boxes[] = {
+      {"Check6", "Summary Page", true, true},
+      {"Check7", "Dechlorination", true, false},
+      {"Check8", "Coagulant", true, false},
+      {"Check9", "Biocide ", true, false},
+      {"check1", "Antiscalant Projection", true, true},
+      {"Check2", "Scaling Potential", true, true},
+      {"Check3", "Projection Graph", true, true},
+      {"Check10", "Cleaning Instructions", true, false},
+      {"Check11", "Chemical Quotation Request", false, true},
+      {"Check4", "Include background logo", true, true},
+  };
+  for (const Expect& e : boxes) {
+    CheckBox* b = Box(w, e.name);
+    ASSERT_TRUE(b) << e.name;
+    EXPECT_EQ(b->text(), e.caption);
+    EXPECT_EQ(b->value() == 1, e.ticked) << e.name;
+    EXPECT_EQ(b->isEnabled(), e.enabled) << e.name;
+  }
+  EXPECT_TRUE(Button(w, "Command1") && Button(w, "Command2") && Button(w, "Command3"));
+  EXPECT_EQ(Button(w, "Command1")->text(), "Print ");
+  EXPECT_TRUE(w->findChild<QWidget*>("VSPrinter2"));
+  EXPECT_EQ(PageTitles(w), (QStringList{"projection", "scaling"}));
+}
+
+TEST_F(PrintWindow, GatesAndBoxClicksRebuildThePreview) {
+  State().ProjectionDone = 0;
+  newprint* w = Open();
+  for (const char* n : {"check1", "Check2", "Check3"}) {
+    EXPECT_FALSE(Box(w, n)->isEnabled());
+    EXPECT_EQ(Box(w, n)->value(), 1);
+  }
+  EXPECT_TRUE(w->document().Pages().empty() || w->document().Pages()[0].items.empty());
+  Forms::close("newprint");
+  Forms::runQueue();
+
+  State().ProjectionDone = 1;
+  w = Open();
+  Box(w, "check1")->setValue(0);
+  EXPECT_EQ(PageTitles(w), (QStringList{"scaling"}));
+  Box(w, "Check2")->setValue(0);
+  EXPECT_TRUE(w->document().Pages()[0].items.empty());  // an empty document
+  Box(w, "check1")->setValue(1);
+  Box(w, "Check2")->setValue(1);
+  auto pictures = [&] {
+    int n = 0;
+    for (const DocPage& p : w->document().Pages())
+      for (const DocItem& it : p.items) n += it.kind == DocItem::Kind::Picture;
+    return n;
+  };
+  EXPECT_EQ(pictures(), 4);  // logo and background on both pages
+  EXPECT_EQ(w->document().Pages()[0].items[0].picture, ":/assets/logo.svg");
+  EXPECT_EQ(w->document().Pages()[0].items[1].picture, ":/assets/background.svg");
+  Box(w, "Check4")->setValue(0);
+  EXPECT_EQ(pictures(), 2);
+}
+
+TEST_F(PrintWindow, QuotationTickedByTheEnquiryRowsZeroToFour) {
+  State().EnquiryQty[EnqPrecleanBiocide] = 3;
+  State().EnquiryQty[EnqDechlor] = 1;
+  newprint* w = Open();
+  EXPECT_EQ(Box(w, "Check11")->value(), 0);
+  Forms::close("newprint");
+  Forms::runQueue();
+  State().EnquiryQty[EnqAntiscalant] = 2;
+  w = Open();
+  EXPECT_EQ(Box(w, "Check11")->value(), 1);
+}
+
+TEST_F(PrintWindow, CreateAdobePdfWritesTheReport) {
+  const QString project = dir_.filePath("riverside.scl");
+  State().ProjectFileName = project.toStdString();
+  newprint* w = Open();
+  const QString pdf = dir_.filePath("riverside.pdf");
+  FileDialogScript files{pdf};
+  MessageBoxScript msgs;
+  QTest::mouseClick(Button(w, "Command2"), Qt::LeftButton);
+  ASSERT_EQ(files.asked().size(), 1u);
+  EXPECT_TRUE(files.asked()[0].save);
+  EXPECT_EQ(files.asked()[0].defaultExt, "pdf");
+  EXPECT_EQ(QFileInfo(files.asked()[0].startFolder).canonicalFilePath(),
+            QFileInfo(dir_.path()).canonicalFilePath());
+  EXPECT_EQ(msgs.texts(), QStringList{"Projection written to " + pdf});
+  // The window stays open, its document unchanged.
+  Forms::runQueue();
+  EXPECT_EQ(Forms::find("newprint"), w);
+
+  // The report as written: sections in order, one per page.
+  const QString info = RunTool("pdfinfo", {pdf});
+  EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+2\\b"))) << info.toStdString();
+  const QStringList pages = RunTool("pdftotext", {"-layout", pdf, "-"}).split(QChar(12));
+  ASSERT_GE(pages.size(), 2);
+  EXPECT_TRUE(pages[0].contains("Antiscalant Projection"));
+  EXPECT_TRUE(pages[0].contains(QRegularExpression("Dosage:\\s+3.00mg/l\\s+Pump Rate:\\s+0.35 l/hour")));
+  EXPECT_TRUE(pages[0].contains("9.60 kg per day"));
+  EXPECT_TRUE(pages[1].contains("Scaling Potential."));
+  EXPECT_TRUE(pages[1].contains("This is within the limits of Tarox 2500"));
+}
+
+TEST_F(PrintWindow, PdfExportCancelledOrFailing) {
+  State().ProjectFileName = dir_.filePath("plant.scl").toStdString();
+  newprint* w = Open();
+  {
+    FileDialogScript files{QString()};  // cancel
+    MessageBoxScript msgs;
+    QTest::mouseClick(Button(w, "Command2"), Qt::LeftButton);
+    EXPECT_TRUE(msgs.texts().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(dir_.filePath("plant.pdf")));
+  }
+  {
+    const QString bad = dir_.filePath("missing/folder/plant.pdf");
+    FileDialogScript files{bad};
+    MessageBoxScript msgs;
+    QTest::mouseClick(Button(w, "Command2"), Qt::LeftButton);
+    ASSERT_EQ(msgs.shown().size(), 1u);
+    EXPECT_FALSE(msgs.texts()[0].startsWith("Projection written to"));
+    EXPECT_TRUE(msgs.texts()[0].contains(bad));
+  }
+  Forms::runQueue();
+  EXPECT_EQ(Forms::find("newprint"), w);  // not closed by its own dialogs
+}
+
+TEST_F(PrintWindow, PrintWithoutAPrinterSaysSoAndStaysOpen) {
+  QPrinter& p = ProgramPrinter();
+  p.setOutputFormat(QPrinter::NativeFormat);
+  p.setOutputFileName(QString());
+  if (newprint::PrinterAvailable()) GTEST_SKIP() << "a printer is installed here";
+  newprint* w = Open();
+  EXPECT_EQ(w->findChild<Label*>("Label1")->caption(), newprint::kNoPrinter);
+  MessageBoxScript msgs;
+  QTest::mouseClick(Button(w, "Command1"), Qt::LeftButton);
+  EXPECT_EQ(msgs.texts(), QStringList{newprint::kNoPrinterMessage});
+  Forms::runQueue();
+  EXPECT_EQ(Forms::find("newprint"), w);
+}
+
+TEST_F(PrintWindow, PrintSendsThePreviewedSectionsAndCloses) {
+  const QString out = dir_.filePath("printed.pdf");
+  QPrinter& p = ProgramPrinter();
+  p.setOutputFormat(QPrinter::PdfFormat);
+  p.setOutputFileName(out);
+  newprint* w = Open();
+  Box(w, "check1")->setValue(0);  // the scaling page only
+  MessageBoxScript msgs;
+  QTest::mouseClick(Button(w, "Command1"), Qt::LeftButton);
+  Forms::runQueue();
+  EXPECT_TRUE(msgs.texts().isEmpty());
+  EXPECT_EQ(Forms::find("newprint"), nullptr);
+  const QString text = RunTool("pdftotext", {out, "-"});
+  EXPECT_TRUE(text.contains("Scaling Potential."));
+  EXPECT_FALSE(text.contains("Antiscalant Projection"));
+
+  // The next opening starts from the initial states again.
+  newprint* again = Open();
+  EXPECT_EQ(Box(again, "check1")->value(), 1);
+}
+
+TEST_F(PrintWindow, CancelAndLossOfActivationClose) {
+  newprint* w = Open();
+  QTest::mouseClick(Button(w, "Command3"), Qt::LeftButton);
+  Forms::runQueue();
+  EXPECT_EQ(Forms::find("newprint"), nullptr);
+
+  Open();
+  Forms::show("PrintTestOther");
+  Forms::runQueue();
+  EXPECT_EQ(Forms::find("newprint"), nullptr);
+}
+
+TEST_F(PrintWindow, FailedPrintJobGivesAnErrorAndKeepsTheWindow) {
+  QPrinter& p = ProgramPrinter();
+  p.setOutputFormat(QPrinter::PdfFormat);
+  p.setOutputFileName(dir_.filePath("no/such/folder/printed.pdf"));
+  newprint* w = Open();
+  MessageBoxScript msgs;
+  QTest::mouseClick(Button(w, "Command1"), Qt::LeftButton);
+  Forms::runQueue();
+  ASSERT_EQ(msgs.shown().size(), 1u);
+  EXPECT_TRUE(msgs.texts()[0].startsWith("The report could not be printed."));
+  EXPECT_EQ(msgs.shown()[0].style, MsgStyle::CriticalOk);
+  EXPECT_EQ(Forms::find("newprint"), w);
+}
+
+TEST_F(PrintWindow, PreviewFollowsTheWindowsHeight) {
+  newprint* w = Open();
+  w->showNormal();
+  w->resize(1000, 800);
+  QApplication::processEvents();
+  QWidget* preview = w->findChild<QWidget*>("VSPrinter2");
+  EXPECT_NEAR(preview->height(), 0.9 * w->frameGeometry().height(), 1);
+  EXPECT_NEAR(preview->width(), 0.7 * preview->height(), 1);
+  EXPECT_EQ(preview->x(), Px(3000));
+}
+
+TEST_F(PrintWindow, FileMenuAndToolbarOpenIt) {
+  RegisterForms();
+  Forms::show("MDImain");
+  Forms::runQueue();
+  auto* frame = Forms::find("MDImain");
+  ASSERT_TRUE(frame);
+  auto* main = Forms::find("MainScl");
+  ASSERT_TRUE(main);
+  QAction* menu = main->findChild<QAction*>("mnuPrint");
+  ASSERT_TRUE(menu);
+  EXPECT_EQ(menu->text(), "&Print");
+  EXPECT_TRUE(menu->isEnabled());
+  menu->trigger();
+  Forms::runQueue();
+  ASSERT_TRUE(Forms::find<newprint>("newprint"));
+  Forms::close("newprint");
+  Forms::runQueue();
+
+  auto* button = frame->findChild<QToolButton*>("Command5");
+  ASSERT_TRUE(button);
+  EXPECT_TRUE(button->isEnabled());
+  EXPECT_EQ(button->toolTip(), "Opens the Print window");
+  button->click();
+  Forms::runQueue();
+  EXPECT_TRUE(Forms::find<newprint>("newprint"));
+  Forms::resetForTests();
+}
