@@ -57,6 +57,19 @@ void TextBox::select(int start, int length) {
   setSelection(start, length);
 }
 
+void TextBox::focusInEvent(QFocusEvent* e) {
+  // Qt selects the whole text of a line edit reached by Tab; a box here
+  // selects on receiving the focus only what its window asks for
+  // (setSelectOnFocus), so typing into a box reached by Tab inserts.
+  const Qt::FocusReason r = e->reason();
+  if (r == Qt::TabFocusReason || r == Qt::BacktabFocusReason || r == Qt::ShortcutFocusReason) {
+    QFocusEvent plain(QEvent::FocusIn, Qt::OtherFocusReason);
+    QLineEdit::focusInEvent(&plain);
+    return;
+  }
+  QLineEdit::focusInEvent(e);
+}
+
 void TextBox::fireGotFocus() {
   if (selectOnFocus_ > 0) select(0, selectOnFocus_);
   emit gotFocus();

@@ -117,6 +117,9 @@ class TextBox : public QLineEdit, public Focusable {
   void gotFocus();
   void lostFocus();
 
+ protected:
+  void focusInEvent(QFocusEvent* e) override;
+
  private:
   int selectOnFocus_ = 0;
 };

@@ -247,6 +247,27 @@ TEST_F(PlantInfoWindow, FocusSelectsTheFirstCharacters) {
   EXPECT_EQ(box("FRate")->selectedText(), "123456789012345");
   box("Text2")->setFocus(Qt::MouseFocusReason);
   EXPECT_EQ(box("Text2")->selectedText(), "");
+
+  // Reached with Tab and Shift+Tab, as a user moves through the window: the
+  // boxes without a selection of their own select nothing, the others only
+  // their first characters.
+  State().PreparedBy = "A. Designer";
+  leave();
+  open();
+  option(1)->setFocus(Qt::MouseFocusReason);
+  QTest::keyClick(option(1), Qt::Key_Tab);
+  ASSERT_TRUE(box("Text2")->hasFocus());
+  EXPECT_EQ(box("Text2")->selectedText(), "");
+  get<ComboBox>("WaterSource")->setFocus(Qt::MouseFocusReason);
+  QTest::keyClick(get<ComboBox>("WaterSource"), Qt::Key_Tab);
+  ASSERT_TRUE(box("Designname")->hasFocus());
+  EXPECT_EQ(box("Designname")->selectedText(), "");
+  QTest::keyClicks(box("Designname"), "x");
+  EXPECT_EQ(box("Designname")->text().size(), 12);  // typed into, not replaced
+  box("Text5")->setFocus(Qt::MouseFocusReason);
+  QTest::keyClick(box("Text5"), Qt::Key_Backtab, Qt::ShiftModifier);
+  ASSERT_TRUE(box("PName")->hasFocus());
+  EXPECT_EQ(box("PName")->selectedText(), "ABCDEFGHIJKLMNOPQRSTUVWXY");
 }
 
 }  // namespace
