@@ -58,6 +58,10 @@ bool newprint::PrinterAvailable() {
 
 void newprint::onLoad() {
   setCaption("Printing .....");
+  // The system's window colour (the buttons keep their face colour).
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, ui::ColourFromNumber(ui::kSysWindow));
+  setPalette(pal);
   setAutoFillBackground(true);
   setDesignSize(10320, 5880);
 
