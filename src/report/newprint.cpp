@@ -81,7 +81,8 @@ void newprint::onLoad() {
 
   // Where "Print " goes; without a printer the window says so.
   printerLabel_ = ui::Make<ui::Label>(this, "Label1", 120, 4800, 2295, 495);
-  printerLabel_->setStyleSheet("background-color: white;");
+  printerLabel_->setTransparent(false);
+  ui::SetBackColour(printerLabel_, 0xFFFFFF);
   printerLabel_->setWordWrap(true);
   printerLabel_->setCaption(PrinterAvailable() ? ui::ProgramPrinter().printerName()
                                                : QString(kNoPrinter));

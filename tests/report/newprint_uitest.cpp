@@ -96,6 +96,12 @@ TEST_F(PrintWindow, OpensWithItsBoxesAndThePreview) {
   // The window is in the system's window colour; the buttons keep their face.
   EXPECT_EQ(w->palette().color(QPalette::Window), ColourFromNumber(kSysWindow));
   EXPECT_TRUE(w->autoFillBackground());
+  auto* label = w->findChild<Label*>("Label1");
+  ASSERT_TRUE(label);
+  EXPECT_FALSE(label->testAttribute(Qt::WA_TranslucentBackground));
+  EXPECT_EQ(label->palette().color(QPalette::Window), QColor(Qt::white));
+  EXPECT_EQ(label->grab().toImage().pixelColor(label->width() - 2, label->height() - 2),
+            QColor(Qt::white));
   struct Expect {
     const char* name;
     const char* caption;
