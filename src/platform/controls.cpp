@@ -227,6 +227,7 @@ void Label::mouseDoubleClickEvent(QMouseEvent* e) {
 Frame::Frame(QWidget* parent) : QGroupBox(parent) {}
 
 void Frame::setBorder(bool on) {
+  border_ = on;
   setFlat(!on);
   if (!on) {
     setTitle(QString());
@@ -234,6 +235,29 @@ void Frame::setBorder(bool on) {
   } else {
     setStyleSheet(QString());
   }
+}
+
+void Frame::paintEvent(QPaintEvent*) {
+  // Drawn here rather than by the style, whose group box puts the whole
+  // caption above its border and the border where the first row of controls
+  // stands.
+  if (!border_) return;
+  QPainter p(this);
+  const QFontMetrics fm(font());
+  const QString caption = title();
+  const int top = caption.isEmpty() ? 0 : fm.height() / 2;
+  QRect captionRect;
+  if (!caption.isEmpty()) captionRect = QRect(6, 0, fm.horizontalAdvance(caption) + 4, fm.height());
+  QRegion clip(rect());
+  clip -= captionRect;
+  p.setClipRegion(clip);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QColor(0, 0, 0, 27));
+  p.setBrush(QColor(0, 0, 0, 3));
+  p.drawRoundedRect(QRectF(rect()).adjusted(0.5, top + 0.5, -0.5, -0.5), 2, 2);
+  p.setClipping(false);
+  p.setPen(palette().color(isEnabled() ? QPalette::Normal : QPalette::Disabled, QPalette::WindowText));
+  p.drawText(captionRect, Qt::AlignCenter | Qt::TextSingleLine, caption);
 }
 
 // ---------------------------------------------------------------- OptionButton

@@ -209,13 +209,21 @@ class Label : public QLabel {
 };
 
 // ---------------------------------------------------------------- Frame
-// A frame with a caption on its border, or without border and caption.
+// A frame with a caption on its border, or without border and caption. The
+// border runs through the middle of the caption's line, as the designs
+// expect: controls placed 240 twips below the frame's top stand clear of it.
 class Frame : public QGroupBox {
   Q_OBJECT
  public:
   explicit Frame(QWidget* parent = nullptr);
   void setCaption(const QString& designCaption) { setTitle(Label::ShownText(designCaption)); }
   void setBorder(bool on);
+
+ protected:
+  void paintEvent(QPaintEvent* e) override;
+
+ private:
+  bool border_ = true;
 };
 
 // ---------------------------------------------------------------- OptionButton

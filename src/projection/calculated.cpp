@@ -90,6 +90,7 @@ void Calculated::onLoad() {
   buildIndexTable();
   auto* command4 = Make<PictureButton>(frame3_, "Command4", 5040, 6720, 1695, 495);
   command4->setCaption("Water Analysis");
+  command4->setPicture(AssetPath(QStringLiteral("btn-water-analysis.svg")));
   connect(command4, &PictureButton::click, this, [this] {
     frame8_->show();
     frame3_->hide();
@@ -103,6 +104,7 @@ void Calculated::onLoad() {
   buildAnalysisTable();
   auto* command3 = Make<PictureButton>(frame8_, "Command3", 5040, 6720, 1695, 495);
   command3->setCaption("Saturation Index");
+  command3->setPicture(AssetPath(QStringLiteral("btn-saturation-index.svg")));
   connect(command3, &PictureButton::click, this, [this] {
     frame8_->hide();
     frame3_->show();
@@ -283,8 +285,10 @@ void Calculated::buildApplication() {
   frame5_ = Make<Frame>(this, "Frame5", 7200, 3120, 2775, 2295);
   frame5_->setCaption("Application");
   label1_ = MakeLabel(frame5_, "label1", 120, 240, 2535, 255, "Feed Water Flowrate");
-  label8_ = MakeLabel(frame5_, "Label8", 1080, 360, 855, 255, "0", Qt::AlignRight | Qt::AlignTop);
-  label11_ = MakeLabel(frame5_, "Label11", 2040, 360, 735, 255, "");
+  // The flow and its unit sit in the middle of their row's height, clear of
+  // the caption above, which a long flow text would otherwise touch.
+  label8_ = MakeLabel(frame5_, "Label8", 1080, 360, 855, 255, "0", Qt::AlignRight | Qt::AlignVCenter);
+  label11_ = MakeLabel(frame5_, "Label11", 2040, 360, 735, 255, "", Qt::AlignLeft | Qt::AlignVCenter);
   label9_ = MakeLabel(frame5_, "Label9", 120, 720, 1455, 255, "Product Dilution");
   text5_ = Make<TextBox>(frame5_, "Text5", 1560, 720, 495, 285);
   text5_->setAlignment(Qt::AlignRight | Qt::AlignTop);

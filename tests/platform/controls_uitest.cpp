@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QImage>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -151,6 +153,36 @@ TEST(Frame, HidingItHidesItsControls) {
   EXPECT_TRUE(t->isVisible());
   fr->hide();
   EXPECT_FALSE(t->isVisible());
+}
+
+TEST(Frame, BorderRunsThroughTheCaptionAboveTheFirstRowOfControls) {
+  // Designs place a frame's first controls 240 twips below its top: the
+  // border must lie above them, through the caption's line, not on them.
+  QWidget form;
+  form.setAutoFillBackground(true);
+  form.setPalette(QPalette(Qt::white));
+  auto* fr = Make<Frame>(&form, "Frame5", 0, 0, 2775, 2295);
+  fr->setCaption("Application");
+  form.resize(fr->size());
+  const QImage img = form.grab().toImage();
+  // The first row from the top, in the middle of the frame (right of the
+  // caption), that is not the background.
+  const int x = img.width() * 3 / 4;
+  int border = -1;
+  for (int y = 0; y < img.height() && border < 0; ++y)
+    if (img.pixelColor(x, y) != QColor(Qt::white)) border = y;
+  ASSERT_GE(border, 0);
+  EXPECT_LT(border, Px(240) - 4);
+  // The caption stands on that line, above the first row of controls.
+  const QFontMetrics fm(fr->font());
+  EXPECT_LE(fm.height(), Px(240));
+  EXPECT_NEAR(border, fm.height() / 2, 1);
+
+  // Without a border nothing is drawn.
+  fr->setBorder(false);
+  const QImage none = form.grab().toImage();
+  for (int y = 0; y < none.height(); y += 3)
+    ASSERT_EQ(none.pixelColor(x, y), QColor(Qt::white)) << y;
 }
 
 TEST(VScroll, TopValueAboveBottomValueStepsUpwardAndClamps) {
