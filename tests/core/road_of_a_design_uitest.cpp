@@ -7,6 +7,12 @@
 
 #include <QAction>
 #include <QAbstractItemView>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -78,6 +84,50 @@ void PrintTo(const Figures& f, std::ostream* os) {
   *os << "{" << f.recovery.toStdString() << " % " << f.product.toStdString() << " "
       << f.dose.toStdString() << " ppm, " << f.pumpRate.toStdString() << " l/hour, "
       << f.feedFlow.toStdString() << " " << f.flowUnit.toStdString() << "}";
+}
+
+// What of a window the user cannot read or reach: texts cut off by their
+// control's edge, and controls standing outside their window or frame.
+QStringList Glitches(QWidget* root) {
+  QStringList out;
+  auto cut = [&out](const QWidget* w, const QString& text, int needs, int has) {
+    out << QString("%1 cuts \"%2\" (needs %3 px, has %4)").arg(w->objectName(), text).arg(needs).arg(has);
+  };
+  for (QWidget* w : root->findChildren<QWidget*>()) {
+    if (!w->isVisibleTo(root) || w->objectName().isEmpty()) continue;
+    const QFontMetrics fm(w->font());
+    QWidget* parent = w->parentWidget();
+    // Background pictures are cut by their window on purpose.
+    if (!qobject_cast<Image*>(w) && !qobject_cast<QAbstractScrollArea*>(parent) && !w->size().isEmpty() &&
+        !parent->rect().contains(w->geometry()))
+      out << w->objectName() + " lies outside " + parent->objectName();
+    if (auto* l = qobject_cast<QLabel*>(w); l && !qobject_cast<Image*>(w) && !l->text().isEmpty()) {
+      const QRect r = l->contentsRect();
+      const int flags = int(l->alignment()) | (l->wordWrap() ? Qt::TextWordWrap : 0);
+      const QRect need = fm.boundingRect(QRect(0, 0, r.width(), 100000), flags, l->text());
+      if (need.width() > r.width()) cut(w, l->text(), need.width(), r.width());
+      else if (need.height() > r.height()) cut(w, l->text(), need.height(), r.height());
+    } else if (auto* c = qobject_cast<QComboBox*>(w); c && !c->currentText().isEmpty()) {
+      QStyleOptionComboBox opt;
+      opt.initFrom(c);
+      opt.editable = c->isEditable();
+      const QRect field = c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c);
+      if (fm.horizontalAdvance(c->currentText()) > field.width())
+        cut(w, c->currentText(), fm.horizontalAdvance(c->currentText()), field.width());
+    } else if (auto* e = qobject_cast<QLineEdit*>(w); e && !qobject_cast<QComboBox*>(parent)) {
+      const int has = e->contentsRect().marginsRemoved(e->textMargins()).width() - 4;
+      if (fm.horizontalAdvance(e->text()) > has) cut(w, e->text(), fm.horizontalAdvance(e->text()), has);
+    } else if (auto* b = qobject_cast<QAbstractButton*>(w); b && !b->text().isEmpty()) {
+      auto* picture = qobject_cast<PictureButton*>(w);
+      if (!(picture && picture->hasPicture()) && b->sizeHint().width() > b->width() &&
+          fm.horizontalAdvance(b->text()) + 8 > b->width())
+        cut(w, b->text(), b->sizeHint().width(), b->width());
+    } else if (auto* g = qobject_cast<QGroupBox*>(w); g && !g->title().isEmpty()) {
+      if (fm.horizontalAdvance(g->title()) + 16 > g->width())
+        cut(w, g->title(), fm.horizontalAdvance(g->title()) + 16, g->width());
+    }
+  }
+  return out;
 }
 
 class RoadOfADesign : public ::testing::Test {
@@ -189,6 +239,7 @@ TEST_F(RoadOfADesign, FromANewProjectionToTheSavedFileOpenedAgain) {
   ASSERT_NE(main(), nullptr);
   QApplication::setActiveWindow(frame());
   EXPECT_EQ(Forms::active(), main());
+  frame()->resize(1280, 1000);  // a desktop's screen, larger than the test screen
 
   // ---- New projection from the toolbar: the plant window opens.
   State().RawAnalysis[Ca] = 55;
@@ -217,6 +268,7 @@ TEST_F(RoadOfADesign, FromANewProjectionToTheSavedFileOpenedAgain) {
   EXPECT_EQ(membrane->text(), "Standard Brackish PA");
   tabTo("Designname");
   type("A. Designer");
+  EXPECT_EQ(Glitches(Forms::find("PlantInfo")), QStringList());
   click(control("PlantInfo", "Command1"));
   EXPECT_EQ(Forms::find("PlantInfo"), nullptr);
   EXPECT_EQ(Forms::active(), main());
@@ -257,6 +309,18 @@ TEST_F(RoadOfADesign, FromANewProjectionToTheSavedFileOpenedAgain) {
   const QString tds = control<TextBox>("RawWater", "Text38")->text();
   EXPECT_FALSE(tds.isEmpty());
 
+  // Every pH correction shows its lists whole.
+  auto* correction = control<ComboBox>("RawWater", "Combo5");
+  auto* acid = control<ComboBox>("RawWater", "Combo4");
+  for (int mode : {1, 2, 0}) {
+    correction->setListIndex(mode);
+    for (int a : {0, 1}) {
+      acid->setListIndex(a);
+      EXPECT_EQ(Glitches(raw), QStringList()) << mode << " " << a;
+    }
+  }
+  acid->setListIndex(0);
+
   // ---- Calculate: the analysis window closes and the projection opens.
   click(control("RawWater", "Command1"));
   EXPECT_EQ(Forms::find("RawWater"), nullptr);
@@ -265,6 +329,10 @@ TEST_F(RoadOfADesign, FromANewProjectionToTheSavedFileOpenedAgain) {
   EXPECT_EQ(Forms::active(), calc);
   EXPECT_EQ(State().ProjectionDone, 1);
   const Figures first = figures();
+  EXPECT_EQ(Glitches(calc), QStringList());
+  click(control("Calculated", "Command4"));  // the water-analysis table
+  EXPECT_EQ(Glitches(calc), QStringList());
+  click(control("Calculated", "Command3"));
   EXPECT_EQ(boxes.texts(), QStringList());
   EXPECT_EQ(first.recovery, "75");
   EXPECT_EQ(first.feedFlow, "160.00");  // 120 m3/hour of permeate at 75 %
@@ -325,6 +393,7 @@ TEST_F(RoadOfADesign, FromANewProjectionToTheSavedFileOpenedAgain) {
   EXPECT_TRUE(page2.contains("Scaling Potential."));
   EXPECT_TRUE(print->findChild<QWidget*>("VSPrinter2")->isVisible());
 
+  EXPECT_EQ(Glitches(Forms::find("newprint")), QStringList());
   // "Create Adobe PDF" through the save dialog, read back.
   const QString pdf = files_.filePath("harbour.pdf");
   {
@@ -350,6 +419,7 @@ TEST_F(RoadOfADesign, FromANewProjectionToTheSavedFileOpenedAgain) {
   EXPECT_EQ(Forms::find("newprint"), nullptr);
   EXPECT_EQ(Forms::active(), main());
 
+  EXPECT_EQ(Glitches(Forms::find("MainScl")), QStringList());
   // ---- Save As from the File menu.
   const QString project = files_.filePath("harbour.scl");
   {
