@@ -14,6 +14,7 @@
 #include "entry/feed_water.h"
 #include "entry/newbrineWater.h"
 #include "projection/calculated.h"
+#include "report/coagulant_page.h"
 #include "report/newprint.h"
 #include "platform/forms.h"
 #include "platform/system.h"
@@ -50,6 +51,7 @@ void RegisterForms() {
   Forms::add<ui::Coagulant>("Coagulant");
   // Report builder
   Forms::add<newprint>("newprint");
+  report::RegisterCoagulantPage();
 }
 
 }  // namespace scl
