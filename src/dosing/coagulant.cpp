@@ -207,7 +207,7 @@ CoagulantReport CoagulantReportFigures(const ProjectState& s) {
   std::array<double, 4> k{};
   for (int i = 1; i <= 3; ++i) k[i] = s.CoagulantDose[i] * lossFactor * feed * ff / 1000;
 
-  const bool metric = s.Region == "Europe + Middle East";
+  const bool metric = s.Region == kRegionEurope;
   auto row = [](const std::array<std::string, 5>& cells) {
     std::string t = kCoagulantTableFormat;
     for (size_t i = 0; i < cells.size(); ++i) t += (i ? "|" : "") + cells[i];
