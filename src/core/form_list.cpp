@@ -7,6 +7,7 @@
 #include "core/preferences.h"
 #include "core/splash.h"
 #include "core/state.h"
+#include "dosing/ChemUseSum2.h"
 #include "entry/ImportData.h"
 #include "entry/PlantInfo.h"
 #include "entry/RawWater.h"
@@ -14,6 +15,8 @@
 #include "entry/newbrineWater.h"
 #include "projection/calculated.h"
 #include "report/newprint.h"
+#include "report/quotation_page.h"
+#include "report/summary_page.h"
 #include "platform/forms.h"
 #include "platform/system.h"
 
@@ -45,8 +48,13 @@ void RegisterForms() {
   AddProjectLoadedHandler([] { RecalcAfterLoad(State()); });
   // Scaling projection
   Forms::add<Calculated>("Calculated");
+  // Pretreatment dosing and chemical summaries
+  Forms::add<ui::ChemUseSum2>("ChemUseSum2");
   // Report builder
   Forms::add<newprint>("newprint");
+  // Report chemical pages
+  report::RegisterPageOperation(report::Section::Summary, report::PrintSummaryPage);
+  report::RegisterPageOperation(report::Section::QuotationRequest, report::PrintQuotationRequest);
 }
 
 }  // namespace scl
