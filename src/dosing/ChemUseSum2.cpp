@@ -165,6 +165,7 @@ void ChemUseSum2::buildEnquiry() {
   frame1_->setBorder(false);
   SetBackColour(frame1_, kWhite);
   frame1_->setAutoFillBackground(true);
+  SetFont(frame1_, "MS Sans Serif", 9.75, true);
 
   auto* heading = MakeText(frame1_, "Label48", 2520, 480, 5000, "Chemical Quotation Enquiry");
   TitleFont(heading, true);
