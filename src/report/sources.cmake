@@ -1,6 +1,7 @@
 # Model sources: standard C++ only.
 target_sources(scalora_model PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/report_model.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/dosing_pump_block_model.cpp
 )
 
 if(SCALORA_BUILD_UI)
@@ -8,5 +9,6 @@ if(SCALORA_BUILD_UI)
   target_sources(scalora_ui PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/newprint.cpp
     ${CMAKE_CURRENT_LIST_DIR}/report_pages.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/dosing_pump_block.cpp
   )
 endif()
