@@ -19,6 +19,7 @@
 #include "platform/forms.h"
 #include "platform/msgbox.h"
 #include "platform/system.h"
+#include "platform/units.h"
 #include "report/example_design.h"
 #include "report/newprint.h"
 
@@ -93,6 +94,15 @@ TEST_F(PrintWindow, OpensWithItsBoxesAndThePreview) {
   newprint* w = Open();
   ASSERT_TRUE(w);
   EXPECT_EQ(w->caption(), "Printing .....");
+  // The window is in the system's window colour; the buttons keep their face.
+  EXPECT_EQ(w->palette().color(QPalette::Window), ColourFromNumber(kSysWindow));
+  EXPECT_TRUE(w->autoFillBackground());
+  auto* label = w->findChild<Label*>("Label1");
+  ASSERT_TRUE(label);
+  EXPECT_FALSE(label->testAttribute(Qt::WA_TranslucentBackground));
+  EXPECT_EQ(label->palette().color(QPalette::Window), QColor(Qt::white));
+  EXPECT_EQ(label->grab().toImage().pixelColor(label->width() - 2, label->height() - 2),
+            QColor(Qt::white));
   struct Expect {
     const char* name;
     const char* caption;
@@ -118,6 +128,8 @@ TEST_F(PrintWindow, OpensWithItsBoxesAndThePreview) {
   }
   EXPECT_TRUE(Button(w, "Command1") && Button(w, "Command2") && Button(w, "Command3"));
   EXPECT_EQ(Button(w, "Command1")->text(), "Print ");
+  EXPECT_EQ(Button(w, "Command1")->palette().color(QPalette::Button),
+            ColourFromNumber(kSysButtonFace));
   EXPECT_TRUE(w->findChild<QWidget*>("VSPrinter2"));
   EXPECT_EQ(PageTitles(w), (QStringList{"projection", "scaling", "graph"}));
 }
