@@ -317,9 +317,11 @@ TEST(GraphPage, CleanOnEveryKindOfDesignAndPaper) {
     g.build();
     ExpectCleanPage(g);
     // Every text of the page stays above the footer.
-    for (const DocItem& it : g.items())
-      if (it.kind == DocItem::Kind::Text && it.font.size > 6)
+    for (const DocItem& it : g.items()) {
+      if (it.kind == DocItem::Kind::Text && it.font.size > 6) {
         EXPECT_LE(it.y2, 0.92 * g.doc.PageHeight()) << it.text.toStdString();
+      }
+    }
     const QString pdf = PdfText(g.doc, QString("graph-variant-%1").arg(n));
     EXPECT_FALSE(pdf.contains("nan") || pdf.contains("inf"));
   }
