@@ -2,6 +2,8 @@
 target_sources(scalora_model PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/report_model.cpp
   ${CMAKE_CURRENT_LIST_DIR}/summary_model.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/dosing_pump_block_model.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/graph_model.cpp
 )
 
 if(SCALORA_BUILD_UI)
@@ -11,5 +13,7 @@ if(SCALORA_BUILD_UI)
     ${CMAKE_CURRENT_LIST_DIR}/report_pages.cpp
     ${CMAKE_CURRENT_LIST_DIR}/summary_page.cpp
     ${CMAKE_CURRENT_LIST_DIR}/quotation_page.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/dosing_pump_block.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/graph_page.cpp
   )
 endif()
