@@ -165,7 +165,6 @@ void ChemUseSum2::buildEnquiry() {
   frame1_->setBorder(false);
   SetBackColour(frame1_, kWhite);
   frame1_->setAutoFillBackground(true);
-  SetFont(frame1_, "MS Sans Serif", 9.75, true);
 
   auto* heading = MakeText(frame1_, "Label48", 2520, 480, 5000, "Chemical Quotation Enquiry");
   TitleFont(heading, true);
@@ -215,6 +214,11 @@ void ChemUseSum2::buildEnquiry() {
   command3_->setCaption("Confirm");
   command3_->setPicture(AssetPath("btn-confirm.svg"));
   command3_->setToolTip("Stores the enquiry for the quotation request");
+
+  // The frame's style does not hand the window's font down: give its
+  // controls the cell font themselves (titles and headers keep theirs).
+  for (QWidget* w : frame1_->findChildren<QWidget*>())
+    if (!w->font().bold()) SetFont(w, "MS Sans Serif", 9.75, true);
 
   frame1_->hide();
 }
