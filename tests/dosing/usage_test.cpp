@@ -145,6 +145,15 @@ TEST(Usage, DailyAmountsAndPeriods) {
     EXPECT_EQ(UsageFigure(v.amounts.dailyAntiscalantKg, SummaryPeriodDays(period), UnitsMetric), text);
   EXPECT_EQ(SummaryPeriodDays(0), 0);
   EXPECT_EQ(SummaryPeriodDays(5), 0);
+  // The plant's flow unit: 2400 m3/day is 100 m3/hour; 100 USGPM is 22.7.
+  const std::tuple<int, double, double> flows[] = {
+      {FlowM3PerDay, 2400, 8.0}, {FlowUSGPM, 100, 1.816}, {FlowUSGPD, 144000, 1.816}};
+  for (const auto& [unit, flow, daily] : flows) {
+    ProjectState u = s;
+    u.FlowUnit = static_cast<int16_t>(unit);
+    u.PermeateFlow = flow;
+    EXPECT_NEAR(ComputeUsage(u, Tables()).amounts.dailyAntiscalantKg, daily, 1e-9) << unit;
+  }
   // A row without figures shows 0.0 in its unit when a period is chosen.
   EXPECT_EQ(UsageFigure(0, 91, UnitsMetric), "0.0kg");
 
