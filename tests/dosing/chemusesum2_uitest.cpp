@@ -175,6 +175,44 @@ TEST_F(UsageWindow, TablesAsLoaded) {
   EXPECT_EQ(get<TextBox>("Text3")->text(), "Destination");
 }
 
+TEST_F(UsageWindow, EnquiryFramePlaces) {
+  open();
+  // Left and top within the frame, in twips; widths where the design gives them.
+  struct Place {
+    QString name;
+    int x, y, w;
+  };
+  const Place places[] = {
+      {"Label48", 2520, 480, -1},       {"Label49", 600, 1080, -1},
+      {"Option1_0", 600, 1440, -1},     {"Text1", 3360, 1440, 375},
+      {"Combo1", 3960, 1440, -1},       {"Option1_1", 600, 1800, -1},
+      {"Label69", 2400, 2400, -1},      {"Label70", 2400, 4560, -1},
+      {"Shape11", 480, 2760, -1},       {"Combo4", 480, 6360, -1},
+      {"Text3", 3000, 6360, -1},        {"Command3", 8280, 6360, -1},
+      {"Text2_0", 2280, 3120, 735},     {"Combo2_0", 3360, 3120, 1815},
+      {"Text2_1", 2280, 3480, 735},     {"Text2_2", 2280, 3840, 735},
+      {"Text2_6", 2280, 4200, 735},     {"Text2_3", 2280, 4920, 735},
+      {"Text2_4", 2280, 5280, 735},     {"Text2_5", 2280, 5640, 735},
+      {"Combo2_5", 3360, 5640, 1815},
+  };
+  for (const Place& p : places) {
+    QWidget* c = get<QWidget>(p.name);
+    ASSERT_TRUE(c);
+    const QRect g = TwipsGeometry(c);
+    EXPECT_EQ(g.topLeft(), QPoint(p.x, p.y)) << p.name.toStdString();
+    if (p.w > 0) EXPECT_EQ(g.width(), p.w) << p.name.toStdString();
+  }
+  for (const char* name : {"Label57", "Label58", "Label59", "Label73", "Label71", "Label72"})
+    EXPECT_EQ(TwipsGeometry(get<Label>(name)).x(), 5760) << name;
+  EXPECT_EQ(TwipsGeometry(get<Frame>("Frame1")).size(), QSize(10095, 7335));
+  EXPECT_EQ(get<Label>("Label48")->font().pointSizeF(), 12);
+  EXPECT_TRUE(get<Label>("Label48")->font().underline());
+  EXPECT_EQ(items(get<ComboBox>("Combo1")), (QStringList{"Days", "Weeks", "Months", "Years"}));
+  for (const char* name : {"Combo1", "Combo3", "Combo4", "Combo2_0"})
+    EXPECT_EQ(get<ComboBox>(name)->style(), ComboBox::Style::ListOnly) << name;
+  for (int r = 0; r < 7; ++r) EXPECT_EQ(qty(r)->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+}
+
 TEST_F(UsageWindow, RowsThatDoNotApply) {
   ProjectState& s = State();
   s.ProjectionDone = 0;
