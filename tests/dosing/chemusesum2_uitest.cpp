@@ -200,7 +200,9 @@ TEST_F(UsageWindow, EnquiryFramePlaces) {
     ASSERT_TRUE(c);
     const QRect g = TwipsGeometry(c);
     EXPECT_EQ(g.topLeft(), QPoint(p.x, p.y)) << p.name.toStdString();
-    if (p.w > 0) EXPECT_EQ(g.width(), p.w) << p.name.toStdString();
+    if (p.w > 0) {
+      EXPECT_EQ(g.width(), p.w) << p.name.toStdString();
+    }
   }
   for (const char* name : {"Label57", "Label58", "Label59", "Label73", "Label71", "Label72"})
     EXPECT_EQ(TwipsGeometry(get<Label>(name)).x(), 5760) << name;
