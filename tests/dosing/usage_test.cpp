@@ -474,7 +474,9 @@ TEST(Enquiry, DaysOfSupplyAndCleansInThePeriod) {
     const std::string cleanerBox[] = {"0", "1", "1", "2", "2", "3", "3", "4", "4"};
     EXPECT_EQ(u.quantityText[EnqPrimaryCleaner], cleanerBox[c.cleans]);
     EXPECT_EQ(u.quantityText[EnqSecondaryCleaner], cleanerBox[c.cleans]);
-    if (std::string(c.n) == "0") EXPECT_EQ(u.comment[EnqCoagulant], "0.0 days");
+    if (std::string(c.n) == "0") {
+      EXPECT_EQ(u.comment[EnqCoagulant], "0.0 days");
+    }
   }
 }
 
