@@ -205,12 +205,14 @@ TEST(SummaryPages, SummaryPageAsPdf) {
   }
   ExpectNoOverlaps(page);
   // Only the titles are bold.
-  for (const DocItem& it : page.items)
-    if (it.kind == DocItem::Kind::Text && it.font.bold && it.font.size == 12)
-      EXPECT_TRUE(QStringList({"Project", "Details", "Antiscalant", "Chemical", "Cleaning", "Biocide",
-                               "Coagulant", "Dechlorination", "Consumption", "Summary"})
-                      .contains(it.text.split(' ').first()))
-          << it.text.toStdString();
+  const QStringList titles = {"Project",   "Details",        "Antiscalant", "Chemical",
+                              "Cleaning",  "Biocide",        "Coagulant",   "Dechlorination",
+                              "Consumption", "Summary"};
+  for (const DocItem& it : page.items) {
+    if (it.kind == DocItem::Kind::Text && it.font.bold && it.font.size == 12) {
+      EXPECT_TRUE(titles.contains(it.text.split(' ').first())) << it.text.toStdString();
+    }
+  }
 }
 
 TEST(SummaryPages, SummaryPageWithNothingDesignedHasNoTable) {
