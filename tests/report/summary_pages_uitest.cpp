@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include "core/form_list.h"
@@ -115,26 +116,27 @@ void ExpectNoOverlaps(const DocPage& page) {
   }
 }
 
-// A profile file in the per-user data folder for the length of a test.
+// A per-user data folder of the test's own (XDG_DATA_HOME at a temporary
+// folder, Qt's test locations off so that it is honoured), holding the given
+// profile file or none; tests running side by side never share it.
 class ProfileFile {
  public:
-  explicit ProfileFile(const Profile* p) : path_(ui::DataFile(QString::fromLatin1(kProfileFileName))) {
-    QFile f(path_);
-    if (f.open(QIODevice::ReadOnly)) saved_ = f.readAll();
-    QFile::remove(path_);
-    if (p) WriteProfile(*p, path_.toStdString());
+  explicit ProfileFile(const Profile* p)
+      : old_(qgetenv("XDG_DATA_HOME")), hadOld_(qEnvironmentVariableIsSet("XDG_DATA_HOME")) {
+    QStandardPaths::setTestModeEnabled(false);
+    qputenv("XDG_DATA_HOME", dir_.path().toUtf8());
+    if (p) EXPECT_TRUE(WriteProfile(*p, ui::DataFile(QString::fromLatin1(kProfileFileName)).toStdString()));
   }
   ~ProfileFile() {
-    QFile::remove(path_);
-    if (saved_) {
-      QFile f(path_);
-      if (f.open(QIODevice::WriteOnly)) f.write(*saved_);
-    }
+    if (hadOld_) qputenv("XDG_DATA_HOME", old_);
+    else qunsetenv("XDG_DATA_HOME");
+    QStandardPaths::setTestModeEnabled(true);
   }
 
  private:
-  QString path_;
-  std::optional<QByteArray> saved_;
+  QTemporaryDir dir_;
+  QByteArray old_;
+  bool hadOld_;
 };
 
 }  // namespace
@@ -270,6 +272,7 @@ TEST(SummaryPages, LetterFollowsTheProfileAtEveryBuild) {
 }
 
 TEST(SummaryPages, SummaryFirstLetterLastEachOnItsOwnPage) {
+  ProfileFile none(nullptr);
   Report r{FullDesign(false)};
   Build(r, {Section::Summary, Section::AntiscalantProjection, Section::QuotationRequest});
   const QStringList pages = PdfPages(r.doc);
