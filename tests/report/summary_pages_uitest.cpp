@@ -125,7 +125,9 @@ class ProfileFile {
       : old_(qgetenv("XDG_DATA_HOME")), hadOld_(qEnvironmentVariableIsSet("XDG_DATA_HOME")) {
     QStandardPaths::setTestModeEnabled(false);
     qputenv("XDG_DATA_HOME", dir_.path().toUtf8());
-    if (p) EXPECT_TRUE(WriteProfile(*p, ui::DataFile(QString::fromLatin1(kProfileFileName)).toStdString()));
+    if (p) {
+      EXPECT_TRUE(WriteProfile(*p, ui::DataFile(QString::fromLatin1(kProfileFileName)).toStdString()));
+    }
   }
   ~ProfileFile() {
     if (hadOld_) qputenv("XDG_DATA_HOME", old_);
