@@ -1,5 +1,6 @@
 # Model sources: standard C++ only.
 target_sources(scalora_model PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/biocide.cpp
 )
 
 if(SCALORA_BUILD_UI)
