@@ -1,6 +1,7 @@
 # Model sources: standard C++ only.
 target_sources(scalora_model PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/biocide.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/dechlor.cpp
 )
 
 if(SCALORA_BUILD_UI)
