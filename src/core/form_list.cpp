@@ -7,6 +7,8 @@
 #include "core/preferences.h"
 #include "core/splash.h"
 #include "core/state.h"
+#include "dosing/Biocide.h"
+#include "dosing/Dechlor.h"
 #include "entry/ImportData.h"
 #include "entry/PlantInfo.h"
 #include "entry/RawWater.h"
@@ -45,6 +47,9 @@ void RegisterForms() {
   AddProjectLoadedHandler([] { RecalcAfterLoad(State()); });
   // Scaling projection
   Forms::add<Calculated>("Calculated");
+  // Pretreatment dosing
+  Forms::add<ui::Biocide>("Biocide");
+  Forms::add<ui::Dechlor>("Dechlor");
   // Report builder
   Forms::add<newprint>("newprint");
 }
