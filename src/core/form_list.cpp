@@ -15,6 +15,8 @@
 #include "entry/feed_water.h"
 #include "entry/newbrineWater.h"
 #include "projection/calculated.h"
+#include "report/biocide_page.h"
+#include "report/dechlor_page.h"
 #include "report/newprint.h"
 #include "platform/forms.h"
 #include "platform/system.h"
@@ -47,11 +49,14 @@ void RegisterForms() {
   AddProjectLoadedHandler([] { RecalcAfterLoad(State()); });
   // Scaling projection
   Forms::add<Calculated>("Calculated");
-  // Pretreatment dosing
+  // Pretreatment dosing and chemical summaries
   Forms::add<ui::Biocide>("Biocide");
   Forms::add<ui::Dechlor>("Dechlor");
   // Report builder
   Forms::add<newprint>("newprint");
+  // Report chemical pages
+  report::RegisterPageOperation(report::Section::Dechlorination, report::PrintDechlorinationSection);
+  report::RegisterPageOperation(report::Section::Biocide, report::PrintBiocideSection);
 }
 
 }  // namespace scl

@@ -160,6 +160,53 @@ BiocideSectionFigures BiocideSection(const ProjectState& s) {
   return f;
 }
 
+namespace {
+
+constexpr char kCR = '\r';
+
+std::string Plain(const Value& v) { return v.isNumber() ? NumberText(v.num()) : v.text(); }
+std::string Fixed2(const std::optional<double>& v) {
+  return v ? FormatNumber(*v, "0.00") : std::string("n/a");
+}
+
+}  // namespace
+
+BiocideSectionText BiocideSectionTexts(const ProjectState& s) {
+  const BiocideSectionFigures f = BiocideSection(s);
+  const std::string product = BiocideProductName(s.BiocideProduct);
+  BiocideSectionText t;
+  std::string& o = t.opening;
+  o += "Water Source :" + WaterSourceName(s.WaterSourceIndex) + kCR;
+  o += "Biocide Selected:" + product + kCR + kCR;
+  o += BiocideChoiceSentence(s.BiocideOwnChoice) + kCR + kCR;
+  o += "A dose of " + std::to_string(s.BiocideDose) + "mg/l of " + product +
+       " has been recommended." + kCR;
+  if (s.BiocideIntermittent.num() == 0.0)
+    o += "This should be applied continuously.";
+  else
+    o += "This should be applied for " + std::to_string(s.BiocideMinutes) + " minutes every " +
+         Plain(s.BiocideInterval) + BiocideIntervalUnitText(s.BiocideIntervalUnit);
+  o += std::string(2, kCR);
+  const std::string unit =
+      s.FlowUnitNames.inRange(s.FlowUnit) ? s.FlowUnitNames[s.FlowUnit] : std::string();
+  o += "The feed flow rate to the RO system is " + Fixed2(f.feedFlow) + unit + kCR + kCR;
+  if (s.BiocideTankConc.num() < 100)
+    o += "The biocide will be diluted to a strength of " + Plain(s.BiocideTankConc) +
+         "% on site." + kCR + kCR;
+
+  if (f.metric) {
+    t.pumpRate = Fixed2(f.pumpRate) + " l/hour" + kCR;
+    t.usage = Fixed2(f.usage) + " kg per application.";
+  } else {
+    t.pumpRate = Fixed2(f.pumpRate) + "USGPD" + kCR;
+    t.usage = Fixed2(f.usage) + " lb per application.";
+  }
+  t.usage += std::string(2, kCR);
+  if (f.pumpRate) t.designRate = f.rate;
+  t.strength = s.BiocideTankConc.num();
+  return t;
+}
+
 std::string BiocideChoiceSentence(const Value& ownChoice) {
   const double v = ownChoice.num();  // empty counts as 0
   if (v == 0.0)

@@ -120,6 +120,19 @@ struct BiocideSectionFigures {
 };
 BiocideSectionFigures BiocideSection(const ProjectState& s);
 
+// The section's texts, each line ending with a carriage return. A number
+// that cannot be worked out (no recovery, no tank strength) reads "n/a".
+struct BiocideSectionText {
+  std::string opening;   // "Water Source :" down to the dilution sentence
+  std::string pumpRate;  // the value after "Pump Rate:", with its line end
+  std::string usage;     // the value after "Usage:", with the two closing line ends
+  // The rate k and strength the dosing pump design block is fed with;
+  // nullopt while the pump rate cannot be worked out.
+  std::optional<double> designRate;
+  double strength = 100;
+};
+BiocideSectionText BiocideSectionTexts(const ProjectState& s);
+
 // The sentences chosen by a code ("" for any other value).
 std::string BiocideChoiceSentence(const Value& ownChoice);
 std::string BiocideIntervalUnitText(int unit);  // " hours", " days", " weeks"

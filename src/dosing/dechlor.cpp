@@ -106,4 +106,58 @@ DechlorSectionFigures DechlorSection(const ProjectState& s) {
   return f;
 }
 
+namespace {
+
+constexpr char kCR = '\r';
+
+std::string Plain(const Value& v) { return v.isNumber() ? NumberText(v.num()) : v.text(); }
+std::string Fixed2(const std::optional<double>& v) {
+  return v ? FormatNumber(*v, "0.00") : std::string("n/a");
+}
+
+}  // namespace
+
+DechlorSectionText DechlorSectionTexts(const ProjectState& s) {
+  const DechlorSectionFigures f = DechlorSection(s);
+  const std::string n = FlowUnitName(s);
+  DechlorSectionText t;
+  std::string& o = t.opening;
+  o += "The feed water contains " + NumberText(s.FreeChlorine) + "mg/l of free chlorine." + kCR +
+       kCR;
+  o += "A ratio of " + NumberText(s.DechlorRatio) +
+       "mg of sodium bisulphite to 1mg/l of free chlorine has been selected." + kCR;
+  o += "Therefore " + FormatNumber(f.dose, "0.00") +
+       "mg/l of sodium bisulphite will be required." + kCR + kCR;
+  const std::string plant = "With a permeate flowrate of " + Plain(s.PermeateFlow) + n +
+                            " and a system recovery of " + Plain(s.Recovery);
+  if (s.DechlorPoint == kDechlorBeforeFilters)
+    o += "The water will be dechlorinated before the media filters." + plant +
+         "%, and allowing for a water loss across the filters of" +
+         std::to_string(s.FilterLossPct) + "%, the flowrate to be dechlorinated is " +
+         Fixed2(f.flow) + n;
+  else if (s.DechlorPoint == kDechlorAfterFilters)
+    o += "The water will be dechlorinated after the media filters." + plant +
+         "% the flowrate to be dechlorinated is " + Fixed2(f.flow) + n;
+  o += std::string(2, kCR);
+  if (s.DechlorProduct == kDechlorVodovizav) o += "The system will use Vodovizav 30.";
+  else if (s.DechlorProduct == kDechlorPowder)
+    o += "The system will use a solution of sodium metabisulphite.";
+  o += std::string(2, kCR);
+  if (s.DechlorTankConc < 100)
+    o += "The delivered product will be diluted to a strength of " +
+         std::to_string(s.DechlorTankConc) + "% w/v on site." + std::string(3, kCR);
+
+  if (f.metric) {
+    t.pumpRate = Fixed2(f.pumpRate) + " l/hour" + kCR;
+    t.usage = Fixed2(f.usage) + " kg per day of ";
+  } else {
+    t.pumpRate = Fixed2(f.pumpRate) + "USGPD" + kCR;
+    t.usage = Fixed2(f.usage) + " lb per day of";
+  }
+  t.usage += s.DechlorProduct == kDechlorVodovizav ? "Vodovizav 30." : "Sodium metabisulphite powder.";
+  t.usage += std::string(2, kCR);
+  if (f.pumpRate) t.designRate = f.rate;
+  return t;
+}
+
 }  // namespace scl

@@ -83,4 +83,17 @@ struct DechlorSectionFigures {
 };
 DechlorSectionFigures DechlorSection(const ProjectState& s);
 
+// The section's texts, each line ending with a carriage return; a number that
+// cannot be worked out (no recovery, no tank strength) reads "n/a".
+struct DechlorSectionText {
+  std::string opening;   // "The feed water contains " down to the dilution sentence
+  std::string pumpRate;  // the value after "Pump Rate:", with its line end
+  std::string usage;     // the value after "Usage:" with the product's name and
+                         // the closing line ends
+  // The rate r the dosing pump design block is fed with; nullopt while the
+  // pump rate cannot be worked out.
+  std::optional<double> designRate;
+};
+DechlorSectionText DechlorSectionTexts(const ProjectState& s);
+
 }  // namespace scl

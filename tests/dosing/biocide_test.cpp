@@ -225,3 +225,98 @@ TEST(BiocideSection, ChosenTexts) {
 
 }  // namespace
 }  // namespace scl
+
+namespace scl {
+namespace {
+
+ProjectState SectionPlant() {
+  ProjectState s;
+  s.Region = kRegionEurope;
+  s.UnitSystem = UnitSystemForRegion(s.Region);
+  ApplyStartupValues(s);
+  s.PermeateFlow = 100;
+  s.FlowUnit = FlowM3PerHour;
+  s.Recovery = 75;
+  s.WaterSourceIndex = 3;
+  s.BiocideProduct = kBiocideKQ20;
+  s.BiocideDose = 50;
+  s.BiocideMinutes = 60;
+  s.BiocideInterval = 14;
+  s.BiocideIntervalUnit = 1;
+  s.BiocideIntermittent = 1;
+  s.BiocideTankConc = 100;
+  s.BiocideOwnChoice = 0;
+  return s;
+}
+
+TEST(BiocideSectionText, RecommendedProgrammeMetric) {
+  const BiocideSectionText t = BiocideSectionTexts(SectionPlant());
+  EXPECT_EQ(t.opening,
+            "Water Source :Municipal Supply\r"
+            "Biocide Selected:Biozan KQ20\r\r"
+            "The biocide selection and dose rate has been based on the water source and "
+            "temperature.\r\r"
+            "A dose of 50mg/l of Biozan KQ20 has been recommended.\r"
+            "This should be applied for 60 minutes every 14 days\r\r"
+            "The feed flow rate to the RO system is 133.33m3/hour\r\r");
+  EXPECT_EQ(t.pumpRate, "6.67 l/hour\r");
+  EXPECT_EQ(t.usage, "6.67 kg per application.\r\r");
+  ASSERT_TRUE(t.designRate);
+  EXPECT_NEAR(*t.designRate, 6.6667, 1e-4);
+}
+
+TEST(BiocideSectionText, OwnSettingsUSAndDiluted) {
+  ProjectState s = SectionPlant();
+  s.Region = kRegionAmerica;
+  s.BiocideOwnChoice = 1;
+  s.BiocideTankConc = 50;
+  s.BiocideIntervalUnit = 0;
+  s.BiocideInterval = "1.5";
+  BiocideSectionText t = BiocideSectionTexts(s);
+  EXPECT_NE(t.opening.find("The biocide selection and dose rate have been manually set.\r\r"
+                           "A dose of 50mg/l of Biozan KQ20 has been recommended.\r"),
+            std::string::npos);
+  EXPECT_NE(t.opening.find("This should be applied for 60 minutes every 1.5 hours\r\r"),
+            std::string::npos);
+  EXPECT_NE(t.opening.find("\r\rThe biocide will be diluted to a strength of 50% on site.\r\r"),
+            std::string::npos);
+  EXPECT_EQ(t.pumpRate, "84.48USGPD\r");
+  EXPECT_EQ(t.usage, "14.67 lb per application.\r\r");
+
+  // Continuous: no schedule; an empty interval prints nothing between the words.
+  s.BiocideProduct = kBiocideMT2;
+  s.BiocideDose = 3;
+  s.BiocideIntermittent = Value::boolean(false);
+  t = BiocideSectionTexts(s);
+  EXPECT_NE(t.opening.find("A dose of 3mg/l of Biozan MT2 has been recommended.\r"
+                           "This should be applied continuously.\r\r"),
+            std::string::npos);
+  s.BiocideIntermittent = 1;
+  s.BiocideInterval = Value();
+  s.BiocideIntervalUnit = 2;
+  t = BiocideSectionTexts(s);
+  EXPECT_NE(t.opening.find("for 60 minutes every  weeks\r\r"), std::string::npos);
+  s.BiocideIntervalUnit = 5;
+  s.WaterSourceIndex = 9;
+  t = BiocideSectionTexts(s);
+  EXPECT_NE(t.opening.find("every \r\r"), std::string::npos);
+  EXPECT_EQ(t.opening.substr(0, 15), "Water Source :\r");
+}
+
+TEST(BiocideSectionText, NoRecoveryOrStrengthPrintsNoNumbers) {
+  ProjectState s = SectionPlant();
+  s.Recovery = 0;
+  BiocideSectionText t = BiocideSectionTexts(s);
+  EXPECT_NE(t.opening.find("The feed flow rate to the RO system is n/am3/hour"), std::string::npos);
+  EXPECT_EQ(t.pumpRate, "n/a l/hour\r");
+  EXPECT_FALSE(t.designRate);
+  s = SectionPlant();
+  s.BiocideTankConc = 0;
+  t = BiocideSectionTexts(s);
+  EXPECT_EQ(t.pumpRate, "n/a l/hour\r");
+  EXPECT_EQ(t.usage, "6.67 kg per application.\r\r");
+  EXPECT_FALSE(t.designRate);
+}
+
+}  // namespace
+}  // namespace scl

@@ -155,3 +155,71 @@ TEST(DechlorSection, WorkedFigures) {
 
 }  // namespace
 }  // namespace scl
+
+namespace scl {
+namespace {
+
+TEST(DechlorSectionText, AfterTheFiltersDilutedPowder) {
+  ProjectState s = Plant();
+  s.DechlorProduct = 2;
+  s.DechlorTankConc = 20;
+  const DechlorSectionText t = DechlorSectionTexts(s);
+  EXPECT_EQ(t.opening,
+            "The feed water contains 1mg/l of free chlorine.\r\r"
+            "A ratio of 1.8mg of sodium bisulphite to 1mg/l of free chlorine has been selected.\r"
+            "Therefore 1.80mg/l of sodium bisulphite will be required.\r\r"
+            "The water will be dechlorinated after the media filters.With a permeate flowrate of "
+            "100m3/hour and a system recovery of 75% the flowrate to be dechlorinated is "
+            "133.33m3/hour\r\r"
+            "The system will use a solution of sodium metabisulphite.\r\r"
+            "The delivered product will be diluted to a strength of 20% w/v on site.\r\r\r");
+  EXPECT_EQ(t.pumpRate, "1.20 l/hour\r");
+  EXPECT_EQ(t.usage, "5.76 kg per day of Sodium metabisulphite powder.\r\r");
+  ASSERT_TRUE(t.designRate);
+  EXPECT_NEAR(*t.designRate, 0.24, 1e-12);
+}
+
+TEST(DechlorSectionText, BeforeTheFiltersVodovizavAndUS) {
+  ProjectState s = Plant();
+  s.DechlorProduct = 1;
+  s.DechlorPoint = 0;
+  DechlorSectionText t = DechlorSectionTexts(s);
+  EXPECT_NE(t.opening.find("The water will be dechlorinated before the media filters.With a "
+                           "permeate flowrate of 100m3/hour and a system recovery of 75%, and "
+                           "allowing for a water loss across the filters of3%, the flowrate to be "
+                           "dechlorinated is 137.33m3/hour\r\r"
+                           "The system will use Vodovizav 30.\r\r"),
+            std::string::npos);
+  EXPECT_EQ(t.opening.find("diluted"), std::string::npos);  // tank 100
+  EXPECT_EQ(t.usage, "19.78 kg per day of Vodovizav 30.\r\r");
+
+  s = Plant(UnitsUS);
+  s.DechlorProduct = 2;
+  t = DechlorSectionTexts(s);
+  EXPECT_EQ(t.pumpRate, "1.52USGPD\r");
+  EXPECT_EQ(t.usage, "12.67 lb per day ofSodium metabisulphite powder.\r\r");
+
+  s.DechlorPoint = 3;  // neither point: no sentence
+  s.DechlorProduct = 4;
+  t = DechlorSectionTexts(s);
+  EXPECT_NE(t.opening.find("will be required.\r\r\r\r\r\r"), std::string::npos);
+}
+
+TEST(DechlorSectionText, NoRecoveryOrStrengthPrintsNoNumbers) {
+  ProjectState s = Plant();
+  s.DechlorProduct = 2;
+  s.Recovery = 0;
+  DechlorSectionText t = DechlorSectionTexts(s);
+  EXPECT_NE(t.opening.find("the flowrate to be dechlorinated is n/am3/hour"), std::string::npos);
+  EXPECT_EQ(t.pumpRate, "n/a l/hour\r");
+  EXPECT_EQ(t.usage, "n/a kg per day of Sodium metabisulphite powder.\r\r");
+  EXPECT_FALSE(t.designRate);
+  s.Recovery = 75;
+  s.DechlorTankConc = 0;
+  t = DechlorSectionTexts(s);
+  EXPECT_EQ(t.pumpRate, "n/a l/hour\r");
+  EXPECT_FALSE(t.designRate);
+}
+
+}  // namespace
+}  // namespace scl
