@@ -113,11 +113,15 @@ void Biocide::buildControls() {
   // Wide enough for "Intermittent" in the fonts used here; it has no border.
   frame1_ = Make<Frame>(this, "Frame1", 3960, 6000, 1575, 615);
   frame1_->setBorder(false);
+  SetFont(frame1_, "MS Sans Serif", 8);
   option1_[0] = MakeAt<OptionButton>(frame1_, "Option1", 0, 240, 0, 1335, 255);
   option1_[0]->setCaption("Continuous");
   option1_[1] = MakeAt<OptionButton>(frame1_, "Option1", 1, 240, 240, 1335, 255);
   option1_[1]->setCaption("Intermittent");
   option1_[0]->setValue(true);
+  // The border-less frame's style sheet would give its buttons the
+  // application's font; they keep the window's.
+  for (OptionButton* o : option1_) SetFont(o, "MS Sans Serif", 8);
 
   text1_ = Make<TextBox>(this, "Text1", 3960, 6600, 375, 285);
   text1_->setText("30");

@@ -375,6 +375,11 @@ TEST_F(BiocideWindow, Screenshots) {
   pick(combo("Combo1"), 3);
   QApplication::processEvents();
   EXPECT_TRUE(frame->grab().save(QDir(dir).filePath("biocide-mt2.png")));
+  // US units: the pump-rate line ends with a carriage return.
+  s.Region = kRegionAmerica;
+  box("Text4")->setText("5");
+  QApplication::processEvents();
+  EXPECT_TRUE(frame->grab().save(QDir(dir).filePath("biocide-us.png")));
 }
 
 }  // namespace
