@@ -56,7 +56,7 @@ class BiocideWindow : public ::testing::Test {
   }
 
   Form* open() {
-    Form* f = Forms::show("Biocide");
+    Forms::show("Biocide");
     Forms::runQueue();
     EXPECT_NE(Forms::find("Biocide"), nullptr);
     return Forms::find("Biocide");

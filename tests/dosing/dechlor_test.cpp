@@ -107,7 +107,9 @@ TEST(DechlorChlorineEntry, NumericTestValueAndCleanUp) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(IsChlorineNumber(c.text), c.number);
     EXPECT_DOUBLE_EQ(ChlorineValue(c.text), c.value);
-    if (c.cleaned) EXPECT_EQ(CleanChlorineText(c.text), c.cleaned);
+    if (c.cleaned) {
+      EXPECT_EQ(CleanChlorineText(c.text), c.cleaned);
+    }
   }
   // Characters inside the text are never removed; the ends stop at the set.
   EXPECT_EQ(CleanChlorineText("a1 b2c"), "1 b2");
