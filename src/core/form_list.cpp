@@ -7,13 +7,17 @@
 #include "core/preferences.h"
 #include "core/splash.h"
 #include "core/state.h"
+#include "dosing/Biocide.h"
 #include "dosing/ChemUseSum2.h"
+#include "dosing/Dechlor.h"
 #include "entry/ImportData.h"
 #include "entry/PlantInfo.h"
 #include "entry/RawWater.h"
 #include "entry/feed_water.h"
 #include "entry/newbrineWater.h"
 #include "projection/calculated.h"
+#include "report/biocide_page.h"
+#include "report/dechlor_page.h"
 #include "report/newprint.h"
 #include "report/quotation_page.h"
 #include "report/summary_page.h"
@@ -49,11 +53,15 @@ void RegisterForms() {
   // Scaling projection
   Forms::add<Calculated>("Calculated");
   // Pretreatment dosing and chemical summaries
+  Forms::add<ui::Biocide>("Biocide");
+  Forms::add<ui::Dechlor>("Dechlor");
   Forms::add<ui::ChemUseSum2>("ChemUseSum2");
   // Report builder
   Forms::add<newprint>("newprint");
   // Report chemical pages
   report::RegisterPageOperation(report::Section::Summary, report::PrintSummaryPage);
+  report::RegisterPageOperation(report::Section::Dechlorination, report::PrintDechlorinationSection);
+  report::RegisterPageOperation(report::Section::Biocide, report::PrintBiocideSection);
   report::RegisterPageOperation(report::Section::QuotationRequest, report::PrintQuotationRequest);
 }
 

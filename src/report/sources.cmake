@@ -15,5 +15,7 @@ if(SCALORA_BUILD_UI)
     ${CMAKE_CURRENT_LIST_DIR}/quotation_page.cpp
     ${CMAKE_CURRENT_LIST_DIR}/dosing_pump_block.cpp
     ${CMAKE_CURRENT_LIST_DIR}/graph_page.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/dechlor_page.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/biocide_page.cpp
   )
 endif()
