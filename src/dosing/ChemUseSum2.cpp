@@ -215,11 +215,6 @@ void ChemUseSum2::buildEnquiry() {
   command3_->setPicture(AssetPath("btn-confirm.svg"));
   command3_->setToolTip("Stores the enquiry for the quotation request");
 
-  // The frame's style does not hand the window's font down: give its
-  // controls the cell font themselves (titles and headers keep theirs).
-  for (QWidget* w : frame1_->findChildren<QWidget*>())
-    if (!w->font().bold()) SetFont(w, "MS Sans Serif", 9.75, true);
-
   frame1_->hide();
 }
 
