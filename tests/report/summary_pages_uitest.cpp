@@ -13,6 +13,9 @@
 #include "core/profile.h"
 #include "platform/system.h"
 #include "report/example_design.h"
+#include "platform/controls.h"
+#include "platform/forms.h"
+#include "report/newprint.h"
 #include "report/quotation_page.h"
 #include "report/report_pages.h"
 #include "report/summary_page.h"
@@ -285,4 +288,25 @@ TEST(SummaryPages, SummaryFirstLetterLastEachOnItsOwnPage) {
   EXPECT_TRUE(pages[2].contains("Quotation Request"));
   EXPECT_TRUE(pages[2].contains("4 x 500 lb packs of Tarox 2500"));
   for (const DocPage& page : r.doc.Pages()) ExpectNoOverlaps(page);
+}
+
+TEST(SummaryPages, PrintWindowOpensOnTheSummaryAndEndsWithTheLetter) {
+  ProfileFile none(nullptr);
+  ui::Forms::resetForTests();
+  const ProjectState saved = State();
+  State() = FullDesign();
+  RegisterForms();
+  ui::Forms::show("newprint");
+  ui::Forms::runQueue();
+  auto* w = ui::Forms::find<newprint>("newprint");
+  ASSERT_TRUE(w);
+  // The enquiry asks for packs: the letter is ticked at opening.
+  EXPECT_EQ(w->findChild<ui::CheckBox*>("Check11")->value(), 1);
+  const auto& pages = w->document().Pages();
+  ASSERT_GE(pages.size(), 3u);
+  EXPECT_TRUE(pages.front().lines().contains("Chemical Consumption Summary"));
+  EXPECT_TRUE(pages.back().lines().contains("Quotation Request"));
+  ui::Forms::unloadAll();
+  ui::Forms::resetForTests();
+  State() = saved;
 }
