@@ -1,5 +1,7 @@
 # Model sources: standard C++ only.
 target_sources(scalora_model PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/cleaning.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/cleaning_report.cpp
 )
 
 if(SCALORA_BUILD_UI)
