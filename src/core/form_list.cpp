@@ -7,12 +7,15 @@
 #include "core/preferences.h"
 #include "core/splash.h"
 #include "core/state.h"
+#include "cleaning/Cleaning1.h"
+#include "cleaning/Cleaning2.h"
 #include "entry/ImportData.h"
 #include "entry/PlantInfo.h"
 #include "entry/RawWater.h"
 #include "entry/feed_water.h"
 #include "entry/newbrineWater.h"
 #include "projection/calculated.h"
+#include "report/cleaning_page.h"
 #include "report/newprint.h"
 #include "platform/forms.h"
 #include "platform/system.h"
@@ -45,8 +48,12 @@ void RegisterForms() {
   AddProjectLoadedHandler([] { RecalcAfterLoad(State()); });
   // Scaling projection
   Forms::add<Calculated>("Calculated");
+  // Membrane cleaning design
+  Forms::add<ui::Cleaning1>("Cleaning1");
+  Forms::add<ui::Cleaning2>("Cleaning2");
   // Report builder
   Forms::add<newprint>("newprint");
+  report::RegisterCleaningPage();
 }
 
 }  // namespace scl

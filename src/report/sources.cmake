@@ -8,5 +8,6 @@ if(SCALORA_BUILD_UI)
   target_sources(scalora_ui PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/newprint.cpp
     ${CMAKE_CURRENT_LIST_DIR}/report_pages.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/cleaning_page.cpp
   )
 endif()

@@ -1,0 +1,14 @@
+#pragma once
+// The report's "Cleaning Chemical Selection" section: the cleaners chosen and
+// how, the array, the foulants, the quantities of cleaner per stage, train
+// and plant with the solution volumes they rest on, and the yearly need.
+#include "report/report_pages.h"
+
+namespace scl::report {
+
+void PrintCleaningSelection(PageContext& c);
+
+// Makes the section part of the report (its box is "Cleaning Instructions").
+void RegisterCleaningPage();
+
+}  // namespace scl::report
