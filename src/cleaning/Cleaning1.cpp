@@ -40,10 +40,10 @@ class WrappingOption : public OptionButton {
 };
 
 // Twips of the array table.
-constexpr int kTitleX = 240, kTitleW = 3720;
-constexpr int kColX = 4080, kColStep = 1440, kColW = 1200;
+constexpr int kTitleX = 240, kTitleW = 3480;
+constexpr int kColX = 3840, kColStep = 1320, kColW = 1140;
 constexpr int kRowH = 315;
-constexpr int kHeadY = 4440, kRow0 = 4800, kRowStep = 420;
+constexpr int kHeadY = 3720, kRow0 = 4080, kRowStep = 390;
 
 int ColX(int s) { return kColX + s * kColStep; }
 int RowY(int r) { return kRow0 + r * kRowStep; }
@@ -51,6 +51,7 @@ int RowY(int r) { return kRow0 + r * kRowStep; }
 Label* Cell(QWidget* parent, const char* name, int s, int row, const char* caption) {
   auto* l = MakeAt<Label>(parent, name, s, ColX(s), RowY(row), kColW, kRowH);
   l->setTransparent(false);
+  l->setAttribute(Qt::WA_NoSystemBackground, false);
   SetBackColour(l, kWhite);
   l->setFrameStyle(QFrame::Box | QFrame::Plain);
   l->setWordWrap(false);
@@ -63,13 +64,14 @@ Label* Cell(QWidget* parent, const char* name, int s, int row, const char* capti
 }  // namespace
 
 Cleaning1::Cleaning1() : Form("Cleaning1", FormKind::MdiMaximised) {
+  // Maximised in the frame, without title bar buttons: the page is left only
+  // by its own buttons.
   setControlBox(false);
-  setFixedSizeWindow(true);
 }
 
 void Cleaning1::onLoad() {
   setCaption("System Array Design");
-  setDesignSize(12000, 8400);
+  setDesignSize(10200, 7560);
   SetBackColour(this, kWhite);
   SetFont(this, "Arial", 10);
   buildControls();
@@ -80,10 +82,10 @@ void Cleaning1::onLoad() {
 
 void Cleaning1::buildControls() {
   // The schematic and the seven pictures it is taken from.
-  image1_ = Make<Image>(this, "Image1", 240, 240, 6000, 3900);
+  image1_ = Make<Image>(this, "Image1", 240, 120, 5400, 3510);
   image1_->setStretch(true);
   for (int i = 2; i <= 8; ++i) {
-    auto* im = Make<Image>(this, QStringLiteral("Image%1").arg(i), 240, 240, 6000, 3900);
+    auto* im = Make<Image>(this, QStringLiteral("Image%1").arg(i), 240, 120, 5400, 3510);
     im->setStretch(true);
     im->setPicture(AssetPath(SchematicFile(i)));
     im->hide();
@@ -92,15 +94,15 @@ void Cleaning1::buildControls() {
 
   // Selectors.
   auto selector = [this](const char* name, int y, int w) {
-    auto* c = Make<ComboBox>(this, name, 6600, y, w, kRowH);
+    auto* c = Make<ComboBox>(this, name, 5880, y, w, kRowH);
     c->setStyle(ComboBox::Style::ListOnly);
     return c;
   };
-  combo1_ = selector("Combo1", 480, 2400);
+  combo1_ = selector("Combo1", 360, 2400);
   combo1_->addItems({kStageCountItems[0], kStageCountItems[1], kStageCountItems[2]});
-  combo3_ = selector("Combo3", 1080, 3600);
-  combo2_ = selector("Combo2", 1680, 3600);
-  label21_ = Make<Label>(this, "Label21", 6600, 2280, 3600, 960);
+  combo3_ = selector("Combo3", 840, 3600);
+  combo2_ = selector("Combo2", 1320, 3600);
+  label21_ = Make<Label>(this, "Label21", 5880, 1800, 3600, 900);
   label21_->setCaption(
       "Cleaning each stage in series is not recommended, and will lead to an inefficient clean.");
   SetForeColour(label21_, 0x000000C0);
@@ -146,10 +148,10 @@ void Cleaning1::buildControls() {
   }
   label11_[0]->setToolTip("Double click to manually set CIP tank volume");
 
-  command1_ = Make<PictureButton>(this, "Command1", 9000, 7200, 1215, 495);
+  command1_ = Make<PictureButton>(this, "Command1", 7440, 6600, 1215, 495);
   command1_->setCaption("Foulants");
   command1_->setPicture(AssetPath("btn-foulants.svg"));
-  command2_ = Make<PictureButton>(this, "Command2", 10440, 7200, 1215, 495);
+  command2_ = Make<PictureButton>(this, "Command2", 8760, 6600, 1215, 495);
   command2_->setCaption("Cancel");
   command2_->setPicture(AssetPath("btn-cancel.svg"));
 }
@@ -183,44 +185,44 @@ void Cleaning1::buildPanels() {
   };
 
   // Element volume.
-  frame4_ = panel("Frame4", 4680, 7320, 3960, 2160, "Element Volume");
-  text2_ = box(frame4_, "Text2", 240, 360, 1080);
-  label(frame4_, "Label15", 1440, 360, 2280, "Litres / element");
-  text7_ = box(frame4_, "Text7", 240, 840, 1080);
-  label(frame4_, "Label16", 1440, 840, 2280, "Gallons / element");
-  command6_ = button(frame4_, "Command6", 240, 1440, "OK", "btn-ok.svg");
+  frame4_ = panel("Frame4", 4680, 7320, 2760, 2040, "Element Volume");
+  text2_ = box(frame4_, "Text2", 120, 330, 900);
+  label(frame4_, "Label15", 1080, 330, 1620, "Litres / element");
+  text7_ = box(frame4_, "Text7", 120, 780, 900);
+  label(frame4_, "Label16", 1080, 780, 1620, "Gallons / element");
+  command6_ = button(frame4_, "Command6", 120, 1320, "OK", "btn-ok.svg");
 
   // Manual CIP tank.
-  frame3_ = panel("Frame3", 4680, 7560, 3960, 2520, "CIP Tank Volume");
-  label17_ = label(frame3_, "Label17", 240, 330, 2400, "Stage 1");
+  frame3_ = panel("Frame3", 4680, 7560, 2580, 2280, "CIP Tank Volume");
+  label17_ = label(frame3_, "Label17", 120, 300, 2280, "Stage 1");
   SetFont(label17_, "Arial", 10, true);
-  text6_ = box(frame3_, "Text6", 240, 780, 1080);
-  label(frame3_, "Label18", 1440, 780, 1800, "Litres");
-  text5_ = box(frame3_, "Text5", 240, 1230, 1080);
-  label(frame3_, "Label19", 1440, 1230, 1800, "Gallons");
-  command3_ = button(frame3_, "Command3", 240, 1800, "OK", "btn-ok.svg");
-  command4_ = button(frame3_, "Command4", 1620, 1800, "AutoCalc", "btn-autocalc.svg");
+  text6_ = box(frame3_, "Text6", 120, 690, 900);
+  label(frame3_, "Label18", 1080, 690, 1380, "Litres");
+  text5_ = box(frame3_, "Text5", 120, 1080, 900);
+  label(frame3_, "Label19", 1080, 1080, 1380, "Gallons");
+  command3_ = button(frame3_, "Command3", 60, 1560, "OK", "btn-ok.svg");
+  command4_ = button(frame3_, "Command4", 1305, 1560, "AutoCalc", "btn-autocalc.svg");
 
   // Pipework.
-  frame2_ = panel("Frame2", 4800, 3960, 7800, 2760, "Pipework Volume");
-  option2_[0] = MakeAt<WrappingOption>(frame2_, "Option2", 0, 240, 330, 5760, 720);
+  frame2_ = panel("Frame2", 4800, 3960, 6120, 2460, "Pipework Volume");
+  option2_[0] = MakeAt<WrappingOption>(frame2_, "Option2", 0, 120, 300, 4560, 840);
   option2_[0]->setCaption(
       "Set a percentage of the volume of the CIP tank for the hold-up volume in the pipework. "
       "Typical figures are 10-25%.");
-  vscroll1_ = Make<VScroll>(frame2_, "VScroll1", 6240, 330, 255, 600);
+  vscroll1_ = Make<VScroll>(frame2_, "VScroll1", 4800, 300, 255, 600);
   vscroll1_->setRange(35, 0);  // the up arrow raises the percentage
   vscroll1_->setSmallChange(5);
   vscroll1_->setLargeChange(5);
-  label14_ = label(frame2_, "Label14", 6600, 450, 900, "");
-  option2_[1] = MakeAt<OptionButton>(frame2_, "Option2", 1, 240, 1290, 720, kRowH);
+  label14_ = label(frame2_, "Label14", 5160, 420, 720, "");
+  option2_[1] = MakeAt<OptionButton>(frame2_, "Option2", 1, 120, 1260, 660, kRowH);
   option2_[1]->setCaption("Use");
-  text4_ = box(frame2_, "Text4", 960, 1290, 780);
-  combo4_ = Make<ComboBox>(frame2_, "Combo4", 1860, 1290, 1260, kRowH);
-  label(frame2_, "Label20", 3240, 1290, 480, "of ");
-  combo6_ = Make<ComboBox>(frame2_, "Combo6", 3720, 1290, 1080, kRowH);
-  combo5_ = Make<ComboBox>(frame2_, "Combo5", 4920, 1290, 1080, kRowH);
+  text4_ = box(frame2_, "Text4", 780, 1260, 660);
+  combo4_ = Make<ComboBox>(frame2_, "Combo4", 1500, 1260, 1140, kRowH);
+  label(frame2_, "Label20", 2700, 1260, 360, "of ");
+  combo6_ = Make<ComboBox>(frame2_, "Combo6", 3060, 1260, 960, kRowH);
+  combo5_ = Make<ComboBox>(frame2_, "Combo5", 4080, 1260, 960, kRowH);
   for (ComboBox* c : {combo4_, combo5_, combo6_}) c->setStyle(ComboBox::Style::ListOnly);
-  command5_ = button(frame2_, "Command5", 240, 1980, "OK", "btn-ok.svg");
+  command5_ = button(frame2_, "Command5", 120, 1800, "OK", "btn-ok.svg");
   for (QWidget* w : {static_cast<QWidget*>(text4_), static_cast<QWidget*>(combo4_),
                      static_cast<QWidget*>(combo6_), static_cast<QWidget*>(combo5_)})
     w->setEnabled(false);

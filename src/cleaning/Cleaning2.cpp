@@ -26,14 +26,15 @@ void Choose(ComboBox* c, int index) {
 
 }  // namespace
 
-Cleaning2::Cleaning2() : Form("Cleaning2", FormKind::MdiChild) {}
+Cleaning2::Cleaning2() : Form("Cleaning2", FormKind::MdiChild) {
+  setFixedSizeWindow(true);
+  setMaxButton(false);
+}
 
 void Cleaning2::onLoad() {
   setCaption("Cleaning (2)");
-  setDesignSize(10080, 6960);
+  setDesignSize(10080, 6240);
   setDesignPos(0, 0);
-  setFixedSizeWindow(true);
-  setMaxButton(false);
   SetBackColour(this, kWhite);
   SetFont(this, "Arial", 10);
   buildControls();
@@ -42,7 +43,7 @@ void Cleaning2::onLoad() {
 }
 
 void Cleaning2::buildControls() {
-  image1_ = Make<Image>(this, "Image1", 0, 0, 9960, 6480);
+  image1_ = Make<Image>(this, "Image1", 0, 0, 10080, 6240);
   image1_->setStretch(true);
   image1_->lower();
 
@@ -70,6 +71,7 @@ void Cleaning2::buildControls() {
   label("Label3", 7920, 240, 1800, "Cleans Per Year");
   label4_ = Make<Label>(this, "Label4", 7920, 720, 720, kRowH);
   label4_->setTransparent(false);
+  label4_->setAttribute(Qt::WA_NoSystemBackground, false);
   SetBackColour(label4_, kWhite);
   label4_->setFrameStyle(QFrame::Box | QFrame::Plain);
   label4_->setAlignment(Qt::AlignCenter);
@@ -84,31 +86,31 @@ void Cleaning2::buildControls() {
 
   // The foulants: the maintenance clean first, then the foulants 0..6, each
   // secondary box level with the option of the same foulant.
-  frame1_ = Make<Frame>(this, "Frame1", 240, kFoulantTop, 3240, 3060);
-  frame2_ = Make<Frame>(this, "Frame2", 3600, kFoulantTop, 3000, 3060);
+  frame1_ = Make<Frame>(this, "Frame1", 240, kFoulantTop, 3120, 3060);
+  frame2_ = Make<Frame>(this, "Frame2", 3480, kFoulantTop, 2760, 3060);
   for (Frame* f : {frame1_, frame2_}) f->setToolTip(kFoulantTip);
   auto rowY = [](int row) { return 300 + row * kFoulantRow; };
-  option1_[7] = MakeAt<OptionButton>(frame1_, "Option1", 7, 120, rowY(0), 3000, kRowH);
+  option1_[7] = MakeAt<OptionButton>(frame1_, "Option1", 7, 120, rowY(0), 2940, kRowH);
   for (int k = 0; k <= 6; ++k) {
     option1_[static_cast<size_t>(k)] =
-        MakeAt<OptionButton>(frame1_, "Option1", k, 120, rowY(k + 1), 3000, kRowH);
+        MakeAt<OptionButton>(frame1_, "Option1", k, 120, rowY(k + 1), 2940, kRowH);
     check1_[static_cast<size_t>(k)] =
-        MakeAt<CheckBox>(frame2_, "Check1", k, 120, rowY(k + 1), 2760, kRowH);
+        MakeAt<CheckBox>(frame2_, "Check1", k, 120, rowY(k + 1), 2580, kRowH);
   }
 
-  frame3_ = Make<Frame>(this, "Frame3", 6720, kFoulantTop, 3120, 1380);
-  frame4_ = Make<Frame>(this, "Frame4", 6720, kFoulantTop + 1560, 3120, 1380);
+  frame3_ = Make<Frame>(this, "Frame3", 6360, kFoulantTop, 3480, 1380);
+  frame4_ = Make<Frame>(this, "Frame4", 6360, kFoulantTop + 1560, 3480, 1380);
   for (int k = 0; k < 3; ++k) {
     option2_[static_cast<size_t>(k)] =
-        MakeAt<OptionButton>(frame3_, "Option2", k, 120, rowY(k), 2900, kRowH);
+        MakeAt<OptionButton>(frame3_, "Option2", k, 120, rowY(k), 3300, kRowH);
     option5_[static_cast<size_t>(k)] =
-        MakeAt<OptionButton>(frame4_, "Option5", k, 120, rowY(k), 2900, kRowH);
+        MakeAt<OptionButton>(frame4_, "Option5", k, 120, rowY(k), 3300, kRowH);
   }
 
-  auto* back = Make<PictureButton>(this, "Command1", 7080, 5640, 1215, 495);
+  auto* back = Make<PictureButton>(this, "Command1", 7080, 5520, 1215, 495);
   back->setCaption("Back");
   back->setPicture(AssetPath("btn-back.svg"));
-  auto* done = Make<PictureButton>(this, "Command2", 8520, 5640, 1215, 495);
+  auto* done = Make<PictureButton>(this, "Command2", 8520, 5520, 1215, 495);
   done->setCaption("Done");
   done->setPicture(AssetPath("btn-done.svg"));
 }
