@@ -1,5 +1,7 @@
 #include "report/cleaning_page.h"
 
+#include <optional>
+
 #include "cleaning/cleaning_report.h"
 
 namespace scl::report {
@@ -9,6 +11,61 @@ namespace {
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 const QString kCR(QChar(13));
+
+// A quantity line with a label: the label, the tabs after it, and the two
+// cleaners' quantities.
+struct LabelledLine {
+  QString label;
+  int tabs = 0;
+  QString secondary, primary;
+};
+
+std::optional<LabelledLine> Labelled(const QString& line) {
+  const QStringList parts = line.split('\t');
+  QStringList filled;
+  for (const QString& p : parts)
+    if (!p.isEmpty()) filled << p;
+  if (filled.size() != 3 || parts.first().isEmpty()) return std::nullopt;
+  LabelledLine l;
+  l.label = parts.first();
+  l.tabs = static_cast<int>(parts.indexOf(filled[1]));
+  l.secondary = filled[1];
+  l.primary = filled[2];
+  return l;
+}
+
+// The quantity lines. A labelled line steps with tabs from its label to the
+// first quantity and on to the second; the labels differ in length, so the
+// two quantities are put in two columns where the widest line's tabs reach,
+// and every line of the block keeps them in line.
+void PrintQuantities(DocComposer& d, const QString& text) {
+  const QStringList lines = text.split(kCR);
+  std::vector<std::optional<LabelledLine>> labelled;
+  double first = 0, second = 0;
+  for (const QString& line : lines) {
+    labelled.push_back(Labelled(line));
+    if (!labelled.back()) continue;
+    const LabelledLine& l = *labelled.back();
+    double x = d.MarginLeft() + d.MeasureTextWidth(l.label);
+    for (int i = 0; i < l.tabs; ++i) x = DocComposer::NextTabStop(x);
+    first = std::max(first, x);
+  }
+  for (const auto& l : labelled)
+    if (l) second = std::max(second, DocComposer::NextTabStop(DocComposer::NextTabStop(
+                                         first + d.MeasureTextWidth(l->secondary))));
+  for (int i = 0; i < lines.size(); ++i) {
+    const bool last = i == lines.size() - 1;
+    if (const auto& l = labelled[static_cast<size_t>(i)]) {
+      d.PrintText(l->label);
+      d.SetCursorX(first);
+      d.PrintText(l->secondary);
+      d.SetCursorX(second);
+      d.PrintText(l->primary + (last ? QString() : kCR));
+    } else {
+      d.PrintText(lines[i] + (last ? QString() : kCR));
+    }
+  }
+}
 
 }  // namespace
 
@@ -51,7 +108,7 @@ void PrintCleaningSelection(PageContext& c) {
 
   // The quantities, with the volumes per stage in columns at 17, 29 and 41 %
   // of the page width.
-  d.PrintText(Q(t.quantities));
+  PrintQuantities(d, Q(t.quantities));
   if (t.volumeTable) {
     const double pw = d.PageWidth();
     auto column = [pw](int n) { return pw * (0.12 * n + 0.05); };
