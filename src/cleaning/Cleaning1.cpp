@@ -336,8 +336,8 @@ void Cleaning1::connectHandlers() {
     calcCleaningVolumes();
   });
 
-  connect(command1_, &PictureButton::click, this, [this, &st] {
-    CleaningVolumesToLitres(st);
+  connect(command1_, &PictureButton::click, this, [this] {
+    // The volumes are already in litres: on to the foulants.
     Forms::show("Cleaning2");
     closeForm();
   });

@@ -2,8 +2,8 @@
 // "System Array Design": the first cleaning page. The array to be cleaned
 // (stages, vessels, elements and their size), how the stages are cleaned, the
 // CIP tank and the pipework hold-up, with the solution volume per stage and
-// a schematic of the cleaning loop. Foulants stores the volumes in litres and
-// opens the second page; Cancel drops the cleaning design.
+// a schematic of the cleaning loop. Foulants opens the second page; Cancel
+// drops the cleaning design.
 #include <array>
 
 #include "cleaning/cleaning.h"

@@ -131,17 +131,13 @@ void CalcCleaningVolumes(ArrayPage& page, ProjectState& st) {
     }
   }
   if (!st.PipeworkByPercent) CalcPipeworkVolume(page, st);
+  const double toLitres = st.UnitSystem == UnitsUS ? kLitresPerUSGallon : 1.0;
   for (int s = 0; s <= 2; ++s) {
     const size_t i = static_cast<size_t>(s);
     const double total = num(page.vesselCell[i]) + num(page.tankCell[i]) + num(page.pipeCell[i]);
-    st.CleaningVolume[s] = total;
+    st.CleaningVolume[s] = total * toLitres;
     page.totalCell[i] = NumberText(total);
   }
-}
-
-void CleaningVolumesToLitres(ProjectState& st) {
-  const double factor = st.UnitSystem == UnitsUS ? kLitresPerUSGallon : 1.0;
-  for (int i = 0; i <= 3; ++i) st.CleaningVolume[i] = st.CleaningVolume[i] * factor;
 }
 
 std::optional<int16_t> TypedCount(const std::string& text) {

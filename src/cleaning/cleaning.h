@@ -20,7 +20,7 @@ namespace scl {
 // cleaned individually (StageArrangement 0). Each cleaner is made up at
 // FoulingLevel + 1 % weight by volume, so x litres of solution take
 // x * (FoulingLevel + 1) * 0.01 kg of each cleaner. CleaningVolume holds
-// litres once the first page has been left by its Foulants button.
+// litres.
 
 // StageCount as a stage count 1..3 (a damaged value is kept within them).
 int CleaningStageCount(const ProjectState& st);
@@ -105,11 +105,11 @@ void SetTankCell(ArrayPage& page, ProjectState& st, int stage, const std::string
 double PipeLitres(const ArrayPage& page);
 // Fills all three pipework cells from the pipe (nothing while loading).
 void CalcPipeworkVolume(ArrayPage& page, const ProjectState& st);
-// Fills the vessel, tank and pipework cells and the totals and writes
-// CleaningVolume(0..2) in display units.
+// Fills the vessel, tank and pipework cells and the totals, and writes each
+// stage's total into CleaningVolume(0..2) in litres (the shown gallons times
+// 3.78541178 in US units). CleaningVolume is in litres at every moment, so a
+// report printed or a project saved while the page is open reads litres too.
 void CalcCleaningVolumes(ArrayPage& page, ProjectState& st);
-// The Foulants button: CleaningVolume in litres (from gallons in US units).
-void CleaningVolumesToLitres(ProjectState& st);
 
 // A whole count typed into a box, rounded half to even; nullopt when the box's
 // number does not fit the count's integer type (the count then keeps its

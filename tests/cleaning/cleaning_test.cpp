@@ -36,7 +36,7 @@ TEST(CleaningVolumes, TwoStagesIndividuallyMetricAndUS) {
   struct Case {
     int16_t units;
     std::array<const char*, 2> vessel, tank, pipe, total;
-    double litres0;  // CleaningVolume(0) after the Foulants button
+    double litres0;  // CleaningVolume(0): the shown total in litres
   } cases[] = {
       {UnitsMetric, {"264", "132"}, {"264.0", "132.0"}, {"39.6", "19.8"}, {"567.6", "283.8"}, 567.6},
       {UnitsUS, {"70", "35"}, {"70.0", "35.0"}, {"10.5", "5.3"}, {"150.5", "75.3"}, 569.70},
@@ -50,7 +50,8 @@ TEST(CleaningVolumes, TwoStagesIndividuallyMetricAndUS) {
       EXPECT_EQ(p.tankCell[i], c.tank[i]) << c.units;
       EXPECT_EQ(p.pipeCell[i], c.pipe[i]) << c.units;
       EXPECT_EQ(p.totalCell[i], c.total[i]) << c.units;
-      EXPECT_DOUBLE_EQ(st.CleaningVolume[static_cast<long>(i)], ParseLeadingNumber(c.total[i]));
+      EXPECT_DOUBLE_EQ(st.CleaningVolume[static_cast<long>(i)],
+                       ParseLeadingNumber(c.total[i]) * (c.units == UnitsUS ? 3.78541178 : 1));
       // The design's tank volume follows the tank cell.
       EXPECT_DOUBLE_EQ(st.CipTankVolume[static_cast<long>(i)], ParseLeadingNumber(c.tank[i]));
     }
@@ -58,7 +59,6 @@ TEST(CleaningVolumes, TwoStagesIndividuallyMetricAndUS) {
     EXPECT_EQ(p.vesselCell[2], "0");
     EXPECT_EQ(p.tankCell[2], "10");
     EXPECT_EQ(p.totalCell[2], "20");
-    CleaningVolumesToLitres(st);
     EXPECT_NEAR(st.CleaningVolume[0], c.litres0, 0.005);
     EXPECT_EQ(FormatNumber(st.CleaningVolume[0], "0.00"), FormatNumber(c.litres0, "0.00"));
   }

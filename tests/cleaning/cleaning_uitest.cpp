@@ -135,7 +135,7 @@ TEST_F(CleaningPages, ArrayPageOpensOnTheDesign) {
   EXPECT_TRUE(State().CleaningDesigned);
 }
 
-TEST_F(CleaningPages, USUnitsShowGallonsAndFoulantsStoresLitres) {
+TEST_F(CleaningPages, USUnitsShowGallonsAndKeepLitres) {
   State().UnitSystem = UnitsUS;
   Form* p = open("Cleaning1");
   EXPECT_EQ(get<Label>(p, "Label7")->caption(), "CIP Tank Volume (gallons)");
@@ -143,6 +143,8 @@ TEST_F(CleaningPages, USUnitsShowGallonsAndFoulantsStoresLitres) {
   const char* cells[4] = {"Label25", "Label11", "Label12", "Label13"};
   for (int r = 0; r < 4; ++r)
     for (int s = 0; s < 2; ++s) EXPECT_EQ(cell(p, cells[r], s), expect[r][s]) << cells[r] << s;
+  // The design holds litres while the page shows gallons, and after it.
+  EXPECT_NEAR(State().CleaningVolume[0], 569.70, 0.005);
   click(get<PictureButton>(p, "Command1"));
   Forms::runQueue();
   EXPECT_NEAR(State().CleaningVolume[0], 569.70, 0.005);
