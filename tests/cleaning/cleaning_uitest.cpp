@@ -92,6 +92,16 @@ TEST_F(CleaningPages, MainWindowOpensTheArrayPage) {
     Forms::runQueue();
     EXPECT_EQ(Forms::find("Cleaning1"), nullptr);
   }
+  // Through both pages and back: the diagram names the cleaners chosen.
+  menu->trigger();
+  Forms::runQueue();
+  click(get<PictureButton>(Forms::find("Cleaning1"), "Command1"));
+  Forms::runQueue();
+  click(get<PictureButton>(Forms::find("Cleaning2"), "Command2"));
+  Forms::runQueue();
+  EXPECT_EQ(Forms::active(), main);
+  EXPECT_EQ(get<Label>(main, "Label6_0")->caption(), "Klarion P451");
+  EXPECT_EQ(get<Label>(main, "Label6_1")->caption(), "Klarion P673");
 }
 
 TEST_F(CleaningPages, ArrayPageOpensOnTheDesign) {

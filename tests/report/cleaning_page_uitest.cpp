@@ -7,7 +7,11 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include "core/form_list.h"
+#include "platform/controls.h"
+#include "platform/forms.h"
 #include "platform/system.h"
+#include "report/newprint.h"
 #include "report/cleaning_page.h"
 #include "report/example_design.h"
 #include "report/report_pages.h"
@@ -258,4 +262,26 @@ TEST(CleaningPage, NoSectionWithoutACleaningDesign) {
   EXPECT_FALSE(r.boxes[CleaningBox(r.boxes)].enabled);
   for (const DocPage& page : r.doc.Pages())
     EXPECT_FALSE(page.lines().join(" ").contains("Cleaning Chemical Selection"));
+}
+
+// The print window offers the section as "Cleaning Instructions" once the
+// program's pages are registered.
+TEST(CleaningPage, PrintWindowPrintsTheSection) {
+  RegisterForms();
+  const ProjectState saved = State();
+  State() = CleaningDesign();
+  ui::Forms::show("newprint");
+  ui::Forms::runQueue();
+  auto* w = ui::Forms::find<newprint>("newprint");
+  ASSERT_NE(w, nullptr);
+  auto* box = w->findChild<ui::CheckBox*>("Check10");
+  ASSERT_NE(box, nullptr);
+  EXPECT_TRUE(box->isEnabled());
+  EXPECT_EQ(box->value(), 1);
+  int found = 0;
+  for (const DocPage& p : w->document().Pages())
+    if (p.lines().contains("Cleaning Chemical Selection")) ++found;
+  EXPECT_EQ(found, 1);
+  ui::Forms::resetForTests();
+  State() = saved;
 }
