@@ -9,13 +9,17 @@
 #include "core/state.h"
 #include "cleaning/Cleaning1.h"
 #include "cleaning/Cleaning2.h"
+#include "dosing/Biocide.h"
+#include "dosing/Dechlor.h"
 #include "entry/ImportData.h"
 #include "entry/PlantInfo.h"
 #include "entry/RawWater.h"
 #include "entry/feed_water.h"
 #include "entry/newbrineWater.h"
 #include "projection/calculated.h"
+#include "report/biocide_page.h"
 #include "report/cleaning_page.h"
+#include "report/dechlor_page.h"
 #include "report/newprint.h"
 #include "platform/forms.h"
 #include "platform/system.h"
@@ -48,12 +52,18 @@ void RegisterForms() {
   AddProjectLoadedHandler([] { RecalcAfterLoad(State()); });
   // Scaling projection
   Forms::add<Calculated>("Calculated");
+  // Pretreatment dosing and chemical summaries
+  Forms::add<ui::Biocide>("Biocide");
+  Forms::add<ui::Dechlor>("Dechlor");
   // Membrane cleaning design
   Forms::add<ui::Cleaning1>("Cleaning1");
   Forms::add<ui::Cleaning2>("Cleaning2");
   // Report builder
   Forms::add<newprint>("newprint");
-  report::RegisterCleaningPage();
+  // Report chemical pages
+  report::RegisterPageOperation(report::Section::Dechlorination, report::PrintDechlorinationSection);
+  report::RegisterPageOperation(report::Section::Biocide, report::PrintBiocideSection);
+  report::RegisterPageOperation(report::Section::CleaningInstructions, report::PrintCleaningSelection);
 }
 
 }  // namespace scl

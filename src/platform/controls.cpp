@@ -198,6 +198,9 @@ void Label::setCaption(const QString& designCaption) {
 void Label::setTransparent(bool t) {
   setAutoFillBackground(!t);
   setAttribute(Qt::WA_TranslucentBackground, t);
+  // Turning translucency on also turns the system background off; an opaque
+  // label needs it back, or it paints black.
+  setAttribute(Qt::WA_NoSystemBackground, t);
 }
 
 void Label::mousePressEvent(QMouseEvent* e) {
@@ -224,14 +227,14 @@ void Label::mouseDoubleClickEvent(QMouseEvent* e) {
 Frame::Frame(QWidget* parent) : QGroupBox(parent) {}
 
 void Frame::setBorder(bool on) {
+  // No style sheet here: one on the frame would restyle its children and drop
+  // the window's font from them. paintEvent draws nothing for a frame without
+  // a border, and the children are placed absolutely, so the style's margins
+  // do not matter.
   border_ = on;
   setFlat(!on);
-  if (!on) {
-    setTitle(QString());
-    setStyleSheet(QStringLiteral("QGroupBox{border:0;margin:0;padding:0;}"));
-  } else {
-    setStyleSheet(QString());
-  }
+  if (!on) setTitle(QString());
+  update();
 }
 
 void Frame::paintEvent(QPaintEvent*) {

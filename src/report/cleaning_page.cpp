@@ -132,8 +132,4 @@ void PrintCleaningSelection(PageContext& c) {
   CloseBlock(c, top);
 }
 
-void RegisterCleaningPage() {
-  RegisterPageOperation(Section::CleaningInstructions, PrintCleaningSelection);
-}
-
 }  // namespace scl::report

@@ -6,9 +6,7 @@
 
 namespace scl::report {
 
+// The page operation of the "Cleaning Instructions" section.
 void PrintCleaningSelection(PageContext& c);
-
-// Makes the section part of the report (its box is "Cleaning Instructions").
-void RegisterCleaningPage();
 
 }  // namespace scl::report

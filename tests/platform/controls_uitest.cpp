@@ -94,6 +94,21 @@ TEST(Label, DoubledAmpersandShowsOne) {
   EXPECT_EQ(l.caption(), "&File");
 }
 
+TEST(Label, OpaqueAgainAfterTransparent) {
+  QWidget parent;
+  SetBackColour(&parent, 0xFF0000);  // blue
+  parent.resize(100, 60);
+  Label l(&parent);
+  l.setGeometry(0, 0, 50, 20);
+  auto corner = [&] { return parent.grab().toImage().pixelColor(45, 15); };
+  EXPECT_EQ(corner(), QColor(Qt::blue));  // see-through by default
+  l.setTransparent(false);
+  SetBackColour(&l, 0xFFFFFF);
+  EXPECT_EQ(corner(), QColor(Qt::white));
+  l.setTransparent(true);
+  EXPECT_EQ(corner(), QColor(Qt::blue));
+}
+
 TEST(TextBox, ChangeFiresOnEverySetAndFocusSelectsTheFirstCharacters) {
   TextBox t;
   QSignalSpy change(&t, &TextBox::change);
@@ -138,6 +153,17 @@ TEST(Frame, HidingItHidesItsControls) {
   EXPECT_TRUE(t->isVisible());
   fr->hide();
   EXPECT_FALSE(t->isVisible());
+}
+
+TEST(Frame, ControlsInAFrameWithoutBorderKeepTheWindowsFont) {
+  QWidget form;
+  form.setFont(QFont("Liberation Sans", 11));
+  auto* fr = Make<Frame>(&form, "Frame1", 0, 0, 3000, 2000);
+  fr->setBorder(false);
+  auto* o = Make<OptionButton>(fr, "Option1_0", 100, 300, 1200, 300);
+  form.show();
+  EXPECT_EQ(o->font().pointSizeF(), 11);
+  EXPECT_EQ(o->font().family(), QString("Liberation Sans"));
 }
 
 TEST(Frame, BorderRunsThroughTheCaptionAboveTheFirstRowOfControls) {

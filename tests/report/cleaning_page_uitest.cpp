@@ -54,7 +54,7 @@ struct Report {
 // Builds the report with only the cleaning section ticked.
 void Build(Report& r, const ProjectState& st) {
   ui::InitAssets();
-  RegisterCleaningPage();
+  RegisterPageOperation(Section::CleaningInstructions, PrintCleaningSelection);
   const auto& sections = ReportSections();
   for (size_t i = 0; i < sections.size(); ++i)
     r.boxes[i].ticked = sections[i].section == Section::CleaningInstructions;
