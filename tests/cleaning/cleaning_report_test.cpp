@@ -20,17 +20,14 @@ ProjectState Example(int16_t unitSystem = UnitsMetric) {
   s.VesselsPerStage[1] = 1;
   s.CleaningVolume[0] = 567.6;
   s.CleaningVolume[1] = 283.8;
-  const double f = unitSystem == UnitsUS ? 0.26417 : 1.0;
+  // The tanks as the array page left them, in its display unit.
   s.CipTankVolume[0] = unitSystem == UnitsUS ? 70.0 : 264.0;
   s.CipTankVolume[1] = unitSystem == UnitsUS ? 35.0 : 132.0;
-  (void)f;
   s.PrimaryCleaner = 2;
   s.SecondaryCleaner = 1;
   s.CleaningDesigned = true;
   return s;
 }
-
-const std::string CR = "\r";
 
 }  // namespace
 
