@@ -7,6 +7,8 @@
 #include "core/preferences.h"
 #include "core/splash.h"
 #include "core/state.h"
+#include "cleaning/Cleaning1.h"
+#include "cleaning/Cleaning2.h"
 #include "dosing/Biocide.h"
 #include "dosing/ChemUseSum2.h"
 #include "dosing/Dechlor.h"
@@ -17,6 +19,7 @@
 #include "entry/newbrineWater.h"
 #include "projection/calculated.h"
 #include "report/biocide_page.h"
+#include "report/cleaning_page.h"
 #include "report/dechlor_page.h"
 #include "report/newprint.h"
 #include "report/quotation_page.h"
@@ -56,12 +59,16 @@ void RegisterForms() {
   Forms::add<ui::Biocide>("Biocide");
   Forms::add<ui::Dechlor>("Dechlor");
   Forms::add<ui::ChemUseSum2>("ChemUseSum2");
+  // Membrane cleaning design
+  Forms::add<ui::Cleaning1>("Cleaning1");
+  Forms::add<ui::Cleaning2>("Cleaning2");
   // Report builder
   Forms::add<newprint>("newprint");
   // Report chemical pages
   report::RegisterPageOperation(report::Section::Summary, report::PrintSummaryPage);
   report::RegisterPageOperation(report::Section::Dechlorination, report::PrintDechlorinationSection);
   report::RegisterPageOperation(report::Section::Biocide, report::PrintBiocideSection);
+  report::RegisterPageOperation(report::Section::CleaningInstructions, report::PrintCleaningSelection);
   report::RegisterPageOperation(report::Section::QuotationRequest, report::PrintQuotationRequest);
 }
 

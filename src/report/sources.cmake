@@ -17,5 +17,6 @@ if(SCALORA_BUILD_UI)
     ${CMAKE_CURRENT_LIST_DIR}/graph_page.cpp
     ${CMAKE_CURRENT_LIST_DIR}/dechlor_page.cpp
     ${CMAKE_CURRENT_LIST_DIR}/biocide_page.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/cleaning_page.cpp
   )
 endif()
