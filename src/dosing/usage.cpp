@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "core/enums.h"
+#include "cleaning/cleaning.h"
 #include "core/numtext.h"
 
 namespace scl {
@@ -86,16 +87,6 @@ double FeedFlowM3h(const ProjectState& st) {
   const double recovery = st.Recovery.num();
   if (!(recovery > 0)) return 0;
   return FlowToM3PerHour(st.PermeateFlow.num(), st.FlowUnit) / (recovery / 100);
-}
-
-double CleaningVolumePerTrain(const ProjectState& st) {
-  double v = st.CleaningVolume[0];
-  const double stages = st.StageCount.num();
-  if (stages > 1 && st.StageArrangement == 0) {
-    // Stages 2 up to StageCount, within the array's four elements.
-    for (int i = 2; i <= stages && i - 1 <= 3; ++i) v += st.CleaningVolume[i - 1];
-  }
-  return v;
 }
 
 std::string UsageFigure(double dailyKg, int days, int unitSystem) {
@@ -272,7 +263,7 @@ UsageView ComputeUsage(const ProjectState& st, const BuiltinTables& t) {
     if (!v.packItems[row].empty()) v.packChosen[row] = 0;
 
   if (st.CleaningDesigned) {
-    const double V = CleaningVolumePerTrain(st);
+    const double V = CleaningLitresPerTrain(st);
     a.cleanVolumePerTrain = V;
     const double s = st.FoulingLevel + 1;
     const double K = s * V * 0.01;

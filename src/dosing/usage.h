@@ -80,11 +80,6 @@ const char* WeightUnit(int unitSystem);
 // 0 while the recovery is not above 0.
 double FeedFlowM3h(const ProjectState& st);
 
-// The cleaning solution for one clean of one train, litres: the first
-// stage's volume, plus the other stages' when each stage is cleaned on its
-// own.
-double CleaningVolumePerTrain(const ProjectState& st);
-
 // A row's figure over `days` days: amount x days x f in "0.0" followed by u.
 std::string UsageFigure(double dailyKg, int days, int unitSystem);
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "cleaning/cleaning.h"
 #include "core/enums.h"
 #include "core/numtext.h"
 #include "core/profile.h"
@@ -98,7 +99,7 @@ std::string AntiscalantBlock(const ProjectState& st, const BuiltinTables& t, con
 std::string CleaningBlock(const ProjectState& st, const BuiltinTables& t, const Plant& pl) {
   if (!st.CleaningDesigned)
     return "The chemical cleaning calculation has not been completed for this project.";
-  const double V = CleaningVolumePerTrain(st);
+  const double V = CleaningLitresPerTrain(st);
   const double Qc = V * (st.FoulingLevel + 1) * 0.01 * st.TrainCount;
   const double Qy = Qc * st.CleansPerYear;
   const std::string P = CleanerName(t, st.PrimaryCleaner);
@@ -280,7 +281,7 @@ std::optional<std::vector<std::string>> ConsumptionTableRows(const ProjectState&
           share ? pl.dailyKg(st.BiocideDose) * *share : 0);
   }
   if (st.CleaningDesigned) {
-    const double k = CleaningVolumePerTrain(st) * (st.FoulingLevel + 1) * 0.01;
+    const double k = CleaningLitresPerTrain(st) * (st.FoulingLevel + 1) * 0.01;
     for (int code : {static_cast<int>(st.PrimaryCleaner), static_cast<int>(st.SecondaryCleaner)})
       row("Cleaner", CleanerName(t, code), FormatNumber(k * pl.f, "0.0") + " per train clean",
           FormatNumber(k * pl.f * st.TrainCount * st.CleansPerYear, "0.0"));

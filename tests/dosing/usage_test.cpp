@@ -310,18 +310,6 @@ TEST(Usage, CleaningRows) {
     EXPECT_EQ(v.cip.perYear, c.cipPerYear);
     EXPECT_TRUE(v.cleaningRowsVisible);
   }
-  // Three stages cleaned on their own add up; a stage count beyond the
-  // array stops at its end.
-  ProjectState s = Plant();
-  s.CleaningVolume[0] = 100;
-  s.CleaningVolume[1] = 20;
-  s.CleaningVolume[2] = 3;
-  s.StageCount = 3;
-  EXPECT_DOUBLE_EQ(CleaningVolumePerTrain(s), 123);
-  s.StageCount = 40;
-  EXPECT_DOUBLE_EQ(CleaningVolumePerTrain(s), 123);
-  s.StageCount = 1;
-  EXPECT_DOUBLE_EQ(CleaningVolumePerTrain(s), 100);
 }
 
 TEST(Usage, PackLists) {
