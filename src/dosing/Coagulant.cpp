@@ -25,8 +25,8 @@ constexpr int kListH = 315;   // a drop-down list or text box
 constexpr quint32 kWaterBlue = 0x00FF0000;  // &H00BBGGRR&
 constexpr quint32 kDosingGrey = 0x00808080;
 
-// The pictures are drawn at twice their shown size and shown stretched, so
-// they stay sharp on dense screens.
+// The filter picture is drawn at twice its shown size and shown stretched,
+// so it stays sharp on dense screens.
 constexpr int kPictureScale = 2;
 
 // A filter vessel on legs: a tall round-ended shell with a media bed.
@@ -63,36 +63,6 @@ QPixmap FilterVesselPicture(int wTwips, int hTwips) {
   p.setPen(QPen(QColor(60, 60, 60), 1.5 * s));
   p.setBrush(Qt::NoBrush);
   p.drawPath(path);
-  return pm;
-}
-
-// A dosing tank with its pump and motor on top.
-QPixmap DosingTankPicture(int wTwips, int hTwips) {
-  const int w = Px(wTwips) * kPictureScale, h = Px(hTwips) * kPictureScale;
-  QPixmap pm(w, h);
-  pm.fill(Qt::transparent);
-  QPainter p(&pm);
-  p.setRenderHint(QPainter::Antialiasing);
-  const double s = kPictureScale;
-  p.setPen(QPen(QColor(60, 60, 60), 1.5 * s));
-  // Tank.
-  const QRectF tank(0.08 * w, 0.3 * h, 0.84 * w, 0.68 * h);
-  p.setBrush(QColor(235, 235, 235));
-  p.drawRoundedRect(tank, 3 * s, 3 * s);
-  p.setPen(Qt::NoPen);
-  p.setBrush(QColor(250, 225, 150));
-  p.drawRect(QRectF(tank.left() + s, 0.5 * h, tank.width() - 2 * s, tank.bottom() - 0.5 * h - s));
-  p.setPen(QPen(QColor(60, 60, 60), 1.5 * s));
-  p.setBrush(Qt::NoBrush);
-  p.drawRoundedRect(tank, 3 * s, 3 * s);
-  // Pump head and motor.
-  p.setBrush(QColor(120, 150, 200));
-  p.drawRect(QRectF(0.33 * w, 0.14 * h, 0.34 * w, 0.16 * h));
-  p.setBrush(QColor(90, 90, 100));
-  p.drawRect(QRectF(0.67 * w, 0.17 * h, 0.25 * w, 0.1 * h));
-  // Delivery pipe up to the dosing line, which meets the tank's middle.
-  p.setPen(QPen(QColor(128, 128, 128), 3 * s));
-  p.drawLine(QPointF(0.5 * w, 0.14 * h), QPointF(0.5 * w, 0.0));
   return pm;
 }
 
@@ -143,9 +113,10 @@ void Coagulant::buildControls() {
   auto* image6 = Make<Image>(this, "Image6", 5520, 720, 1560, 2280);
   image6->setStretch(true);
   image6->setPicture(FilterVesselPicture(1560, 2280));
-  auto* image8 = Make<Image>(this, "Image8", 1920, 2760, 960, 1440);
+  // The tank picture's dosing pipe stands 480 twips from its left edge.
+  auto* image8 = Make<Image>(this, "Image8", 1920, 2760, 1170, 1500);
   image8->setStretch(true);
-  image8->setPicture(DosingTankPicture(960, 1440));
+  image8->setPicture(AssetPath("dosing-tank.svg"));
   for (auto [name, x, y] : {std::tuple{"Shape1", 5520, 1560}, std::tuple{"Shape2", 7080, 2280}}) {
     auto* dot = Make<Shape>(this, name, x - 75, y - 75, 150, 150);
     dot->setKind(Shape::Kind::Circle);
@@ -162,15 +133,15 @@ void Coagulant::buildControls() {
   label16_ = MakeLabel(this, "Label16", 8700, 1800, 1500, kRowH);
 
   // The rate table, right of the dosing line.
-  label19_ = MakeBoxed(this, "Label19", 2760, 1800, 1800, 510);
+  label19_ = MakeBoxed(this, "Label19", 3240, 1800, 1800, 510);
   label19_->setWordWrap(true);
   label19_->setCaption(kPumpRateHeadingMetric);
   const char* headNames[3] = {"Label25", "Label27", "Label26"};
   const char* heads[3] = {"Min", "Avg", "Max"};
   for (int i = 0; i < 3; ++i) {
-    heads_[i] = MakeBoxed(this, headNames[i], 2760 + 600 * i, 2310, 600, 270);
+    heads_[i] = MakeBoxed(this, headNames[i], 3240 + 600 * i, 2310, 600, 270);
     heads_[i]->setCaption(heads[i]);
-    rates_[i] = MakeBoxed(this, ArrayName("Label28", i), 2760 + 600 * i, 2580, 600, 270);
+    rates_[i] = MakeBoxed(this, ArrayName("Label28", i), 3240 + 600 * i, 2580, 600, 270);
     rates_[i]->setProperty("arrayIndex", i);
   }
 

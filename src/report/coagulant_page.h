@@ -7,10 +7,8 @@
 
 namespace scl::report {
 
-void PrintCoagulantSection(PageContext& c);
-
-// Makes the section part of the report (BuildReport calls it while a
+// Prints the section on the current page (BuildReport calls it while a
 // coagulant is chosen and its box is ticked).
-void RegisterCoagulantPage();
+void PrintCoagulantSection(PageContext& c);
 
 }  // namespace scl::report

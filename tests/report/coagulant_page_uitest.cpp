@@ -57,7 +57,7 @@ struct Report {
 
 Report Build(const ProjectState& st, const char* keepAs = nullptr) {
   ui::InitAssets();
-  RegisterCoagulantPage();
+  RegisterPageOperation(Section::Coagulant, PrintCoagulantSection);
   DocComposer doc;
   PageContext c{doc, st, Tables()};
   c.clock = [] { return QDateTime(QDate(2026, 12, 4), QTime(9, 5)); };
