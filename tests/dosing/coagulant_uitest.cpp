@@ -270,6 +270,19 @@ TEST_F(CoagulantWindow, ModesClassListsWarningAndDoseBoxClicks) {
   EXPECT_EQ(box("Text5")->text(), "10");
   EXPECT_TRUE(warningShown());
 
+  // A dose typed by keyboard in mode 1 is stored and the mode stays; the next
+  // dose selection (here from typing into a class list, which stores no
+  // class) replaces it.
+  SetFocus(box("Text5"));
+  box("Text5")->selectAll();
+  QTest::keyClicks(box("Text5"), "7");
+  EXPECT_EQ(s.CoagulantDose[3], 7);
+  EXPECT_EQ(s.CoagulantMode, 1);
+  QTest::keyClicks(combo("TurbidityDD")->lineEdit(), "x");
+  EXPECT_EQ(s.TurbidityClass, 1);
+  EXPECT_EQ(s.CoagulantDose[3], 10);
+  EXPECT_EQ(box("Text5")->text(), "10");
+
   // A mouse click into a dose box selects the own choice: figures stay,
   // the warning goes, the class lists are disabled with their choices kept.
   clickInto(box("Text4"));
