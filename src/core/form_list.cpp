@@ -7,6 +7,7 @@
 #include "core/preferences.h"
 #include "core/splash.h"
 #include "core/state.h"
+#include "dosing/ChemDoseSumm.h"
 #include "entry/ImportData.h"
 #include "entry/PlantInfo.h"
 #include "entry/RawWater.h"
@@ -45,6 +46,8 @@ void RegisterForms() {
   AddProjectLoadedHandler([] { RecalcAfterLoad(State()); });
   // Scaling projection
   Forms::add<Calculated>("Calculated");
+  // Pretreatment dosing and chemical summaries
+  Forms::add<ChemDoseSumm>("ChemDoseSumm");
   // Report builder
   Forms::add<newprint>("newprint");
 }
