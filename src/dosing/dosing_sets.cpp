@@ -131,9 +131,11 @@ AntiscalantFeed AntiscalantFeedDose(const ProjectState& s) {
 }
 
 double AntiscalantRate(const ProjectState& s, double flowToM3h, int strengthPct) {
+  // A product outside the table has no dose, and no gravity is read for it.
   const AntiscalantFeed f = AntiscalantFeedDose(s);
-  const int product = f.dose != 0 ? static_cast<int>(s.AntiscalantProduct.num()) : 0;
-  return SolutionRate(FeedFlowM3h(s, flowToM3h), f.dose, 1.0, At(Tables().AntiscalantSG, product), strengthPct);
+  if (f.dose == 0) return 0.0;
+  const double sg = At(Tables().AntiscalantSG, static_cast<int>(s.AntiscalantProduct.num()));
+  return SolutionRate(FeedFlowM3h(s, flowToM3h), f.dose, 1.0, sg, strengthPct);
 }
 
 std::string AntiscalantDoseCell(const ProjectState& s) {
