@@ -35,12 +35,15 @@ void Refuse(ImportResult& r, ImportStatus status, std::string why) {
   r.notes.clear();
 }
 
-// The project name of a cut: when it holds "</span>", everything up to and
-// including its first ">" is removed from its start.
+// The project name of a cut: when it holds "</span>", the name stands in a
+// span. Everything up to and including the first ">" (the rest of the
+// opening tag) is removed from its start, and the closing tag with it, so
+// that no markup reaches the title.
 std::string StripOpeningSpan(std::string name) {
   if (name.find("</span>") != std::string::npos) {
     const auto gt = name.find('>');
     name.erase(0, gt + 1);
+    if (const auto close = name.find("</span>"); close != std::string::npos) name.erase(close, 7);
   }
   return name;
 }

@@ -222,7 +222,12 @@ void newbrineWater::onKeyPress(int& keyAscii) { AnalysisKeyFilter(*this, keyAsci
 void newbrineWater::ionEntry(int ion, int column) {
   TextBox* box = ionBoxes_[static_cast<std::size_t>(ion)][static_cast<std::size_t>(column)];
   static const BrineUnit units[3] = {BrineUnit::MgL, BrineUnit::CaCO3, BrineUnit::Meq};
-  if (const auto refused = BrineIonEntry(State(), ion, units[column], box->text().toStdString())) Show(*refused);
+  // A box passed through without an edit still shows the stored value, only
+  // rounded for display: reading that back would change the analysis (a
+  // projected 0.004 mg/l of barium shows 0.000 meq/l and would become 0).
+  const bool edited = box->text() != shownIonText_[static_cast<std::size_t>(ion)][static_cast<std::size_t>(column)];
+  if (edited)
+    if (const auto refused = BrineIonEntry(State(), ion, units[column], box->text().toStdString())) Show(*refused);
   showBrineIonRow(ion);
   showBrineBalance();
 }
@@ -242,9 +247,9 @@ void newbrineWater::showBrineIonRow(int ion) {
 void newbrineWater::showRowTexts(int ion) {
   const IonRowTexts row = FormatIonRow(ion, State().BrineAnalysis[ion].num(), false);
   auto& boxes = ionBoxes_[static_cast<std::size_t>(ion)];
-  boxes[0]->setText(Q(row.mgl));
-  boxes[1]->setText(Q(row.caco3));
-  boxes[2]->setText(Q(row.meq));
+  auto& shown = shownIonText_[static_cast<std::size_t>(ion)];
+  shown = {Q(row.mgl), Q(row.caco3), Q(row.meq)};
+  for (std::size_t col = 0; col < 3; ++col) boxes[col]->setText(shown[col]);
 }
 
 void newbrineWater::recalcBrine() {

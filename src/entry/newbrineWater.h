@@ -7,6 +7,8 @@
 #include <array>
 #include <cstdint>
 
+#include <QString>
+
 #include "platform/forms.h"
 
 namespace scl::ui {
@@ -42,6 +44,9 @@ class newbrineWater : public Form {
   double shownTotal(const TextBox* box) const;
 
   std::array<std::array<TextBox*, 3>, 16> ionBoxes_{};
+  // What each ion box was last given to show: a box left with that text
+  // unchanged was only passed through.
+  std::array<std::array<QString, 3>, 16> shownIonText_{};
   TextBox *text38_ = nullptr, *text39_ = nullptr, *text40_ = nullptr, *text41_ = nullptr,
           *text42_ = nullptr, *text8_ = nullptr;
   TextBox *text37_ = nullptr, *text4_ = nullptr, *text5_ = nullptr, *text6_ = nullptr;

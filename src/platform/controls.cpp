@@ -198,6 +198,9 @@ void Label::setCaption(const QString& designCaption) {
 void Label::setTransparent(bool t) {
   setAutoFillBackground(!t);
   setAttribute(Qt::WA_TranslucentBackground, t);
+  // Turning translucency on also turns the system background off; an opaque
+  // label needs it back, or it paints black.
+  setAttribute(Qt::WA_NoSystemBackground, t);
 }
 
 void Label::mousePressEvent(QMouseEvent* e) {

@@ -58,6 +58,10 @@ bool newprint::PrinterAvailable() {
 
 void newprint::onLoad() {
   setCaption("Printing .....");
+  // The system's window colour (the buttons keep their face colour).
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, ui::ColourFromNumber(ui::kSysWindow));
+  setPalette(pal);
   setAutoFillBackground(true);
   setDesignSize(10320, 5880);
 
@@ -77,7 +81,8 @@ void newprint::onLoad() {
 
   // Where "Print " goes; without a printer the window says so.
   printerLabel_ = ui::Make<ui::Label>(this, "Label1", 120, 4800, 2295, 495);
-  printerLabel_->setStyleSheet("background-color: white;");
+  printerLabel_->setTransparent(false);
+  ui::SetBackColour(printerLabel_, 0xFFFFFF);
   printerLabel_->setWordWrap(true);
   printerLabel_->setCaption(PrinterAvailable() ? ui::ProgramPrinter().printerName()
                                                : QString(kNoPrinter));

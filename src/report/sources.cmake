@@ -1,6 +1,8 @@
 # Model sources: standard C++ only.
 target_sources(scalora_model PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/report_model.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/dosing_pump_block_model.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/graph_model.cpp
 )
 
 if(SCALORA_BUILD_UI)
@@ -8,5 +10,7 @@ if(SCALORA_BUILD_UI)
   target_sources(scalora_ui PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/newprint.cpp
     ${CMAKE_CURRENT_LIST_DIR}/report_pages.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/dosing_pump_block.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/graph_page.cpp
   )
 endif()

@@ -182,6 +182,7 @@ TEST(BrineWindowModel, IonEntriesInEachUnit) {
       {" 7 ", BrineUnit::MgL, 7},
       {"50", BrineUnit::CaCO3, 20.04},      {"1", BrineUnit::Meq, 20.04},
       {"1E2", BrineUnit::MgL, 100},
+      {"1,234", BrineUnit::MgL, 1.234},  // one comma is the decimal comma
   };
   for (const auto& c : cases) {
     s.BrineAnalysis[Ca] = 3;
@@ -189,7 +190,9 @@ TEST(BrineWindowModel, IonEntriesInEachUnit) {
     EXPECT_NEAR(s.BrineAnalysis[Ca].num(), c.stored, 1e-12) << c.text;
   }
   // Text that is no number stores nothing.
-  for (const char* text : {"1/2", "", "abc", "12abc", "1,234.5"}) {
+  // Several commas can only be thousands separators: refused rather than
+  // read as 1.234 mg/l, as the decimal comma rule would.
+  for (const char* text : {"1/2", "", "abc", "12abc", "1,234.5", "1,234,567"}) {
     s.BrineAnalysis[Ca] = 3;
     EXPECT_FALSE(BrineIonEntry(s, Ca, BrineUnit::MgL, text));
     EXPECT_EQ(s.BrineAnalysis[Ca].num(), 3) << text;

@@ -102,8 +102,8 @@ TEST(ProjectionHtml, AlternativeLabelsFahrenheitAndSpanTitle) {
   EXPECT_DOUBLE_EQ(*v.Recovery, 80);
   EXPECT_DOUBLE_EQ(*v.TemperatureEntered, 77);
   EXPECT_EQ(*v.TemperatureUnit, "F");
-  // The opening span tag is removed; the closing one stays with the name.
-  EXPECT_EQ(v.PlantName->text(), "North Well</span>");
+  // The name stands in a span: both of its tags are removed.
+  EXPECT_EQ(v.PlantName->text(), "North Well");
   EXPECT_DOUBLE_EQ(*v.PermeateFlow, 440);
 
   // A page whose cells end in capitals from some point on: the end tag in
@@ -222,6 +222,13 @@ TEST(ProjectionText, TemperatureUnitIsTheFirstLetterAfterTheLabel) {
   const ImportResult f = ParseProjectionText(" Dow \nTemperature    77.0 F  Conditions\n");
   EXPECT_DOUBLE_EQ(*f.values.TemperatureEntered, 77);
   EXPECT_EQ(*f.values.TemperatureUnit, "F");
+}
+
+TEST(ProjectionText, SpanAroundTheTitleIsRemovedCaseNumberKept) {
+  const ImportResult r =
+      ParseProjectionText(" Dow \nProject: <span class=\"t\">Lakeside</span>   Case: 2\n");
+  ASSERT_TRUE(r.values.PlantName);
+  EXPECT_EQ(r.values.PlantName->text(), "Lakeside   Case: 2");
 }
 
 TEST(ProjectionText, MissingHeadingsAndMarksAreReportedNotFatal) {

@@ -273,3 +273,26 @@ TEST_F(NewBrineWaterTest, OpenedFromTheProjectionAndFixedForIt) {
   EXPECT_EQ(Forms::active()->formName(), "Calculated");
   EXPECT_TRUE(Forms::active()->findChild<Label*>("Label7")->isVisibleTo(Forms::active()));
 }
+
+TEST_F(NewBrineWaterTest, BoxesPassedThroughWithoutAnEditKeepTheStoredValue) {
+  ProjectState& s = State();
+  SetExample(s);
+  s.BrineAnalysis[Ba] = 0.004;      // shows 0.00 mg/l as CaCO3 and 0.000 meq/l
+  s.BrineAnalysis[Mg] = 80.123456;  // shows 80.12 mg/l
+  ASSERT_NE(open(), nullptr);
+  for (const char* name : {"Text1_6", "Text2_6", "Text3_6", "Text1_1", "Text3_1"})
+    control<TextBox>(name)->fireLostFocus();
+  EXPECT_EQ(s.BrineAnalysis[Ba].num(), 0.004);
+  EXPECT_EQ(s.BrineAnalysis[Mg].num(), 80.123456);
+
+  // An edit is stored, even when it types what another unit showed.
+  TextBox* ba = control<TextBox>("Text3_6");
+  ba->setText("0.0001");
+  ba->fireLostFocus();
+  EXPECT_NEAR(s.BrineAnalysis[Ba].num(), 0.0001 * 137.36 / 2, 1e-12);
+  EXPECT_EQ(text("Text3_6"), "0.000");
+  // Once redisplayed, passing through the box again keeps the new value.
+  const double stored = s.BrineAnalysis[Ba].num();
+  ba->fireLostFocus();
+  EXPECT_EQ(s.BrineAnalysis[Ba].num(), stored);
+}

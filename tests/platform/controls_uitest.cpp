@@ -94,6 +94,21 @@ TEST(Label, DoubledAmpersandShowsOne) {
   EXPECT_EQ(l.caption(), "&File");
 }
 
+TEST(Label, OpaqueAgainAfterTransparent) {
+  QWidget parent;
+  SetBackColour(&parent, 0xFF0000);  // blue
+  parent.resize(100, 60);
+  Label l(&parent);
+  l.setGeometry(0, 0, 50, 20);
+  auto corner = [&] { return parent.grab().toImage().pixelColor(45, 15); };
+  EXPECT_EQ(corner(), QColor(Qt::blue));  // see-through by default
+  l.setTransparent(false);
+  SetBackColour(&l, 0xFFFFFF);
+  EXPECT_EQ(corner(), QColor(Qt::white));
+  l.setTransparent(true);
+  EXPECT_EQ(corner(), QColor(Qt::blue));
+}
+
 TEST(TextBox, ChangeFiresOnEverySetAndFocusSelectsTheFirstCharacters) {
   TextBox t;
   QSignalSpy change(&t, &TextBox::change);
