@@ -75,6 +75,14 @@ VScroll* MakePumpScroll(QWidget* parent, const QString& name, int x, int y) {
   return s;
 }
 
+// A stored strength as a spin position: anything a file may hold (a huge
+// number, a text) comes within reach of the spin, which clamps it further.
+int SpinPosition(double v) {
+  if (!(v > -1000)) return -1000;
+  if (v > 1000) return 1000;
+  return static_cast<int>(v);
+}
+
 const char* const kArrangements[3] = {"One dosing set per train", "Common dosing set for the plant",
                                       "One pump per train, common tank."};
 
@@ -197,11 +205,11 @@ void ChemDoseSumm::onLoad() {
   label14_->setCaption(Q(StrengthCell(s.BiocideTankConc.num())));
   setScroll(vscroll6_, s.CoagulantTankConc);
   label15_->setCaption(Q(StrengthCell(vscroll6_->value())));
-  setScroll(anti_.tank, static_cast<int>(s.AntiscalantTankConc.num()));
+  setScroll(anti_.tank, SpinPosition(s.AntiscalantTankConc.num()));
   label16_->setCaption(Q(StrengthCell(anti_.tank->value())));
   setScroll(dechlor_.tank, s.DechlorTankConc);
   label8_->setCaption(Q(StrengthCell(dechlor_.tank->value())));
-  setScroll(bio_.tank, static_cast<int>(s.BiocideTankConc.num()));
+  setScroll(bio_.tank, SpinPosition(s.BiocideTankConc.num()));
   setScroll(ph_.tank, s.PhTankConc);
 
   // 14..16. Arrangements.

@@ -497,7 +497,15 @@ TEST_F(ChemDoseSummTest, OutOfRangeDesignStillOpens) {
   s.AntiscalantProduct = 33;
   s.ProjectionDone = 1;
   s.PhStrengthRow = 200;
+  s.AntiscalantTankConc = 1e30;
+  s.PumpCount[PumpDechlor] = -4;
   ASSERT_NE(show(), nullptr);
+  // Stored values beyond the spins are brought within them.
+  EXPECT_EQ(s.AntiscalantTankConc.num(), 100);
+  EXPECT_EQ(text("Label16"), "100%");
+  EXPECT_EQ(get<VScroll>("VScroll8")->value(), 1);
+  EXPECT_EQ(get<VScroll>("VScroll8")->min(), 2);  // no trains count as one
+  EXPECT_EQ(s.PhStrengthRow, 1);
   EXPECT_EQ(text("Label27"), "n/a mg/l");
   EXPECT_EQ(text("Label31"), "Feed Flowrate - n/a ");
   EXPECT_EQ(text("Label22"), "0.000l/hour");
