@@ -548,4 +548,14 @@ TEST_F(ChemDoseSummTest, Screenshots) {
   EXPECT_TRUE(w->grab().toImage().save(dir + "/chemdosesumm.png"));
   click("Label2");
   EXPECT_TRUE(w->grab().toImage().save(dir + "/chemdosesumm_coagulant.png"));
+  // A new design, in US units: nothing dosed yet, the marker beside the grid.
+  Forms::close("ChemDoseSumm");
+  State() = ProjectState();
+  State().Region = kRegionAmerica;
+  State().UnitSystem = UnitsUS;
+  ApplyStartupValues(State());
+  w = show();
+  w->resize(Px(11400), Px(8040));
+  QApplication::processEvents();
+  EXPECT_TRUE(w->grab().toImage().save(dir + "/chemdosesumm_new.png"));
 }
