@@ -133,8 +133,8 @@ void ChemDoseSumm::onLoad() {
   for (int c = 0; c < 5; ++c) connect(heading_[c], &Label::click, this, [this, c] { headingClick(c); });
 
   command1_ = Make<PictureButton>(this, "Command1", 9960, 6960, 1215, 495);
-  command1_->setCaption("OK");
-  command1_->setPicture(AssetPath(QStringLiteral("btn-ok.svg")));
+  command1_->setCaption("Done");
+  command1_->setPicture(AssetPath(QStringLiteral("btn-done.svg")));
   connect(command1_, &PictureButton::click, this, [this] { closeButton(); });
 
   // ---- Opening.
