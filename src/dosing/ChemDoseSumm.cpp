@@ -104,7 +104,7 @@ void ChemDoseSumm::onLoad() {
                          "Label43", "Label41", "Label42", {"Label44", "Label45", "Label46"}});
   bio_ = buildSetFrame({"Frame2", "Biocide", "Option2", "VScroll3", "VScroll4", "Label63", "Label64",
                         {"Label62", "Label61", "Label60", "Label59"}, {"Label52", "Label51", "Label50"},
-                        "Label56", "Label57", "Label58", {"Label55", "Label54", "Label53"}});
+                        "Label56", "Label58", "Label57", {"Label55", "Label54", "Label53"}});
   buildCoagulantFrame();
   dechlor_ = buildSetFrame({"Frame4", "Dechlorination", "Option4", "VScroll8", "VScroll7", "Label81", "Label80",
                             {"Label82", "Label83", "Label84", "Label85"}, {"Label92", "Label93", "Label94"},
