@@ -1,5 +1,8 @@
 #include "dosing/ChemDoseSumm.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "core/numtext.h"
 #include "core/state.h"
 #include "dosing/dosing_sets.h"
@@ -166,12 +169,14 @@ void ChemDoseSumm::onLoad() {
   combo1_->setListIndex(StrengthListIndex(s.PhStrengthRow, strengthRowOffset_, combo1_->listCount()));
   ShowPhCorrectionDosing();
 
-  // 8. Pump counts: 1 up to two pumps a train.
+  // 8. Pump counts: 1 up to two pumps a train, and no more than a stored
+  // count can hold.
   const int trains = TrainsOf(s);
+  const int mostPumps = std::min(2 * trains, static_cast<int>(std::numeric_limits<int16_t>::max()));
   const int pumpSlots[5] = {PumpAntiscalant, PumpBiocide, PumpCoagulant, PumpDechlor, PumpPhCorrection};
   VScroll* const pumpScrolls[5] = {anti_.pumps, bio_.pumps, vscroll5_, dechlor_.pumps, ph_.pumps};
   for (int i = 0; i < 5; ++i) {
-    pumpScrolls[i]->setRange(2 * trains, 1);
+    pumpScrolls[i]->setRange(mostPumps, 1);
     setScroll(pumpScrolls[i], s.PumpCount[pumpSlots[i]]);
   }
 

@@ -496,6 +496,19 @@ TEST_F(ChemDoseSummTest, PumpCountsRunToTwiceTheTrainsAndAreStoredByTheCloseButt
   EXPECT_EQ(State().PumpCount[PumpBiocide], 1);
 }
 
+TEST_F(ChemDoseSummTest, PumpCountsStayWithinWhatTheDesignHolds) {
+  // The plant window takes up to 32767 trains; twice that many pumps would
+  // not fit the stored count.
+  State().TrainCount = 20000;
+  show();
+  auto* pumps = get<VScroll>("VScroll2");
+  EXPECT_EQ(pumps->min(), 32767);
+  pumps->setValue(40000);
+  get<PictureButton>("Command1")->click();
+  Forms::runQueue();
+  EXPECT_EQ(State().PumpCount[PumpAntiscalant], 32767);
+}
+
 TEST_F(ChemDoseSummTest, OutOfRangeDesignStillOpens) {
   ProjectState& s = State();
   s.Recovery = 0;
