@@ -192,7 +192,11 @@ void Biocide::openingSequence() {
     setBox(text1_, QString::number(s.BiocideMinutes));
     setBox(text2_, Q(s.BiocideInterval.text()));
     setBox(text4_, QString::number(s.BiocideDose));
-    vscroll2_->setValue(static_cast<int>(s.BiocideTankConc.num()));
+    // A strength from a file may lie far beyond the scroll's range: the
+    // scroll takes the nearest end.
+    const double tank = s.BiocideTankConc.num();
+    const std::optional<int32_t> whole = ToInt32(tank);
+    vscroll2_->setValue(whole ? *whole : (tank > 0 ? 100 : 5));
     chooseOption(option1_, s.BiocideIntermittent.truthy() ? 1 : 0);
   }
   // 9. The source list, keeping the name shown.
