@@ -371,6 +371,17 @@ TEST_F(BiocideWindow, TankStrengthFromAFileBeyondTheScrollShowsItsNearestEnd) {
   }
 }
 
+TEST_F(BiocideWindow, OpenedWithoutProductShowsTheStoredTankStrengthForTheNextChoice) {
+  ProjectState& s = State();
+  s.BiocideProduct = 0;
+  s.BiocideTankConc = 50;
+  open();
+  pick(combo("Combo1"), 3);
+  EXPECT_EQ(tank()->value(), 50);
+  EXPECT_EQ(label("Label10")->caption(), "50% w/v");
+  EXPECT_EQ(s.BiocideTankConc.num(), 50);
+}
+
 TEST_F(BiocideWindow, RegisteredForTheMainWindow) {
   RegisterForms();
   EXPECT_TRUE(Forms::isRegistered("Biocide"));
