@@ -10,6 +10,7 @@
 #include "cleaning/Cleaning1.h"
 #include "cleaning/Cleaning2.h"
 #include "dosing/Biocide.h"
+#include "dosing/ChemDoseSumm.h"
 #include "dosing/ChemUseSum2.h"
 #include "dosing/Coagulant.h"
 #include "dosing/Dechlor.h"
@@ -59,6 +60,7 @@ void RegisterForms() {
   Forms::add<Calculated>("Calculated");
   // Pretreatment dosing and chemical summaries
   Forms::add<ui::Coagulant>("Coagulant");
+  Forms::add<ChemDoseSumm>("ChemDoseSumm");
   Forms::add<ui::Biocide>("Biocide");
   Forms::add<ui::Dechlor>("Dechlor");
   Forms::add<ui::ChemUseSum2>("ChemUseSum2");
