@@ -10,7 +10,9 @@
 #include "cleaning/Cleaning1.h"
 #include "cleaning/Cleaning2.h"
 #include "dosing/Biocide.h"
+#include "dosing/ChemDoseSumm.h"
 #include "dosing/ChemUseSum2.h"
+#include "dosing/Coagulant.h"
 #include "dosing/Dechlor.h"
 #include "entry/ImportData.h"
 #include "entry/PlantInfo.h"
@@ -20,6 +22,7 @@
 #include "projection/calculated.h"
 #include "report/biocide_page.h"
 #include "report/cleaning_page.h"
+#include "report/coagulant_page.h"
 #include "report/dechlor_page.h"
 #include "report/newprint.h"
 #include "report/quotation_page.h"
@@ -56,6 +59,8 @@ void RegisterForms() {
   // Scaling projection
   Forms::add<Calculated>("Calculated");
   // Pretreatment dosing and chemical summaries
+  Forms::add<ui::Coagulant>("Coagulant");
+  Forms::add<ChemDoseSumm>("ChemDoseSumm");
   Forms::add<ui::Biocide>("Biocide");
   Forms::add<ui::Dechlor>("Dechlor");
   Forms::add<ui::ChemUseSum2>("ChemUseSum2");
@@ -67,6 +72,7 @@ void RegisterForms() {
   // Report chemical pages
   report::RegisterPageOperation(report::Section::Summary, report::PrintSummaryPage);
   report::RegisterPageOperation(report::Section::Dechlorination, report::PrintDechlorinationSection);
+  report::RegisterPageOperation(report::Section::Coagulant, report::PrintCoagulantSection);
   report::RegisterPageOperation(report::Section::Biocide, report::PrintBiocideSection);
   report::RegisterPageOperation(report::Section::CleaningInstructions, report::PrintCleaningSelection);
   report::RegisterPageOperation(report::Section::QuotationRequest, report::PrintQuotationRequest);

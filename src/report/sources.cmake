@@ -9,6 +9,7 @@ target_sources(scalora_model PRIVATE
 if(SCALORA_BUILD_UI)
   # Qt sources: windows (and, in platform/, the layer under them).
   target_sources(scalora_ui PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/coagulant_page.cpp
     ${CMAKE_CURRENT_LIST_DIR}/newprint.cpp
     ${CMAKE_CURRENT_LIST_DIR}/report_pages.cpp
     ${CMAKE_CURRENT_LIST_DIR}/summary_page.cpp
