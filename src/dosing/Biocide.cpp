@@ -192,9 +192,15 @@ void Biocide::openingSequence() {
     setBox(text1_, QString::number(s.BiocideMinutes));
     setBox(text2_, Q(s.BiocideInterval.text()));
     setBox(text4_, QString::number(s.BiocideDose));
-    vscroll2_->setValue(static_cast<int>(s.BiocideTankConc.num()));
     chooseOption(option1_, s.BiocideIntermittent.truthy() ? 1 : 0);
   }
+  // The tank strength is shown whatever the product: the pump rate of a
+  // product chosen later is worked out from the stored strength, and the
+  // scroll must say the same. A strength from a file may lie far beyond the
+  // scroll's range: the scroll takes the nearest end.
+  const double tank = s.BiocideTankConc.num();
+  const std::optional<int32_t> whole = ToInt32(tank);
+  vscroll2_->setValue(whole ? *whole : (tank > 0 ? 100 : 5));
   // 9. The source list, keeping the name shown.
   waterSource_->addItems({"Unknown", "Well Water", "Open Seawater", "Municipal Supply",
                           "Surface Water", "Treated Effluent", "Waste Water"});

@@ -265,7 +265,7 @@ bool ChemUseSum2::eventFilter(QObject* watched, QEvent* event) {
 void ChemUseSum2::showUsage() {
   const ProjectState& st = State();
   loading_ = true;
-  view_ = ComputeUsage(st, Tables());
+  view_ = UsageView{};  // the amounts are 0 until the rows are worked out
 
   // Delivery terms, then the destination.
   combo4_->clear();
@@ -282,6 +282,11 @@ void ChemUseSum2::showUsage() {
 
   Move(frame1_, 120, 0);
   frame1_->raise();
+
+  // Worked out after the period step, so that the per-period figures are
+  // those of the period the list shows, also when the stored one lay outside
+  // the list.
+  view_ = ComputeUsage(st, Tables());
 
   // The tables.
   const OnlineRowView* rows[5] = {&view_.antiscalant, &view_.coagulant, &view_.biocide,

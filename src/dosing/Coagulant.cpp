@@ -81,6 +81,15 @@ Label* MakeBoxed(QWidget* parent, const QString& name, int x, int y, int w, int 
   return l;
 }
 
+// The class a list has chosen. Text typed into the list that no longer reads
+// as its chosen entry leaves the list without a class until an entry is
+// picked again.
+int ChosenClass(const ComboBox* c) {
+  const int i = c->listIndex();
+  if (i < 0 || c->text() != c->list(i)) return kNoClass;
+  return i;
+}
+
 }  // namespace
 
 Coagulant::Coagulant() : Form("Coagulant", FormKind::MdiMaximised) {}
@@ -322,7 +331,7 @@ void Coagulant::modeClick(int i) {
 
 void Coagulant::doseSelection() {
   ProjectState& s = State();
-  switch (ApplyCoagulantDoseTable(s, turbidity_->listIndex(), colour_->listIndex())) {
+  switch (ApplyCoagulantDoseTable(s, ChosenClass(turbidity_), ChosenClass(colour_))) {
     case CoagulantWarning::Shown: label29_->show(); break;
     case CoagulantWarning::Hidden: label29_->hide(); break;
     case CoagulantWarning::Unchanged: break;

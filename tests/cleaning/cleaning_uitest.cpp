@@ -9,9 +9,11 @@
 #include <QTest>
 #include <functional>
 
+#include "cleaning/cleaning_report.h"
 #include "core/form_list.h"
 #include "core/numtext.h"
 #include "core/state.h"
+#include "core/tables.h"
 #include "platform/controls.h"
 #include "platform/forms.h"
 #include "support/qt_print.h"
@@ -267,6 +269,26 @@ TEST_F(CleaningPages, ManualTankPanelAndAutoCalc) {
   EXPECT_EQ(cell(p, "Label11", 1), "132.0");
 }
 
+// In US units the panel opens on the cell's gallons and its OK takes the
+// gallons box; the design keeps the tank in gallons and the total in litres.
+TEST_F(CleaningPages, ManualTankPanelInUSUnits) {
+  State().UnitSystem = UnitsUS;
+  Form* p = open("Cleaning1");
+  dblClick(at<Label>(p, "Label11", 1));
+  auto* gallons = get<TextBox>(p, "Text5");
+  auto* litres = get<TextBox>(p, "Text6");
+  EXPECT_EQ(gallons->text(), "35");
+  EXPECT_EQ(litres->text(), "132.5");
+  type(gallons, "40.25");
+  EXPECT_EQ(litres->text(), "152");
+  click(get<PictureButton>(p, "Command3"));
+  EXPECT_EQ(cell(p, "Label11", 1), "40.3");
+  EXPECT_DOUBLE_EQ(State().CipTankVolume[1], 40.3);
+  EXPECT_EQ(cell(p, "Label12", 1), "6.0");
+  EXPECT_EQ(cell(p, "Label13", 1), "81.3");
+  EXPECT_DOUBLE_EQ(State().CleaningVolume[1], 81.3 * 3.78541178);
+}
+
 TEST_F(CleaningPages, ManualTanksComeBackWithThePage) {
   State().CipTankAuto = false;
   State().CipTankVolume[0] = 300;
@@ -500,6 +522,33 @@ TEST_F(CleaningPages, FoulantsPageOpensOnASavedChoice) {
   EXPECT_EQ(get<Label>(p, "Label4")->caption(), "12");
   EXPECT_EQ(get<ComboBox>(p, "Combo3")->text(), "Biozan KQ5");
   EXPECT_TRUE(s.SecondaryFoulants[1] && s.SecondaryFoulants[3]);
+}
+
+// The worked design through both pages: 2 and 1 vessels cleaned one stage
+// at a time, carbonate scale (Klarion L743 first, Klarion L521 second); the
+// report prints the quantities and volumes the pages left.
+TEST_F(CleaningPages, WorkedDesignReachesTheReport) {
+  Form* p = open("Cleaning1");
+  click(get<PictureButton>(p, "Command1"));  // Foulants
+  Forms::runQueue();
+  p = Forms::find("Cleaning2");
+  ASSERT_NE(p, nullptr);
+  click(at<OptionButton>(p, "Option1", 0));
+  click(get<PictureButton>(p, "Command2"));  // Done
+  Forms::runQueue();
+  const CleaningSelectionTexts r = CleaningSelection(State(), Tables());
+  EXPECT_EQ(r.quantities,
+            "To clean the plant, the following quantities will be required\r"
+            "Stage 1\t\t11.4kg of Klarion L521\t\t11.4kg of Klarion L743\r"
+            "Stage 2\t\t5.7kg of Klarion L521\t\t5.7kg of Klarion L743\r"
+            "Total\t\t\t17.0kg of Klarion L521\t\t17.0kg of Klarion L743\r\r"
+            "The cleaning chemical quantities are based on the following volumes, at a strength "
+            "of 2%w/v.\r");
+  ASSERT_EQ(r.volumeRows.size(), 3u);
+  EXPECT_EQ(r.volumeRows[0].values, (std::vector<std::string>{"264.0", "132.0"}));
+  EXPECT_EQ(r.volumeRows[1].values, (std::vector<std::string>{"264.0", "132.0"}));
+  EXPECT_EQ(r.volumeRows[2].values, (std::vector<std::string>{"39.6", "19.8"}));
+  EXPECT_NE(r.closing.find("annual requirement of 68.1kg of each cleaner"), std::string::npos);
 }
 
 TEST_F(CleaningPages, BackAndDone) {

@@ -355,6 +355,33 @@ TEST_F(BiocideWindow, SourceOrRecoveryOutsideTheirRange) {
   EXPECT_EQ(s.BiocideProduct, 3);
 }
 
+TEST_F(BiocideWindow, TankStrengthFromAFileBeyondTheScrollShowsItsNearestEnd) {
+  ProjectState& s = State();
+  s.BiocideProduct = 3;
+  s.BiocideDose = 3;
+  s.BiocideOwnChoice = 1;
+  for (const auto& [stored, shown] : {std::pair{1e12, 100}, std::pair{-1e12, 5}}) {
+    SCOPED_TRACE(stored);
+    s.BiocideTankConc = stored;
+    open();
+    EXPECT_EQ(tank()->value(), shown);
+    EXPECT_EQ(label("Label10")->caption(), QString::number(shown) + "% w/v");
+    Forms::close("Biocide");
+    Forms::runQueue();
+  }
+}
+
+TEST_F(BiocideWindow, OpenedWithoutProductShowsTheStoredTankStrengthForTheNextChoice) {
+  ProjectState& s = State();
+  s.BiocideProduct = 0;
+  s.BiocideTankConc = 50;
+  open();
+  pick(combo("Combo1"), 3);
+  EXPECT_EQ(tank()->value(), 50);
+  EXPECT_EQ(label("Label10")->caption(), "50% w/v");
+  EXPECT_EQ(s.BiocideTankConc.num(), 50);
+}
+
 TEST_F(BiocideWindow, RegisteredForTheMainWindow) {
   RegisterForms();
   EXPECT_TRUE(Forms::isRegistered("Biocide"));

@@ -275,6 +275,20 @@ TEST_F(UsageWindow, PeriodChoice) {
   EXPECT_EQ(cell("Label39"), "8.0kg");
 }
 
+// A stored period outside the list opens on "Per Month", and the figures
+// beside it are the month's.
+TEST_F(UsageWindow, PeriodOutsideTheListOpensOnAMonth) {
+  for (int16_t stored : {0, 5}) {
+    State().SummaryPeriod = stored;
+    open();
+    EXPECT_EQ(get<ComboBox>("Combo3")->text(), "Per Month") << stored;
+    EXPECT_EQ(State().SummaryPeriod, 3) << stored;
+    EXPECT_EQ(cell("Label39"), "240.0kg") << stored;
+    EXPECT_EQ(cell("Label38"), "197.8kg") << stored;
+    click(get<PictureButton>("Command1"));
+  }
+}
+
 TEST_F(UsageWindow, EnquiryBasisAndRecalculation) {
   open();
   click(get<PictureButton>("Command2"));

@@ -302,6 +302,41 @@ TEST_F(CoagulantWindow, ModesClassListsWarningAndDoseBoxClicks) {
   EXPECT_EQ(rates(), QStringList({"0.093", "0.187", "0.467"}));
 }
 
+// Typing into a class list leaves that list without a chosen entry while its
+// text names none: with the other list at its low class no estimate holds,
+// so a dose typed by hand and the warning stay as they are.
+TEST_F(CoagulantWindow, TypingIntoAClassListLeavesItWithoutAClass) {
+  ProjectState& s = State();
+  s.WaterSourceIndex = 4;
+  s.CoagulantMode = 1;
+  s.TurbidityClass = 2;
+  s.ColourClass = 0;
+  open();
+  EXPECT_TRUE(warningShown());
+  EXPECT_EQ(box("Text5")->text(), "10");
+  SetFocus(box("Text5"));
+  box("Text5")->selectAll();
+  QTest::keyClicks(box("Text5"), "7");
+  ASSERT_EQ(s.CoagulantDose[3], 7);
+
+  QTest::keyClicks(combo("TurbidityDD")->lineEdit(), "x");
+  EXPECT_EQ(s.TurbidityClass, 2);
+  EXPECT_EQ(s.CoagulantDose[3], 7);
+  EXPECT_EQ(box("Text5")->text(), "7");
+  EXPECT_TRUE(warningShown());
+  // The colour list's own dose selection reads the typed list as unchosen too.
+  pick(combo("ColourDD"), 0);
+  EXPECT_EQ(s.CoagulantDose[3], 7);
+
+  // Choosing an entry again, even the same one, makes it the class once more.
+  pick(combo("TurbidityDD"), 2);
+  EXPECT_EQ(combo("TurbidityDD")->text(), "> 10 NTU");
+  EXPECT_EQ(s.CoagulantDose[3], 10);
+  pick(combo("TurbidityDD"), 1);
+  EXPECT_EQ(s.CoagulantProduct, 2);
+  EXPECT_FALSE(warningShown());
+}
+
 TEST_F(CoagulantWindow, LoadReplacesStoredFiguresInTheTableModes) {
   ProjectState& s = State();
   s.CoagulantMode = 1;

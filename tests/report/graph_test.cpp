@@ -73,9 +73,9 @@ TEST(GraphModel, BarsReadTheConcentrateAtTheDesignRecovery) {
   s.Recovery = 74.5;  // read at 74: a half goes to the even neighbour
   s.BrineTDS = 8000;
   auto& lim = s.AntiscalantData;
-  // Limits of 10 for every row, values 1..11 at recovery 74 (and 99 at 75).
-  for (int j : {SiLsi, SiCaSO4, SiBaSO4, SiSrSO4, SiFe, SiMn, SiAl, SiSiO2, SiCcpp, SiCaPO4, SiMgOH2})
-    lim(5, j, TermHighest) = 10;
+  // Each quantity's own limit, 10 x its index (calcium fluoride has no row),
+  // values 1..11 at recovery 74 (and 99 at 75).
+  for (int j = 0; j <= 12; ++j) lim(5, j, TermHighest) = 10.0 * j;
   for (int j = 0; j <= 12; ++j) s.ScalingValue(75, j) = 99;
   s.ScalingValue(74, SiLsi) = 1;
   s.ScalingValue(74, SiCaSO4) = 2;
@@ -91,12 +91,13 @@ TEST(GraphModel, BarsReadTheConcentrateAtTheDesignRecovery) {
   const auto bars = SaturationBars(s);
   const char* labels[] = {"LSI", "CaSO4", "BaSO4", "SrSO4", "Fe",   "Mn",
                           "Al",  "SiO2",  "CaPO4", "MgOH",  "CaCO3"};
+  const int limitIndex[] = {1, 2, 3, 4, 6, 7, 8, 9, 11, 12, 10};
   for (int k = 0; k < kSaturationRows; ++k) {
     SCOPED_TRACE(k);
     EXPECT_EQ(bars[k].label, labels[k]);
     EXPECT_DOUBLE_EQ(bars[k].value, k + 1);
-    EXPECT_DOUBLE_EQ(bars[k].limit, 10);
-    EXPECT_DOUBLE_EQ(bars[k].ratio, std::min(1.2, (k + 1) / 10.0));
+    EXPECT_DOUBLE_EQ(bars[k].limit, 10.0 * limitIndex[k]);
+    EXPECT_DOUBLE_EQ(bars[k].ratio, (k + 1) / (10.0 * limitIndex[k]));
   }
 
   // A negative index and a negative precipitation potential draw no bar.
