@@ -7,13 +7,26 @@
 #include "core/preferences.h"
 #include "core/splash.h"
 #include "core/state.h"
+#include "cleaning/Cleaning1.h"
+#include "cleaning/Cleaning2.h"
+#include "dosing/Biocide.h"
+#include "dosing/ChemDoseSumm.h"
+#include "dosing/ChemUseSum2.h"
+#include "dosing/Coagulant.h"
+#include "dosing/Dechlor.h"
 #include "entry/ImportData.h"
 #include "entry/PlantInfo.h"
 #include "entry/RawWater.h"
 #include "entry/feed_water.h"
 #include "entry/newbrineWater.h"
 #include "projection/calculated.h"
+#include "report/biocide_page.h"
+#include "report/cleaning_page.h"
+#include "report/coagulant_page.h"
+#include "report/dechlor_page.h"
 #include "report/newprint.h"
+#include "report/quotation_page.h"
+#include "report/summary_page.h"
 #include "platform/forms.h"
 #include "platform/system.h"
 
@@ -45,8 +58,24 @@ void RegisterForms() {
   AddProjectLoadedHandler([] { RecalcAfterLoad(State()); });
   // Scaling projection
   Forms::add<Calculated>("Calculated");
+  // Pretreatment dosing and chemical summaries
+  Forms::add<ui::Coagulant>("Coagulant");
+  Forms::add<ChemDoseSumm>("ChemDoseSumm");
+  Forms::add<ui::Biocide>("Biocide");
+  Forms::add<ui::Dechlor>("Dechlor");
+  Forms::add<ui::ChemUseSum2>("ChemUseSum2");
+  // Membrane cleaning design
+  Forms::add<ui::Cleaning1>("Cleaning1");
+  Forms::add<ui::Cleaning2>("Cleaning2");
   // Report builder
   Forms::add<newprint>("newprint");
+  // Report chemical pages
+  report::RegisterPageOperation(report::Section::Summary, report::PrintSummaryPage);
+  report::RegisterPageOperation(report::Section::Dechlorination, report::PrintDechlorinationSection);
+  report::RegisterPageOperation(report::Section::Coagulant, report::PrintCoagulantSection);
+  report::RegisterPageOperation(report::Section::Biocide, report::PrintBiocideSection);
+  report::RegisterPageOperation(report::Section::CleaningInstructions, report::PrintCleaningSelection);
+  report::RegisterPageOperation(report::Section::QuotationRequest, report::PrintQuotationRequest);
 }
 
 }  // namespace scl

@@ -227,14 +227,14 @@ void Label::mouseDoubleClickEvent(QMouseEvent* e) {
 Frame::Frame(QWidget* parent) : QGroupBox(parent) {}
 
 void Frame::setBorder(bool on) {
+  // No style sheet here: one on the frame would restyle its children and drop
+  // the window's font from them. paintEvent draws nothing for a frame without
+  // a border, and the children are placed absolutely, so the style's margins
+  // do not matter.
   border_ = on;
   setFlat(!on);
-  if (!on) {
-    setTitle(QString());
-    setStyleSheet(QStringLiteral("QGroupBox{border:0;margin:0;padding:0;}"));
-  } else {
-    setStyleSheet(QString());
-  }
+  if (!on) setTitle(QString());
+  update();
 }
 
 void Frame::paintEvent(QPaintEvent*) {

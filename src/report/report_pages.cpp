@@ -3,6 +3,8 @@
 #include <QLocale>
 #include <map>
 
+#include "report/graph_page.h"
+
 namespace scl::report {
 
 namespace {
@@ -20,6 +22,7 @@ std::map<Section, PageOperation>& Registry() {
   static std::map<Section, PageOperation> reg = {
       {Section::AntiscalantProjection, PrintProjection},
       {Section::ScalingPotential, PrintScalingPotential},
+      {Section::ProjectionGraph, PrintSaturationChart},
   };
   return reg;
 }

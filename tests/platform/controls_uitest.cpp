@@ -155,6 +155,17 @@ TEST(Frame, HidingItHidesItsControls) {
   EXPECT_FALSE(t->isVisible());
 }
 
+TEST(Frame, ControlsInAFrameWithoutBorderKeepTheWindowsFont) {
+  QWidget form;
+  form.setFont(QFont("Liberation Sans", 11));
+  auto* fr = Make<Frame>(&form, "Frame1", 0, 0, 3000, 2000);
+  fr->setBorder(false);
+  auto* o = Make<OptionButton>(fr, "Option1_0", 100, 300, 1200, 300);
+  form.show();
+  EXPECT_EQ(o->font().pointSizeF(), 11);
+  EXPECT_EQ(o->font().family(), QString("Liberation Sans"));
+}
+
 TEST(Frame, BorderRunsThroughTheCaptionAboveTheFirstRowOfControls) {
   // Designs place a frame's first controls 240 twips below its top: the
   // border must lie above them, through the caption's line, not on them.

@@ -78,6 +78,7 @@ class PrintWindow : public ::testing::Test {
       const QStringList lines = p.lines();
       out << (lines.contains("Antiscalant Projection") ? "projection"
               : lines.contains("Scaling Potential.")  ? "scaling"
+              : lines.contains("Saturation Indicies") ? "graph"
                                                        : "other");
     }
     return out;
@@ -130,7 +131,7 @@ TEST_F(PrintWindow, OpensWithItsBoxesAndThePreview) {
   EXPECT_EQ(Button(w, "Command1")->palette().color(QPalette::Button),
             ColourFromNumber(kSysButtonFace));
   EXPECT_TRUE(w->findChild<QWidget*>("VSPrinter2"));
-  EXPECT_EQ(PageTitles(w), (QStringList{"projection", "scaling"}));
+  EXPECT_EQ(PageTitles(w), (QStringList{"projection", "scaling", "graph"}));
 }
 
 TEST_F(PrintWindow, GatesAndBoxClicksRebuildThePreview) {
@@ -147,22 +148,25 @@ TEST_F(PrintWindow, GatesAndBoxClicksRebuildThePreview) {
   State().ProjectionDone = 1;
   w = Open();
   Box(w, "check1")->setValue(0);
-  EXPECT_EQ(PageTitles(w), (QStringList{"scaling"}));
+  EXPECT_EQ(PageTitles(w), (QStringList{"scaling", "graph"}));
   Box(w, "Check2")->setValue(0);
+  EXPECT_EQ(PageTitles(w), (QStringList{"graph"}));
+  Box(w, "Check3")->setValue(0);
   EXPECT_TRUE(w->document().Pages()[0].items.empty());  // an empty document
   Box(w, "check1")->setValue(1);
   Box(w, "Check2")->setValue(1);
+  Box(w, "Check3")->setValue(1);
   auto pictures = [&] {
     int n = 0;
     for (const DocPage& p : w->document().Pages())
       for (const DocItem& it : p.items) n += it.kind == DocItem::Kind::Picture;
     return n;
   };
-  EXPECT_EQ(pictures(), 4);  // logo and background on both pages
+  EXPECT_EQ(pictures(), 6);  // logo and background on each of the three pages
   EXPECT_EQ(w->document().Pages()[0].items[0].picture, ":/assets/logo.svg");
   EXPECT_EQ(w->document().Pages()[0].items[1].picture, ":/assets/background.svg");
   Box(w, "Check4")->setValue(0);
-  EXPECT_EQ(pictures(), 2);
+  EXPECT_EQ(pictures(), 3);
 }
 
 TEST_F(PrintWindow, QuotationTickedByTheEnquiryRowsZeroToFour) {
@@ -197,14 +201,16 @@ TEST_F(PrintWindow, CreateAdobePdfWritesTheReport) {
 
   // The report as written: sections in order, one per page.
   const QString info = RunTool("pdfinfo", {pdf});
-  EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+2\\b"))) << info.toStdString();
+  EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+3\\b"))) << info.toStdString();
   const QStringList pages = RunTool("pdftotext", {"-layout", pdf, "-"}).split(QChar(12));
-  ASSERT_GE(pages.size(), 2);
+  ASSERT_GE(pages.size(), 3);
   EXPECT_TRUE(pages[0].contains("Antiscalant Projection"));
   EXPECT_TRUE(pages[0].contains(QRegularExpression("Dosage:\\s+3.00mg/l\\s+Pump Rate:\\s+0.35 l/hour")));
   EXPECT_TRUE(pages[0].contains("9.60 kg per day"));
   EXPECT_TRUE(pages[1].contains("Scaling Potential."));
   EXPECT_TRUE(pages[1].contains("This is within the limits of Tarox 2500"));
+  EXPECT_TRUE(pages[2].contains("Saturation Indicies"));
+  EXPECT_TRUE(pages[2].contains(QRegularExpression("Dosage:\\s+3.00ppm\\s+Pump Rate:\\s+0.35 l/hour")));
 }
 
 TEST_F(PrintWindow, PdfExportCancelledOrFailing) {

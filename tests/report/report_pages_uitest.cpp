@@ -29,10 +29,18 @@ QString RunTool(const QString& program, const QStringList& args) {
 
 QDateTime FixedClock() { return QDateTime(QDate(2026, 12, 4), QTime(9, 5)); }
 
+// These tests look at the projection and scaling-potential pages; the
+// projection graph page has tests of its own (graph_uitest.cpp).
+SectionBoxes WithoutGraphPage() {
+  SectionBoxes boxes{};
+  boxes[6].ticked = false;
+  return boxes;
+}
+
 struct Built {
   ProjectState st;
   DocComposer doc{};
-  SectionBoxes boxes{};
+  SectionBoxes boxes = WithoutGraphPage();
 };
 
 void Build(Built& b, bool background = true) {
@@ -332,6 +340,7 @@ TEST(ReportPages, SectionsGatesAndPages) {
   // No projection: the three projection boxes are disabled (keeping their
   // ticks) and print nothing: an empty document.
   Built none{example::ExampleDesign(true)};
+  none.boxes = SectionBoxes{};  // every box ticked
   none.st.ProjectionDone = 0;
   Build(none);
   for (int i : {4, 5, 6}) {

@@ -1,0 +1,405 @@
+#include "dosing/Biocide.h"
+
+#include <algorithm>
+
+#include "core/numtext.h"
+#include "core/state.h"
+#include "dosing/biocide.h"
+#include "entry/feed_water.h"
+#include "platform/units.h"
+
+namespace scl::ui {
+
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+std::string S(const QString& s) { return s.toStdString(); }
+
+constexpr quint32 kBlue = 0x00FF0000;
+constexpr quint32 kGrey = 0x00808080;
+constexpr int kIntervalDays = 1;
+
+Label* MakeLabel(QWidget* parent, const char* name, int x, int y, int w, int h,
+                 const char* caption = nullptr) {
+  auto* l = Make<Label>(parent, name, x, y, w, h);
+  l->setTransparent(true);
+  if (caption) l->setCaption(caption);
+  return l;
+}
+
+// A typed whole number, rounded half to even; nullopt when it does not fit.
+std::optional<int32_t> WholeNumber(const QString& text) {
+  return ToInt32(ParseLeadingNumber(S(text)));
+}
+
+}  // namespace
+
+Biocide::Biocide() : Form("Biocide", FormKind::MdiMaximised) {}
+
+void Biocide::resizeEvent(QResizeEvent* e) {
+  Form::resizeEvent(e);
+  // The water line runs across the whole window.
+  if (line1_) line1_->setLine(0, 1920, std::max(9885, Twips(width())), 1920);
+}
+
+void Biocide::onLoad() {
+  buildControls();
+  openingSequence();
+}
+
+void Biocide::buildControls() {
+  setCaption("Biocide Dosing");
+  setDesignSize(9885, 7485);
+  SetBackColour(this, kWhite);
+  SetFont(this, "MS Sans Serif", 8);
+
+  label1_ = MakeLabel(this, "Label1", 1560, 240, 6615, 375, "Biocide Dosing");
+  SetFont(label1_, "Arial", 12, true);
+  label1_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+
+  label2_ = MakeLabel(this, "Label2", 2760, 1440, 1575, 255, "Feed Flow to RO");
+  label5_ = MakeLabel(this, "Label5", 4560, 1440, 855, 255);
+  label16_ = MakeLabel(this, "Label16", 5280, 1440, 1335, 255);
+
+  line1_ = Make<LineShape>(this, "Line1", 0, 0, 0, 0);
+  line1_->setLine(0, 1920, 9885, 1920);
+  line1_->setColour(kBlue);
+  line1_->setWidthPx(4);
+
+  label9_ = MakeLabel(this, "Label9", 2760, 2280, 3015, 255);
+  label9_->setToolTip("Used to calculate chemical consumption");
+
+  line3_ = Make<LineShape>(this, "Line3", 0, 0, 0, 0);
+  line3_->setLine(2640, 1920, 2640, 3480);
+  line3_->setColour(kGrey);
+  line3_->setWidthPx(4);
+
+  image8_ = Make<Image>(this, "Image8", 2160, 3240, 1170, 1500);
+  image8_->setStretch(true);
+  image8_->setPicture(AssetPath("dosing-tank.svg"));
+
+  label4_ = MakeLabel(this, "Label4", 240, 3480, 1935, 1335, kBiocideDilutionNote);
+  label11_ = MakeLabel(this, "Label11", 480, 3720, 1815, 255, "Tank Concentration");
+  label11_->setToolTip("Used to for dosing pump sizing");
+  label10_ = MakeLabel(this, "Label10", 960, 4080, 735, 255, "100% w/v");
+  label10_->setAlignment(Qt::AlignRight | Qt::AlignTop);
+  vscroll2_ = Make<VScroll>(this, "VScroll2", 1800, 4080, 255, 255);
+  vscroll2_->setRange(100, 5);
+  vscroll2_->setSmallChange(5);
+  vscroll2_->setLargeChange(5);
+  vscroll2_->setValue(100);
+
+  label20_ = MakeLabel(this, "Label20", 3840, 3600, 1695, 255, "Raw Water Type");
+  waterSource_ = Make<ComboBox>(this, "WaterSource", 5640, 3600, 1815, 315);
+  label12_ = MakeLabel(this, "Label12", 3840, 3960, 1695, 255, "Temperature");
+  text3_ = Make<TextBox>(this, "Text3", 5640, 3960, 615, 285);
+  text3_->setText("15");
+  combo3_ = Make<ComboBox>(this, "Combo3", 6360, 3960, 1095, 315);
+
+  option2_[0] = MakeAt<OptionButton>(this, "Option2", 0, 3840, 4440, 5655, 255);
+  option2_[0]->setCaption("Use the recommended biocide dose of ");
+  option2_[1] = MakeAt<OptionButton>(this, "Option2", 1, 3840, 4800, 5775, 255);
+  option2_[1]->setCaption("Use the following biocide");
+  option2_[0]->setValue(true);
+
+  label6_ = MakeLabel(this, "Label6", 4200, 5280, 1455, 255, "Biocide");
+  combo1_ = Make<ComboBox>(this, "Combo1", 5640, 5280, 1455, 315);
+  label8_ = MakeLabel(this, "Label8", 4200, 5640, 1335, 255, "Doserate");
+  label8_->setToolTip("Used to calculate chemical consumption");
+  text4_ = Make<TextBox>(this, "Text4", 5640, 5640, 615, 285);
+  text4_->setText("1");
+  label13_ = MakeLabel(this, "Label13", 6240, 5640, 855, 255, " mg/l");
+
+  // Wide enough for "Intermittent" in the fonts used here; it has no border.
+  frame1_ = Make<Frame>(this, "Frame1", 3960, 6000, 1575, 615);
+  frame1_->setBorder(false);
+  SetFont(frame1_, "MS Sans Serif", 8);
+  option1_[0] = MakeAt<OptionButton>(frame1_, "Option1", 0, 240, 0, 1335, 255);
+  option1_[0]->setCaption("Continuous");
+  option1_[1] = MakeAt<OptionButton>(frame1_, "Option1", 1, 240, 240, 1335, 255);
+  option1_[1]->setCaption("Intermittent");
+  option1_[0]->setValue(true);
+  // The border-less frame's style sheet would give its buttons the
+  // application's font; they keep the window's.
+  for (OptionButton* o : option1_) SetFont(o, "MS Sans Serif", 8);
+
+  text1_ = Make<TextBox>(this, "Text1", 3960, 6600, 375, 285);
+  text1_->setText("30");
+  label3_ = MakeLabel(this, "Label3", 4440, 6600, 1080, 255, "minutes every ");
+  label3_->setWordWrap(false);
+  text2_ = Make<TextBox>(this, "Text2", 5520, 6600, 375, 285);
+  text2_->setText("1");
+  combo2_ = Make<ComboBox>(this, "Combo2", 6000, 6600, 1455, 315);
+
+  command1_ = Make<PictureButton>(this, "Command1", 7800, 6360, 1215, 495);
+  command1_->setCaption("Done");
+  command1_->setPicture(AssetPath("btn-done.svg"));
+
+  QList<QWidget*> order = {waterSource_, text3_, combo3_,  option2_[0], option2_[1],
+                           combo1_,      text4_, option1_[0], option1_[1], text1_,
+                           text2_,       combo2_, vscroll2_, command1_};
+  for (int i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+
+  connect(waterSource_, &ComboBox::click, this, [this] { waterSourcePicked(); });
+  connect(text3_, &TextBox::change, this, [this] { temperatureChanged(combo3_->text()); });
+  connect(combo3_, &ComboBox::click, this, [this] { temperatureChanged(combo3_->text()); });
+  for (int i = 0; i < 2; ++i) {
+    connect(option2_[i], &OptionButton::click, this, [this, i] { programmeChosen(i); });
+    connect(option1_[i], &OptionButton::click, this, [this, i] { modeChosen(i); });
+  }
+  connect(combo1_, &ComboBox::click, this, [this] { productPicked(); });
+  connect(text4_, &TextBox::change, this, [this] { doseChanged(); });
+  connect(text1_, &TextBox::change, this, [this] { minutesChanged(); });
+  connect(text2_, &TextBox::change, this, [this] { intervalChanged(); });
+  connect(combo2_, &ComboBox::click, this, [this] { intervalUnitPicked(); });
+  connect(combo2_, &ComboBox::change, this, [this] { intervalUnitTyped(); });
+  connect(vscroll2_, &VScroll::change, this, [this] { tankChanged(); });
+  connect(command1_, &PictureButton::click, this, [this] { closeClicked(); });
+}
+
+void Biocide::openingSequence() {
+  ProjectState& s = State();
+  // 1.
+  const Value remembered = s.BiocideOwnChoice;
+  isLoading_ = true;
+  // 2.-3. The temperature entry, and the Celsius value from it.
+  combo3_->clear();
+  combo3_->addItems({"C", "F"});
+  combo3_->setText(Q(s.TemperatureUnit.text()));
+  setBox(text3_, Q(s.TemperatureEntered.text()));
+  s.TemperatureC = TemperatureToC(ParseLeadingNumber(S(text3_->text())), S(combo3_->text()));
+  // 4. The source's name (a source outside the list shows the text stored
+  // with it).
+  const std::string source = WaterSourceName(s.WaterSourceIndex);
+  waterSource_->setText(Q(source.empty() ? s.WaterSourceText.text() : source));
+  // 5.
+  combo2_->clear();
+  combo2_->addItems({"hours", "days", "weeks"});
+  pick(combo2_, s.BiocideIntervalUnit);
+  // 6.
+  combo1_->clear();
+  for (int i = 0; i < kBiocideProductCount; ++i) combo1_->addItem(Q(BiocideListItem(i)));
+  pick(combo1_, s.BiocideProduct);
+  // 7.
+  const std::optional<double> feed = RoFeedFlow(s);
+  label5_->setCaption(feed ? Q(FormatNumber(*feed, "0.00")) : QStringLiteral("n/a"));
+  chooseOption(option2_, static_cast<int>(s.BiocideOwnChoice.num()));
+  label16_->setCaption(s.FlowUnitNames.inRange(s.FlowUnit) ? Q(s.FlowUnitNames[s.FlowUnit])
+                                                            : QString());
+  // 8.
+  if (s.BiocideProduct > 0) {
+    pick(combo2_, s.BiocideIntervalUnit);
+    setBox(text1_, QString::number(s.BiocideMinutes));
+    setBox(text2_, Q(s.BiocideInterval.text()));
+    setBox(text4_, QString::number(s.BiocideDose));
+    chooseOption(option1_, s.BiocideIntermittent.truthy() ? 1 : 0);
+  }
+  // The tank strength is shown whatever the product: the pump rate of a
+  // product chosen later is worked out from the stored strength, and the
+  // scroll must say the same. A strength from a file may lie far beyond the
+  // scroll's range: the scroll takes the nearest end.
+  const double tank = s.BiocideTankConc.num();
+  const std::optional<int32_t> whole = ToInt32(tank);
+  vscroll2_->setValue(whole ? *whole : (tank > 0 ? 100 : 5));
+  // 9. The source list, keeping the name shown.
+  waterSource_->addItems({"Unknown", "Well Water", "Open Seawater", "Municipal Supply",
+                          "Surface Water", "Treated Effluent", "Waste Water"});
+  // 10.
+  isLoading_ = false;
+  showBiocideRecommendation();
+  updateBiocideControls();
+  chooseOption(option2_, static_cast<int>(remembered.num()));
+}
+
+// ---------------------------------------------------------------- setting from code
+
+void Biocide::setBox(TextBox* box, const QString& text) {
+  if (box->text() != text) box->setText(text);
+}
+
+void Biocide::pick(ComboBox* box, int index) {
+  if (index < 0 || index >= box->listCount()) return;
+  if (box->listIndex() != index) box->setListIndex(index);
+}
+
+void Biocide::chooseOption(OptionButton* const (&options)[2], int index) {
+  // Only the two options exist: another stored value selects neither anew.
+  if (index < 0 || index > 1) return;
+  options[index]->setValue(true);
+}
+
+void Biocide::storeOwnChoice() {
+  if (storing() && !showingRecommendation_) State().BiocideOwnChoice = 1;
+}
+
+// ---------------------------------------------------------------- procedures
+
+void Biocide::showBiocideRecommendation() {
+  if (isLoading_) return;
+  ProjectState& s = State();
+  const std::optional<BiocideRecommendation> r = RecommendBiocide(s.WaterSourceIndex, s.TemperatureC);
+  if (!r) return;
+  option2_[0]->setCaption(Q(r->text));
+  if (r->days == 0 || !option2_[0]->value()) return;
+
+  ApplyRecommendedProgramme(s, r->days);
+  showingRecommendation_ = true;
+  pick(combo2_, kIntervalDays);
+  setBox(text1_, QString::number(kRecommendedMinutes));
+  setBox(text2_, QString::number(r->days));
+  setBox(text4_, QString::number(kRecommendedDose));
+  pick(combo1_, kBiocideKQ20);
+  chooseOption(option1_, 1);
+  // Biozan KQ20 is dosed undiluted, also when it was chosen already.
+  updateBiocideControls();
+  showingRecommendation_ = false;
+}
+
+void Biocide::updateBiocideControls() {
+  const bool none = combo1_->text() == Q(BiocideListItem(kBiocideNone));
+  for (QWidget* w : std::initializer_list<QWidget*>{label8_, label13_, text4_, option1_[0],
+                                                    option1_[1], text1_, text2_, combo2_, label3_})
+    w->setEnabled(!none);
+  label9_->setVisible(!none);
+  label11_->setEnabled(true);
+
+  const bool undiluted = BiocideIsUndiluted(State().BiocideProduct);
+  if (undiluted) {
+    label10_->hide();
+    label11_->hide();
+    vscroll2_->setValue(100);
+    vscroll2_->hide();
+    label4_->show();
+  } else {
+    label10_->show();
+    label11_->show();
+    vscroll2_->show();
+    label4_->hide();
+  }
+}
+
+void Biocide::updateBiocidePumpRate() {
+  label9_->setCaption(Q(BiocidePumpRateLine(State(), S(text4_->text()))));
+}
+
+// ---------------------------------------------------------------- handlers
+
+void Biocide::waterSourcePicked() {
+  if (storing()) {
+    ProjectState& s = State();
+    s.WaterSourceText = S(waterSource_->text());
+    s.WaterSourceIndex = static_cast<int16_t>(waterSource_->listIndex());
+  }
+  showBiocideRecommendation();
+}
+
+void Biocide::temperatureChanged(const QString& unit) {
+  if (storing()) {
+    ProjectState& s = State();
+    const double t = ParseLeadingNumber(S(text3_->text()));
+    s.TemperatureC = TemperatureToC(t, S(unit));
+    s.TemperatureEntered = t;
+    s.TemperatureUnit = S(unit);
+  }
+  showBiocideRecommendation();
+}
+
+void Biocide::programmeChosen(int i) {
+  if (storing()) State().BiocideOwnChoice = i;
+  showBiocideRecommendation();
+}
+
+void Biocide::productPicked() {
+  ProjectState& s = State();
+  if (!showingRecommendation_) chooseOption(option2_, 1);
+  const std::optional<int> code = BiocideCodeForItem(S(combo1_->text()));
+  if (code) {
+    if (storing()) s.BiocideProduct = static_cast<int16_t>(*code);
+    if (const std::optional<BiocideProductRule> rule = BiocideRuleFor(*code)) {
+      if (rule->intermittent) {
+        chooseOption(option1_, 1);
+        if (storing()) s.BiocideIntermittent = 1;
+      } else {
+        if (storing()) s.BiocideIntermittent = Value::boolean(false);
+        chooseOption(option1_, 0);
+      }
+    }
+  }
+  // The dose of the product stored (while opening, the product the window
+  // opens with).
+  if (const std::optional<BiocideProductRule> rule = BiocideRuleFor(s.BiocideProduct))
+    setBox(text4_, QString::number(rule->dose));
+  updateBiocideControls();
+  updateBiocidePumpRate();
+  storeOwnChoice();
+}
+
+void Biocide::doseChanged() {
+  const QString text = text4_->text();
+  if (storing() && IsNumericText(S(text)))
+    if (const std::optional<int32_t> d = WholeNumber(text)) State().BiocideDose = *d;
+  updateBiocidePumpRate();
+  storeOwnChoice();
+}
+
+void Biocide::modeChosen(int i) {
+  for (QWidget* w : std::initializer_list<QWidget*>{text1_, text2_, combo2_, label3_})
+    w->setEnabled(i == 1);
+  if (!showingRecommendation_) chooseOption(option2_, static_cast<int>(State().BiocideOwnChoice.num()));
+  if (storing()) State().BiocideIntermittent = i;
+  updateBiocidePumpRate();
+  storeOwnChoice();
+}
+
+void Biocide::minutesChanged() {
+  const QString text = text1_->text();
+  if (storing() && IsNumericText(S(text)))
+    if (const std::optional<int32_t> m = WholeNumber(text)) State().BiocideMinutes = *m;
+  updateBiocidePumpRate();
+  storeOwnChoice();
+}
+
+void Biocide::intervalChanged() {
+  if (storing()) storeInterval();
+  updateBiocidePumpRate();
+  storeOwnChoice();
+}
+
+void Biocide::storeInterval() {
+  const std::string text = S(text2_->text());
+  if (!IsNumericText(text)) return;
+  // A whole number written plainly is kept as a number, any other as the
+  // text typed (readers take its numeric value).
+  const double v = ParseLeadingNumber(text);
+  const std::string trimmed = S(text2_->text().trimmed());
+  if (trimmed == NumberText(v) && v == RoundHalfEven(v)) State().BiocideInterval = v;
+  else State().BiocideInterval = trimmed;
+}
+
+void Biocide::intervalUnitPicked() {
+  if (storing() && combo2_->listIndex() >= 0)
+    State().BiocideIntervalUnit = static_cast<int16_t>(combo2_->listIndex());
+  updateBiocidePumpRate();
+}
+
+void Biocide::intervalUnitTyped() { storeOwnChoice(); }
+
+void Biocide::tankChanged() {
+  const int v = vscroll2_->value();
+  if (storing()) State().BiocideTankConc = v;
+  label10_->setCaption(QString::number(v) + "% w/v");
+  updateBiocidePumpRate();
+}
+
+void Biocide::closeClicked() {
+  ProjectState& s = State();
+  if (IsNumericText(S(text1_->text())))
+    if (const std::optional<int32_t> m = WholeNumber(text1_->text())) s.BiocideMinutes = *m;
+  storeInterval();
+  if (IsNumericText(S(text4_->text())))
+    if (const std::optional<int32_t> d = WholeNumber(text4_->text())) s.BiocideDose = *d;
+  if (combo2_->listIndex() >= 0) s.BiocideIntervalUnit = static_cast<int16_t>(combo2_->listIndex());
+  closeForm();
+}
+
+}  // namespace scl::ui

@@ -1,0 +1,392 @@
+#include "dosing/ChemUseSum2.h"
+
+#include <QEvent>
+#include <algorithm>
+
+#include "core/enums.h"
+#include "core/numtext.h"
+#include "core/state.h"
+#include "core/tables.h"
+#include "platform/units.h"
+
+namespace scl::ui {
+
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+std::string S(const QString& s) { return s.toStdString(); }
+
+constexpr quint32 kRed = 0x000000FF;
+constexpr quint32 kBlack = 0x00000000;
+constexpr quint32 kLightYellow = 0x0080FFFF;  // RGB 255, 255, 128
+
+constexpr int kBandH = 375;    // every table row is a band this high
+constexpr int kBandLeft = 480;
+constexpr int kBandW = 9375;
+constexpr int kTextTop = 60;   // a cell's text inside its band
+constexpr int kTextH = 285;
+constexpr int kColumnLines[4] = {2400, 4440, 6360, 8160};
+
+// Cell columns: left edge and width; the numeric columns are right-aligned.
+struct Column {
+  int x, w;
+  bool right;
+};
+constexpr Column kColumns[5] = {
+    {600, 1700, false},   // chemical
+    {2640, 1720, false},  // product
+    {4560, 1575, true},   // dose rate or application, ends at 6135
+    {6600, 1335, true},   // per period or per clean, 6600 to 7935
+    {8400, 1215, true},   // per year, 8400 to 9615
+};
+
+// Enquiry rows from top to bottom, with their places and comment labels.
+struct EnquiryRowPlace {
+  int row, top;
+  const char* caption;
+  const char* comment;
+};
+constexpr EnquiryRowPlace kEnquiryPlaces[kEnquiryRows] = {
+    {EnqAntiscalant, 3120, "Label56", "Label57"},
+    {EnqCoagulant, 3480, "Label55", "Label58"},
+    {EnqBiocide, 3840, "Label54", "Label59"},
+    {EnqDechlor, 4200, "Label53", "Label73"},
+    {EnqPrimaryCleaner, 4920, "Label51", "Label71"},
+    {EnqSecondaryCleaner, 5280, "Label50", "Label72"},
+    {EnqPrecleanBiocide, 5640, "Label52", nullptr},
+};
+
+Label* MakeText(QWidget* parent, const QString& name, int x, int y, int w, const QString& caption,
+                bool right = false) {
+  auto* l = Make<Label>(parent, name, x, y, w, kTextH);
+  l->setCaption(caption);
+  l->setAlignment((right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+  return l;
+}
+
+// A boxed band; the header's is light yellow.
+void MakeBand(QWidget* parent, const QString& name, int x, int y, int w, bool header) {
+  auto* band = Make<Shape>(parent, name, x, y, w, kBandH);
+  band->setBorderColour(kBlack);
+  if (header) band->setFillColour(kLightYellow);
+  else band->setTransparentFill();
+  band->lower();
+}
+
+void HeaderFont(Label* l) {
+  QFont f = DesignFont("MS Sans Serif", 9.75, true);
+  f.setUnderline(true);
+  l->setFont(f);
+}
+
+void TitleFont(QWidget* w, bool underline = false) {
+  QFont f = DesignFont("MS Sans Serif", 12, true);
+  f.setUnderline(underline);
+  w->setFont(f);
+}
+
+void Paint(Label* l, bool red) { SetForeColour(l, red ? kRed : kBlack); }
+
+}  // namespace
+
+ChemUseSum2::ChemUseSum2() : Form("ChemUseSum2", FormKind::MdiMaximised) {}
+
+void ChemUseSum2::buildTables() {
+  auto* title1 = MakeText(this, "Label60", 3480, 360, 3600, "Online Chemicals");
+  TitleFont(title1);
+  title1->setFixedHeight(Px(375));
+
+  // Online chemicals: header at 960, five rows 360 apart.
+  MakeBand(this, "Shape1", kBandLeft, 960, kBandW, true);
+  const int onlineTops[5] = {1320, 1680, 2040, 2400, 2760};
+  for (int i = 0; i < 5; ++i) MakeBand(this, QString("Shape%1").arg(2 + i), kBandLeft, onlineTops[i], kBandW, false);
+  HeaderFont(MakeText(this, "Label17", kColumns[0].x, 960 + kTextTop, kColumns[0].w, "Chemical"));
+  HeaderFont(MakeText(this, "Label18", kColumns[1].x, 960 + kTextTop, kColumns[1].w, "Product"));
+  HeaderFont(MakeText(this, "Label19", kColumns[2].x, 960 + kTextTop, kColumns[2].w, "Dose Rate", true));
+  HeaderFont(MakeText(this, "Label30", kColumns[4].x, 960 + kTextTop, kColumns[4].w, "Per Year", true));
+  combo3_ = Make<ComboBox>(this, "Combo3", 6360, 960, 1815, kBandH);
+  combo3_->setStyle(ComboBox::Style::ListOnly);
+  SetBackColour(combo3_, kLightYellow);
+
+  const char* chemicals[5] = {"Anitscalant", "Coagulant", "Biocide", "Dechlorination", "Acid"};
+  const char* chemicalNames[5] = {"Label1", "Label2", "Label3", "Label4", "Label5"};
+  const int cellNames[5][4] = {
+      {9, 27, 39, 47}, {10, 26, 38, 46}, {11, 25, 37, 45}, {12, 24, 36, 44}, {13, 23, 35, 43}};
+  for (int i = 0; i < 5; ++i) {
+    const int y = onlineTops[i] + kTextTop;
+    MakeText(this, chemicalNames[i], kColumns[0].x, y, kColumns[0].w, chemicals[i]);
+    for (int c = 0; c < 4; ++c)
+      online_[i][c] = MakeText(this, QString("Label%1").arg(cellNames[i][c]), kColumns[c + 1].x, y,
+                               kColumns[c + 1].w, QString(), kColumns[c + 1].right);
+  }
+  for (int x : kColumnLines) {
+    auto* line = Make<LineShape>(this, QString(), 0, 0, 0, 0);
+    line->setLine(x, 960, x, 2760 + kBandH);
+  }
+
+  // Cleaning chemicals: header at 4080, three rows.
+  auto* title2 = MakeText(this, "Label61", 3480, 3480, 3600, "Cleaning Chemicals");
+  TitleFont(title2);
+  title2->setFixedHeight(Px(375));
+  MakeBand(this, "Shape7", kBandLeft, 4080, kBandW, true);
+  const int cleaningTops[3] = {4440, 4800, 5160};
+  for (int i = 0; i < 3; ++i) MakeBand(this, QString("Shape%1").arg(8 + i), kBandLeft, cleaningTops[i], kBandW, false);
+  HeaderFont(MakeText(this, "Label63", kColumns[0].x, 4080 + kTextTop, kColumns[0].w, "Chemical"));
+  HeaderFont(MakeText(this, "Label62", kColumns[1].x, 4080 + kTextTop, kColumns[1].w, "Product"));
+  HeaderFont(MakeText(this, "Label64", kColumns[2].x, 4080 + kTextTop, kColumns[2].w, "Application", true));
+  HeaderFont(MakeText(this, "Label29", 6380, 4080 + kTextTop, 1555, "Per Clean/Train", true));
+  HeaderFont(MakeText(this, "Label28", kColumns[4].x, 4080 + kTextTop, kColumns[4].w, "Per Year", true));
+  const char* cleaners[3] = {"Alkaline Cleaner", "Acidic Cleaner", "CIP Biocide"};
+  const char* cleanerNames[3] = {"Label7", "Label8", "Label6"};
+  const int cleaningCells[3][4] = {{15, 21, 33, 41}, {16, 20, 32, 40}, {14, 22, 34, 42}};
+  for (int i = 0; i < 3; ++i) {
+    const int y = cleaningTops[i] + kTextTop;
+    MakeText(this, cleanerNames[i], kColumns[0].x, y, kColumns[0].w, cleaners[i]);
+    for (int c = 0; c < 4; ++c)
+      cleaning_[i][c] = MakeText(this, QString("Label%1").arg(cleaningCells[i][c]), kColumns[c + 1].x, y,
+                                 kColumns[c + 1].w, QString(), kColumns[c + 1].right);
+  }
+  for (int x : kColumnLines) {
+    auto* line = Make<LineShape>(this, QString(), 0, 0, 0, 0);
+    line->setLine(x, 4080, x, 5160 + kBandH);
+  }
+
+  command2_ = Make<PictureButton>(this, "Command2", 6840, 6120, 1335, 615);
+  command2_->setCaption("Enquiry");
+  command2_->setPicture(AssetPath("btn-enquiry.svg"));
+  command2_->setToolTip("Chemical Quotation Enquiry");
+  command1_ = Make<PictureButton>(this, "Command1", 8400, 6120, 1335, 615);
+  command1_->setCaption("Close");
+  command1_->setPicture(AssetPath("btn-close.svg"));
+}
+
+void ChemUseSum2::buildEnquiry() {
+  frame1_ = Make<Frame>(this, "Frame1", 0, 0, 10095, 7335);
+  frame1_->setBorder(false);
+  SetBackColour(frame1_, kWhite);
+  frame1_->setAutoFillBackground(true);
+
+  auto* heading = MakeText(frame1_, "Label48", 2520, 480, 5000, "Chemical Quotation Enquiry");
+  TitleFont(heading, true);
+  heading->setFixedHeight(Px(375));
+  MakeText(frame1_, "Label49", 600, 1080, 8000, "Generate a chemical enquiry based on the following volumes");
+
+  option1_[0] = MakeAt<OptionButton>(frame1_, "Option1", 0, 600, 1440, 2640, 315);
+  option1_[0]->setCaption("Sufficient chemical for");
+  text1_ = Make<TextBox>(frame1_, "Text1", 3360, 1440, 375, 315);
+  text1_->setAlignment(Qt::AlignRight);
+  text1_->setText("1");
+  combo1_ = Make<ComboBox>(frame1_, "Combo1", 3960, 1440, 1575, 315);
+  combo1_->setStyle(ComboBox::Style::ListOnly);
+  option1_[1] = MakeAt<OptionButton>(frame1_, "Option1", 1, 600, 1800, 2640, 315);
+  option1_[1]->setCaption("Use the volumes below");
+  option1_[0]->setValue(true);
+
+  auto* online = MakeText(frame1_, "Label69", 2400, 2400, 3600, "Online Chemicals");
+  TitleFont(online);
+  online->setFixedHeight(Px(375));
+  MakeBand(frame1_, "Shape11", kBandLeft, 2760, kBandW - 240, true);
+  HeaderFont(MakeText(frame1_, "Label65", 600, 2760 + kTextTop, 1600, "Product"));
+  HeaderFont(MakeText(frame1_, "Label66", 2280, 2760 + kTextTop, 1000, "Quantity"));
+  HeaderFont(MakeText(frame1_, "Label67", 3360, 2760 + kTextTop, 1815, "Pack Size"));
+  HeaderFont(MakeText(frame1_, "Label68", 5760, 2760 + kTextTop, 3000, "Comment"));
+  auto* cleaning = MakeText(frame1_, "Label70", 2400, 4560, 3600, "Cleaning Chemicals");
+  TitleFont(cleaning);
+  cleaning->setFixedHeight(Px(375));
+
+  for (const EnquiryRowPlace& p : kEnquiryPlaces) {
+    const size_t r = static_cast<size_t>(p.row);
+    caption_[r] = MakeText(frame1_, p.caption, 600, p.top + 30, 1600, QString());
+    text2_[r] = MakeAt<TextBox>(frame1_, "Text2", p.row, 2280, p.top, 735, 315);
+    text2_[r]->setAlignment(Qt::AlignRight);
+    text2_[r]->setText("0");
+    combo2_[r] = MakeAt<ComboBox>(frame1_, "Combo2", p.row, 3360, p.top, 1815, 315);
+    combo2_[r]->setStyle(ComboBox::Style::ListOnly);
+    if (p.comment) comment_[r] = MakeText(frame1_, p.comment, 5760, p.top + 30, 4200, "-");
+  }
+
+  combo4_ = Make<ComboBox>(frame1_, "Combo4", 480, 6360, 2295, 315);
+  combo4_->setStyle(ComboBox::Style::ListOnly);
+  text3_ = Make<TextBox>(frame1_, "Text3", 3000, 6360, 3255, 315);
+  text3_->setText("Destination");
+  text3_->hide();
+  command3_ = Make<PictureButton>(frame1_, "Command3", 8280, 6360, 1335, 615);
+  command3_->setCaption("Confirm");
+  command3_->setPicture(AssetPath("btn-confirm.svg"));
+  command3_->setToolTip("Stores the enquiry for the quotation request");
+
+  frame1_->hide();
+}
+
+void ChemUseSum2::onLoad() {
+  setCaption("Chemical Usage Summary");
+  setDesignSize(10650, 9705);
+  SetBackColour(this, kWhite);
+  setAutoFillBackground(true);
+  SetFont(this, "MS Sans Serif", 9.75, true);
+
+  buildTables();
+  buildEnquiry();
+
+  // Reactions.
+  connect(combo3_, &ComboBox::click, this, [this] { periodChosen(); });
+  connect(command2_, &PictureButton::click, this, [this] { frame1_->show(); });
+  connect(command1_, &PictureButton::click, this, [this] { closeForm(); });
+  connect(command3_, &PictureButton::click, this, [this] { storeEnquiry(); });
+  for (OptionButton* o : option1_)
+    connect(o, &OptionButton::click, this, [this] { calcEnquiryQuantities(); });
+  connect(text1_, &TextBox::change, this, [this] { calcEnquiryQuantities(); });
+  connect(combo1_, &ComboBox::click, this, [this] {
+    option1_[0]->setValue(true);
+    calcEnquiryQuantities();
+  });
+  for (int r = 0; r < kEnquiryRows; ++r) {
+    connect(combo2_[r], &ComboBox::click, this, [this] { calcEnquiryQuantities(); });
+    connect(text2_[r], &TextBox::change, this, [this] { calcEnquiryQuantities(); });
+    text2_[r]->installEventFilter(this);
+  }
+  text1_->installEventFilter(this);
+  connect(combo4_, &ComboBox::click, this, [this] { termsChosen(); });
+
+  showUsage();
+}
+
+bool ChemUseSum2::eventFilter(QObject* watched, QEvent* event) {
+  // A click into the period count computes the quantities; a click into a
+  // quantity box lets the user type them.
+  if (event->type() == QEvent::MouseButtonPress) {
+    if (watched == text1_) option1_[0]->setValue(true);
+    else if (std::find(text2_.begin(), text2_.end(), watched) != text2_.end())
+      option1_[1]->setValue(true);
+  }
+  return Form::eventFilter(watched, event);
+}
+
+void ChemUseSum2::showUsage() {
+  const ProjectState& st = State();
+  loading_ = true;
+  view_ = UsageView{};  // the amounts are 0 until the rows are worked out
+
+  // Delivery terms, then the destination.
+  combo4_->clear();
+  combo4_->addItems({"ex-works", "C&F", "CIF", "FOB Port", "Delivered"});
+  const int terms = st.DeliveryTerms >= 0 && st.DeliveryTerms <= 4 ? st.DeliveryTerms : 0;
+  combo4_->setListIndex(terms);
+  text3_->setText(Q(st.DeliveryDestination));
+
+  // Period.
+  combo3_->clear();
+  combo3_->addItems({"Per Day", "Per Week", "Per Month", "Per Quarter"});
+  const int period = st.SummaryPeriod >= 1 && st.SummaryPeriod <= 4 ? st.SummaryPeriod : 3;
+  combo3_->setListIndex(period - 1);
+
+  Move(frame1_, 120, 0);
+  frame1_->raise();
+
+  // Worked out after the period step, so that the per-period figures are
+  // those of the period the list shows, also when the stored one lay outside
+  // the list.
+  view_ = ComputeUsage(st, Tables());
+
+  // The tables.
+  const OnlineRowView* rows[5] = {&view_.antiscalant, &view_.coagulant, &view_.biocide,
+                                  &view_.dechlor, &view_.ph};
+  for (int i = 0; i < 5; ++i) {
+    const OnlineRowView& row = *rows[i];
+    online_[i][0]->setCaption(Q(row.product.text));
+    Paint(online_[i][0], row.product.red);
+    online_[i][1]->setCaption(Q(row.dose));
+    online_[i][2]->setCaption(Q(row.perPeriod));
+    online_[i][3]->setCaption(Q(row.perYear));
+  }
+  const CleaningRowView* cleaning[3] = {&view_.primary, &view_.secondary, &view_.cip};
+  for (int i = 0; i < 3; ++i) {
+    const CleaningRowView& row = *cleaning[i];
+    cleaning_[i][0]->setCaption(Q(row.product.text));
+    Paint(cleaning_[i][0], row.product.red);
+    cleaning_[i][1]->setCaption(Q(row.application));
+    cleaning_[i][2]->setCaption(Q(row.perClean));
+    cleaning_[i][3]->setCaption(Q(row.perYear));
+  }
+
+  // The enquiry's captions, pack lists and the rows that do not apply.
+  for (int r = 0; r < kEnquiryRows; ++r) {
+    if (view_.caption[r]) caption_[r]->setCaption(Q(*view_.caption[r]));
+    combo2_[r]->clear();
+    for (const std::string& item : view_.packItems[r]) combo2_[r]->addItem(Q(item));
+    if (view_.packChosen[r] >= 0) combo2_[r]->setListIndex(view_.packChosen[r]);
+  }
+  combo2_[EnqCoagulant]->setEnabled(view_.coagulantPackEnabled);
+  for (QWidget* w : {static_cast<QWidget*>(caption_[EnqDechlor]), static_cast<QWidget*>(text2_[EnqDechlor]),
+                     static_cast<QWidget*>(combo2_[EnqDechlor])})
+    w->setVisible(view_.dechlorRowVisible);
+  for (int r : {EnqPrimaryCleaner, EnqSecondaryCleaner, EnqPrecleanBiocide}) {
+    caption_[r]->setVisible(view_.cleaningRowsVisible);
+    text2_[r]->setVisible(view_.cleaningRowsVisible);
+    combo2_[r]->setVisible(view_.cleaningRowsVisible);
+    if (comment_[r]) comment_[r]->setVisible(view_.cleaningRowsVisible);
+  }
+
+  // The unit list, then the stored count and unit; choosing the unit puts
+  // the enquiry on "Sufficient chemical for".
+  combo1_->clear();
+  combo1_->addItems({"Days", "Weeks", "Months", "Years"});
+  combo1_->setListIndex(1);
+  text1_->setText(QString::number(st.EnquiryPeriodCount));
+  const int unit = st.EnquiryPeriodUnit >= 0 && st.EnquiryPeriodUnit <= 3 ? st.EnquiryPeriodUnit : 2;
+  combo1_->setListIndex(unit);
+
+  loading_ = false;
+  calcEnquiryQuantities();
+}
+
+void ChemUseSum2::periodChosen() {
+  const int index = combo3_->listIndex();
+  if (index < 0) return;
+  ProjectState& st = State();
+  st.SummaryPeriod = static_cast<int16_t>(index + 1);
+  const int days = SummaryPeriodDays(st.SummaryPeriod);
+  const UsageAmounts& a = view_.amounts;
+  // Every online row, with or without figures of its own.
+  const double daily[5] = {a.dailyAntiscalantKg, a.dailyCoagulantKg, a.dailyBiocideKg,
+                           a.dailyDechlorKg, a.dailyPhChemicalKg};
+  for (int i = 0; i < 5; ++i) online_[i][2]->setCaption(Q(UsageFigure(daily[i], days, st.UnitSystem)));
+}
+
+void ChemUseSum2::termsChosen() {
+  const int index = combo4_->listIndex();
+  if (index < 0) return;
+  text3_->setVisible(index > 0);
+  State().DeliveryTerms = static_cast<int16_t>(index);
+}
+
+EnquiryControls ChemUseSum2::enquiryControls() const {
+  EnquiryControls c;
+  c.sufficientFor = option1_[0]->value();
+  c.periodText = S(text1_->text());
+  c.periodUnit = combo1_->listIndex();
+  for (int r = 0; r < kEnquiryRows; ++r) {
+    c.quantityText[r] = S(text2_[r]->text());
+    c.packChosen[r] = combo2_[r]->listIndex();
+  }
+  return c;
+}
+
+void ChemUseSum2::calcEnquiryQuantities() {
+  if (loading_ || calculating_) return;
+  calculating_ = true;
+  const EnquiryUpdate u = CalcEnquiryQuantities(enquiryControls(), view_.amounts, State(), Tables());
+  for (int r = 0; r < kEnquiryRows; ++r) {
+    if (u.quantityText[r]) text2_[r]->setText(Q(*u.quantityText[r]));
+    if (u.comment[r] && comment_[r]) comment_[r]->setCaption(Q(*u.comment[r]));
+  }
+  calculating_ = false;
+}
+
+void ChemUseSum2::storeEnquiry() {
+  StoreEnquiry(State(), enquiryControls(), S(text3_->text()));
+  frame1_->hide();
+  closeForm();
+}
+
+}  // namespace scl::ui

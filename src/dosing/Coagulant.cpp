@@ -1,0 +1,391 @@
+#include "dosing/Coagulant.h"
+
+#include <QEvent>
+#include <algorithm>
+#include <tuple>
+#include <QFrame>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+#include "core/numtext.h"
+#include "core/state.h"
+#include "core/tables.h"
+#include "dosing/coagulant.h"
+#include "platform/units.h"
+
+namespace scl::ui {
+
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+constexpr int kRowH = 255;    // one line of the window's 8 pt text
+constexpr int kListH = 315;   // a drop-down list or text box
+constexpr quint32 kWaterBlue = 0x00FF0000;  // &H00BBGGRR&
+constexpr quint32 kDosingGrey = 0x00808080;
+
+// The filter picture is drawn at twice its shown size and shown stretched,
+// so it stays sharp on dense screens.
+constexpr int kPictureScale = 2;
+
+// A filter vessel on legs: a tall round-ended shell with a media bed.
+QPixmap FilterVesselPicture(int wTwips, int hTwips) {
+  const int w = Px(wTwips) * kPictureScale, h = Px(hTwips) * kPictureScale;
+  QPixmap pm(w, h);
+  pm.fill(Qt::transparent);
+  QPainter p(&pm);
+  p.setRenderHint(QPainter::Antialiasing);
+  const double s = kPictureScale;
+  const QRectF shell(0.12 * w, 0.04 * h, 0.76 * w, 0.78 * h);
+  const double r = shell.width() / 2;
+  // Legs.
+  p.setPen(QPen(QColor(90, 90, 90), 3 * s));
+  p.drawLine(QPointF(0.22 * w, 0.78 * h), QPointF(0.16 * w, 0.99 * h));
+  p.drawLine(QPointF(0.78 * w, 0.78 * h), QPointF(0.84 * w, 0.99 * h));
+  p.drawLine(QPointF(0.5 * w, 0.8 * h), QPointF(0.5 * w, 0.99 * h));
+  // Shell with its media bed.
+  QPainterPath path;
+  path.addRoundedRect(shell, r, r * 0.55);
+  p.setPen(QPen(QColor(60, 60, 60), 1.5 * s));
+  p.setBrush(QColor(225, 232, 240));
+  p.drawPath(path);
+  p.save();
+  p.setClipPath(path);
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(196, 170, 120));
+  p.drawRect(QRectF(shell.left(), 0.42 * h, shell.width(), 0.24 * h));
+  p.setBrush(QColor(140, 140, 150));
+  p.drawRect(QRectF(shell.left(), 0.66 * h, shell.width(), 0.06 * h));
+  p.setBrush(QColor(170, 205, 235));
+  p.drawRect(QRectF(shell.left(), 0.14 * h, shell.width(), 0.28 * h));
+  p.restore();
+  p.setPen(QPen(QColor(60, 60, 60), 1.5 * s));
+  p.setBrush(Qt::NoBrush);
+  p.drawPath(path);
+  return pm;
+}
+
+Label* MakeLabel(QWidget* parent, const char* name, int x, int y, int w, int h,
+                 const QString& caption = {}) {
+  auto* l = Make<Label>(parent, name, x, y, w, h);
+  l->setTransparent(true);
+  if (!caption.isEmpty()) l->setCaption(caption);
+  return l;
+}
+
+Label* MakeBoxed(QWidget* parent, const QString& name, int x, int y, int w, int h) {
+  auto* l = Make<Label>(parent, name, x, y, w, h);
+  l->setFrameStyle(QFrame::Box | QFrame::Plain);
+  l->setAlignment(Qt::AlignCenter);
+  return l;
+}
+
+// The class a list has chosen. Text typed into the list that no longer reads
+// as its chosen entry leaves the list without a class until an entry is
+// picked again.
+int ChosenClass(const ComboBox* c) {
+  const int i = c->listIndex();
+  if (i < 0 || c->text() != c->list(i)) return kNoClass;
+  return i;
+}
+
+}  // namespace
+
+Coagulant::Coagulant() : Form("Coagulant", FormKind::MdiMaximised) {}
+
+void Coagulant::buildControls() {
+  setCaption("Coagulant Dosing");
+  setDesignSize(11520, 9960);
+  SetBackColour(this, kWhite);
+  SetFont(this, "MS Sans Serif", 8.25);
+
+  auto* title = MakeLabel(this, "Label1", 0, 120, 11400, 375, "Coagulant Dosing");
+  SetFont(title, "Arial", 12, true);
+  title->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+
+  // ---- The process picture: water in from the left, through the filter,
+  // out to the right; the dosing line drops to the tank.
+  auto* line1 = Make<LineShape>(this, "Line1", 0, 0, 0, 0);
+  line1->setLine(0, 1560, 5520, 1560);
+  line1->setColour(kWaterBlue);
+  line1->setWidthPx(4);
+  auto* line2 = Make<LineShape>(this, "Line2", 0, 0, 0, 0);
+  line2->setLine(7080, 2280, 11520, 2280);
+  line2->setColour(kWaterBlue);
+  line2->setWidthPx(4);
+  auto* line3 = Make<LineShape>(this, "Line3", 0, 0, 0, 0);
+  line3->setLine(2400, 1560, 2400, 2760);
+  line3->setColour(kDosingGrey);
+  line3->setWidthPx(4);
+
+  auto* image6 = Make<Image>(this, "Image6", 5520, 720, 1560, 2280);
+  image6->setStretch(true);
+  image6->setPicture(FilterVesselPicture(1560, 2280));
+  // The tank picture's dosing pipe stands 480 twips from its left edge.
+  auto* image8 = Make<Image>(this, "Image8", 1920, 2760, 1170, 1500);
+  image8->setStretch(true);
+  image8->setPicture(AssetPath("dosing-tank.svg"));
+  for (auto [name, x, y] : {std::tuple{"Shape1", 5520, 1560}, std::tuple{"Shape2", 7080, 2280}}) {
+    auto* dot = Make<Shape>(this, name, x - 75, y - 75, 150, 150);
+    dot->setKind(Shape::Kind::Circle);
+    dot->setBorderColour(kWaterBlue);
+    dot->setFillColour(kWhite);
+    dot->setBorderWidthPx(2);
+  }
+
+  MakeLabel(this, "Label4", 360, 900, 3600, kRowH, "Average Feed Flow to Filters");
+  label17_ = MakeLabel(this, "Label17", 360, 1170, 3600, kRowH);
+  MakeLabel(this, "Label2", 7440, 1500, 2400, kRowH, "Feed Flow to RO");
+  label5_ = MakeLabel(this, "Label5", 7440, 1800, 1200, kRowH);
+  label5_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  label16_ = MakeLabel(this, "Label16", 8700, 1800, 1500, kRowH);
+
+  // The rate table, right of the dosing line.
+  label19_ = MakeBoxed(this, "Label19", 3240, 1800, 1800, 510);
+  label19_->setWordWrap(true);
+  label19_->setCaption(kPumpRateHeadingMetric);
+  const char* headNames[3] = {"Label25", "Label27", "Label26"};
+  const char* heads[3] = {"Min", "Avg", "Max"};
+  for (int i = 0; i < 3; ++i) {
+    heads_[i] = MakeBoxed(this, headNames[i], 3240 + 600 * i, 2310, 600, 270);
+    heads_[i]->setCaption(heads[i]);
+    rates_[i] = MakeBoxed(this, ArrayName("Label28", i), 3240 + 600 * i, 2580, 600, 270);
+    rates_[i]->setProperty("arrayIndex", i);
+  }
+
+  auto* label11 = MakeLabel(this, "Label11", 120, 2940, 1700, kRowH, "Tank Concentration");
+  label11->setToolTip("Used to for dosing pump sizing");
+  label15_ = MakeLabel(this, "Label15", 120, 3240, 1200, kRowH, "100% w/v");
+  label15_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  strength_ = Make<VScroll>(this, "VScroll2", 1380, 3180, 255, 375);
+  strength_->setRange(100, 5);  // the up arrow raises the strength
+  strength_->setSmallChange(5);
+  strength_->setLargeChange(5);
+  strength_->setValue(100);
+
+  MakeLabel(this, "Label3", 5160, 3180, 2400, kRowH, "Water loss across filters");
+  label24_ = MakeLabel(this, "Label24", 5400, 3480, 1080, kRowH, "3 %");
+  label24_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  loss_ = Make<VScroll>(this, "VScroll1", 6600, 3420, 255, 375);
+  loss_->setRange(100, 0);
+  loss_->setSmallChange(1);
+  loss_->setLargeChange(1);
+  loss_->setValue(3);
+
+  // ---- The choice.
+  auto* label20 = MakeLabel(this, "Label20", 360, 4440, 1900, 285, "Raw Water Type");
+  SetFont(label20, "MS Sans Serif", 9.75, true);
+  waterSource_ = Make<ComboBox>(this, "WaterSource", 2400, 4420, 2700, kListH);
+  waterSource_->setStyle(ComboBox::Style::Editable);
+
+  modes_[0] = MakeAt<OptionButton>(this, "Option1", 0, 360, 4920, 255, kRowH);
+  label21_ = MakeLabel(this, "Label21", 720, 4920, 6000, kRowH);
+  modes_[1] = MakeAt<OptionButton>(this, "Option1", 1, 360, 5340, 6360, kRowH);
+  MakeLabel(this, "Label22", 6840, 5340, 900, kRowH, "Turbidity");
+  turbidity_ = Make<ComboBox>(this, "TurbidityDD", 7800, 5310, 1500, kListH);
+  turbidity_->setStyle(ComboBox::Style::Editable);
+  MakeLabel(this, "Label23", 6840, 5700, 900, kRowH, "Colour");
+  colour_ = Make<ComboBox>(this, "ColourDD", 7800, 5670, 1500, kListH);
+  colour_->setStyle(ComboBox::Style::Editable);
+  turbidity_->setEnabled(false);
+  colour_->setEnabled(false);
+  modes_[2] = MakeAt<OptionButton>(this, "Option1", 2, 360, 6120, 2400, kRowH);
+
+  MakeLabel(this, "Label6", 720, 6540, 1600, kRowH, "Coagulant");
+  combo1_ = Make<ComboBox>(this, "Combo1", 2400, 6510, 2100, kListH);
+  combo1_->setStyle(ComboBox::Style::Editable);
+
+  const char* doseNames[3] = {"Text3", "Text4", "Text5"};
+  const char* captionNames[3] = {"Label7", "Label8", "Label9"};
+  const char* unitNames[3] = {"Label12", "Label13", "Label14"};
+  const char* tips[3] = {"Used for pump sizing", "Used to calculate chemical consumption",
+                         "Used to for dosing pump sizing"};
+  const char* captions[3] = {"Minimum Doserate", "Average Doserate", "Maximum Doserate"};
+  for (int i = 0; i < 3; ++i) {
+    const int y = 6960 + 390 * i;
+    auto* c = MakeLabel(this, captionNames[i], 720, y, 1600, kRowH, captions[i]);
+    c->setToolTip(tips[i]);
+    doses_[i] = Make<TextBox>(this, doseNames[i], 2400, y - 30, 900, kListH);
+    doses_[i]->installEventFilter(this);
+    MakeLabel(this, unitNames[i], 3330, y, 600, kRowH, " mg/l");
+  }
+
+  label29_ = MakeLabel(this, "Label29", 360, 8160, 9240, 720, kCoagulantWarning);
+  label29_->setWordWrap(true);
+  label29_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+  auto* ok = Make<PictureButton>(this, "Command1", 9960, 8940, 1215, 495);
+  ok->setCaption("OK");
+  ok->setPicture(AssetPath("btn-ok.svg"));
+
+  // ---- Handlers.
+  connect(waterSource_, &ComboBox::click, this, [this] { waterSourceClick(); });
+  for (int i = 0; i < 3; ++i)
+    connect(modes_[i], &OptionButton::click, this, [this, i] { modeClick(i); });
+  connect(label21_, &Label::click, this, [this] {
+    modes_[0]->setValue(true);
+    updateCoagulantPumpRates();
+  });
+  connect(turbidity_, &ComboBox::click, this, [this] {
+    if (turbidity_->listIndex() >= 0) State().TurbidityClass = static_cast<int16_t>(turbidity_->listIndex());
+    doseSelection();
+  });
+  connect(colour_, &ComboBox::click, this, [this] {
+    if (colour_->listIndex() >= 0) State().ColourClass = static_cast<int16_t>(colour_->listIndex());
+    doseSelection();
+  });
+  connect(turbidity_, &ComboBox::change, this, [this] { doseSelection(); });
+  connect(colour_, &ComboBox::change, this, [this] { doseSelection(); });
+  connect(combo1_, &ComboBox::click, this, [this] {
+    if (combo1_->listIndex() >= 0) State().CoagulantProduct = static_cast<int16_t>(combo1_->listIndex());
+    updateCoagulantPumpRates();
+  });
+  for (int i = 0; i < 3; ++i)
+    connect(doses_[i], &TextBox::change, this, [this, i] { doseChange(i); });
+  connect(loss_, &VScroll::change, this, [this] { lossChange(); });
+  connect(strength_, &VScroll::change, this, [this] { strengthChange(); });
+  connect(ok, &PictureButton::click, this, [this] { closeForm(); });
+
+  QList<QWidget*> order = {waterSource_, modes_[0], modes_[1], turbidity_, colour_, modes_[2],
+                           combo1_,      doses_[0], doses_[1], doses_[2],  strength_, loss_, ok};
+  for (int i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+}
+
+void Coagulant::onLoad() {
+  buildControls();
+  ProjectState& s = State();
+
+  // 1. The products; the list shows the stored one without choosing it.
+  for (const std::string& e : CoagulantProductEntries()) combo1_->addItem(Q(e));
+  if (s.CoagulantProduct >= 0 && s.CoagulantProduct <= 4)
+    combo1_->setText(Q(CoagulantProductEntries()[static_cast<size_t>(s.CoagulantProduct)]));
+
+  // 2., 3. The class lists; choosing the stored classes runs their clicks.
+  turbidity_->addItems({"<2 NTU", "2-10 NTU", "> 10 NTU"});
+  if (s.TurbidityClass >= 0 && s.TurbidityClass <= 2) turbidity_->setListIndex(s.TurbidityClass);
+  colour_->addItems({"<10 Hazen", ">10 Hazen"});
+  if (s.ColourClass >= 0 && s.ColourClass <= 1) colour_->setListIndex(s.ColourClass);
+
+  // 4. The flows with the stored loss.
+  const CoagulantFlowTexts flows = CoagulantFlows(s, s.FilterLossPct);
+  label5_->setCaption(Q(flows.feed));
+  label17_->setCaption(Q(flows.filters));
+
+  // 5. The spin controls; a stored value outside their range is brought
+  // into it, and a changed position stores itself again.
+  loss_->setValue(static_cast<int>(std::clamp<int32_t>(s.FilterLossPct, 0, 100)));
+  strength_->setValue(std::clamp<int>(s.CoagulantTankConc, 5, 100));
+
+  // 6. The sources and the option captions.
+  for (const std::string& e : CoagulantWaterSources()) waterSource_->addItem(Q(e));
+  modes_[1]->setCaption("Estimate the coagulant consumption based on these raw water parameters.");
+  modes_[2]->setCaption("Select Coagulant");
+
+  // 7. The unit beside the feed flow.
+  label16_->setCaption(Q(CoagulantFlowUnitName(s)));
+
+  // 8. The stored doses.
+  setDoseBoxes();
+
+  // 9. The stored mode runs its click: class lists and the dose selection.
+  if (s.CoagulantMode >= 0 && s.CoagulantMode <= 2) modes_[s.CoagulantMode]->setValue(true);
+
+  // 10. The source, its sentence and the dose selection once more.
+  showTypicalCoagulantText();
+}
+
+bool Coagulant::eventFilter(QObject* obj, QEvent* e) {
+  // A mouse click into a dose box means the user's own choice; entering it by
+  // keyboard does not.
+  if (e->type() == QEvent::MouseButtonPress)
+    for (TextBox* box : doses_)
+      if (obj == box && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton)
+        modes_[2]->setValue(true);
+  return Form::eventFilter(obj, e);
+}
+
+void Coagulant::showTypicalCoagulantText() {
+  const int source = State().WaterSourceIndex;
+  if (source >= 0 && source < waterSource_->listCount() && waterSource_->listIndex() != source)
+    waterSource_->setListIndex(source);
+  if (const auto sentence = TypicalCoagulantText(State().WaterSourceIndex))
+    label21_->setCaption(Q(*sentence));
+}
+
+void Coagulant::waterSourceClick() {
+  const int index = waterSource_->listIndex();
+  if (index < 0) return;
+  State().WaterSourceText = waterSource_->text().toStdString();
+  State().WaterSourceIndex = static_cast<int16_t>(index);
+  showTypicalCoagulantText();
+  doseSelection();
+}
+
+void Coagulant::modeClick(int i) {
+  State().CoagulantMode = static_cast<int16_t>(i);
+  turbidity_->setEnabled(i == CoagulantEstimate);
+  colour_->setEnabled(i == CoagulantEstimate);
+  doseSelection();
+}
+
+void Coagulant::doseSelection() {
+  ProjectState& s = State();
+  switch (ApplyCoagulantDoseTable(s, ChosenClass(turbidity_), ChosenClass(colour_))) {
+    case CoagulantWarning::Shown: label29_->show(); break;
+    case CoagulantWarning::Hidden: label29_->hide(); break;
+    case CoagulantWarning::Unchanged: break;
+  }
+  // The refresh: the product, the table's visibility, the doses, the rates.
+  if (s.CoagulantProduct >= 0 && s.CoagulantProduct < combo1_->listCount())
+    combo1_->setListIndex(s.CoagulantProduct);
+  showRateTable(State().CoagulantProduct > 0);
+  setDoseBoxes();
+  updateCoagulantPumpRates();
+}
+
+void Coagulant::setDoseBoxes() {
+  for (int i = 0; i < 3; ++i) {
+    const QString text = Q(NumberText(State().CoagulantDose[i + 1]));
+    if (doses_[i]->text() != text) doses_[i]->setText(text);
+  }
+}
+
+void Coagulant::showRateTable(bool on) {
+  label19_->setVisible(on);
+  for (Label* l : heads_) l->setVisible(on);
+  for (Label* l : rates_) l->setVisible(on);
+}
+
+void Coagulant::updateCoagulantPumpRates() {
+  const CoagulantRateView v = CoagulantRates(State(), Tables(), strength_->value());
+  if (v.rates)
+    for (int i = 0; i < 3; ++i) rates_[i]->setCaption(Q((*v.rates)[static_cast<size_t>(i)]));
+  label19_->setCaption(Q(v.heading));
+  // The unit stays whole on the heading's second line.
+  label19_->setText(label19_->text().replace('/', QStringLiteral("/\u2060")));
+  showRateTable(v.shown);
+}
+
+void Coagulant::doseChange(int i) {
+  const std::string text = doses_[i]->text().toStdString();
+  if (IsNumericText(text)) State().CoagulantDose[i + 1] = ParseLeadingNumber(text);
+  updateCoagulantPumpRates();
+}
+
+void Coagulant::lossChange() {
+  const int pos = loss_->value();
+  label24_->setCaption(QString::number(pos) + "%");
+  label17_->setCaption(Q(CoagulantFlows(State(), pos).filters));
+  State().FilterLossPct = pos;
+  updateCoagulantPumpRates();
+}
+
+void Coagulant::strengthChange() {
+  const int pos = strength_->value();
+  label15_->setCaption(QString::number(pos) + "% w/v");
+  State().CoagulantTankConc = static_cast<int16_t>(pos);
+  updateCoagulantPumpRates();
+}
+
+}  // namespace scl::ui

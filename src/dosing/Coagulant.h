@@ -1,0 +1,48 @@
+#pragma once
+// "Coagulant Dosing": the raw-water source, how the coagulant is chosen
+// (typical figures, an estimate from turbidity and colour, or the user's own
+// choice), the product and its three doses, the water lost across the media
+// filters and the tank strength; shows the flows and the dosing-pump rates.
+// Every control stores its value the moment it changes; the window has no
+// apply step and no activation step.
+#include <array>
+
+#include "platform/controls.h"
+#include "platform/forms.h"
+
+namespace scl::ui {
+
+class Coagulant : public Form {
+  Q_OBJECT
+ public:
+  Coagulant();
+
+ protected:
+  void onLoad() override;
+  bool eventFilter(QObject* obj, QEvent* e) override;
+
+ private:
+  void buildControls();
+  void showTypicalCoagulantText();
+  void doseSelection();
+  void updateCoagulantPumpRates();
+  void showRateTable(bool on);
+  void setDoseBoxes();
+  void waterSourceClick();
+  void modeClick(int i);
+  void doseChange(int i);
+  void lossChange();
+  void strengthChange();
+
+  Label *label5_ = nullptr, *label16_ = nullptr, *label17_ = nullptr, *label19_ = nullptr,
+        *label15_ = nullptr, *label24_ = nullptr, *label21_ = nullptr, *label29_ = nullptr;
+  std::array<Label*, 3> heads_{};  // Label25, Label27, Label26 (Min, Avg, Max)
+  std::array<Label*, 3> rates_{};  // Label28(0..2)
+  std::array<OptionButton*, 3> modes_{};
+  std::array<TextBox*, 3> doses_{};  // Text3, Text4, Text5
+  ComboBox *waterSource_ = nullptr, *turbidity_ = nullptr, *colour_ = nullptr,
+           *combo1_ = nullptr;
+  VScroll *loss_ = nullptr, *strength_ = nullptr;
+};
+
+}  // namespace scl::ui

@@ -1,0 +1,228 @@
+#include "dosing/biocide.h"
+
+#include <array>
+#include <cmath>
+
+#include "core/numtext.h"
+#include "core/tables.h"
+
+namespace scl {
+
+namespace {
+
+constexpr std::array<const char*, kBiocideProductCount> kListItems = {
+    "No Biocide", "Biozan KQ5", "Biozan KQ20", "Biozan MT2"};
+
+constexpr std::array<const char*, kWaterSourceNames> kSources = {
+    "Unknown",       "Well Water",       "Open Seawater", "Municipal Supply",
+    "Surface Water", "Treated Effluent", "Waste Water"};
+
+constexpr int kSourceTreatedEffluent = 5;
+
+// Days between applications by source (rows 0..6) and temperature band
+// (below 12, 12 to below 25, 25 and above); 0 means no recommendation.
+constexpr int kDays[kWaterSourceNames][3] = {
+    {0, 0, 0},     // Unknown
+    {0, 0, 0},     // Well Water
+    {14, 10, 3},   // Open Seawater
+    {30, 30, 14},  // Municipal Supply
+    {14, 7, 4},    // Surface Water
+    {7, 3, 1},     // Treated Effluent
+    {7, 3, 1},     // Waste Water
+};
+
+bool metricRegion(const ProjectState& s) { return s.Region == kRegionEurope; }
+
+}  // namespace
+
+std::string BiocideListItem(int code) {
+  if (code < 0 || code >= kBiocideProductCount) return {};
+  return kListItems[static_cast<size_t>(code)];
+}
+
+std::string BiocideProductName(int code) {
+  if (code < kBiocideKQ5 || code > kBiocideMT2) return {};
+  return kListItems[static_cast<size_t>(code)];
+}
+
+std::optional<int> BiocideCodeForItem(std::string_view text) {
+  for (int i = 0; i < kBiocideProductCount; ++i)
+    if (text == kListItems[static_cast<size_t>(i)]) return i;
+  return std::nullopt;
+}
+
+std::optional<BiocideProductRule> BiocideRuleFor(int code) {
+  switch (code) {
+    case kBiocideKQ5: return BiocideProductRule{200, true, true};
+    case kBiocideKQ20: return BiocideProductRule{50, true, true};
+    case kBiocideMT2: return BiocideProductRule{3, false, false};
+    default: return std::nullopt;
+  }
+}
+
+bool BiocideIsUndiluted(int code) { return code == kBiocideKQ5 || code == kBiocideKQ20; }
+
+std::optional<double> BiocideGravity(int code) {
+  const auto& sg = Tables().BiocideSG;
+  if (!sg.inRange(code)) return std::nullopt;
+  const double g = sg[code];
+  if (!(g > 0.0)) return std::nullopt;
+  return g;
+}
+
+void ChooseBiocideProduct(ProjectState& s, int code) {
+  if (code < 0 || code >= kBiocideProductCount) return;
+  s.BiocideProduct = static_cast<int16_t>(code);
+  const std::optional<BiocideProductRule> rule = BiocideRuleFor(code);
+  if (!rule) return;
+  s.BiocideIntermittent = rule->intermittent ? Value(1) : Value::boolean(false);
+  s.BiocideDose = rule->dose;
+  if (rule->undiluted) s.BiocideTankConc = 100;
+}
+
+std::string WaterSourceName(int index) {
+  if (index < 0 || index >= kWaterSourceNames) return {};
+  return kSources[static_cast<size_t>(index)];
+}
+
+std::optional<BiocideRecommendation> RecommendBiocide(int waterSource,
+                                                      const Value& temperatureC) {
+  if (waterSource < 0 || waterSource >= kWaterSourceNames) return std::nullopt;
+  const double t = temperatureC.num();
+  const int band = t < 25.0 ? (t < 12.0 ? 0 : 1) : 2;
+  BiocideRecommendation r;
+  r.days = kDays[waterSource][band];
+  if (r.days == 0) {
+    r.text = kNoBiocideRecommendation;
+    return r;
+  }
+  r.text = "Apply 50mg/l of Biozan KQ20 for 60 minutes every " + std::to_string(r.days);
+  // One day is "day" for treated effluent only; waste water keeps its "days".
+  r.text += (r.days == 1 && waterSource == kSourceTreatedEffluent) ? " day" : " days";
+  return r;
+}
+
+void ApplyRecommendedProgramme(ProjectState& s, int days) {
+  s.BiocideIntervalUnit = 1;
+  s.BiocideMinutes = kRecommendedMinutes;
+  s.BiocideInterval = days;
+  s.BiocideDose = kRecommendedDose;
+  s.BiocideProduct = kBiocideKQ20;
+  s.BiocideIntermittent = 1;
+  s.BiocideTankConc = 100;
+  s.BiocideOwnChoice = 0;
+}
+
+std::optional<double> RoFeedFlow(const ProjectState& s) {
+  const double rec = s.Recovery.num();
+  if (!(rec > 0.0)) return std::nullopt;
+  return 100.0 * s.PermeateFlow.num() / rec;
+}
+
+std::optional<double> BiocideProductFlow(const ProjectState& s, double dose) {
+  const std::optional<double> feed = RoFeedFlow(s);
+  if (!feed) return std::nullopt;
+  return dose * FlowToM3PerHour(*feed, s.FlowUnit) / 1000.0;
+}
+
+std::optional<double> BiocideTankStrength(const ProjectState& s) {
+  const double t = s.BiocideTankConc.num();
+  if (!(t > 0.0)) return std::nullopt;
+  return t;
+}
+
+std::string BiocidePumpRateLine(const ProjectState& s, std::string_view doseText) {
+  const double dose = IsNumericText(doseText) ? ParseLeadingNumber(doseText) : 0.0;
+  const std::optional<double> p = BiocideProductFlow(s, dose);
+  const std::optional<double> tank = BiocideTankStrength(s);
+  const std::optional<double> sg = BiocideGravity(s.BiocideProduct);
+  const bool metric = metricRegion(s);
+  std::string number = "n/a";
+  if (p && tank && sg) {
+    const double r = metric ? *p * (100.0 / *tank) / *sg
+                            : *p * 0.264 * 24.0 / *sg * (100.0 / *tank);
+    number = FormatNumber(r, "0.00");
+  }
+  if (metric) return "Pump Rate:  " + number + " l/hour";
+  return "Pump Rate:" + number + "USGPD\r";
+}
+
+BiocideSectionFigures BiocideSection(const ProjectState& s) {
+  BiocideSectionFigures f;
+  f.metric = metricRegion(s);
+  f.feedFlow = RoFeedFlow(s);
+  f.rate = BiocideProductFlow(s, s.BiocideDose);
+  if (f.rate) f.perShot = *f.rate * s.BiocideMinutes / 60.0;
+  const std::optional<double> tank = BiocideTankStrength(s);
+  if (f.rate && tank)
+    f.pumpRate = f.metric ? *f.rate * 100.0 / *tank : *f.rate * 24.0 * 0.264 * 100.0 / *tank;
+  if (f.perShot) f.usage = f.metric ? *f.perShot : 2.2 * *f.perShot;
+  return f;
+}
+
+namespace {
+
+constexpr char kCR = '\r';
+
+std::string Plain(const Value& v) { return v.isNumber() ? NumberText(v.num()) : v.text(); }
+std::string Fixed2(const std::optional<double>& v) {
+  return v ? FormatNumber(*v, "0.00") : std::string("n/a");
+}
+
+}  // namespace
+
+BiocideSectionText BiocideSectionTexts(const ProjectState& s) {
+  const BiocideSectionFigures f = BiocideSection(s);
+  const std::string product = BiocideProductName(s.BiocideProduct);
+  BiocideSectionText t;
+  std::string& o = t.opening;
+  o += "Water Source :" + WaterSourceName(s.WaterSourceIndex) + kCR;
+  o += "Biocide Selected:" + product + kCR + kCR;
+  o += BiocideChoiceSentence(s.BiocideOwnChoice) + kCR + kCR;
+  o += "A dose of " + std::to_string(s.BiocideDose) + "mg/l of " + product +
+       " has been recommended." + kCR;
+  if (s.BiocideIntermittent.num() == 0.0)
+    o += "This should be applied continuously.";
+  else
+    o += "This should be applied for " + std::to_string(s.BiocideMinutes) + " minutes every " +
+         Plain(s.BiocideInterval) + BiocideIntervalUnitText(s.BiocideIntervalUnit);
+  o += std::string(2, kCR);
+  const std::string unit =
+      s.FlowUnitNames.inRange(s.FlowUnit) ? s.FlowUnitNames[s.FlowUnit] : std::string();
+  o += "The feed flow rate to the RO system is " + Fixed2(f.feedFlow) + unit + kCR + kCR;
+  if (s.BiocideTankConc.num() < 100)
+    o += "The biocide will be diluted to a strength of " + Plain(s.BiocideTankConc) +
+         "% on site." + kCR + kCR;
+
+  if (f.metric) {
+    t.pumpRate = Fixed2(f.pumpRate) + " l/hour" + kCR;
+    t.usage = Fixed2(f.usage) + " kg per application.";
+  } else {
+    t.pumpRate = Fixed2(f.pumpRate) + "USGPD" + kCR;
+    t.usage = Fixed2(f.usage) + " lb per application.";
+  }
+  t.usage += std::string(2, kCR);
+  if (f.pumpRate) t.designRate = f.rate;
+  t.strength = s.BiocideTankConc.num();
+  return t;
+}
+
+std::string BiocideChoiceSentence(const Value& ownChoice) {
+  const double v = ownChoice.num();  // empty counts as 0
+  if (v == 0.0)
+    return "The biocide selection and dose rate has been based on the water source and "
+           "temperature.";
+  if (v == 1.0) return "The biocide selection and dose rate have been manually set.";
+  return {};
+}
+
+std::string BiocideIntervalUnitText(int unit) {
+  switch (unit) {
+    case 0: return " hours";
+    case 1: return " days";
+    case 2: return " weeks";
+    default: return {};
+  }
+}
+
+}  // namespace scl

@@ -1,0 +1,163 @@
+#include "dosing/dechlor.h"
+
+#include <array>
+
+#include "core/numtext.h"
+#include "dosing/biocide.h"
+
+namespace scl {
+
+namespace {
+
+constexpr std::array<const char*, kDechlorProductCount> kItems = {
+    "No dechlorination", "Vodovizav 30", "Sodium Metabisulphite Powder"};
+
+// Vodovizav 30 is delivered as a 30 % solution.
+constexpr double kVodovizavStrength = 0.3;
+constexpr double kLitresPerUSGallon = 3.78541178;
+
+bool keptByCleanUp(char c) { return c >= 43 && c <= 58; }  // + , - . / : 0..9
+
+}  // namespace
+
+std::string DechlorListItem(int code) {
+  if (code < 0 || code >= kDechlorProductCount) return {};
+  return kItems[static_cast<size_t>(code)];
+}
+
+int DechlorMaxStrength(int entry) {
+  return entry == kDechlorPowder ? kDechlorPowderMaxStrength : 100;
+}
+
+std::optional<double> DechlorFlow(const ProjectState& s, int point) {
+  std::optional<double> q = RoFeedFlow(s);
+  if (q && point == kDechlorBeforeFilters) *q *= 1.0 + s.FilterLossPct / 100.0;
+  return q;
+}
+
+std::string FlowUnitName(const ProjectState& s) {
+  if (!s.FlowUnitNames.inRange(s.FlowUnit)) return {};
+  return s.FlowUnitNames[s.FlowUnit];
+}
+
+std::string DechlorFlowText(const ProjectState& s, int point) {
+  const std::optional<double> q = DechlorFlow(s, point);
+  return (q ? FormatNumber(*q, "0.00") : std::string("n/a")) + FlowUnitName(s);
+}
+
+std::optional<double> DechlorSolutionRate(const ProjectState& s, const DechlorRateInputs& in) {
+  const std::optional<double> q = DechlorFlow(s, in.point);
+  if (!q || !(in.strength > 0.0)) return std::nullopt;
+  double rate = FlowToM3PerHour(*q, s.FlowUnit) * in.chlorine * in.ratio * (100.0 / in.strength) /
+                1000.0;
+  if (in.entry == kDechlorVodovizav) rate /= kVodovizavStrength;
+  return rate;
+}
+
+std::string DechlorPumpRateText(const ProjectState& s, const DechlorRateInputs& in) {
+  const std::optional<double> rate = DechlorSolutionRate(s, in);
+  if (s.UnitSystem == UnitsUS)
+    return (rate ? FormatNumber(*rate * 24.0 / kLitresPerUSGallon, "0.00") : "n/a") + " USGPD";
+  return (rate ? FormatNumber(*rate, "0.00") : "n/a") + " litres/hour";
+}
+
+std::string DechlorRatioText(double ratio) {
+  return NumberText(ratio) + "mg/l per 1mg/l free Cl2";
+}
+
+bool IsChlorineNumber(std::string_view text) {
+  if (IsNumericText(text)) return true;
+  const size_t comma = text.find(',');
+  if (comma == std::string_view::npos || text.find('.') != std::string_view::npos) return false;
+  if (text.find(',', comma + 1) != std::string_view::npos) return false;
+  std::string withPoint(text);
+  withPoint[comma] = '.';
+  return IsNumericText(withPoint);
+}
+
+double ChlorineValue(std::string_view text) { return ParseLeadingNumber(text); }
+
+std::string CleanChlorineText(std::string_view text) {
+  std::string t(text);
+  while (!t.empty() && !keptByCleanUp(t.back())) t.pop_back();
+  size_t first = 0;
+  while (first < t.size() && !keptByCleanUp(t[first])) ++first;
+  t.erase(0, first);
+  const size_t comma = t.find(',');
+  if (comma != std::string::npos && t.find('.') == std::string::npos) t[comma] = '.';
+  return t;
+}
+
+DechlorSectionFigures DechlorSection(const ProjectState& s) {
+  DechlorSectionFigures f;
+  f.metric = s.UnitSystem == UnitsMetric;
+  f.flow = DechlorFlow(s, s.DechlorPoint);
+  f.dose = s.DechlorRatio * s.FreeChlorine;
+  if (f.flow) {
+    double r = f.dose * FlowToM3PerHour(*f.flow, s.FlowUnit) / 1000.0;
+    if (s.DechlorProduct == kDechlorVodovizav) r /= kVodovizavStrength;
+    f.rate = r;
+    f.daily = 24.0 * r;
+  }
+  const double tank = s.DechlorTankConc;
+  if (f.rate && tank > 0.0)
+    f.pumpRate = f.metric ? *f.rate * 100.0 / tank : *f.daily * 0.264 * 100.0 / tank;
+  if (f.daily) f.usage = f.metric ? *f.daily : 2.2 * *f.daily;
+  return f;
+}
+
+namespace {
+
+constexpr char kCR = '\r';
+
+std::string Plain(const Value& v) { return v.isNumber() ? NumberText(v.num()) : v.text(); }
+std::string Fixed2(const std::optional<double>& v) {
+  return v ? FormatNumber(*v, "0.00") : std::string("n/a");
+}
+
+}  // namespace
+
+DechlorSectionText DechlorSectionTexts(const ProjectState& s) {
+  const DechlorSectionFigures f = DechlorSection(s);
+  const std::string n = FlowUnitName(s);
+  DechlorSectionText t;
+  std::string& o = t.opening;
+  o += "The feed water contains " + NumberText(s.FreeChlorine) + "mg/l of free chlorine." + kCR +
+       kCR;
+  o += "A ratio of " + NumberText(s.DechlorRatio) +
+       "mg of sodium bisulphite to 1mg/l of free chlorine has been selected." + kCR;
+  o += "Therefore " + FormatNumber(f.dose, "0.00") +
+       "mg/l of sodium bisulphite will be required." + kCR + kCR;
+  const std::string plant = "With a permeate flowrate of " + Plain(s.PermeateFlow) + n +
+                            " and a system recovery of " + Plain(s.Recovery);
+  if (s.DechlorPoint == kDechlorBeforeFilters)
+    o += "The water will be dechlorinated before the media filters." + plant +
+         "%, and allowing for a water loss across the filters of" +
+         std::to_string(s.FilterLossPct) + "%, the flowrate to be dechlorinated is " +
+         Fixed2(f.flow) + n;
+  else if (s.DechlorPoint == kDechlorAfterFilters)
+    o += "The water will be dechlorinated after the media filters." + plant +
+         "% the flowrate to be dechlorinated is " + Fixed2(f.flow) + n;
+  o += std::string(2, kCR);
+  if (s.DechlorProduct == kDechlorVodovizav) o += "The system will use Vodovizav 30.";
+  else if (s.DechlorProduct == kDechlorPowder)
+    o += "The system will use a solution of sodium metabisulphite.";
+  o += std::string(2, kCR);
+  if (s.DechlorTankConc < 100)
+    o += "The delivered product will be diluted to a strength of " +
+         std::to_string(s.DechlorTankConc) + "% w/v on site." + std::string(3, kCR);
+
+  if (f.metric) {
+    t.pumpRate = Fixed2(f.pumpRate) + " l/hour" + kCR;
+    t.usage = Fixed2(f.usage) + " kg per day of ";
+  } else {
+    t.pumpRate = Fixed2(f.pumpRate) + "USGPD" + kCR;
+    t.usage = Fixed2(f.usage) + " lb per day of";
+  }
+  t.usage += s.DechlorProduct == kDechlorVodovizav ? "Vodovizav 30." : "Sodium metabisulphite powder.";
+  t.usage += std::string(2, kCR);
+  if (f.pumpRate) t.designRate = f.rate;
+  return t;
+}
+
+}  // namespace scl

@@ -1,0 +1,396 @@
+#include "dosing/usage.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "core/enums.h"
+#include "cleaning/cleaning.h"
+#include "core/numtext.h"
+
+namespace scl {
+
+namespace {
+
+// Strings as a product code picks them; nothing for a code outside the list.
+template <size_t N>
+const char* Pick(const char* const (&names)[N], int code) {
+  return code >= 0 && code < static_cast<int>(N) ? names[code] : "";
+}
+
+const char* const kCoagulantCaptions[] = {"Not Selected", "Floccor 6300", "Floccor 6400",
+                                          "Floccor 6500", "Floccor 6600"};
+const char* const kBiocideCaptions[] = {"Not Selected", "Biozan KQ5", "Biozan KQ20", "Biozan MT2"};
+const char* const kDechlorCaptions[] = {"Not Selected", "Vodovizav 30", "SMBS"};
+const char* const kDechlorEnquiryCaptions[] = {"Not Selected", "Vodovizav 30", " "};
+const char* const kCipCaptions[] = {"Not Selected", "Biozan KQ5", "Biozan KQ20", "Biozan TS",
+                                    "Biozan TL"};
+const char* const kCipApplication[] = {" ", "600mg/l", "150mg/l", "2%", "10%"};
+// kg of CIP biocide product per litre of cleaning solution.
+constexpr double kCipPerLitre[] = {0, 0.0006, 0.00015, 0.02, 0.1};
+
+constexpr const char* kNotSelected = "Not Selected";
+constexpr const char* kNotCalculated = "Not Calculated";
+constexpr const char* kNotRequired = "Not Required";
+constexpr const char* kNa = "n/a";
+constexpr const char* kBlank = " ";
+
+std::string F1(double x) { return FormatNumber(x, "0.0"); }
+
+// A whole number from the state, a half to the even neighbour; the fallback
+// when it does not fit an int.
+int WholeCode(const Value& v, int fallback = -1) {
+  const double r = RoundHalfEven(v.num());
+  if (!std::isfinite(r) || r < -32768 || r > 32767) return fallback;
+  return static_cast<int>(r);
+}
+
+// A product code from the state; a code outside the window's list counts as
+// none (0).
+int CodeWithin(int code, int highest) { return code >= 0 && code <= highest ? code : 0; }
+
+// The product per litre of solution of a CIP biocide code (0 outside).
+double CipPerLitre(int code) {
+  return code >= 0 && code <= 4 ? kCipPerLitre[code] : 0.0;
+}
+
+}  // namespace
+
+const char* CoagulantCaption(int code) { return Pick(kCoagulantCaptions, code); }
+const char* BiocideCaption(int code) { return Pick(kBiocideCaptions, code); }
+const char* CipBiocideCaption(int code) { return Pick(kCipCaptions, code); }
+
+int SummaryPeriodDays(int summaryPeriod) {
+  switch (summaryPeriod) {
+    case 1: return 1;
+    case 2: return 7;
+    case 3: return 30;
+    case 4: return 91;
+    default: return 0;
+  }
+}
+
+int EnquiryUnitDays(int unit) {
+  switch (unit) {
+    case 0: return 1;
+    case 1: return 7;
+    case 2: return 30;
+    case 3: return 365;
+    default: return 0;
+  }
+}
+
+double WeightFactor(int unitSystem) { return unitSystem == UnitsUS ? 2.2 : 1.0; }
+const char* WeightUnit(int unitSystem) { return unitSystem == UnitsUS ? "lb" : "kg"; }
+
+double FeedFlowM3h(const ProjectState& st) {
+  const double recovery = st.Recovery.num();
+  if (!(recovery > 0)) return 0;
+  return FlowToM3PerHour(st.PermeateFlow.num(), st.FlowUnit) / (recovery / 100);
+}
+
+std::string UsageFigure(double dailyKg, int days, int unitSystem) {
+  return F1(dailyKg * days * WeightFactor(unitSystem)) + WeightUnit(unitSystem);
+}
+
+int PackSizeOf(const BuiltinTables& t, int packRow, int unitSystem, int packType) {
+  if (packRow < 0 || packRow > 60 || unitSystem < 0 || unitSystem > 2 || packType < 0 ||
+      packType > 5)
+    return 0;
+  return t.PackSize(packRow, unitSystem, packType);
+}
+
+std::string PackKind(int size, int unitSystem) {
+  if (size < 55) return " pail";
+  if (size < 120) return " carboy";
+  if (size < 1000) return " drum";
+  return unitSystem == UnitsUS ? " tote" : " IBC";
+}
+
+std::vector<std::string> PackListItems(int packRow, int unitSystem, const BuiltinTables& t) {
+  std::vector<std::string> items;
+  for (int type = 1; type <= 5; ++type) {
+    const int s = PackSizeOf(t, packRow, unitSystem, type);
+    if (s > 0)
+      items.push_back(std::to_string(s) + WeightUnit(unitSystem) + PackKind(s, unitSystem));
+  }
+  return items;
+}
+
+UsageView ComputeUsage(const ProjectState& st, const BuiltinTables& t) {
+  UsageView v;
+  UsageAmounts& a = v.amounts;
+  const int us = st.UnitSystem;
+  const int period = SummaryPeriodDays(st.SummaryPeriod);
+  const double Q = FeedFlowM3h(st);
+  auto figures = [&](OnlineRowView& row, double daily) {
+    row.perPeriod = UsageFigure(daily, period, us);
+    row.perYear = UsageFigure(daily, 365, us);
+  };
+  auto blankFigures = [](auto& row) {
+    row.perPeriod = kBlank;
+    row.perYear = kBlank;
+  };
+
+  // ---- Coagulant: a code outside the list counts as none.
+  const int coag = CodeWithin(st.CoagulantProduct, 4);
+  v.coagulant.product.text = CoagulantCaption(coag);
+  v.caption[EnqCoagulant] = CoagulantCaption(coag);
+  v.packItems[EnqCoagulant] = PackListItems(PackRowCoagulant(coag), us, t);
+  // The second size is the one offered first.
+  if (!v.packItems[EnqCoagulant].empty())
+    v.packChosen[EnqCoagulant] = v.packItems[EnqCoagulant].size() > 1 ? 1 : 0;
+  if (coag != 0) {
+    v.coagulant.dose = NumberText(st.CoagulantDose[2]) + "mg/l";
+    a.dailyCoagulantKg = Q * st.CoagulantDose[2] * 24 / 1000 * (1 + st.FilterLossPct / 100.0);
+    figures(v.coagulant, a.dailyCoagulantKg);
+  } else {
+    v.coagulant.product.red = true;
+    v.coagulant.dose = kNa;
+    blankFigures(v.coagulant);
+    v.coagulantPackEnabled = false;
+  }
+
+  // ---- Biocide.
+  const int bio = CodeWithin(st.BiocideProduct, 3);
+  v.biocide.product.text = BiocideCaption(bio);
+  v.caption[EnqBiocide] = BiocideCaption(bio);
+  v.packItems[EnqBiocide] = PackListItems(PackRowBiocide(bio), us, t);
+  if (!v.packItems[EnqBiocide].empty()) v.packChosen[EnqBiocide] = 0;
+  if (bio != 0) {
+    v.biocide.dose = std::to_string(st.BiocideDose) + "mg/l";
+    double daily = Q * st.BiocideDose * 24 / 1000;
+    bool averaged = true;
+    if (st.BiocideIntermittent.truthy()) {
+      static constexpr double kUnitMinutes[] = {60, 1440, 10080};
+      const int unit = st.BiocideIntervalUnit;
+      const double interval = st.BiocideInterval.num();
+      if (unit >= 0 && unit <= 2 && interval > 0) {
+        daily = st.BiocideMinutes * daily / (kUnitMinutes[unit] * interval);
+        daily = ParseLeadingNumber(F1(daily));
+      } else {
+        // No interval, no average: nothing to show or to order.
+        averaged = false;
+        daily = 0;
+      }
+    }
+    a.dailyBiocideKg = daily;
+    if (averaged)
+      figures(v.biocide, daily);
+    else
+      blankFigures(v.biocide);
+  } else {
+    v.biocide.product.red = true;
+    v.biocide.dose = kNa;
+    blankFigures(v.biocide);
+  }
+
+  // ---- Antiscalant and pH correction: only with a valid projection and a
+  // product that can treat the water at the design recovery.
+  const double recovery = st.Recovery.num();
+  const int r = WholeCode(st.Recovery);
+  const int p = WholeCode(st.AntiscalantProduct);
+  bool calculated = st.ProjectionDone == 1 && recovery > 0 && recovery < 100 && r >= 0 &&
+                    r <= 99 && p >= 1 && p <= 9;
+  const double D = calculated ? st.AntiscalantDose(r, p).num() : 0;
+  calculated = calculated && D < 500;
+  if (calculated) {
+    const double cf = 100 / (100 - recovery);
+    const double d = D / cf;
+    a.dailyAntiscalantKg = Q * d * 24 / 1000;
+    v.antiscalant.product.text = t.AntiscalantName[p];
+    v.caption[EnqAntiscalant] = t.AntiscalantName[p];
+    v.antiscalant.dose = F1(d) + "mg/l";
+    figures(v.antiscalant, a.dailyAntiscalantKg);
+    v.packItems[EnqAntiscalant] = PackListItems(PackRowAntiscalant(p), us, t);
+    if (!v.packItems[EnqAntiscalant].empty()) v.packChosen[EnqAntiscalant] = 0;
+
+    const int ph = WholeCode(st.PhCorrection, 0);
+    if (ph == 1 || ph == 2) {
+      const int acid = WholeCode(st.AcidType, 0);
+      v.ph.product.text = ph == 2 ? "NaOH" : acid == 1 ? "H2SO4" : acid == 2 ? "HCl" : "";
+      v.ph.dose = F1(st.PhChemicalDose.num()) + "mg/l";
+      a.dailyPhChemicalKg = Q * st.PhChemicalDose.num() * 24 / 1000;
+      figures(v.ph, a.dailyPhChemicalKg);
+    } else {
+      v.ph.product.text = kNotRequired;
+      v.ph.dose = kNa;
+      blankFigures(v.ph);
+    }
+  } else {
+    v.antiscalant.product = {kNotCalculated, true};
+    v.ph.product = {kNotCalculated, true};
+    v.caption[EnqAntiscalant] = kNotCalculated;
+    v.antiscalant.dose = kBlank;
+    v.ph.dose = kBlank;
+    blankFigures(v.antiscalant);
+    blankFigures(v.ph);
+  }
+
+  // ---- Dechlorination.
+  const int dechlor = CodeWithin(st.DechlorProduct, 2);
+  const double C = st.FreeChlorine, R = st.DechlorRatio;
+  v.dechlor.product.text = Pick(kDechlorCaptions, dechlor);
+  v.caption[EnqDechlor] = Pick(kDechlorEnquiryCaptions, dechlor);
+  v.dechlor.dose = dechlor == 0   ? std::string(kNa)
+                   : dechlor == 1 ? F1(C * R / 0.3) + "mg/l"
+                                  : NumberText(C * R) + "mg/l";
+  if (dechlor != 0) {
+    double A = Q * R * 24 * C / 1000;
+    if (st.DechlorPoint == 0) A *= 1 + st.FilterLossPct / 100.0;
+    if (dechlor == 1) A /= 0.3;
+    a.dailyDechlorKg = A;
+    figures(v.dechlor, A);
+  } else {
+    v.dechlor.product.red = true;
+    blankFigures(v.dechlor);
+  }
+  v.dechlorRowVisible = dechlor != 2;
+  v.packItems[EnqDechlor] = PackListItems(PackRowDechlor(dechlor), us, t);
+  if (!v.packItems[EnqDechlor].empty()) v.packChosen[EnqDechlor] = 0;
+
+  // ---- Cleaning chemicals.
+  auto cleanerName = [&](int code) -> std::string {
+    return code >= 0 && code <= 15 ? t.CleanerNames[code] : std::string();
+  };
+  v.primary.product.text = cleanerName(st.PrimaryCleaner);
+  v.secondary.product.text = cleanerName(st.SecondaryCleaner);
+  v.caption[EnqPrimaryCleaner] = v.primary.product.text;
+  v.caption[EnqSecondaryCleaner] = v.secondary.product.text;
+  v.packItems[EnqPrimaryCleaner] = PackListItems(PackRowCleaner(st.PrimaryCleaner), us, t);
+  v.packItems[EnqSecondaryCleaner] = PackListItems(PackRowCleaner(st.SecondaryCleaner), us, t);
+  for (int row : {EnqPrimaryCleaner, EnqSecondaryCleaner})
+    if (!v.packItems[row].empty()) v.packChosen[row] = 0;
+
+  if (st.CleaningDesigned) {
+    const double V = CleaningLitresPerTrain(st);
+    a.cleanVolumePerTrain = V;
+    const double s = st.FoulingLevel + 1;
+    const double K = s * V * 0.01;
+    const double f = WeightFactor(us);
+    const std::string u = WeightUnit(us);
+    for (CleaningRowView* row : {&v.primary, &v.secondary}) {
+      row->application = NumberText(s) + "%";
+      row->perClean = F1(K * f) + u;
+      row->perYear = F1(K * st.CleansPerYear * st.TrainCount * f) + u;
+    }
+    const int cip = CodeWithin(st.PrecleanBiocide, 4);
+    v.cip.product.text = CipBiocideCaption(cip);
+    v.caption[EnqPrecleanBiocide] = CipBiocideCaption(cip);
+    v.cip.application = kCipApplication[cip];
+    if (cip == 0) {
+      v.cip.perClean = kBlank;
+      v.cip.perYear = kBlank;
+    } else {
+      const double c = CipPerLitre(cip);
+      const double yearKg = c * st.CleansPerYear * V * st.TrainCount;
+      if (us == UnitsUS) {
+        // The per-clean figure is rounded in kilograms first, then turned
+        // into pounds.
+        v.cip.perClean = NumberText(ParseLeadingNumber(F1(c * V)) * 2.2) + "lb";
+        v.cip.perYear = F1(yearKg * 2.2) + "lb";
+      } else {
+        v.cip.perClean = F1(c * V) + "kg";
+        v.cip.perYear = F1(yearKg) + "kg";
+      }
+    }
+  } else {
+    for (CleaningRowView* row : {&v.primary, &v.secondary, &v.cip}) {
+      row->product = {kNotCalculated, true};
+      row->application = kBlank;
+      row->perClean = kBlank;
+      row->perYear = kBlank;
+    }
+    v.cleaningRowsVisible = false;
+  }
+  return v;
+}
+
+// ---------------------------------------------------------------- enquiry
+
+EnquiryUpdate CalcEnquiryQuantities(const EnquiryControls& c, const UsageAmounts& a,
+                                    const ProjectState& st, const BuiltinTables& t) {
+  EnquiryUpdate out;
+  const int us = st.UnitSystem;
+  const double f = WeightFactor(us);
+  const int p = WholeCode(st.AntiscalantProduct);
+
+  struct Online {
+    int row;
+    int packRow;
+    double daily;
+  };
+  const Online online[] = {
+      {EnqAntiscalant, PackRowAntiscalant(p), a.dailyAntiscalantKg},
+      {EnqCoagulant, PackRowCoagulant(CodeWithin(st.CoagulantProduct, 4)), a.dailyCoagulantKg},
+      {EnqBiocide, PackRowBiocide(CodeWithin(st.BiocideProduct, 3)), a.dailyBiocideKg},
+      {EnqDechlor, PackRowDechlor(CodeWithin(st.DechlorProduct, 2)), a.dailyDechlorKg},
+  };
+  auto size = [&](int row, int packRow) {
+    const int chosen = c.packChosen[static_cast<size_t>(row)];
+    return chosen < 0 ? 0 : PackSizeOf(t, packRow, us, chosen + 1);
+  };
+  auto applies = [&](const Online& o, int S) {
+    return o.daily > 0 && S > 0 && (o.row != EnqDechlor || st.DechlorProduct == 1);
+  };
+  std::array<double, kEnquiryRows> q{};
+  for (int r = 0; r < kEnquiryRows; ++r)
+    q[static_cast<size_t>(r)] = ParseLeadingNumber(c.quantityText[static_cast<size_t>(r)]);
+  auto write = [&](int row, double packs) {
+    out.quantityText[static_cast<size_t>(row)] = FormatNumber(packs, "0");
+    q[static_cast<size_t>(row)] = ParseLeadingNumber(*out.quantityText[static_cast<size_t>(row)]);
+  };
+
+  // The cleaner per clean of one train, kg.
+  const double perClean = (st.FoulingLevel + 1) * a.cleanVolumePerTrain * 0.01;
+  const int cleanerRows[2][2] = {{EnqPrimaryCleaner, PackRowCleaner(st.PrimaryCleaner)},
+                                 {EnqSecondaryCleaner, PackRowCleaner(st.SecondaryCleaner)}};
+
+  if (c.sufficientFor) {
+    const double days = ParseLeadingNumber(c.periodText) * EnquiryUnitDays(c.periodUnit);
+    for (const Online& o : online) {
+      const int S = size(o.row, o.packRow);
+      if (applies(o, S)) write(o.row, 0.49 + days * o.daily * f / S);
+    }
+    // Cleans in the period (none without cleans a year).
+    const double cleans =
+        st.CleansPerYear != 0 ? RoundHalfEven(0.49 + days / (365.0 / st.CleansPerYear)) : 0;
+    for (const auto& cr : cleanerRows) {
+      const int S = size(cr[0], cr[1]);
+      if (S > 0) write(cr[0], 0.49 + cleans * perClean * f / S);
+    }
+  }
+
+  for (const Online& o : online) {
+    const int S = size(o.row, o.packRow);
+    if (applies(o, S))
+      out.comment[static_cast<size_t>(o.row)] =
+          FormatNumber(S * q[static_cast<size_t>(o.row)] / (f * o.daily), "0.0") + " days";
+  }
+  if (a.cleanVolumePerTrain > 0 && perClean > 0) {
+    for (const auto& cr : cleanerRows) {
+      const int S = size(cr[0], cr[1]);
+      out.comment[static_cast<size_t>(cr[0])] =
+          "Sufficient chemical for " +
+          FormatNumber(S * q[static_cast<size_t>(cr[0])] / (perClean * f) - 0.49, "0") +
+          " clean(s).";
+    }
+  }
+  return out;
+}
+
+void StoreEnquiry(ProjectState& st, const EnquiryControls& c, const std::string& destination) {
+  st.DeliveryDestination = destination;
+  for (int r = 0; r < kEnquiryRows; ++r) {
+    st.EnquiryQty[r] = Value(ParseLeadingNumber(c.quantityText[static_cast<size_t>(r)]));
+    const int chosen = c.packChosen[static_cast<size_t>(r)];
+    st.EnquiryPack[r] = Value(chosen < 0 ? 0 : chosen + 1);
+  }
+  st.EnquiryMode = c.sufficientFor ? 0 : 1;
+  const double n = RoundHalfEven(ParseLeadingNumber(c.periodText));
+  st.EnquiryPeriodCount = static_cast<int16_t>(
+      std::isfinite(n) ? std::clamp(n, -32768.0, 32767.0) : 0.0);
+  st.EnquiryPeriodUnit = static_cast<int16_t>(c.periodUnit < 0 ? 0 : c.periodUnit);
+}
+
+}  // namespace scl

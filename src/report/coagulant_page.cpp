@@ -1,0 +1,42 @@
+#include "report/coagulant_page.h"
+
+#include "dosing/coagulant.h"
+#include "report/dosing_pump_block.h"
+
+namespace scl::report {
+
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+const QString kCR(QChar(13));
+
+}  // namespace
+
+void PrintCoagulantSection(PageContext& c) {
+  DocComposer& d = c.doc;
+  const CoagulantReport r = CoagulantReportFigures(c.st);
+
+  double top = BeginDosingSection(c, "Coagulant Dosing");
+  d.PrintText(Q(r.opening));
+  top = CloseDosingBlock(c, top);
+
+  PrintPumpRateHeading(c);
+  for (const std::string& row : r.tableRows) d.AddTableRow(Q(row));
+  d.PrintText(kCR + kCR);
+  top = CloseDosingBlock(c, top);
+
+  // The coagulant always has a common dosing set: its lines at each dose,
+  // under an underlined title, without the arrangement's sentence.
+  d.PrintText(kCR);
+  PrintPumpDesignHeading(c);
+  for (const CoagulantReport::Group& g : r.groups) {
+    d.SetFontUnderline(true);
+    d.PrintText(Q(g.title) + kCR);
+    d.SetFontUnderline(false);
+    PrintPumpDesignCommonSet(c, g.rate, r.strength, r.pumps);
+  }
+  PrintPumpDesignClosing(c, top);
+}
+
+}  // namespace scl::report

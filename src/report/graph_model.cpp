@@ -1,0 +1,116 @@
+#include "report/graph_model.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/enums.h"
+#include "core/numtext.h"
+#include "report/report_model.h"
+
+namespace scl::report {
+
+namespace {
+
+std::string Tabs(int n) { return std::string(static_cast<size_t>(n), TAB); }
+
+std::string F2(double x) { return FormatNumber(x, "0.00"); }
+
+int ProductCode(const ProjectState& st) {
+  const double p = st.AntiscalantProduct.num();
+  return (p >= 1 && p <= kProductCount && p == std::floor(p)) ? static_cast<int>(p) : 0;
+}
+
+}  // namespace
+
+std::string SaturationIndexLabel(double brineTds) { return brineTds >= 10000 ? "S&DI" : "LSI"; }
+
+double SaturationRatio(double value, double limit) {
+  if (!(limit > 0) || !std::isfinite(value) || !std::isfinite(limit)) return 0;
+  return std::clamp(value / limit, 0.0, kSaturationRatioCap);
+}
+
+std::array<SaturationBar, kSaturationRows> SaturationBars(const ProjectState& st) {
+  struct Row {
+    const char* label;
+    bool scaling;  // a ScalingValue index, else an ion of the concentrate
+    int index;
+    int limit;  // ScalantIndex of the limit
+  };
+  static const Row kRows[kSaturationRows] = {
+      {nullptr, true, SiLsi, SiLsi},         {"CaSO4", true, SiCaSO4, SiCaSO4},
+      {"BaSO4", true, SiBaSO4, SiBaSO4},     {"SrSO4", true, SiSrSO4, SiSrSO4},
+      {"Fe", false, Fe, SiFe},               {"Mn", false, Mn, SiMn},
+      {"Al", false, Al, SiAl},               {"SiO2", false, SiO2, SiSiO2},
+      {"CaPO4", true, SiCaPO4, SiCaPO4},     {"MgOH", true, SiMgOH2, SiMgOH2},
+      {"CaCO3", true, SiCcpp, SiCcpp},
+  };
+  const int r = DesignRow(st.Recovery.num());
+  const int p = ProductCode(st);
+  std::array<SaturationBar, kSaturationRows> bars;
+  for (int k = 0; k < kSaturationRows; ++k) {
+    const Row& row = kRows[k];
+    SaturationBar& b = bars[static_cast<size_t>(k)];
+    b.label = row.label ? row.label : SaturationIndexLabel(st.BrineTDS.num());
+    b.value = row.scaling ? st.ScalingValue(r, row.index).num() : st.BrineAnalysis[row.index].num();
+    b.limit = p ? st.AntiscalantData(p, row.limit, TermHighest) : 0;
+    b.ratio = SaturationRatio(b.value, b.limit);
+  }
+  return bars;
+}
+
+double RowTop(int k) { return 0.03 + 0.035 * k; }
+
+double BarEnd(double ratio) { return kAxisLeft + (kAxisRight - kAxisLeft) * ratio / kSaturationRatioCap; }
+
+double AxisPosition(int step) { return kAxisLeft + (kAxisRight - kAxisLeft) / 6 * step; }
+
+const std::array<std::string, 7>& AxisLabels() {
+  static const std::array<std::string, 7> kLabels = {"0%",  "20%",  "40%", "60%",
+                                                     "80%", "100%", "120%"};
+  return kLabels;
+}
+
+std::vector<std::string> GraphProductChoiceLines(const ProjectState& st, const BuiltinTables& t) {
+  const ProductFigures f = ComputeProductFigures(st, t);
+  const int p = ProductCode(st);
+  const double sg = p ? t.AntiscalantSG[p] : 0;
+  const double conc = st.AntiscalantTankConc.num();
+  const std::string name = p ? t.AntiscalantName[p] : std::string();
+  const std::string dose = f.workable ? F2(f.feedDose) + "ppm" : "XX ppm";
+  std::string rate, usage;
+  if (st.Region == kRegionEurope) {
+    rate = F2(f.solutionRate) + " l/hour";
+    usage = F2(f.dailyProduct) + " kg per day";
+  } else {
+    const double usgpd = (sg > 0 && conc > 0) ? 0.264 * f.dailyProduct / sg * 100 / conc : 0;
+    rate = F2(usgpd) + "USGPD";
+    usage = F2(2.2 * f.dailyProduct) + " lb per day";
+  }
+  return {
+      "Tarox Choice:" + Tabs(3) + name + Tabs(3) + "Dosed Solution Strength:" + Tabs(1) +
+          FormatNumber(conc, "0") + "%" + CR,
+      "Dosage:" + Tabs(3) + dose + Tabs(3) + "Pump Rate:" + Tabs(1) + rate + CR,
+      "Usage:" + Tabs(3) + usage + CR,
+  };
+}
+
+std::optional<std::string> AcidDosingText(const ProjectState& st) {
+  const double correction = st.PhCorrection.num();
+  if (!(correction > 0)) return std::nullopt;
+  const double acid = st.AcidType.num();
+  const double dose = st.PhChemicalDose.num();
+  std::string chemical, amount;
+  if (correction == 1 && acid == 1) {
+    chemical = "Sulfuric acid";
+    amount = F2(dose / 1.02) + "ppm 100% H2SO4";
+  } else if (correction == 1 && acid == 2) {
+    chemical = "Hydrochloric acid";
+    amount = F2(dose / 1.37) + "ppm 100% HCl";
+  } else if (correction == 2) {
+    chemical = "Sodium hydroxide";
+    amount = F2(std::fabs(dose / 1.25)) + "ppm 100% NaOH";
+  }
+  return "Chemical choice:" + Tabs(2) + chemical + CR + "Dosage:" + Tabs(3) + amount;
+}
+
+}  // namespace scl::report

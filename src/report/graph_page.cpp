@@ -1,0 +1,114 @@
+#include "report/graph_page.h"
+
+#include "report/graph_model.h"
+
+namespace scl::report {
+
+namespace {
+
+const QString kCR(QChar(13));
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+void Rectangle(DocComposer& d, double x1, double y1, double x2, double y2, int fill) {
+  d.SetFigureX1(x1);
+  d.SetFigureY1(y1);
+  d.SetFigureX2(x2);
+  d.SetFigureY2(y2);
+  d.SetFillPattern(fill);
+  d.DrawFigure(2);
+}
+
+void Line(DocComposer& d, double x1, double y1, double x2, double y2) {
+  d.SetFigureX1(x1);
+  d.SetFigureY1(y1);
+  d.SetFigureX2(x2);
+  d.SetFigureY2(y2);
+  d.DrawFigure(1);
+}
+
+constexpr int kHollow = 1;
+constexpr int kHatched = 7;
+constexpr double kBoxGap = 150;  // twips between two boxes
+
+// Draws the chart under the project block; returns its box's bottom edge.
+double PrintChart(PageContext& c) {
+  DocComposer& d = c.doc;
+  const double W = d.PageWidth(), H = d.PageHeight();
+  const double T = d.CursorY() + kChartGap;
+  d.SetCursorY(T);
+
+  // Title, centred.
+  d.SetFontSize(16);
+  d.SetFontBold(true);
+  d.SetCursorX(W / 2 - d.MeasureTextWidth(kSaturationTitle) / 2);
+  d.PrintText(kSaturationTitle);
+
+  // One bar per row, its label ending just left of the axis.
+  d.SetFontSize(10);
+  const auto bars = SaturationBars(c.st);
+  for (int k = 0; k < kSaturationRows; ++k) {
+    const SaturationBar& b = bars[static_cast<size_t>(k)];
+    const double y = T + RowTop(k) * H;
+    const QString label = Q(b.label);
+    d.SetCursorY(y);
+    d.SetCursorX(kLabelRight * W - d.MeasureTextWidth(label));
+    d.PrintText(label);
+    Rectangle(d, kAxisLeft * W, y, W * BarEnd(b.ratio), y + kBarHeight * H, kHatched);
+  }
+
+  // Frame, grid lines at 20 % steps, axis labels under the frame.
+  const double frameTop = T + kFrameTop * H, frameBottom = T + kFrameBottom * H;
+  Rectangle(d, kAxisLeft * W, frameTop, kAxisRight * W, frameBottom, kHollow);
+  for (int i = 1; i <= 5; ++i) Line(d, W * AxisPosition(i), frameTop, W * AxisPosition(i), frameBottom);
+  d.SetCursorY(frameBottom);
+  const auto& axis = AxisLabels();
+  for (int i = 0; i < 7; ++i) {
+    d.SetCursorX(W * AxisPosition(i));
+    d.PrintText(Q(axis[static_cast<size_t>(i)]));
+  }
+
+  Rectangle(d, 0.03 * W, T + kBoxTop * H, 0.97 * W, T + kBoxBottom * H, kHollow);
+  return T + kBoxBottom * H;
+}
+
+}  // namespace
+
+void PrintSaturationChart(PageContext& c) {
+  DocComposer& d = c.doc;
+  d.SetFontItalic(false);
+  PrintPageFrame(c);
+  PrintProjectDetails(c);
+  const double chartBottom = PrintChart(c);
+
+  // "Product Choice" box. Two line ends below the axis labels reach just
+  // past the chart's box; the box stands clear of it by the gap that
+  // separates every two boxes of the report.
+  d.PrintText(kCR + kCR);
+  if (d.CursorY() < chartBottom + kBoxGap) d.SetCursorY(chartBottom + kBoxGap);
+  double top = d.CursorY();
+  d.PrintText(kCR);
+  d.SetFontSize(12);
+  d.SetFontBold(true);
+  d.PrintText("Product Choice\t\t\t\t\t\tApplication" + kCR);
+  d.SetFontBold(false);
+  d.PrintText(kCR);
+  for (const std::string& line : GraphProductChoiceLines(c.st, c.tables)) d.PrintText(Q(line));
+  d.PrintText(kCR);
+  CloseBlock(c, top);
+  top = d.CursorY();
+
+  // "Acid Dosing" box, with a pH correction only.
+  if (const auto acid = AcidDosingText(c.st)) {
+    d.SetFontSize(12);
+    d.SetFontBold(true);
+    d.PrintText("Acid Dosing" + kCR);
+    d.SetFontBold(false);
+    d.PrintText(kCR);
+    d.PrintText(Q(*acid));
+    d.PrintText(kCR + kCR);
+    CloseBlock(c, top);
+  }
+}
+
+}  // namespace scl::report

@@ -1,0 +1,38 @@
+#include "report/quotation_page.h"
+
+#include <QFile>
+
+#include "core/profile.h"
+#include "platform/system.h"
+#include "report/summary_model.h"
+
+namespace scl::report {
+
+namespace {
+
+// The profile file's bytes, or nothing when it is not there or cannot be read.
+std::optional<std::string> ProfileBytes() {
+  QFile f(ui::DataFile(QString::fromLatin1(kProfileFileName)));
+  if (!f.exists() || !f.open(QIODevice::ReadOnly)) return std::nullopt;
+  const QByteArray bytes = f.readAll();
+  return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
+}
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+}  // namespace
+
+void PrintQuotationRequest(PageContext& c) {
+  DocComposer& d = c.doc;
+  d.SetFontItalic(false);
+  PrintPageFrame(c);
+  PrintProjectDetails(c);
+  const QuotationLetter letter =
+      QuotationLetterText(c.st, c.tables, LetterContactFromProfile(ProfileBytes()));
+  d.SetFontBold(true);
+  d.PrintText(Q(letter.title) + QChar(13));
+  d.SetFontBold(false);
+  d.PrintText(Q(letter.body));
+}
+
+}  // namespace scl::report

@@ -1,0 +1,370 @@
+#include "report/summary_model.h"
+
+#include <cmath>
+
+#include "cleaning/cleaning.h"
+#include "core/enums.h"
+#include "core/numtext.h"
+#include "core/profile.h"
+#include "dosing/usage.h"
+#include "report/report_model.h"
+
+namespace scl::report {
+
+namespace {
+
+int WholeCode(const Value& v) {
+  const double r = RoundHalfEven(v.num());
+  if (!std::isfinite(r) || r < -32768 || r > 32767) return -1;
+  return static_cast<int>(r);
+}
+
+// An enquiry row that asks for nothing: its quantity is 0 or empty.
+bool Unrequested(const ProjectState& st, int row) { return st.EnquiryQty[row].num() == 0; }
+
+// The quantities every paragraph shares.
+struct Plant {
+  double feedFlow = 0;    // in the plant's flow unit
+  double flowFactor = 0;  // to m3/h
+  double f = 1;           // weight factor
+  std::string u;          // "lb" or "kg"
+  // A mass flow of `dose` mg/l over a year, kg.
+  double yearlyKg(double dose) const { return feedFlow * dose * 8760 * flowFactor / 1000; }
+  double dailyKg(double dose) const { return feedFlow * dose * 24 * flowFactor / 1000; }
+};
+
+Plant PlantOf(const ProjectState& st) {
+  Plant p;
+  const double recovery = st.Recovery.num();
+  p.feedFlow = recovery > 0 ? st.PermeateFlow.num() / (recovery / 100) : 0;
+  p.flowFactor = FlowToM3PerHour(1, st.FlowUnit);
+  p.f = WeightFactor(st.UnitSystem);
+  p.u = WeightUnit(st.UnitSystem);
+  return p;
+}
+
+// The antiscalant's concentrate level at the design recovery, when the
+// calculation stands: a valid projection, a recovery that a concentration
+// factor exists for, a product in the table and a level below 500.
+std::optional<double> AntiscalantLevel(const ProjectState& st, int* product) {
+  const double recovery = st.Recovery.num();
+  const int r = WholeCode(st.Recovery);
+  const int p = WholeCode(st.AntiscalantProduct);
+  *product = p;
+  if (st.ProjectionDone != 1 || !(recovery > 0 && recovery < 100) || r < 0 || r > 99 || p < 1 ||
+      p > 9)
+    return std::nullopt;
+  const double level = st.AntiscalantDose(r, p).num();
+  if (!(level < 500)) return std::nullopt;
+  return level;
+}
+
+double ConcentrationFactor(const ProjectState& st) { return 100 / (100 - st.Recovery.num()); }
+
+// An intermittent biocide programme's share of continuous dosing, or nullopt
+// when no average exists (no interval, or an unknown interval unit).
+std::optional<double> BiocideShare(const ProjectState& st) {
+  if (!st.BiocideIntermittent.truthy()) return 1.0;
+  static constexpr double kUnitMinutes[] = {60, 1440, 10080};
+  const int unit = st.BiocideIntervalUnit;
+  const double interval = st.BiocideInterval.num();
+  if (unit < 0 || unit > 2 || !(interval > 0)) return std::nullopt;
+  return st.BiocideMinutes / (interval * kUnitMinutes[unit]);
+}
+
+std::string CleanerName(const BuiltinTables& t, int code) {
+  return code >= 0 && code <= 15 ? t.CleanerNames[code] : std::string();
+}
+
+std::string AntiscalantNameOf(const BuiltinTables& t, int code) {
+  return code >= 0 && code <= 10 ? t.AntiscalantName[code] : std::string();
+}
+
+std::string AntiscalantBlock(const ProjectState& st, const BuiltinTables& t, const Plant& pl) {
+  int p = 0;
+  const std::optional<double> level = AntiscalantLevel(st, &p);
+  if (!level) return "The antiscalant calculation has not been completed for this project.";
+  const double dose = *level / ConcentrationFactor(st);
+  const double A = pl.yearlyKg(dose);
+  std::string s = t.AntiscalantName[p] + " is the selected product at a dose of " +
+                  FormatNumber(dose, "0.00") +
+                  "mg/l. Assuming the plant operates continuously, then this will require " +
+                  FormatNumber(A * pl.f, "0") + pl.u + " of antiscalant per year. ";
+  if (Unrequested(st, EnqAntiscalant))
+    s += "This may be supplied in " +
+         PackOptionsText(PackRowAntiscalant(p), A, PackListStyle::BySize, st, t);
+  return s;
+}
+
+std::string CleaningBlock(const ProjectState& st, const BuiltinTables& t, const Plant& pl) {
+  if (!st.CleaningDesigned)
+    return "The chemical cleaning calculation has not been completed for this project.";
+  const double V = CleaningLitresPerTrain(st);
+  const double Qc = V * (st.FoulingLevel + 1) * 0.01 * st.TrainCount;
+  const double Qy = Qc * st.CleansPerYear;
+  const std::string P = CleanerName(t, st.PrimaryCleaner);
+  const std::string S = CleanerName(t, st.SecondaryCleaner);
+  std::string s;
+  if (st.PrecleanBiocide > 0)
+    s += "The system will be precleaned with a biocide, using " +
+         std::string(CipBiocideCaption(st.PrecleanBiocide)) + ". ";
+  s += P + " and " + S + " have been selected as cleaners for this system. ";
+  const std::string perClean = FormatNumber(Qc * pl.f, "0.0") + pl.u;
+  s += "To clean the entire system, " + perClean + " of " + P + " and " + perClean + " of " + S +
+       " is required. ";
+  s += "Assuming the system is cleaned " + std::to_string(st.CleansPerYear) +
+       " times per year, there is an annual requirement of " + FormatNumber(Qy * pl.f, "0.0") +
+       pl.u + " of each cleaner. ";
+
+  const int rowP = PackRowCleaner(st.PrimaryCleaner), rowS = PackRowCleaner(st.SecondaryCleaner);
+  bool same = true;
+  for (int type = 1; type <= 5; ++type)
+    same = same && PackSizeOf(t, rowP, st.UnitSystem, type) == PackSizeOf(t, rowS, st.UnitSystem, type);
+  if (!same) {
+    if (Unrequested(st, EnqPrimaryCleaner))
+      s += "The " + P + " may be supplied in " +
+           PackOptionsText(rowP, Qy, PackListStyle::ByOrder, st, t) + " ";
+    if (Unrequested(st, EnqSecondaryCleaner))
+      s += "The " + S + " may be supplied in " +
+           PackOptionsText(rowS, Qy, PackListStyle::ByOrder, st, t) + " ";
+  } else if (st.EnquiryPack[EnqPrimaryCleaner].num() == 0 ||
+             st.EnquiryPack[EnqSecondaryCleaner].num() == 0) {
+    s += "This may be supplied in " + PackOptionsText(rowP, Qy, PackListStyle::ByOrder, st, t) + " ";
+  }
+  return s;
+}
+
+std::string BiocideBlock(const ProjectState& st, const BuiltinTables& t, const Plant& pl) {
+  const int bio = st.BiocideProduct;
+  if (bio == 0)
+    return "No biocide has been selected for this system. It is always recommended that a "
+           "biocide injection point be included to allow for the retrofit of a biocide system "
+           "at a later date.";
+  std::string s = std::string(BiocideCaption(bio)) + " has been selected at a dose of " +
+                  std::to_string(st.BiocideDose) + "mg/l";
+  double Y = pl.yearlyKg(st.BiocideDose);
+  if (!st.BiocideIntermittent.truthy()) {
+    s += " continuously.";
+  } else {
+    static constexpr const char* kUnits[] = {" hours.", " days.", " weeks."};
+    const int unit = st.BiocideIntervalUnit;
+    s += " for " + std::to_string(st.BiocideMinutes) + " minutes every " +
+         PlainText(st.BiocideInterval) + (unit >= 0 && unit <= 2 ? kUnits[unit] : "");
+    // Without an interval no average exists: the year's quantity is 0.
+    const std::optional<double> share = BiocideShare(st);
+    Y = share ? ParseLeadingNumber(FormatNumber(Y * *share, "0.0")) : 0;
+  }
+  s += " ";
+  s += "Assuming the plant operates continuously, then this will require " +
+       FormatNumber(Y * pl.f, "0.0") + pl.u + " of biocide each year. ";
+  if (Unrequested(st, EnqBiocide))
+    s += "This may be supplied in " +
+         PackOptionsText(PackRowBiocide(bio), Y, PackListStyle::BySize, st, t);
+  return s;
+}
+
+std::string CoagulantBlock(const ProjectState& st, const BuiltinTables& t, const Plant& pl) {
+  const int coag = st.CoagulantProduct;
+  if (coag == 0)
+    return "No coagulant has been selected for this system. It is always recommended that a "
+           "coagulant injection point be included to allow for the retrofit of a coagulant "
+           "system at a later date.";
+  const double C = pl.yearlyKg(st.CoagulantDose[2]) * (1 + st.FilterLossPct / 100.0);
+  std::string s = std::string(CoagulantCaption(coag)) + " is the selected product at an average dose of " +
+                  NumberText(st.CoagulantDose[2]) +
+                  "mg/l. Assuming the plant operates continuously, then this will require " +
+                  FormatNumber(C * pl.f, "0.0") + pl.u + " of product per year. ";
+  if (Unrequested(st, EnqCoagulant))
+    s += "This may be supplied in " +
+         PackOptionsText(PackRowCoagulant(coag), C, PackListStyle::BySize, st, t);
+  return s;
+}
+
+std::string DechlorBlock(const ProjectState& st, const BuiltinTables& t, const Plant& pl) {
+  const int product = st.DechlorProduct;
+  if (product == 0) return "No dechlorination has been selected for this system.";
+  const double K = product == 1 ? 3.3333333 : 1;
+  const double dose = st.FreeChlorine * st.DechlorRatio * K;
+  double D = pl.yearlyKg(st.DechlorRatio * st.FreeChlorine) * K;
+  if (st.DechlorPoint == 0) D *= 1 + st.FilterLossPct / 100.0;
+  std::string s = "The raw water will be dechlorinated using " + FormatNumber(dose, "0.0") +
+                  "mg/l of" +
+                  (product == 1   ? " Vodovizav 30."
+                   : product == 2 ? " sodium bisulphite, supplied as sodium metabisulphite."
+                                  : "") +
+                  CR;
+  // Kilograms in either unit system; the pack counts follow the unit system.
+  s += "Assuming the plant operates continuously, then this will require " +
+       FormatNumber(D, "0.0") + "kg each year. ";
+  if (Unrequested(st, EnqDechlor))
+    s += "This may be supplied in " +
+         PackOptionsText(PackRowDechlor(product), D, PackListStyle::ByOrder, st, t);
+  return s;
+}
+
+}  // namespace
+
+std::string PackOptionsText(int packRow, double yearlyKg, PackListStyle style,
+                            const ProjectState& st, const BuiltinTables& t) {
+  const int us = st.UnitSystem;
+  const double Q = us == UnitsUS ? yearlyKg * 2.2 : yearlyKg;
+  const std::string u = WeightUnit(us);
+  std::string out;
+  bool printed = false;
+  for (int type = 4; type >= 1; --type) {
+    const int s = PackSizeOf(t, packRow, us, type);
+    if (s <= 0) continue;
+    std::string name = us == UnitsUS ? " totes" : " IBCs";
+    if (s < 1000) name = " drums";
+    if (s < 120) name = " carboys";
+    if (s < 55) name = " pails";
+    const std::string item =
+        FormatNumber(Q / s + 0.49999, "0") + " x " + std::to_string(s) + u + name;
+    if (style == PackListStyle::BySize) {
+      if (printed) {
+        if (s < 1000) out += ", ";
+        if (s < 55) out += "or ";
+      }
+      out += item;
+    } else {
+      if (printed && s < 55) out += "or ";
+      out += item;
+      if (s > 55) out += ", ";
+    }
+    printed = true;
+  }
+  return out + ".";
+}
+
+std::vector<SummaryBlock> SummaryBlocks(const ProjectState& st, const BuiltinTables& t) {
+  const Plant pl = PlantOf(st);
+  return {
+      {"Antiscalant", AntiscalantBlock(st, t, pl)},
+      {"Chemical Cleaning", CleaningBlock(st, t, pl)},
+      {"Biocide", BiocideBlock(st, t, pl)},
+      {"Coagulant", CoagulantBlock(st, t, pl)},
+      {"Dechlorination", DechlorBlock(st, t, pl)},
+  };
+}
+
+std::optional<std::vector<std::string>> ConsumptionTableRows(const ProjectState& st,
+                                                             const BuiltinTables& t) {
+  double asked = 0;
+  for (int r = 0; r <= 4; ++r) asked += st.EnquiryQty[r].num();
+  if (!(asked > 0)) return std::nullopt;
+
+  const Plant pl = PlantOf(st);
+  const int P = SummaryPeriodDays(st.SummaryPeriod);
+  static constexpr const char* kPeriodWords[] = {"", "day", "week", "month", "quarter"};
+  const char* word = st.SummaryPeriod >= 1 && st.SummaryPeriod <= 4 ? kPeriodWords[st.SummaryPeriod] : "";
+
+  std::vector<std::string> rows;
+  auto row = [&](const std::string& c1, const std::string& c2, const std::string& c3,
+                 const std::string& c4) {
+    rows.push_back(std::string(kConsumptionTableFormat) + c1 + "|" + c2 + "|" + c3 + "|" + c4 +
+                   "| ;");
+  };
+  auto daily = [&](const std::string& c1, const std::string& c2, double d) {
+    row(c1, c2, FormatNumber(d * pl.f * P, "0.0"), FormatNumber(d * pl.f * 365, "0.0"));
+  };
+  row("Chemical", "Product ", pl.u + " per " + word, pl.u + " per year");
+
+  int p = 0;
+  if (const std::optional<double> level = AntiscalantLevel(st, &p))
+    daily("Antiscalant", t.AntiscalantName[p], pl.dailyKg(*level / ConcentrationFactor(st)));
+  if (st.CoagulantProduct > 0)
+    daily("Coagulant", CoagulantCaption(st.CoagulantProduct),
+          pl.dailyKg(st.CoagulantDose[2]) * (1 + st.FilterLossPct / 100.0));
+  if (st.BiocideProduct > 0) {
+    const std::optional<double> share = BiocideShare(st);
+    daily("Biocide", BiocideCaption(st.BiocideProduct),
+          share ? pl.dailyKg(st.BiocideDose) * *share : 0);
+  }
+  if (st.CleaningDesigned) {
+    const double k = CleaningLitresPerTrain(st) * (st.FoulingLevel + 1) * 0.01;
+    for (int code : {static_cast<int>(st.PrimaryCleaner), static_cast<int>(st.SecondaryCleaner)})
+      row("Cleaner", CleanerName(t, code), FormatNumber(k * pl.f, "0.0") + " per train clean",
+          FormatNumber(k * pl.f * st.TrainCount * st.CleansPerYear, "0.0"));
+  }
+  if (st.DechlorProduct > 0) {
+    const double K = st.DechlorProduct == 1 ? 3.33 : 1;
+    double d = pl.dailyKg(st.DechlorRatio * st.FreeChlorine) * K;
+    if (st.DechlorPoint == 0) d *= 1 + st.FilterLossPct / 100.0;
+    static constexpr const char* kNames[] = {"", "Vodovizav 30", "Sodium Bisulphite"};
+    daily("Dechlorination", st.DechlorProduct <= 2 ? kNames[st.DechlorProduct] : "", d);
+  }
+  return rows;
+}
+
+// ---------------------------------------------------------------- quotation letter
+
+LetterContact LetterContactFromProfile(const std::optional<std::string>& profileBytes) {
+  LetterContact c;
+  if (!profileBytes) return c;
+  const ProfileRead read = ReadProfile(*profileBytes);
+  if (read.fieldsRead >= 6) c.telephone = read.profile.telephone;
+  if (read.fieldsRead >= 7) c.fax = read.profile.fax;
+  return c;
+}
+
+QuotationLetter QuotationLetterText(const ProjectState& st, const BuiltinTables& t,
+                                    const LetterContact& contact) {
+  QuotationLetter l;
+  l.title = "Quotation Request";
+  std::string& s = l.body;
+  s += CR;
+  s += "From " + st.UserName + CR;
+  s += "email " + st.UserEmail + CR;
+  s += "Company " + st.UserCompany + CR;
+  s += "Tel " + contact.telephone + CR;
+  s += "Fax " + contact.fax + CR;
+  s += "Attn Sales Department";
+  s += CR;
+  s += CR;
+  s += "Could you please give your best price and delivery for the following items:";
+  s += CR;
+  s += CR;
+
+  static constexpr const char* kDechlorNames[] = {"Not Selected", "Vodovizav 30",
+                                                  "Sodium Metabisulfite"};
+  struct Row {
+    int row;
+    int packRow;
+    std::string name;
+  };
+  const int as = WholeCode(st.AntiscalantProduct);
+  const int dechlor = st.DechlorProduct;
+  const Row rows[] = {
+      {EnqAntiscalant, PackRowAntiscalant(as), AntiscalantNameOf(t, as)},
+      {EnqCoagulant, PackRowCoagulant(st.CoagulantProduct), CoagulantCaption(st.CoagulantProduct)},
+      {EnqBiocide, PackRowBiocide(st.BiocideProduct), BiocideCaption(st.BiocideProduct)},
+      {EnqPrimaryCleaner, PackRowCleaner(st.PrimaryCleaner), CleanerName(t, st.PrimaryCleaner)},
+      {EnqSecondaryCleaner, PackRowCleaner(st.SecondaryCleaner), CleanerName(t, st.SecondaryCleaner)},
+      {EnqDechlor, PackRowDechlor(dechlor), dechlor >= 0 && dechlor <= 2 ? kDechlorNames[dechlor] : ""},
+  };
+  const char* unit = st.UnitSystem == UnitsUS ? " lb" : " kg";
+  for (const Row& r : rows) {
+    const double qty = st.EnquiryQty[r.row].num();
+    if (!(qty > 0)) continue;
+    const int pack = WholeCode(st.EnquiryPack[r.row]);
+    s += NumberText(qty) + " x " + std::to_string(PackSizeOf(t, r.packRow, st.UnitSystem, pack)) +
+         unit + " packs of " + r.name + CR;
+  }
+
+  static constexpr const char* kTerms[] = {"ex-works ", "C&F ", "CIF ", "FOB Port ", "Delivered "};
+  s += "Please provide your quote ";
+  if (st.DeliveryTerms >= 0 && st.DeliveryTerms <= 4) s += kTerms[st.DeliveryTerms];
+  if (st.DeliveryTerms > 0) s += st.DeliveryDestination;
+
+  if (st.EnquiryMode == 0) {
+    static constexpr const char* kUnits[] = {" days.", " weeks.", " months.", " years."};
+    s += CR;
+    s += CR;
+    s += "This is sufficient chemical for " + std::to_string(st.EnquiryPeriodCount);
+    if (st.EnquiryPeriodUnit >= 0 && st.EnquiryPeriodUnit <= 3) s += kUnits[st.EnquiryPeriodUnit];
+    s += CR;
+  }
+  return l;
+}
+
+}  // namespace scl::report

@@ -1,0 +1,50 @@
+#include "report/summary_page.h"
+
+#include "report/summary_model.h"
+
+namespace scl::report {
+
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+const QString kCR(QChar(13));
+
+// A boxed block: bold title, an empty line, the text, two line ends, the box.
+void PrintBlock(PageContext& c, const QString& title, const QString& body) {
+  DocComposer& d = c.doc;
+  const double top = d.CursorY();
+  d.SetFontBold(true);
+  d.PrintText(title + kCR);
+  d.SetFontBold(false);
+  d.PrintText(kCR);
+  d.PrintText(body);
+  d.PrintText(kCR + kCR);
+  CloseBlock(c, top);
+}
+
+}  // namespace
+
+void PrintSummaryPage(PageContext& c) {
+  c.doc.SetFontItalic(false);
+  PrintPageFrame(c);
+  PrintProjectDetails(c);
+  for (const SummaryBlock& b : SummaryBlocks(c.st, c.tables)) PrintBlock(c, Q(b.title), Q(b.body));
+  PrintConsumptionSummary(c);
+}
+
+void PrintConsumptionSummary(PageContext& c) {
+  const auto rows = ConsumptionTableRows(c.st, c.tables);
+  if (!rows) return;
+  DocComposer& d = c.doc;
+  const double top = d.CursorY();
+  d.SetFontBold(true);
+  d.PrintText("Chemical Consumption Summary" + kCR);
+  d.SetFontBold(false);
+  d.PrintText(kCR);
+  d.SetSectionSetting(0);
+  for (const std::string& row : *rows) d.AddTableRow(Q(row));
+  d.PrintText(kCR + kCR);
+  CloseBlock(c, top);
+}
+
+}  // namespace scl::report
