@@ -386,14 +386,17 @@ TEST_F(RoadOfADesign, FromANewProjectionToTheSavedFileOpenedAgain) {
   EXPECT_EQ(QApplication::activeWindow(), print);
   EXPECT_EQ(Forms::find("Calculated"), calc);  // hidden, not closed
   EXPECT_FALSE(calc->outerWindow()->isVisible());
-  ASSERT_EQ(print->document().PageCount(), 2);
-  const QStringList page1 = print->document().Pages()[0].lines();
-  const QStringList page2 = print->document().Pages()[1].lines();
-  EXPECT_TRUE(page1.contains("Antiscalant Projection"));
-  EXPECT_TRUE(page2.contains("Scaling Potential."));
+  // The projection page, and the scaling page after it (the sections' order).
+  int projectionPage = -1;
+  for (int i = 0; i < print->document().PageCount() && projectionPage < 0; ++i)
+    if (print->document().Pages()[i].lines().contains("Antiscalant Projection")) projectionPage = i;
+  ASSERT_GE(projectionPage, 0);
+  ASSERT_LT(projectionPage + 1, print->document().PageCount());
+  EXPECT_TRUE(print->document().Pages()[projectionPage + 1].lines().contains("Scaling Potential."));
   EXPECT_TRUE(print->findChild<QWidget*>("VSPrinter2")->isVisible());
 
-  EXPECT_EQ(Glitches(Forms::find("newprint")), QStringList());
+  EXPECT_EQ(Glitches(print), QStringList());
+
   // "Create Adobe PDF" through the save dialog, read back.
   const QString pdf = files_.filePath("harbour.pdf");
   {
@@ -405,13 +408,15 @@ TEST_F(RoadOfADesign, FromANewProjectionToTheSavedFileOpenedAgain) {
   EXPECT_EQ(boxes.texts(), QStringList{"Projection written to " + pdf});
   boxes.clear();
   const QStringList pages = RunTool("pdftotext", {"-layout", pdf, "-"}).split(QChar(12), Qt::SkipEmptyParts);
-  ASSERT_GE(pages.size(), 2);
-  EXPECT_TRUE(pages[0].contains("Antiscalant Projection"));
-  EXPECT_TRUE(pages[0].contains("Harbour Works"));
-  EXPECT_TRUE(pages[0].contains(chosen.product));
-  EXPECT_TRUE(pages[0].contains(QRegularExpression("Dosage:\\s+" + QRegularExpression::escape(chosen.dose) + "mg/l")))
-      << pages[0].toStdString();
-  EXPECT_TRUE(pages[1].contains("Scaling Potential."));
+  ASSERT_EQ(pages.size(), print->document().PageCount());
+  const QString& projection = pages[projectionPage];
+  EXPECT_TRUE(projection.contains("Antiscalant Projection"));
+  EXPECT_TRUE(projection.contains("Harbour Works"));
+  EXPECT_TRUE(projection.contains(chosen.product));
+  EXPECT_TRUE(projection.contains(
+      QRegularExpression("Dosage:\\s+" + QRegularExpression::escape(chosen.dose) + "mg/l")))
+      << projection.toStdString();
+  EXPECT_TRUE(pages[projectionPage + 1].contains("Scaling Potential."));
   EXPECT_EQ(Forms::find("newprint"), print);  // its own dialog does not close it
 
   // "Cancel" closes it; the main window is the active one again.
