@@ -5,21 +5,19 @@
 // saved project opened again through the File menu, giving the same figures.
 #include <gtest/gtest.h>
 
-#include <QAction>
 #include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QStyle>
-#include <QStyleOptionComboBox>
-#include <QApplication>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -27,8 +25,8 @@
 
 #include "core/form_list.h"
 #include "core/main_scl.h"
-#include "core/numtext.h"
 #include "core/mdi_main.h"
+#include "core/numtext.h"
 #include "core/splash.h"
 #include "core/startup.h"
 #include "core/state.h"
@@ -268,7 +266,7 @@ TEST_F(RoadOfADesign, FromANewProjectionToTheSavedFileOpenedAgain) {
   EXPECT_EQ(membrane->text(), "Standard Brackish PA");
   tabTo("Designname");
   type("A. Designer");
-  EXPECT_EQ(Glitches(Forms::find("PlantInfo")), QStringList());
+  EXPECT_EQ(Glitches(plant), QStringList());
   click(control("PlantInfo", "Command1"));
   EXPECT_EQ(Forms::find("PlantInfo"), nullptr);
   EXPECT_EQ(Forms::active(), main());
@@ -424,7 +422,7 @@ TEST_F(RoadOfADesign, FromANewProjectionToTheSavedFileOpenedAgain) {
   EXPECT_EQ(Forms::find("newprint"), nullptr);
   EXPECT_EQ(Forms::active(), main());
 
-  EXPECT_EQ(Glitches(Forms::find("MainScl")), QStringList());
+  EXPECT_EQ(Glitches(main()), QStringList());
   // ---- Save As from the File menu.
   const QString project = files_.filePath("harbour.scl");
   {
