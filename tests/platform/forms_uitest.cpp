@@ -256,7 +256,6 @@ TEST_F(FormsTest, TopLevelWindowStaysActiveWhileTheChildBelowHidesOrCloses) {
     g_log.clear();
     Form* p = Forms::show("Print");
     Forms::runQueue();
-    QApplication::processEvents();
     EXPECT_EQ(Forms::find("Print"), p) << g_log.join(", ").toStdString();
     EXPECT_EQ(Forms::active(), p);
     EXPECT_FALSE(g_log.contains("Print.deactivate")) << g_log.join(", ").toStdString();
