@@ -95,8 +95,9 @@ QStringList Glitches(QWidget* root) {
     if (!w->isVisibleTo(root) || w->objectName().isEmpty()) continue;
     const QFontMetrics fm(w->font());
     QWidget* parent = w->parentWidget();
-    // Background pictures are cut by their window on purpose.
-    if (!qobject_cast<Image*>(w) && !qobject_cast<QAbstractScrollArea*>(parent) && !w->size().isEmpty() &&
+    // Background pictures and rules across a window are cut by it on purpose.
+    if (!qobject_cast<Image*>(w) && !qobject_cast<LineShape*>(w) &&
+        !qobject_cast<QAbstractScrollArea*>(parent) && !w->size().isEmpty() &&
         !parent->rect().contains(w->geometry()))
       out << w->objectName() + " lies outside " + parent->objectName();
     if (auto* l = qobject_cast<QLabel*>(w); l && !qobject_cast<Image*>(w) && !l->text().isEmpty()) {
