@@ -7,6 +7,7 @@
 #include "core/state.h"
 #include "dosing/dosing_sets.h"
 #include "platform/controls.h"
+#include "platform/qtext.h"
 #include "platform/units.h"
 
 namespace scl {
@@ -15,7 +16,6 @@ using namespace ui;
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 constexpr quint32 kLightCyan = 0x00FFFF80;  // red 128, green 255, blue 255
 

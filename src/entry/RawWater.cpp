@@ -7,14 +7,13 @@
 #include "core/state.h"
 #include "entry/AnalysisEntry.h"
 #include "platform/msgbox.h"
+#include "platform/qtext.h"
 #include "platform/units.h"
 
 namespace scl::ui {
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-std::string S(const QString& s) { return s.toStdString(); }
 
 // Ion rows from the top, with their captions.
 struct IonRow {
