@@ -20,13 +20,7 @@
 #include "entry/feed_water.h"
 #include "entry/newbrineWater.h"
 #include "projection/calculated.h"
-#include "report/biocide_page.h"
-#include "report/cleaning_page.h"
-#include "report/coagulant_page.h"
-#include "report/dechlor_page.h"
 #include "report/newprint.h"
-#include "report/quotation_page.h"
-#include "report/summary_page.h"
 #include "platform/forms.h"
 #include "platform/system.h"
 
@@ -69,13 +63,6 @@ void RegisterForms() {
   Forms::add<ui::Cleaning2>("Cleaning2");
   // Report builder
   Forms::add<newprint>("newprint");
-  // Report chemical pages
-  report::RegisterPageOperation(report::Section::Summary, report::PrintSummaryPage);
-  report::RegisterPageOperation(report::Section::Dechlorination, report::PrintDechlorinationSection);
-  report::RegisterPageOperation(report::Section::Coagulant, report::PrintCoagulantSection);
-  report::RegisterPageOperation(report::Section::Biocide, report::PrintBiocideSection);
-  report::RegisterPageOperation(report::Section::CleaningInstructions, report::PrintCleaningSelection);
-  report::RegisterPageOperation(report::Section::QuotationRequest, report::PrintQuotationRequest);
 }
 
 }  // namespace scl

@@ -3,7 +3,13 @@
 #include <QLocale>
 #include <map>
 
+#include "report/biocide_page.h"
+#include "report/cleaning_page.h"
+#include "report/coagulant_page.h"
+#include "report/dechlor_page.h"
 #include "report/graph_page.h"
+#include "report/quotation_page.h"
+#include "report/summary_page.h"
 
 namespace scl::report {
 
@@ -18,18 +24,32 @@ const QString kCR(QChar(13));
 constexpr double kFooterTop = 0.92;
 constexpr double kFooterGap = 60;  // twips kept free above the footer
 
+// Every section's page, known to the builder from its first use, whatever
+// else the program has or has not set up: the report prints the same pages
+// however it is reached.
 std::map<Section, PageOperation>& Registry() {
   static std::map<Section, PageOperation> reg = {
+      {Section::Summary, PrintSummaryPage},
+      {Section::Dechlorination, PrintDechlorinationSection},
+      {Section::Coagulant, PrintCoagulantSection},
+      {Section::Biocide, PrintBiocideSection},
       {Section::AntiscalantProjection, PrintProjection},
       {Section::ScalingPotential, PrintScalingPotential},
       {Section::ProjectionGraph, PrintSaturationChart},
+      {Section::CleaningInstructions, PrintCleaningSelection},
+      {Section::QuotationRequest, PrintQuotationRequest},
   };
   return reg;
 }
 
 }  // namespace
 
-void RegisterPageOperation(Section s, PageOperation op) { Registry()[s] = std::move(op); }
+PageOperation RegisterPageOperation(Section s, PageOperation op) {
+  PageOperation& slot = Registry()[s];
+  PageOperation previous = std::move(slot);
+  slot = std::move(op);
+  return previous;
+}
 
 PageOperation PageOperationFor(Section s) {
   auto it = Registry().find(s);

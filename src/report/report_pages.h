@@ -39,11 +39,13 @@ void CloseBlock(PageContext& c, double top);
 void PrintProjection(PageContext& c);
 void PrintScalingPotential(PageContext& c);
 
-// The page operation of each section. The sections whose pages are not part
-// of the report yet have none and print nothing; their own code registers
-// them here.
+// The page operation of each section. The builder holds every section's
+// own page from the start; nothing has to be registered before a report is
+// built. RegisterPageOperation puts another operation in a section's place
+// (an empty one prints nothing) and returns the one it replaced, so that the
+// caller can put it back.
 using PageOperation = std::function<void(PageContext&)>;
-void RegisterPageOperation(Section s, PageOperation op);
+PageOperation RegisterPageOperation(Section s, PageOperation op);
 PageOperation PageOperationFor(Section s);
 
 // The print window's box of a section.

@@ -54,7 +54,6 @@ struct Report {
 // Builds the report with only the cleaning section ticked.
 void Build(Report& r, const ProjectState& st) {
   ui::InitAssets();
-  RegisterPageOperation(Section::CleaningInstructions, PrintCleaningSelection);
   const auto& sections = ReportSections();
   for (size_t i = 0; i < sections.size(); ++i)
     r.boxes[i].ticked = sections[i].section == Section::CleaningInstructions;
@@ -264,8 +263,7 @@ TEST(CleaningPage, NoSectionWithoutACleaningDesign) {
     EXPECT_FALSE(page.lines().join(" ").contains("Cleaning Chemical Selection"));
 }
 
-// The print window offers the section as "Cleaning Instructions" once the
-// program's pages are registered.
+// The print window offers the section as "Cleaning Instructions".
 TEST(CleaningPage, PrintWindowPrintsTheSection) {
   RegisterForms();
   const ProjectState saved = State();

@@ -57,7 +57,6 @@ struct Report {
 
 Report Build(const ProjectState& st, const char* keepAs = nullptr) {
   ui::InitAssets();
-  RegisterPageOperation(Section::Coagulant, PrintCoagulantSection);
   DocComposer doc;
   PageContext c{doc, st, Tables()};
   c.clock = [] { return QDateTime(QDate(2026, 12, 4), QTime(9, 5)); };

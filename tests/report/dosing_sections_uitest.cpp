@@ -8,7 +8,6 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
-#include "core/form_list.h"
 #include "platform/system.h"
 #include "report/biocide_page.h"
 #include "report/dechlor_page.h"
@@ -44,7 +43,6 @@ struct Report {
 };
 
 void Build(Report& r, const ProjectState& st, Section s, const char* keepAs = nullptr) {
-  RegisterForms();  // registers the section pages with the builder
   ui::InitAssets();
   r.boxes = Only(s);
   PageContext c{r.doc, st, Tables()};
@@ -254,7 +252,6 @@ TEST(BiocideSectionPage, OfferedOnlyWithABiocide) {
 }
 
 TEST(DosingSections, EachOnAPageOfItsOwnInTheBuildersOrder) {
-  RegisterForms();
   ui::InitAssets();
   ProjectState st = BiocidePlant();
   st.DechlorProduct = 2;

@@ -79,6 +79,7 @@ class PrintWindow : public ::testing::Test {
       out << (lines.contains("Antiscalant Projection") ? "projection"
               : lines.contains("Scaling Potential.")  ? "scaling"
               : lines.contains("Saturation Indicies") ? "graph"
+              : lines.contains("Chemical Cleaning")   ? "summary"
                                                        : "other");
     }
     return out;
@@ -131,12 +132,15 @@ TEST_F(PrintWindow, OpensWithItsBoxesAndThePreview) {
   EXPECT_EQ(Button(w, "Command1")->palette().color(QPalette::Button),
             ColourFromNumber(kSysButtonFace));
   EXPECT_TRUE(w->findChild<QWidget*>("VSPrinter2"));
-  EXPECT_EQ(PageTitles(w), (QStringList{"projection", "scaling", "graph"}));
+  // Every ticked, enabled box's page, in the boxes' order.
+  EXPECT_EQ(PageTitles(w), (QStringList{"summary", "projection", "scaling", "graph"}));
 }
 
 TEST_F(PrintWindow, GatesAndBoxClicksRebuildThePreview) {
   State().ProjectionDone = 0;
   newprint* w = Open();
+  // The summary page needs no projection: only the projection's pages here.
+  Box(w, "Check6")->setValue(0);
   for (const char* n : {"check1", "Check2", "Check3"}) {
     EXPECT_FALSE(Box(w, n)->isEnabled());
     EXPECT_EQ(Box(w, n)->value(), 1);
@@ -147,6 +151,8 @@ TEST_F(PrintWindow, GatesAndBoxClicksRebuildThePreview) {
 
   State().ProjectionDone = 1;
   w = Open();
+  Box(w, "Check6")->setValue(0);
+  EXPECT_EQ(PageTitles(w), (QStringList{"projection", "scaling", "graph"}));
   Box(w, "check1")->setValue(0);
   EXPECT_EQ(PageTitles(w), (QStringList{"scaling", "graph"}));
   Box(w, "Check2")->setValue(0);
@@ -185,6 +191,7 @@ TEST_F(PrintWindow, CreateAdobePdfWritesTheReport) {
   const QString project = dir_.filePath("riverside.scl");
   State().ProjectFileName = project.toStdString();
   newprint* w = Open();
+  Box(w, "Check6")->setValue(0);  // the projection's three pages
   const QString pdf = dir_.filePath("riverside.pdf");
   FileDialogScript files{pdf};
   MessageBoxScript msgs;

@@ -29,18 +29,35 @@ QString RunTool(const QString& program, const QStringList& args) {
 
 QDateTime FixedClock() { return QDateTime(QDate(2026, 12, 4), QTime(9, 5)); }
 
-// These tests look at the projection and scaling-potential pages; the
-// projection graph page has tests of its own (graph_uitest.cpp).
-SectionBoxes WithoutGraphPage() {
+// These tests look at the projection and scaling-potential pages: only
+// their two boxes are ticked. The other sections have tests of their own.
+SectionBoxes ProjectionPages() {
   SectionBoxes boxes{};
-  boxes[6].ticked = false;
+  for (SectionBox& b : boxes) b.ticked = false;
+  boxes[4].ticked = true;  // "Antiscalant Projection"
+  boxes[5].ticked = true;  // "Scaling Potential"
   return boxes;
 }
 
 struct Built {
   ProjectState st;
   DocComposer doc{};
-  SectionBoxes boxes = WithoutGraphPage();
+  SectionBoxes boxes = ProjectionPages();
+};
+
+// Puts another page operation in a section's place for one scope and then
+// gives the section its own page back.
+class PageOperationOverride {
+ public:
+  PageOperationOverride(Section s, PageOperation op)
+      : section_(s), previous_(RegisterPageOperation(s, std::move(op))) {}
+  ~PageOperationOverride() { RegisterPageOperation(section_, std::move(previous_)); }
+  PageOperationOverride(const PageOperationOverride&) = delete;
+  PageOperationOverride& operator=(const PageOperationOverride&) = delete;
+
+ private:
+  Section section_;
+  PageOperation previous_;
 };
 
 void Build(Built& b, bool background = true) {
@@ -340,7 +357,11 @@ TEST(ReportPages, SectionsGatesAndPages) {
   // No projection: the three projection boxes are disabled (keeping their
   // ticks) and print nothing: an empty document.
   Built none{example::ExampleDesign(true)};
-  none.boxes = SectionBoxes{};  // every box ticked
+  // Every box ticked but those of the summary page and the letter, which
+  // need no projection.
+  none.boxes = SectionBoxes{};
+  none.boxes[0].ticked = false;
+  none.boxes[8].ticked = false;
   none.st.ProjectionDone = 0;
   Build(none);
   for (int i : {4, 5, 6}) {
@@ -367,13 +388,14 @@ TEST(ReportPages, SectionsGatesAndPages) {
       c.doc.PrintText(text);
     };
   };
-  RegisterPageOperation(Section::Summary, marker("SUMMARY"));
-  RegisterPageOperation(Section::QuotationRequest, marker("QUOTATION"));
   Built all{example::ExampleDesign(true)};
-  all.boxes[8].ticked = true;
-  Build(all);
-  RegisterPageOperation(Section::Summary, nullptr);
-  RegisterPageOperation(Section::QuotationRequest, nullptr);
+  {
+    PageOperationOverride summary(Section::Summary, marker("SUMMARY"));
+    PageOperationOverride letter(Section::QuotationRequest, marker("QUOTATION"));
+    all.boxes[0].ticked = true;
+    all.boxes[8].ticked = true;
+    Build(all);
+  }
   ASSERT_EQ(all.doc.PageCount(), 4);
   EXPECT_TRUE(all.doc.Pages()[0].lines().contains("SUMMARY"));
   EXPECT_TRUE(all.doc.Pages()[1].lines().contains("Antiscalant Projection"));

@@ -19,6 +19,11 @@
 #include "report/quotation_page.h"
 #include "report/report_pages.h"
 #include "report/summary_page.h"
+#include "report/biocide_page.h"
+#include "report/cleaning_page.h"
+#include "report/coagulant_page.h"
+#include "report/dechlor_page.h"
+#include "report/graph_page.h"
 
 using namespace scl;
 using namespace scl::report;
@@ -67,12 +72,9 @@ struct Report {
   SectionBoxes boxes{};
 };
 
-// Builds only the given sections, with the pages registered as the program
-// registers them.
+// Builds only the given sections, with the builder's own pages.
 void Build(Report& r, std::initializer_list<Section> sections) {
   ui::InitAssets();
-  RegisterPageOperation(Section::Summary, PrintSummaryPage);
-  RegisterPageOperation(Section::QuotationRequest, PrintQuotationRequest);
   const auto& all = ReportSections();
   for (size_t i = 0; i < all.size(); ++i)
     r.boxes[i].ticked = std::find(sections.begin(), sections.end(), all[i].section) != sections.end();
@@ -146,12 +148,35 @@ class ProfileFile {
 
 }  // namespace
 
+// The builder holds every section's own page from the start, and
+// registering the program's windows changes none of them: the report prints
+// the same sections however it is reached.
 TEST(SummaryPages, RegisteredWithTheReportBuilder) {
-  RegisterPageOperation(Section::Summary, nullptr);
-  RegisterPageOperation(Section::QuotationRequest, nullptr);
+  using Op = void (*)(PageContext&);
+  const std::pair<Section, Op> own[] = {
+      {Section::Summary, PrintSummaryPage},
+      {Section::Dechlorination, PrintDechlorinationSection},
+      {Section::Coagulant, PrintCoagulantSection},
+      {Section::Biocide, PrintBiocideSection},
+      {Section::AntiscalantProjection, PrintProjection},
+      {Section::ScalingPotential, PrintScalingPotential},
+      {Section::ProjectionGraph, PrintSaturationChart},
+      {Section::CleaningInstructions, PrintCleaningSelection},
+      {Section::QuotationRequest, PrintQuotationRequest},
+  };
+  ASSERT_EQ(std::size(own), ReportSections().size());
+  auto expectOwnPages = [&](const char* when) {
+    SCOPED_TRACE(when);
+    for (const auto& [section, op] : own) {
+      const PageOperation got = PageOperationFor(section);
+      ASSERT_TRUE(got) << static_cast<int>(section);
+      ASSERT_TRUE(got.target<Op>()) << static_cast<int>(section);
+      EXPECT_EQ(*got.target<Op>(), op) << static_cast<int>(section);
+    }
+  };
+  expectOwnPages("as the builder starts");
   RegisterForms();
-  EXPECT_TRUE(PageOperationFor(Section::Summary));
-  EXPECT_TRUE(PageOperationFor(Section::QuotationRequest));
+  expectOwnPages("with the windows registered");
 }
 
 TEST(SummaryPages, SummaryPageAsPdf) {
