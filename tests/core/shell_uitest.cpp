@@ -63,13 +63,6 @@ class TestDesktop : public StartupEnvironment {
   std::string commandLine() override { return line; }
 };
 
-// Stands in for the projection window so that the Calculate command has a
-// window to open in these tests.
-class FakeProjection : public Form {
- public:
-  FakeProjection() : Form("Calculated", FormKind::MdiMaximised) {}
-};
-
 class Shell : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -77,7 +70,6 @@ class Shell : public ::testing::Test {
     oldHome_ = qgetenv("HOME");
     qputenv("HOME", home_.path().toLocal8Bit());
     RegisterForms();
-    if (!Forms::isRegistered("Calculated")) Forms::add<FakeProjection>("Calculated");
     desktop.folder = DataFolder().toStdString();
     frmSplash::SetEnvironment(&desktop);
     State() = ProjectState();

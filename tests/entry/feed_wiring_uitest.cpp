@@ -16,6 +16,7 @@
 #include "platform/controls.h"
 #include "platform/forms.h"
 #include "platform/msgbox.h"
+#include "support/own_data_folder.h"
 #include "support/qt_print.h"
 
 using namespace scl;
@@ -43,6 +44,8 @@ class FeedWiring : public ::testing::Test {
     Forms::show("MainScl");
     Forms::runQueue();
   }
+
+  OwnDataFolder data_;  // reading a project and the projection write files there
 };
 
 TEST_F(FeedWiring, MainWindowAndToolbarOpenTheWindows) {

@@ -12,6 +12,7 @@
 #include "platform/controls.h"
 #include "platform/forms.h"
 #include "platform/msgbox.h"
+#include "support/own_data_folder.h"
 
 using namespace scl;
 using namespace scl::ui;
@@ -75,6 +76,8 @@ class NewBrineWaterTest : public ::testing::Test {
     emit control<PictureButton>(name)->click();
     Forms::runQueue();
   }
+
+  OwnDataFolder data_;  // the projection writes its data file there
 };
 
 void SetExample(ProjectState& s) {

@@ -7,11 +7,13 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include "core/form_list.h"
 #include "core/state.h"
 #include "entry/RawWater.h"
 #include "platform/controls.h"
 #include "platform/forms.h"
 #include "platform/msgbox.h"
+#include "support/own_data_folder.h"
 #include "support/qt_print.h"
 
 using namespace scl;
@@ -37,12 +39,6 @@ class EntryTestFrame : public Form {
 class OtherWindow : public Form {
  public:
   OtherWindow() : Form("OtherWindow", FormKind::MdiMaximised) {}
-};
-
-// Stands in for the projection window where the program has none registered.
-class ProjectionStandIn : public Form {
- public:
-  ProjectionStandIn() : Form("Calculated", FormKind::MdiMaximised) {}
 };
 
 class RawWaterWindow : public ::testing::Test {
@@ -106,6 +102,7 @@ class RawWaterWindow : public ::testing::Test {
   }
 
   Form* frame = nullptr;
+  OwnDataFolder data_;  // the projection the Calculate command opens writes there
 };
 
 TEST_F(RawWaterWindow, OpensWithTheStoredAnalysis) {
@@ -333,7 +330,7 @@ TEST_F(RawWaterWindow, RememberedDosedPhOutsideTheRangeIsBroughtIn) {
 }
 
 TEST_F(RawWaterWindow, CalculateOnAnEmptyAnalysis) {
-  if (!Forms::isRegistered("Calculated")) Forms::add<ProjectionStandIn>("Calculated");
+  RegisterForms();  // the projection window the command opens
   int projectionShown = 0;
   const auto counting = QObject::connect(&Forms::instance(), &Forms::activeFormChanged, [&](Form* f) {
     if (f && f->formName() == "Calculated") ++projectionShown;

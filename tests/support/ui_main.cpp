@@ -1,12 +1,18 @@
 #include <QApplication>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-// One QApplication for every window test; per-user files go to Qt's test
-// locations, never to the real user's data folder.
+// One QApplication for every window test. Per-user files go to Qt's test
+// locations under a HOME of this run's own, never to the real user's data
+// folder nor to one that another run of the tests (running side by side, or
+// left behind by an earlier one) writes or has written. Fixtures that write
+// such files take a folder of their own on top (support/own_data_folder.h).
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
                                                                   : qgetenv("QT_QPA_PLATFORM"));
+  QTemporaryDir home;
+  if (home.isValid()) qputenv("HOME", home.path().toLocal8Bit());
   QStandardPaths::setTestModeEnabled(true);
   QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
