@@ -15,6 +15,7 @@
 #include "platform/forms.h"
 #include "platform/system.h"
 #include "platform/units.h"
+#include "support/scope_end.h"
 
 using namespace scl;
 using namespace scl::ui;
@@ -396,6 +397,10 @@ TEST(UsageShell, MainWindowButtonOpensIt) {
   State().UnitSystem = UnitsMetric;
   ApplyStartupValues(State());
   RegisterForms();
+  const AtScopeEnd cleanup([] {
+    Forms::unloadAll();
+    Forms::resetForTests();
+  });
   Forms::show("MDImain");
   Forms::runQueue();
   Form* main = Forms::find("MainScl");
@@ -414,8 +419,6 @@ TEST(UsageShell, MainWindowButtonOpensIt) {
   Forms::runQueue();
   EXPECT_EQ(Forms::find("ChemUseSum2"), w);
   EXPECT_EQ(w->findChild<Label*>("Label10")->caption(), "Not Selected");
-  Forms::unloadAll();
-  Forms::resetForTests();
 }
 
 // The window and its enquiry frame as the user sees them, written into the

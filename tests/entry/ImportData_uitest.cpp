@@ -22,6 +22,8 @@
 #include "platform/forms.h"
 #include "platform/msgbox.h"
 #include "platform/system.h"
+#include "support/own_data_folder.h"
+#include "support/scope_end.h"
 
 using namespace scl;
 using namespace scl::ui;
@@ -237,13 +239,16 @@ class ImportTestDesktop : public StartupEnvironment {
 
 TEST(ImportThroughMainWindow, FileMenuImportThenSaveWaitsForSaveAs) {
   Forms::resetForTests();
-  QTemporaryDir home, files;
-  const QByteArray oldHome = qgetenv("HOME");
-  qputenv("HOME", home.path().toLocal8Bit());
+  OwnDataFolder data;
+  QTemporaryDir files;
   RegisterForms();
   ImportTestDesktop desktop;
   desktop.folder = DataFolder().toStdString();
   frmSplash::SetEnvironment(&desktop);
+  const AtScopeEnd cleanup([] {
+    Forms::resetForTests();
+    frmSplash::SetEnvironment(nullptr);
+  });
   State() = ProjectState();
 
   Forms::show("frmSplash");
@@ -282,8 +287,4 @@ TEST(ImportThroughMainWindow, FileMenuImportThenSaveWaitsForSaveAs) {
   EXPECT_TRUE(main->findChild<QAction*>("fileSave")->isEnabled());
   EXPECT_TRUE(saveButton->isEnabled());
   EXPECT_TRUE(QFile::exists(files.filePath("imported.scl")));
-
-  Forms::resetForTests();
-  frmSplash::SetEnvironment(nullptr);
-  qputenv("HOME", oldHome);
 }

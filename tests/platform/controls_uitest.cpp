@@ -14,6 +14,7 @@
 #include "platform/forms.h"
 #include "platform/units.h"
 #include "support/qt_print.h"
+#include "support/scope_end.h"
 
 using namespace scl::ui;
 
@@ -282,6 +283,7 @@ class KeyForm : public Form {
 
 TEST(KeyPreview, RewritesSwallowsAndMovesTheFocus) {
   Forms::add<KeyForm>("KeyForm");
+  const AtScopeEnd cleanup([] { Forms::resetForTests(); });
   auto* f = static_cast<KeyForm*>(Forms::show("KeyForm"));
   ASSERT_NE(f, nullptr);
   QApplication::setActiveWindow(f);
@@ -291,7 +293,6 @@ TEST(KeyPreview, RewritesSwallowsAndMovesTheFocus) {
   EXPECT_EQ(f->a->text(), "12.5");
   QTest::keyClick(f->a, Qt::Key_Return);
   EXPECT_EQ(QApplication::focusWidget(), f->b);
-  Forms::resetForTests();
 }
 
 TEST(CommonDialog, FiltersExtensionsAndTheLastFolder) {

@@ -42,8 +42,7 @@ class TestFrame : public Form {
   }
 };
 
-// Another window of the program to take the activation, and stand-ins for
-// the analysis windows while the program has none of its own.
+// Another window of the program to take the activation.
 class OtherWindow : public Form {
  public:
   explicit OtherWindow(const QString& name) : Form(name, FormKind::MdiMaximised) {}
@@ -54,8 +53,8 @@ class CalculatedTest : public ::testing::Test {
   void SetUp() override {
     RegisterForms();
     if (!Forms::isRegistered("CalcTestFrame")) Forms::add<TestFrame>("CalcTestFrame");
-    for (const char* n : {"RawWater", "newbrineWater", "CalcTestOther"})
-      if (!Forms::isRegistered(n)) Forms::add(n, [n] { return new OtherWindow(n); });
+    if (!Forms::isRegistered("CalcTestOther"))
+      Forms::add("CalcTestOther", [] { return new OtherWindow("CalcTestOther"); });
     // Per-user files of this test only.
     oldHome_ = qgetenv("HOME");
     qputenv("HOME", home_.path().toLocal8Bit());

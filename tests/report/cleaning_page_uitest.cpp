@@ -11,6 +11,7 @@
 #include "platform/controls.h"
 #include "platform/forms.h"
 #include "platform/system.h"
+#include "support/scope_end.h"
 #include "report/newprint.h"
 #include "report/cleaning_page.h"
 #include "report/example_design.h"
@@ -267,6 +268,10 @@ TEST(CleaningPage, NoSectionWithoutACleaningDesign) {
 TEST(CleaningPage, PrintWindowPrintsTheSection) {
   RegisterForms();
   const ProjectState saved = State();
+  const AtScopeEnd cleanup([&saved] {
+    ui::Forms::resetForTests();
+    State() = saved;
+  });
   State() = CleaningDesign();
   ui::Forms::show("newprint");
   ui::Forms::runQueue();
@@ -280,6 +285,4 @@ TEST(CleaningPage, PrintWindowPrintsTheSection) {
   for (const DocPage& p : w->document().Pages())
     if (p.lines().contains("Cleaning Chemical Selection")) ++found;
   EXPECT_EQ(found, 1);
-  ui::Forms::resetForTests();
-  State() = saved;
 }

@@ -58,6 +58,7 @@ class PrintWindow : public ::testing::Test {
     Forms::close("newprint");
     Forms::close("PrintTestOther");
     Forms::runQueue();
+    Forms::resetForTests();  // and whatever else a test opened
     State() = saved_;
     QPrinter& p = ProgramPrinter();
     p.setOutputFileName(QString());

@@ -24,6 +24,7 @@
 #include "report/coagulant_page.h"
 #include "report/dechlor_page.h"
 #include "report/graph_page.h"
+#include "support/scope_end.h"
 
 using namespace scl;
 using namespace scl::report;
@@ -319,6 +320,11 @@ TEST(SummaryPages, PrintWindowOpensOnTheSummaryAndEndsWithTheLetter) {
   ProfileFile none(nullptr);
   ui::Forms::resetForTests();
   const ProjectState saved = State();
+  const AtScopeEnd cleanup([&saved] {
+    ui::Forms::unloadAll();
+    ui::Forms::resetForTests();
+    State() = saved;
+  });
   State() = FullDesign();
   RegisterForms();
   ui::Forms::show("newprint");
@@ -331,7 +337,4 @@ TEST(SummaryPages, PrintWindowOpensOnTheSummaryAndEndsWithTheLetter) {
   ASSERT_GE(pages.size(), 3u);
   EXPECT_TRUE(pages.front().lines().contains("Chemical Consumption Summary"));
   EXPECT_TRUE(pages.back().lines().contains("Quotation Request"));
-  ui::Forms::unloadAll();
-  ui::Forms::resetForTests();
-  State() = saved;
 }
