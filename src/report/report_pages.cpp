@@ -1,6 +1,7 @@
 #include "report/report_pages.h"
 
 #include <QLocale>
+#include <algorithm>
 #include <map>
 
 #include "report/graph_page.h"
@@ -17,6 +18,10 @@ const QString kCR(QChar(13));
 // above it and then continues on a new page.
 constexpr double kFooterTop = 0.92;
 constexpr double kFooterGap = 60;  // twips kept free above the footer
+// The body of a page starts where the "Project Details" block does.
+constexpr double kBodyTop = 0.1;
+// The scaling-potential page's disclaimer stands this far down the page.
+constexpr double kDisclaimerTop = 0.87;
 
 std::map<Section, PageOperation>& Registry() {
   static std::map<Section, PageOperation> reg = {
@@ -43,7 +48,13 @@ void CloseBlock(PageContext& c, double top) {
   d.SetFigureX2(0.97 * d.PageWidth());
   d.SetFigureY2(d.CursorY() - 150);
   d.SetFillPattern(1);
-  d.DrawFigure(2);
+  // A block whose text ran on to new pages is boxed on each of them.
+  d.DrawBlockBox();
+}
+
+void PrintContinuationFrame(PageContext& c) {
+  PrintPageFrame(c);
+  c.doc.SetCursorY(kBodyTop * c.doc.PageHeight());
 }
 
 void PrintPageFrame(PageContext& c) {
@@ -103,7 +114,7 @@ void PrintPageFrame(PageContext& c) {
 
 void PrintProjectDetails(PageContext& c) {
   DocComposer& d = c.doc;
-  d.SetCursorY(0.1 * d.PageHeight());
+  d.SetCursorY(kBodyTop * d.PageHeight());
   const double top = d.CursorY();
   d.SetFontSize(12);
   d.SetFontBold(true);
@@ -187,8 +198,10 @@ void PrintScalingPotential(PageContext& c) {
   }
   CloseBlock(c, top);
 
-  // The disclaimer stands at 0.87 of the page height however long the body.
-  d.SetCursorY(0.87 * d.PageHeight());
+  // The disclaimer stands at 0.87 of the page height below a body that ends
+  // above it, and otherwise right after the body, on a page of its own when
+  // there is no room left above the footer.
+  d.SetCursorY(std::max(kDisclaimerTop * d.PageHeight(), d.CursorY()));
   d.SetFontItalic(true);
   d.PrintText(kDisclaimer1);
   d.PrintText(kDisclaimer2);
@@ -198,6 +211,14 @@ void BuildReport(PageContext& c, SectionBoxes& boxes) {
   DocComposer& d = c.doc;
   bool pageStarted = false;
   d.StartDocument();
+  // A page the composer starts because a section's text ran past the foot
+  // of the page gets the frame of every page, its body going on where a
+  // page's first block would start. The hook lives as long as this build.
+  d.SetPageStartHook([c]() mutable { PrintContinuationFrame(c); });
+  struct HookReset {
+    DocComposer& d;
+    ~HookReset() { d.SetPageStartHook(nullptr); }
+  } hookReset{d};
   const auto& sections = ReportSections();
   for (size_t i = 0; i < sections.size(); ++i) {
     const Section s = sections[i].section;

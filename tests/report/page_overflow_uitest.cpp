@@ -1,0 +1,246 @@
+// Report sections whose text runs past the foot of a page: every page the
+// text runs on to has the page frame, every text of a block lies inside the
+// block's box on its own page, and nothing reaches into the footer.
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "core/form_list.h"
+#include "platform/system.h"
+#include "report/example_design.h"
+#include "report/report_pages.h"
+
+using namespace scl;
+using namespace scl::report;
+
+namespace {
+
+constexpr double kLetterWidth = 12240, kLetterHeight = 15840;
+
+QString RunTool(const QString& program, const QStringList& args) {
+  QProcess p;
+  p.start(program, args);
+  p.waitForFinished(60000);
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+size_t BoxOf(Section s) {
+  const auto& sections = ReportSections();
+  for (size_t i = 0; i < sections.size(); ++i)
+    if (sections[i].section == s) return i;
+  return 0;
+}
+
+struct Report {
+  DocComposer doc{};
+  SectionBoxes boxes{};
+};
+
+// Builds the report with the given sections ticked, on Letter paper when
+// asked. With SCALORA_SCREENSHOTS set, keeps the PDF and a PNG of each page.
+void Build(Report& r, const ProjectState& st, std::initializer_list<Section> ticked,
+           bool letter = false, const char* keepAs = nullptr) {
+  RegisterForms();  // every section's page operation
+  ui::InitAssets();
+  for (size_t i = 0; i < r.boxes.size(); ++i) r.boxes[i].ticked = false;
+  for (Section s : ticked) r.boxes[BoxOf(s)].ticked = true;
+  if (letter) r.doc.SetPageSize(kLetterWidth, kLetterHeight);
+  PageContext c{r.doc, st, Tables()};
+  c.clock = [] { return QDateTime(QDate(2026, 12, 4), QTime(9, 5)); };
+  BuildReport(c, r.boxes);
+  const QString keep = QString::fromLocal8Bit(qgetenv("SCALORA_SCREENSHOTS"));
+  if (!keep.isEmpty() && keepAs) {
+    const QString pdf = QDir(keep).filePath(QString(keepAs) + ".pdf");
+    QFile::remove(pdf);
+    QString err;
+    EXPECT_TRUE(r.doc.WritePdf(pdf, &err)) << err.toStdString();
+    RunTool("pdftoppm", {"-png", "-r", "60", pdf, QDir(keep).filePath(keepAs)});
+  }
+}
+
+QRectF Rect(const DocItem& it) {
+  return QRectF(QPointF(std::min(it.x1, it.x2), std::min(it.y1, it.y2)),
+                QPointF(std::max(it.x1, it.x2), std::max(it.y1, it.y2)));
+}
+
+// The page frame's texts: the 32 pt title and the 6 pt footer and contacts.
+bool FrameText(const DocItem& it) { return it.font.size == 32 || it.font.size == 6; }
+// The scaling-potential page's disclaimer: the one italic text of the body.
+bool FreeText(const DocItem& it) { return it.font.italic && !FrameText(it); }
+
+// Every page carries the whole frame; every other text lies inside a hollow
+// box of its page, clear of every box edge and of every other text; the
+// disclaimer stands apart from the boxes; and nothing but the footer reaches
+// below the footer's top.
+void ExpectFramedAndBoxed(const DocComposer& d) {
+  const double PW = d.PageWidth(), PH = d.PageHeight();
+  const double footerTop = 0.92 * PH;
+  for (int p = 0; p < d.PageCount(); ++p) {
+    SCOPED_TRACE(QString("page %1").arg(p + 1).toStdString());
+    const auto& items = d.Pages()[static_cast<size_t>(p)].items;
+    bool logo = false, background = false, title = false, date = false, version = false,
+         contact = false;
+    std::vector<QRectF> boxes, texts;
+    std::vector<QString> names;
+    std::vector<bool> free;
+    for (const DocItem& it : items) {
+      const QRectF r = Rect(it);
+      EXPECT_TRUE(QRectF(0, 0, PW, PH).contains(r)) << "off the paper: " << it.text.toStdString();
+      logo |= it.picture == ":/assets/logo.svg";
+      background |= it.picture == ":/assets/background.svg";
+      title |= it.text == "Orlena Scalora" && it.font.size == 32;
+      date |= it.text == "04-Dec-2026  9:05" && it.y1 == footerTop;
+      version |= it.text.startsWith("Orlena Scalora Version -");
+      contact |= it.text == "2150 Lakeview Parkway" && it.y1 == footerTop;
+      if (it.kind == DocItem::Kind::Rect && it.fill == 1) boxes.push_back(r);
+      if (it.kind == DocItem::Kind::Text && !FrameText(it)) {
+        texts.push_back(r.adjusted(0.5, 0.5, -0.5, -0.5));
+        names.push_back(it.text);
+        free.push_back(FreeText(it));
+      }
+      const bool footer = it.kind == DocItem::Kind::Text && it.font.size == 6;
+      const bool picture = it.kind == DocItem::Kind::Picture;
+      if (!footer && !picture) EXPECT_LE(r.bottom(), footerTop) << "into the footer: " << it.text.toStdString();
+    }
+    EXPECT_TRUE(logo && background && title && date && version && contact)
+        << "frame incomplete: logo " << logo << " background " << background << " title "
+        << title << " date " << date << " version " << version << " contact " << contact;
+    for (size_t i = 0; i < texts.size(); ++i) {
+      bool held = false;
+      for (const QRectF& b : boxes) {
+        EXPECT_TRUE(b.contains(texts[i]) || !b.intersects(texts[i]))
+            << "a box edge crosses " << names[i].toStdString();
+        held |= b.contains(texts[i]);
+      }
+      if (free[i])
+        EXPECT_FALSE(held) << "the disclaimer inside a box";
+      else
+        EXPECT_TRUE(held) << "outside every box: " << names[i].toStdString();
+      for (size_t j = i + 1; j < texts.size(); ++j)
+        EXPECT_FALSE(texts[i].intersects(texts[j]))
+            << "texts overlap: " << names[i].toStdString() << " / " << names[j].toStdString();
+    }
+  }
+}
+
+// All texts of the document, in order, joined by blanks.
+QString AllText(const DocComposer& d) {
+  QStringList out;
+  for (const DocPage& p : d.Pages())
+    for (const DocItem& it : p.items)
+      if (it.kind == DocItem::Kind::Text && !FrameText(it)) out << it.text;
+  return out.join(' ');
+}
+
+QString LongName(int words) {
+  QString name;
+  for (int i = 0; i < words; ++i) name += QString("Plant%1 ").arg(i);
+  return name + "End";
+}
+
+}  // namespace
+
+TEST(PageOverflow, LayoutCheckSeesUnboxedTextsAndMissingFrames) {
+  Report r;
+  Build(r, example::ExampleDesign(true), {Section::AntiscalantProjection});
+  ExpectFramedAndBoxed(r.doc);
+  // A text outside every box.
+  DocComposer& d = r.doc;
+  d.SetFontSize(10);
+  d.SetFontItalic(false);
+  d.SetCursorX(d.MarginLeft());
+  d.SetCursorY(0.05 * d.PageHeight());
+  d.PrintText("stray");
+  EXPECT_NONFATAL_FAILURE(ExpectFramedAndBoxed(d), "outside every box: stray");
+  // A page without the frame.
+  Report bare;
+  Build(bare, example::ExampleDesign(true), {Section::AntiscalantProjection});
+  bare.doc.NewPage();
+  EXPECT_NONFATAL_FAILURE(ExpectFramedAndBoxed(bare.doc), "frame incomplete");
+}
+
+// Plant names long enough to push the blocks under the "Project Details"
+// block past the foot of the page, and to fill that block itself past it, on
+// every section page that can carry them, on A4 and on Letter paper.
+TEST(PageOverflow, LongPlantNameOnEverySectionPage) {
+  for (const int words : {150, 900}) {
+    for (const bool letter : {false, true}) {
+      SCOPED_TRACE(QString("%1 words on %2").arg(words).arg(letter ? "Letter" : "A4").toStdString());
+      ProjectState st = example::ExampleDesign(!letter);
+      st.PlantName = LongName(words).toStdString();
+      st.CoagulantProduct = 4;
+      st.CoagulantDose[1] = 0.5;
+      st.CoagulantDose[2] = 2;
+      st.CoagulantDose[3] = 4;
+      st.CoagulantTankConc = 50;
+      st.PumpCount[PumpCoagulant] = 2;
+      st.DechlorProduct = 2;
+      st.DechlorTankConc = 20;
+      st.DechlorPoint = 1;
+      st.FreeChlorine = 1;
+      st.DechlorRatio = 1.8;
+      Report r;
+      const QString keep = QString("overflow-name%1-%2").arg(words).arg(letter ? "letter" : "a4");
+      Build(r, st,
+            {Section::Summary, Section::AntiscalantProjection, Section::ScalingPotential,
+             Section::Dechlorination, Section::Coagulant},
+            letter, keep.toUtf8().constData());
+      // Each section starts a page of its own and runs on to more.
+      int started = 0;
+      for (int p = 0; p < r.doc.PageCount(); ++p) started += !r.doc.IsContinuationPage(p);
+      EXPECT_EQ(started, 5);
+      EXPECT_GE(r.doc.PageCount(), words > 500 ? 10 : 8);
+      ExpectFramedAndBoxed(r.doc);
+      // Nothing is lost: each section's page has the whole name and its
+      // last block.
+      const QString all = AllText(r.doc);
+      EXPECT_EQ(all.count(QString("Plant%1 End").arg(words - 1)), 5);
+      for (const char* last : {"The raw water will be dechlorinated", "50.00ppm 100% H2SO4",
+                               "Calcium Phosphate", "While every effort", "Maximum Dose."})
+        EXPECT_TRUE(all.contains(last)) << last;
+    }
+  }
+}
+
+// The cleaning section of a large plant in US units on Letter paper: three
+// stages, each with its column of volumes, and every note the section has.
+TEST(PageOverflow, LongCleaningSectionOnLetterPaper) {
+  ProjectState st = example::ExampleDesign(false);
+  st.PlantName = "Westfield Municipal Brackish Water Reverse Osmosis Plant, Second Extension";
+  st.TrainCount = 3;
+  st.StageCount = 3;
+  st.VesselsPerStage[0] = 12;
+  st.VesselsPerStage[1] = 6;
+  st.VesselsPerStage[2] = 3;
+  st.CleaningVolume[0] = 3400;
+  st.CleaningVolume[1] = 1700;
+  st.CleaningVolume[2] = 850;
+  st.CipTankVolume[0] = 900;
+  st.CipTankVolume[1] = 450;
+  st.CipTankVolume[2] = 225;
+  st.PrimaryCleaner = 2;
+  st.SecondaryCleaner = 1;
+  st.PipeworkByPercent = false;
+  st.PipeLength = 20;
+  st.PipeLengthUnit = 1;
+  st.PipeDiameterUnit = 1;
+  st.PipeDiameterIndex = 4;
+  st.PrimaryFoulant = 0;
+  for (int i = 1; i <= 7; ++i) st.SecondaryFoulants[i] = true;
+  st.AutoSelectCleaners = 0;
+  st.PrecleanBiocide = 2;
+  st.CleaningDesigned = true;
+  Report r;
+  Build(r, st, {Section::CleaningInstructions}, true, "overflow-cleaning-letter");
+  ASSERT_GE(r.doc.PageCount(), 2);
+  EXPECT_TRUE(r.doc.IsContinuationPage(1));
+  ExpectFramedAndBoxed(r.doc);
+  const QString all = AllText(r.doc);
+  EXPECT_TRUE(all.contains("Stage 3"));
+  EXPECT_TRUE(all.contains("Pipework volume is based on"));
+  EXPECT_TRUE(all.contains("precleaned with a biocide"));
+}
