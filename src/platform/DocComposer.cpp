@@ -246,6 +246,14 @@ double DocComposer::measure(const DocFont& f, const QString& s) const {
 }
 double DocComposer::fontAscent(const DocFont& f) const { return Metrics(f).ascent(); }
 double DocComposer::fontLineHeight(const DocFont& f) const { return Metrics(f).lineSpacing(); }
+// Whether `s` fits in `avail`. A text of many lines is known not to from its
+// first few hundred characters, without measuring all of it.
+bool DocComposer::fits(const DocFont& f, const QString& s, double avail) const {
+  constexpr int kProbe = 256;
+  if (s.size() > kProbe && measure(f, s.left(kProbe)) > avail) return false;
+  return measure(f, s) <= avail;
+}
+
 // The longest part of `s` that ends before a blank and fits in `avail`: the
 // position of that blank, or -1. A part's width grows with its length, so
 // the blanks are tried from the start and the search stops at the first
@@ -276,6 +284,15 @@ void DocComposer::newLine() {
 void DocComposer::breakPageIfNeeded(double height) {
   if (inPageStartHook_) return;
   if (curY_ + height > bodyBottom() && curY_ > BodyTop()) continueOnNewPage();
+}
+
+bool DocComposer::EnsureRoom(double height) {
+  ensurePage();
+  const int pages = PageCount();
+  breakPageIfNeeded(height);
+  if (PageCount() == pages) return false;
+  curX_ = marginLeft_;  // the figure starts a line of its own
+  return true;
 }
 
 void DocComposer::continueOnNewPage() {
@@ -354,7 +371,7 @@ void DocComposer::PrintText(const QString& text) {
     QString rest = r.text;
     while (!rest.isEmpty()) {
       const double avail = right - curX_;
-      if (measure(font_, rest) <= avail) {
+      if (fits(font_, rest, avail)) {
         placeRun(rest);
         break;
       }

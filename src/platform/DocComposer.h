@@ -132,6 +132,11 @@ class DocComposer {
   // reaches the bottom margin while the hook runs does not start a page.
   using PageStartHook = std::function<void()>;
   void SetPageStartHook(PageStartHook hook) { pageStartHook_ = std::move(hook); }
+  // Goes on to a new page, as text reaching the bottom margin does, when
+  // fewer than `height` twips are left between the cursor and the bottom
+  // margin: for a figure drawn at fixed offsets from the cursor (a chart),
+  // which cannot be split. True when it started a page.
+  bool EnsureRoom(double height);
   // Where the body of the current page begins: the top margin on a page
   // started by NewPage or StartDocument, the hook's cursor on a page the
   // composer started.
@@ -252,6 +257,7 @@ class DocComposer {
   double fontAscent(const DocFont& f) const;
   double fontLineHeight(const DocFont& f) const;
   double measure(const DocFont& f, const QString& s) const;
+  bool fits(const DocFont& f, const QString& s, double avail) const;
   int fittingCut(const DocFont& f, const QString& s, double avail) const;
 
   double pageW_ = 11906, pageH_ = 16838;  // A4

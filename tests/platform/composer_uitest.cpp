@@ -409,6 +409,29 @@ TEST(Composer, PagesStartedAtABreakGetTheFrameAndBlocksABoxOnEachPage) {
   EXPECT_EQ(d.FigureX1(), 357);
 }
 
+TEST(Composer, RoomForAFigureIsMadeOnANewPage) {
+  DocComposer d = Doc12();
+  int frames = 0;
+  d.SetPageStartHook([&] {
+    ++frames;
+    d.SetCursorY(2000);
+  });
+  const double bottom = d.PageHeight() - d.MarginBottom();
+  d.SetCursorY(bottom - 3000);
+  EXPECT_FALSE(d.EnsureRoom(3000));  // just fits
+  EXPECT_EQ(d.PageCount(), 1);
+  d.PrintText("x");
+  EXPECT_TRUE(d.EnsureRoom(3001));
+  EXPECT_EQ(d.PageCount(), 2);
+  EXPECT_EQ(frames, 1);
+  EXPECT_EQ(d.CursorY(), 2000);
+  EXPECT_EQ(d.CursorX(), d.MarginLeft());
+  EXPECT_TRUE(d.IsContinuationPage(1));
+  // At the top of the body a new page would not give more room.
+  EXPECT_FALSE(d.EnsureRoom(1e6));
+  EXPECT_EQ(d.PageCount(), 2);
+}
+
 TEST(Composer, BlockBoxesStayInsideTheBody) {
   // A block whose top was read just where no further line fits has nothing
   // on that page: its box begins on the next page.

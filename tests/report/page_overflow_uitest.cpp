@@ -163,45 +163,77 @@ TEST(PageOverflow, LayoutCheckSeesUnboxedTextsAndMissingFrames) {
   EXPECT_NONFATAL_FAILURE(ExpectFramedAndBoxed(bare.doc), "frame incomplete");
 }
 
-// Plant names long enough to push the blocks under the "Project Details"
-// block past the foot of the page, and to fill that block itself past it, on
-// every section page that can carry them, on A4 and on Letter paper.
-TEST(PageOverflow, LongPlantNameOnEverySectionPage) {
-  for (const int words : {150, 900}) {
+// A plant with every section designed.
+ProjectState EverySection(bool metric) {
+  ProjectState st = example::ExampleDesign(metric);
+  st.CoagulantProduct = 4;
+  st.CoagulantDose[1] = 0.5;
+  st.CoagulantDose[2] = 2;
+  st.CoagulantDose[3] = 4;
+  st.CoagulantTankConc = 50;
+  st.PumpCount[PumpCoagulant] = 2;
+  st.DechlorProduct = 2;
+  st.DechlorTankConc = 20;
+  st.DechlorPoint = 1;
+  st.FreeChlorine = 1;
+  st.DechlorRatio = 1.8;
+  st.WaterSourceIndex = 3;
+  st.BiocideProduct = 2;
+  st.BiocideDose = 50;
+  st.BiocideMinutes = 60;
+  st.BiocideInterval = 14;
+  st.BiocideIntervalUnit = 1;
+  st.BiocideIntermittent = 1;
+  st.BiocideTankConc = 100;
+  st.StageCount = 3;
+  st.VesselsPerStage[0] = 12;
+  st.VesselsPerStage[1] = 6;
+  st.VesselsPerStage[2] = 3;
+  st.CleaningVolume[0] = 3400;
+  st.CleaningVolume[1] = 1700;
+  st.CleaningVolume[2] = 850;
+  st.CipTankVolume[0] = 900;
+  st.CipTankVolume[1] = 450;
+  st.CipTankVolume[2] = 225;
+  st.PrimaryCleaner = 2;
+  st.SecondaryCleaner = 1;
+  st.CleaningDesigned = true;
+  return st;
+}
+
+// Plant names from a few lines long to long enough to fill the "Project
+// Details" block past the foot of the page, on every section page that
+// carries boxed blocks, on A4 and on Letter paper: the lengths step so that
+// the breaks fall at every place in the blocks, between blocks, in a table,
+// just before a block's last line ends, and around the disclaimer.
+TEST(PageOverflow, LongPlantNamesOnEverySectionPage) {
+  const std::initializer_list<Section> sections = {
+      Section::Summary,        Section::AntiscalantProjection, Section::ScalingPotential,
+      Section::Dechlorination, Section::Coagulant,             Section::Biocide,
+      Section::CleaningInstructions};
+  for (int words = 20; words <= 1000; words += 53) {
     for (const bool letter : {false, true}) {
       SCOPED_TRACE(QString("%1 words on %2").arg(words).arg(letter ? "Letter" : "A4").toStdString());
-      ProjectState st = example::ExampleDesign(!letter);
+      ProjectState st = EverySection(!letter);
       st.PlantName = LongName(words).toStdString();
-      st.CoagulantProduct = 4;
-      st.CoagulantDose[1] = 0.5;
-      st.CoagulantDose[2] = 2;
-      st.CoagulantDose[3] = 4;
-      st.CoagulantTankConc = 50;
-      st.PumpCount[PumpCoagulant] = 2;
-      st.DechlorProduct = 2;
-      st.DechlorTankConc = 20;
-      st.DechlorPoint = 1;
-      st.FreeChlorine = 1;
-      st.DechlorRatio = 1.8;
       Report r;
       const QString keep = QString("overflow-name%1-%2").arg(words).arg(letter ? "letter" : "a4");
-      Build(r, st,
-            {Section::Summary, Section::AntiscalantProjection, Section::ScalingPotential,
-             Section::Dechlorination, Section::Coagulant},
-            letter, keep.toUtf8().constData());
-      // Each section starts a page of its own and runs on to more.
+      Build(r, st, sections, letter, words == 179 || words == 868 ? keep.toUtf8().constData() : nullptr);
+      // Each section starts a page of its own; the composer starts the rest.
       int started = 0;
       for (int p = 0; p < r.doc.PageCount(); ++p) started += !r.doc.IsContinuationPage(p);
-      EXPECT_EQ(started, 5);
-      EXPECT_GE(r.doc.PageCount(), words > 500 ? 10 : 8);
+      EXPECT_EQ(started, 7);
+      if (words >= 179) EXPECT_GT(r.doc.PageCount(), 7);
       ExpectFramedAndBoxed(r.doc);
-      // Nothing is lost: each section's page has the whole name and its
-      // last block.
+      // Nothing is lost: every section's page has the whole name, and each
+      // section's last lines made it.
       const QString all = AllText(r.doc);
-      EXPECT_EQ(all.count(QString("Plant%1 End").arg(words - 1)), 5);
-      for (const char* last : {"The raw water will be dechlorinated", "50.00ppm 100% H2SO4",
-                               "Calcium Phosphate", "While every effort", "Maximum Dose."})
+      EXPECT_EQ(all.count(QString("Plant%1 End").arg(words - 1)), 7);
+      for (const char* last : {"The raw water will be dechlorinated", "50.00ppm 100% H2SO4", "Calcium Phosphate",
+                               "While every effort", "Minimum Dose.", "Biocide Dosing",
+                               "for a full assessment of the clean."})
         EXPECT_TRUE(all.contains(last)) << last;
+      EXPECT_EQ(all.count("Dosing Pump Design"), 3);
     }
   }
 }
@@ -244,3 +276,4 @@ TEST(PageOverflow, LongCleaningSectionOnLetterPaper) {
   EXPECT_TRUE(all.contains("Pipework volume is based on"));
   EXPECT_TRUE(all.contains("precleaned with a biocide"));
 }
+
