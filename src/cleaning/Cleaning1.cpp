@@ -6,14 +6,13 @@
 
 #include "core/numtext.h"
 #include "core/state.h"
+#include "platform/qtext.h"
 #include "platform/units.h"
 
 namespace scl::ui {
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-std::string S(const QString& s) { return s.toStdString(); }
 double Num(const QString& s) { return ParseLeadingNumber(S(s)); }
 
 // An option button whose caption wraps over the lines of its height.

@@ -3,13 +3,13 @@
 #include "cleaning/cleaning.h"
 #include "core/state.h"
 #include "core/tables.h"
+#include "platform/qtext.h"
 #include "platform/units.h"
 
 namespace scl::ui {
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 constexpr int kRowH = 315;
 constexpr int kCleanerRow1 = 720, kCleanerRow2 = 1200;  // twips: the two cleaner rows

@@ -101,15 +101,24 @@ void MDImain::onLoad() {
   connect(b, &QToolButton::clicked, this, [] { ExitCommand(); });
   tl->addStretch(1);
 
-  // The design size, grown to hold the main window whole, within the screen.
-  QSize size(Px(10320), Px(8205));
-  size = size.expandedTo(QSize(Px(14295) + 4, Px(7665) + toolbar_->height() +
-                                                  menuBar_->sizeHint().height() + 4));
+  QSize size = designedSize();
   if (QScreen* scr = QGuiApplication::primaryScreen())
     size = size.boundedTo(scr->availableGeometry().size() - QSize(16, 48));
   resize(size);
 
   Forms::show(QStringLiteral("MainScl"));  // queued: runs once the frame is up
+}
+
+QSize MDImain::designedSize() const {
+  // The menu bar as it stands with the main window's menus in it: empty, it
+  // is lower, and a frame sized by that shows the main window with scroll bars.
+  QAction probe(QStringLiteral("&File"));
+  menuBar_->addAction(&probe);
+  const int menuHeight = menuBar_->sizeHint().height();
+  menuBar_->removeAction(&probe);
+  const int border = 2 * area_->frameWidth();
+  const QSize main(Px(14295) + border, Px(7665) + toolbar_->height() + menuHeight + border);
+  return QSize(Px(10320), Px(8205)).expandedTo(main);
 }
 
 void MDImain::setSaveEnabled(bool on) {

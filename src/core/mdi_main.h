@@ -16,6 +16,9 @@ class MDImain : public ui::Form {
   MDImain();
   QMdiArea* area() const { return area_; }
   QMenuBar* menuBar() const { return menuBar_; }
+  // The frame's size as designed, grown to hold the main window whole below
+  // the menu bar and the toolbar (the frame opens at it, within the screen).
+  QSize designedSize() const;
   // The toolbar's save button (the main window's refresh sets it).
   void setSaveEnabled(bool on);
 

@@ -6,6 +6,7 @@
 #include "core/state.h"
 #include "platform/controls.h"
 #include "platform/msgbox.h"
+#include "platform/qtext.h"
 #include "platform/system.h"
 
 namespace scl {
@@ -14,7 +15,6 @@ using namespace ui;
 
 namespace {
 QString ProfilePath() { return DataFile(QString::fromLatin1(kProfileFileName)); }
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 }  // namespace
 
 Preferences::Preferences() : Form("Preferences", FormKind::MdiChild) {}

@@ -1,9 +1,13 @@
 #include "dosing/ChemDoseSumm.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "core/numtext.h"
 #include "core/state.h"
 #include "dosing/dosing_sets.h"
 #include "platform/controls.h"
+#include "platform/qtext.h"
 #include "platform/units.h"
 
 namespace scl {
@@ -12,7 +16,6 @@ using namespace ui;
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 constexpr quint32 kLightCyan = 0x00FFFF80;  // red 128, green 255, blue 255
 
@@ -104,7 +107,7 @@ void ChemDoseSumm::onLoad() {
                          "Label43", "Label41", "Label42", {"Label44", "Label45", "Label46"}});
   bio_ = buildSetFrame({"Frame2", "Biocide", "Option2", "VScroll3", "VScroll4", "Label63", "Label64",
                         {"Label62", "Label61", "Label60", "Label59"}, {"Label52", "Label51", "Label50"},
-                        "Label56", "Label57", "Label58", {"Label55", "Label54", "Label53"}});
+                        "Label56", "Label58", "Label57", {"Label55", "Label54", "Label53"}});
   buildCoagulantFrame();
   dechlor_ = buildSetFrame({"Frame4", "Dechlorination", "Option4", "VScroll8", "VScroll7", "Label81", "Label80",
                             {"Label82", "Label83", "Label84", "Label85"}, {"Label92", "Label93", "Label94"},
@@ -166,12 +169,14 @@ void ChemDoseSumm::onLoad() {
   combo1_->setListIndex(StrengthListIndex(s.PhStrengthRow, strengthRowOffset_, combo1_->listCount()));
   ShowPhCorrectionDosing();
 
-  // 8. Pump counts: 1 up to two pumps a train.
+  // 8. Pump counts: 1 up to two pumps a train, and no more than a stored
+  // count can hold.
   const int trains = TrainsOf(s);
+  const int mostPumps = std::min(2 * trains, static_cast<int>(std::numeric_limits<int16_t>::max()));
   const int pumpSlots[5] = {PumpAntiscalant, PumpBiocide, PumpCoagulant, PumpDechlor, PumpPhCorrection};
   VScroll* const pumpScrolls[5] = {anti_.pumps, bio_.pumps, vscroll5_, dechlor_.pumps, ph_.pumps};
   for (int i = 0; i < 5; ++i) {
-    pumpScrolls[i]->setRange(2 * trains, 1);
+    pumpScrolls[i]->setRange(mostPumps, 1);
     setScroll(pumpScrolls[i], s.PumpCount[pumpSlots[i]]);
   }
 

@@ -7,14 +7,13 @@
 #include "core/numtext.h"
 #include "core/state.h"
 #include "core/tables.h"
+#include "platform/qtext.h"
 #include "platform/units.h"
 
 namespace scl::ui {
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-std::string S(const QString& s) { return s.toStdString(); }
 
 constexpr quint32 kRed = 0x000000FF;
 constexpr quint32 kBlack = 0x00000000;

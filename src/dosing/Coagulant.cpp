@@ -12,13 +12,13 @@
 #include "core/state.h"
 #include "core/tables.h"
 #include "dosing/coagulant.h"
+#include "platform/qtext.h"
 #include "platform/units.h"
 
 namespace scl::ui {
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 constexpr int kRowH = 255;    // one line of the window's 8 pt text
 constexpr int kListH = 315;   // a drop-down list or text box

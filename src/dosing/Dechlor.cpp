@@ -6,14 +6,13 @@
 #include "core/numtext.h"
 #include "core/state.h"
 #include "dosing/dechlor.h"
+#include "platform/qtext.h"
 #include "platform/units.h"
 
 namespace scl::ui {
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-std::string S(const QString& s) { return s.toStdString(); }
 
 constexpr quint32 kBlue = 0x00FF0000;
 constexpr quint32 kGrey = 0x00808080;

@@ -5,6 +5,7 @@
 
 #include "core/numtext.h"
 #include "core/tables.h"
+#include "dosing/biocide.h"
 
 namespace scl {
 
@@ -52,9 +53,8 @@ std::string CapacityText(double litresPerHour, int days, const DosingUnits& u) {
 double FlowToM3hFor(int flowUnit) { return FlowToM3PerHour(1.0, flowUnit); }
 
 double FeedFlowM3h(const ProjectState& s, double flowToM3h) {
-  const double recovery = s.Recovery.num();
-  if (!(recovery > 0)) return 0.0;
-  return 100.0 * s.PermeateFlow.num() / recovery * flowToM3h;
+  const std::optional<double> feed = RoFeedFlow(s);  // in the plant's unit
+  return feed ? *feed * flowToM3h : 0.0;
 }
 
 double SolutionRate(double feedM3h, double dose, double flowFactor, double specificGravity, double strengthPct) {
@@ -185,7 +185,7 @@ BiocideDosingSetResult BiocideDosingSet(const ProjectState& s, double flowToM3h,
   double A = 0.0;  // kg an application
   if (product != 0 && intermittent) A = ParseLeadingNumber(FormatNumber(M / 24.0 * s.BiocideMinutes / 60.0, "0.0"));
   const double I = BiocideIntervalDays(s);
-  const double sg = At(Tables().BiocideSG, product);
+  const double sg = BiocideGravity(product).value_or(0.0);
   const double Rb = SolutionRate(Q, dose, 1.0, sg, strengthPct);
 
   const int N = TrainsOf(s);
@@ -345,8 +345,8 @@ std::string CoagulantProductCell(const ProjectState& s) {
 }
 
 std::string BiocideProductCell(const ProjectState& s) {
-  static const char* const names[4] = {"Not Selected", "Biozan KQ5", "Biozan KQ20", "Biozan MT2"};
-  return names[BiocideCodeOf(s)];
+  const int product = BiocideCodeOf(s);
+  return product == 0 ? std::string("Not Selected") : BiocideProductName(product);
 }
 
 std::string DechlorProductCell(const ProjectState& s) {

@@ -8,6 +8,7 @@
 #include "platform/commondialog.h"
 #include "platform/controls.h"
 #include "platform/msgbox.h"
+#include "platform/qtext.h"
 #include "platform/system.h"
 #include "platform/units.h"
 
@@ -15,7 +16,6 @@ namespace scl::ui {
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 void ShowError(const QString& text) { MsgBox(text, MsgStyle::ExclamationOk, "Error"); }
 

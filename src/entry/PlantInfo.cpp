@@ -3,14 +3,13 @@
 #include "core/state.h"
 #include "entry/plant_info.h"
 #include "platform/msgbox.h"
+#include "platform/qtext.h"
 #include "platform/units.h"
 
 namespace scl::ui {
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-std::string S(const QString& s) { return s.toStdString(); }
 
 constexpr int kRowH = 375;  // twips: one line of 12 pt bold text with its border
 

@@ -7,14 +7,13 @@
 #include "core/state.h"
 #include "entry/AnalysisEntry.h"
 #include "platform/msgbox.h"
+#include "platform/qtext.h"
 #include "platform/units.h"
 
 namespace scl::ui {
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-std::string S(const QString& s) { return s.toStdString(); }
 
 // Ion rows from the top, with their captions.
 struct IonRow {
@@ -34,6 +33,10 @@ constexpr int kNameX = 120, kNameW = 1300;
 constexpr int kCol1X = 1440, kCol2X = 2460, kCol3X = 3480, kColW = 960;
 constexpr int kHeadY = 480, kRowY = 780, kRowStep = 300, kBoxH = 285;
 constexpr int kRightX = 4680;
+// The right-hand frames end 120 twips inside the window, as the ion table
+// starts 120 twips in; wide enough for the pH-correction lists to show
+// "No pH Correction" and "Hydrochloric Acid" whole.
+constexpr int kRightW = 5520;
 
 constexpr quint32 kBlue = 0x00FF0000;  // &H00BBGGRR&
 constexpr quint32 kRed = 0x000000FF;
@@ -113,7 +116,7 @@ void RawWater::buildControls() {
   }
 
   // ---- pH adjustment
-  frame2_ = Make<Frame>(this, "Frame2", kRightX, 420, 5400, 2760);
+  frame2_ = Make<Frame>(this, "Frame2", kRightX, 420, kRightW, 2760);
   frame2_->setCaption("pH Adjustment");
   MakeLabel(frame2_, "Label28", "Feed Water", 1080, 240, 1260, 255, Qt::AlignCenter);
   label39_ = MakeLabel(frame2_, "Label39", "Dosed Water", 2400, 240, 1260, 255, Qt::AlignCenter);
@@ -126,9 +129,9 @@ void RawWater::buildControls() {
   // A new spin control covers the whole pH scale until a correction mode
   // gives it its range.
   vscroll1_->setRange(0, 140);
-  combo5_ = Make<ComboBox>(frame2_, "Combo5", 3780, 495, 1500, 315);
+  combo5_ = Make<ComboBox>(frame2_, "Combo5", 3720, 495, 1680, 315);
   combo5_->setStyle(ComboBox::Style::ListOnly);
-  combo4_ = Make<ComboBox>(frame2_, "Combo4", 3780, 885, 1500, 315);
+  combo4_ = Make<ComboBox>(frame2_, "Combo4", 3720, 885, 1680, 315);
   combo4_->setStyle(ComboBox::Style::ListOnly);
   const struct {
     const char *label, *caption, *feed, *dosed;
@@ -162,7 +165,7 @@ void RawWater::buildControls() {
   close->setCaption("Close");
 
   // ---- Ionic balance
-  frame5_ = Make<Frame>(this, "Frame5", 7200, 3300, 2880, 1500);
+  frame5_ = Make<Frame>(this, "Frame5", 7200, 3300, kRightX + kRightW - 7200, 1500);
   frame5_->setCaption("Ionic Balance");
   label26_ = MakeLabel(frame5_, "Label26", "The following will be added to balance the analysis",
                        120, 240, 2640, 480, Qt::AlignLeft | Qt::AlignTop);
@@ -178,7 +181,7 @@ void RawWater::buildControls() {
   combo3_->hide();
 
   // ---- Scaling of the raw water
-  frame4_ = Make<Frame>(this, "Frame4", kRightX, 4920, 5400, 2040);
+  frame4_ = Make<Frame>(this, "Frame4", kRightX, 4920, kRightW, 2040);
   frame4_->setCaption("Scaling");
   const struct {
     const char *label, *caption, *value;

@@ -7,6 +7,7 @@
 #include "entry/feed_water.h"
 #include "platform/controls.h"
 #include "platform/msgbox.h"
+#include "platform/qtext.h"
 #include "platform/units.h"
 
 namespace scl::ui {
@@ -17,7 +18,6 @@ constexpr quint32 kDarkBlue = 0x00800000;  // cations
 constexpr quint32 kRed = 0x000000FF;       // anions
 constexpr quint32 kGreen = 0x00008000;     // the pH entry
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 void Show(const Refusal& m) { MsgBox(Q(m.text), MsgStyle::ExclamationOk, Q(m.title)); }
 

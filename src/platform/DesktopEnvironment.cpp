@@ -8,11 +8,12 @@
 #include <QStandardPaths>
 #include <QStringList>
 
+#include "platform/qtext.h"
+
 namespace scl {
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 bool WriteText(const QString& path, const QString& text) {
   QSaveFile f(path);

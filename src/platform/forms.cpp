@@ -367,7 +367,7 @@ bool Forms::closeNow(Form* f, bool ask) {
     mdi_ = nullptr;
   }
   QWidget* outer = f->outerWindow();
-  outer->hide();
+  hideQuietly(outer, !wasActive);
   outer->deleteLater();
   if (wasActive) activateNext(f);
   leave();
@@ -379,7 +379,7 @@ void Forms::hideNow(Form* f) {
   enter();
   const bool wasActive = active_ == f;
   if (focusControl_ && FormOf(focusControl_) == f) focusControl_ = nullptr;
-  f->outerWindow()->hide();
+  hideQuietly(f->outerWindow(), !wasActive);
   if (wasActive) {
     active_ = nullptr;
     activateNext(f);
@@ -425,8 +425,21 @@ void Forms::resetForTests() {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+void Forms::hideQuietly(QWidget* outer, bool quiet) {
+  // Hiding the window that holds the focus makes Qt move the focus to some
+  // other control of the frame (and the client area activate another child).
+  // When the window hidden is not the active one, that is no choice of the
+  // user's: it must not take the activation from the window that is active,
+  // such as the print window opened over the projection, which hides as it
+  // loses activation.
+  const bool was = quietFocus_;
+  quietFocus_ = was || quiet;
+  outer->hide();
+  quietFocus_ = was;
+}
+
 void Forms::onFocusChanged(QWidget*, QWidget* now) {
-  if (!now || rewriting_) return;
+  if (!now || rewriting_ || quietFocus_) return;
   Form* nf = FormOf(now);
   if (!nf || nf->unloading_) return;  // a message box, a dialog: no activation change
   QWidget* ctl = FocusControlFor(now, nf);
@@ -480,6 +493,9 @@ bool Forms::eventFilter(QObject* obj, QEvent* e) {
     Form* f = FormOf(w);
     if (!f || !f->keyPreview_) return false;
     auto* ke = static_cast<QKeyEvent*>(e);
+    // Tab moves the focus before any window sees it as a character: a key
+    // preview that refuses what is not a digit must not trap the user in a box.
+    if (ke->key() == Qt::Key_Tab || ke->key() == Qt::Key_Backtab) return false;
     const QString text = ke->text();
     if (text.isEmpty()) return false;
     int ascii = text.at(0).unicode();

@@ -235,6 +235,7 @@ class Forms : public QObject {
   Form* showNow(const QString& name);
   bool closeNow(Form* f, bool ask);
   void hideNow(Form* f);
+  void hideQuietly(QWidget* outer, bool quiet);
   void activate(Form* f);
   void activateNext(Form* leaving);
   void onFocusChanged(QWidget* old, QWidget* now);
@@ -258,6 +259,7 @@ class Forms : public QObject {
   bool ended_ = false;
   std::function<void()> onEnd_;
   bool rewriting_ = false;
+  bool quietFocus_ = false;
 };
 
 // Finds the form that holds a widget (nullptr for message boxes, dialogs).

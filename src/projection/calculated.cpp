@@ -6,6 +6,7 @@
 #include "core/state.h"
 #include "core/tables.h"
 #include "platform/controls.h"
+#include "platform/qtext.h"
 #include "platform/system.h"
 #include "platform/units.h"
 #include "projection/projection_display.h"
@@ -16,7 +17,6 @@ using namespace ui;
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 QString Fmt(double x, const char* pattern) { return Q(FormatNumber(x, pattern)); }
 
 constexpr quint32 kRed = 0x000000FF;

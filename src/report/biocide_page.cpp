@@ -1,13 +1,10 @@
 #include "report/biocide_page.h"
 
 #include "dosing/biocide.h"
+#include "platform/qtext.h"
 #include "report/dosing_pump_block.h"
 
 namespace scl::report {
-
-namespace {
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-}  // namespace
 
 void PrintBiocideSection(PageContext& c) {
   const BiocideSectionText t = BiocideSectionTexts(c.st);

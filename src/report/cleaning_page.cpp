@@ -3,12 +3,12 @@
 #include <optional>
 
 #include "cleaning/cleaning_report.h"
+#include "platform/qtext.h"
 
 namespace scl::report {
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 const QString kCR(QChar(13));
 

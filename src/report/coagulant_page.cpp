@@ -1,13 +1,13 @@
 #include "report/coagulant_page.h"
 
 #include "dosing/coagulant.h"
+#include "platform/qtext.h"
 #include "report/dosing_pump_block.h"
 
 namespace scl::report {
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 const QString kCR(QChar(13));
 

@@ -1,13 +1,10 @@
 #include "report/dechlor_page.h"
 
 #include "dosing/dechlor.h"
+#include "platform/qtext.h"
 #include "report/dosing_pump_block.h"
 
 namespace scl::report {
-
-namespace {
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-}  // namespace
 
 void PrintDechlorinationSection(PageContext& c) {
   const DechlorSectionText t = DechlorSectionTexts(c.st);

@@ -1,5 +1,6 @@
 #include "report/graph_page.h"
 
+#include "platform/qtext.h"
 #include "report/graph_model.h"
 
 namespace scl::report {
@@ -8,7 +9,6 @@ namespace {
 
 const QString kCR(QChar(13));
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 void Rectangle(DocComposer& d, double x1, double y1, double x2, double y2, int fill) {
   d.SetFigureX1(x1);

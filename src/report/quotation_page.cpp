@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "core/profile.h"
+#include "platform/qtext.h"
 #include "platform/system.h"
 #include "report/summary_model.h"
 
@@ -18,7 +19,6 @@ std::optional<std::string> ProfileBytes() {
   return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
 }
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
 

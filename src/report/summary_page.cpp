@@ -1,12 +1,12 @@
 #include "report/summary_page.h"
 
+#include "platform/qtext.h"
 #include "report/summary_model.h"
 
 namespace scl::report {
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 const QString kCR(QChar(13));
 
 // A boxed block: bold title, an empty line, the text, two line ends, the box.

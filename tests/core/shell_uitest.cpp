@@ -7,8 +7,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMdiArea>
 #include <QMenuBar>
 #include <QPrinter>
+#include <QScrollBar>
 #include <QTest>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -512,6 +514,20 @@ TEST_F(Shell, PlacesSizesAndFontsAsDesigned) {
   EXPECT_EQ(frame()->findChild<QWidget*>("Toolbar")->height(), Px(372));
   for (const char* b : {"Command2", "Command1", "Command7", "Command5", "Command3", "Command6", "Command4"})
     EXPECT_EQ(frame()->findChild<QToolButton*>(b)->size(), QSize(Px(360), Px(360))) << b;
+
+  // At its designed size, worked out while the menu bar is still empty (as
+  // the frame's load step finds it), the frame shows the main window whole
+  // below the menu bar with the main window's menus: no scroll bars.
+  const QList<QAction*> menus = frame()->menuBar()->actions();
+  frame()->menuBar()->clear();
+  const QSize designed = frame()->designedSize();
+  frame()->menuBar()->addActions(menus);
+  frame()->resize(designed);
+  QApplication::processEvents();
+  QMdiArea* area = frame()->area();
+  EXPECT_FALSE(area->verticalScrollBar()->isVisible());
+  EXPECT_FALSE(area->horizontalScrollBar()->isVisible());
+  EXPECT_TRUE(area->viewport()->rect().contains(main()->outerWindow()->geometry()));
 
   // The preferences window's labels stand level with their boxes.
   Forms::show("Preferences");

@@ -228,6 +228,19 @@ TEST_F(ChemDoseSummTest, MetricCaptions) {
   for (int i = 0; i < 4; ++i) EXPECT_EQ(text(ArrayName("Label71", i)), "l/hour");
 }
 
+TEST_F(ChemDoseSummTest, FrameCaptionsByName) {
+  show();
+  const std::pair<const char*, const char*> captions[] = {
+      {"Label35", "Tank Concentration"}, {"Label41", "Tank Capacity"}, {"Label42", "Days"},
+      {"Label44", "1"},  {"Label45", "7"},  {"Label46", "30"},
+      {"Label64", "Tank Concentration"}, {"Label58", "Tank Capacity"}, {"Label57", "Days"},
+      {"Label55", "1"},  {"Label54", "7"},  {"Label53", "30"},
+      {"Label17", "Chemical"}, {"Label18", "Product"}, {"Label19", "Dose Rate"}, {"Label6", "Conc."},
+      {"Label20", "Pump Rate"}, {"Label75", "One Pump"}, {"Label74", "All Pumps"}, {"Label114", "One Pump"},
+      {"Label115", "All Pumps"}};
+  for (const auto& [name, caption] : captions) EXPECT_EQ(text(name), caption) << name;
+}
+
 TEST_F(ChemDoseSummTest, Dechlorination) {
   ProjectState& s = State();
   s.DechlorProduct = 1;
@@ -481,6 +494,19 @@ TEST_F(ChemDoseSummTest, PumpCountsRunToTwiceTheTrainsAndAreStoredByTheCloseButt
   EXPECT_EQ(State().PumpCount[PumpAntiscalant], 4);
   EXPECT_EQ(State().PumpCount[PumpCoagulant], 2);
   EXPECT_EQ(State().PumpCount[PumpBiocide], 1);
+}
+
+TEST_F(ChemDoseSummTest, PumpCountsStayWithinWhatTheDesignHolds) {
+  // The plant window takes up to 32767 trains; twice that many pumps would
+  // not fit the stored count.
+  State().TrainCount = 20000;
+  show();
+  auto* pumps = get<VScroll>("VScroll2");
+  EXPECT_EQ(pumps->min(), 32767);
+  pumps->setValue(40000);
+  get<PictureButton>("Command1")->click();
+  Forms::runQueue();
+  EXPECT_EQ(State().PumpCount[PumpAntiscalant], 32767);
 }
 
 TEST_F(ChemDoseSummTest, OutOfRangeDesignStillOpens) {

@@ -185,6 +185,27 @@ TEST_F(RawWaterWindow, EntryTable) {
   QTest::keyClicks(box(1, K), "abc");
   EXPECT_EQ(box(1, K)->text(), "0.00");
 
+  // Tab and Shift+Tab move on and back as in any window, storing the box
+  // left (the entry filter refuses them as characters only); from the feed
+  // pH Tab reaches the pH correction.
+  box(1, K)->selectAll();
+  QTest::keyClicks(box(1, K), "4");
+  QTest::keyClick(box(1, K), Qt::Key_Tab);
+  Forms::runQueue();
+  EXPECT_TRUE(box(1, Ca)->hasFocus());
+  EXPECT_DOUBLE_EQ(State().RawAnalysis[K].num(), 4);
+  QTest::keyClick(box(1, Ca), Qt::Key_Backtab, Qt::ShiftModifier);
+  Forms::runQueue();
+  EXPECT_TRUE(box(1, K)->hasFocus());
+  TextBox* ph = get<TextBox>("Text37");
+  ph->setFocus(Qt::MouseFocusReason);
+  ph->selectAll();
+  QTest::keyClicks(ph, "7.2");
+  QTest::keyClick(ph, Qt::Key_Tab);
+  Forms::runQueue();
+  EXPECT_TRUE(get<ComboBox>("Combo5")->hasFocus());
+  EXPECT_DOUBLE_EQ(State().FeedPh.num(), 7.2);
+
   // As CaCO3 and meq/l.
   typeAndLeave(box(2, Ca), "250");
   EXPECT_NEAR(State().RawAnalysis[Ca].num(), 100.2, 1e-9);

@@ -242,6 +242,28 @@ TEST_F(FormsTest, TopLevelWindowTakesPartInTheSameActivation) {
   EXPECT_EQ(Forms::find("Print"), nullptr);
 }
 
+TEST_F(FormsTest, TopLevelWindowStaysActiveWhileTheChildBelowHidesOrCloses) {
+  // The projection hides and the analysis closes when they lose activation;
+  // the focus Qt moves off them as they go is no switch of the user's.
+  g_behaviour["Print"].closeOnDeactivate = true;
+  for (auto leaving : {&Behaviour::hideOnDeactivate, &Behaviour::closeOnDeactivate}) {
+    g_behaviour["B"] = Behaviour();
+    g_behaviour["B"].*leaving = true;
+    Form* b = Forms::show("B");
+    // A second control, for Qt to move the focus to as the window goes.
+    if (!b->findChild<TextBox*>("Text2")) Make<TextBox>(b, "Text2", 120, 600, 1500, 330)->show();
+    SetFocus(text("B"));
+    g_log.clear();
+    Form* p = Forms::show("Print");
+    Forms::runQueue();
+    EXPECT_EQ(Forms::find("Print"), p) << g_log.join(", ").toStdString();
+    EXPECT_EQ(Forms::active(), p);
+    EXPECT_FALSE(g_log.contains("Print.deactivate")) << g_log.join(", ").toStdString();
+    Forms::close("Print");
+    EXPECT_EQ(Forms::active()->formName(), "Main");
+  }
+}
+
 TEST(MessageBoxScript, AnswersInOrderAndRecordsTextsAndTitles) {
   MessageBoxScript script({MsgAnswer::Yes});
   EXPECT_EQ(MsgBox("Really?", MsgStyle::YesNo, "Exit ?"), MsgAnswer::Yes);

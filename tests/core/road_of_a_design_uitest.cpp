@@ -1,0 +1,467 @@
+// The road of one design, driven through the frame and the main window as a
+// user drives it: the toolbar's new projection, the plant data, the analysis
+// typed key by key, the projection with a recovery step and another product,
+// the print window's preview and PDF, Save As, a new projection, and the
+// saved project opened again through the File menu, giving the same figures.
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <map>
+
+#include "core/form_list.h"
+#include "core/main_scl.h"
+#include "core/mdi_main.h"
+#include "core/numtext.h"
+#include "core/splash.h"
+#include "core/startup.h"
+#include "core/state.h"
+#include "core/tables.h"
+#include "platform/commondialog.h"
+#include "platform/controls.h"
+#include "platform/forms.h"
+#include "platform/msgbox.h"
+#include "platform/system.h"
+#include "projection/projection_display.h"
+#include "report/newprint.h"
+#include "support/qt_print.h"
+
+using namespace scl;
+using namespace scl::ui;
+
+namespace {
+
+// A desktop of the test's own: settings in memory, the data folder in a
+// temporary folder, no command line.
+class RoadDesktop : public StartupEnvironment {
+ public:
+  std::map<std::string, std::string> settings;
+  std::string folder;
+  std::optional<std::string> getSetting(const std::string& a, const std::string& s,
+                                        const std::string& k) override {
+    auto it = settings.find(a + "/" + s + "/" + k);
+    if (it == settings.end()) return std::nullopt;
+    return it->second;
+  }
+  void setSetting(const std::string& a, const std::string& s, const std::string& k,
+                  const std::string& v) override {
+    settings[a + "/" + s + "/" + k] = v;
+  }
+  bool writeFileAssociation() override { return true; }
+  std::string dataFolder() override { return folder; }
+  std::string commandLine() override { return {}; }
+};
+
+QString RunTool(const QString& program, const QStringList& args) {
+  QProcess p;
+  p.start(program, args);
+  p.waitForFinished(60000);
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// What the projection window shows of the design.
+struct Figures {
+  QString recovery, product, dose, pumpRate, feedFlow, flowUnit;
+  bool operator==(const Figures&) const = default;
+};
+void PrintTo(const Figures& f, std::ostream* os) {
+  *os << "{" << f.recovery.toStdString() << " % " << f.product.toStdString() << " "
+      << f.dose.toStdString() << " ppm, " << f.pumpRate.toStdString() << " l/hour, "
+      << f.feedFlow.toStdString() << " " << f.flowUnit.toStdString() << "}";
+}
+
+// What of a window the user cannot read or reach: texts cut off by their
+// control's edge, and controls standing outside their window or frame.
+QStringList Glitches(QWidget* root) {
+  QStringList out;
+  auto cut = [&out](const QWidget* w, const QString& text, int needs, int has) {
+    out << QString("%1 cuts \"%2\" (needs %3 px, has %4)").arg(w->objectName(), text).arg(needs).arg(has);
+  };
+  for (QWidget* w : root->findChildren<QWidget*>()) {
+    if (!w->isVisibleTo(root) || w->objectName().isEmpty()) continue;
+    const QFontMetrics fm(w->font());
+    QWidget* parent = w->parentWidget();
+    // Background pictures and rules across a window are cut by it on purpose.
+    if (!qobject_cast<Image*>(w) && !qobject_cast<LineShape*>(w) &&
+        !qobject_cast<QAbstractScrollArea*>(parent) && !w->size().isEmpty() &&
+        !parent->rect().contains(w->geometry()))
+      out << w->objectName() + " lies outside " + parent->objectName();
+    if (auto* l = qobject_cast<QLabel*>(w); l && !qobject_cast<Image*>(w) && !l->text().isEmpty()) {
+      const QRect r = l->contentsRect();
+      const int flags = int(l->alignment()) | (l->wordWrap() ? Qt::TextWordWrap : 0);
+      const QRect need = fm.boundingRect(QRect(0, 0, r.width(), 100000), flags, l->text());
+      if (need.width() > r.width()) cut(w, l->text(), need.width(), r.width());
+      else if (need.height() > r.height()) cut(w, l->text(), need.height(), r.height());
+    } else if (auto* c = qobject_cast<QComboBox*>(w); c && !c->currentText().isEmpty()) {
+      QStyleOptionComboBox opt;
+      opt.initFrom(c);
+      opt.editable = c->isEditable();
+      const QRect field = c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c);
+      if (fm.horizontalAdvance(c->currentText()) > field.width())
+        cut(w, c->currentText(), fm.horizontalAdvance(c->currentText()), field.width());
+    } else if (auto* e = qobject_cast<QLineEdit*>(w); e && !qobject_cast<QComboBox*>(parent)) {
+      const int has = e->contentsRect().marginsRemoved(e->textMargins()).width() - 4;
+      if (fm.horizontalAdvance(e->text()) > has) cut(w, e->text(), fm.horizontalAdvance(e->text()), has);
+    } else if (auto* b = qobject_cast<QAbstractButton*>(w); b && !b->text().isEmpty()) {
+      auto* picture = qobject_cast<PictureButton*>(w);
+      if (!(picture && picture->hasPicture()) && b->sizeHint().width() > b->width() &&
+          fm.horizontalAdvance(b->text()) + 8 > b->width())
+        cut(w, b->text(), b->sizeHint().width(), b->width());
+    } else if (auto* g = qobject_cast<QGroupBox*>(w); g && !g->title().isEmpty()) {
+      if (fm.horizontalAdvance(g->title()) + 16 > g->width())
+        cut(w, g->title(), fm.horizontalAdvance(g->title()) + 16, g->width());
+    }
+  }
+  return out;
+}
+
+class RoadOfADesign : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    oldHome_ = qgetenv("HOME");
+    qputenv("HOME", home_.path().toLocal8Bit());
+    RegisterForms();
+    desktop_.folder = DataFolder().toStdString();
+    frmSplash::SetEnvironment(&desktop_);
+    State() = ProjectState();
+  }
+  void TearDown() override {
+    Forms::resetForTests();
+    frmSplash::SetEnvironment(nullptr);
+    qputenv("HOME", oldHome_);
+  }
+
+  MDImain* frame() { return Forms::find<MDImain>("MDImain"); }
+  MainScl* main() { return Forms::find<MainScl>("MainScl"); }
+  template <class T = QWidget>
+  T* control(const char* form, const QString& name) {
+    Form* f = Forms::find(form);
+    EXPECT_NE(f, nullptr) << form;
+    if (!f) return nullptr;
+    T* c = f->findChild<T*>(name);
+    EXPECT_NE(c, nullptr) << form << " " << name.toStdString();
+    return c;
+  }
+  static QWidget* focused() { return QApplication::focusWidget(); }
+  static QString focusedName() { return focused() ? focused()->objectName() : QString("(none)"); }
+  // Each step ends when the program is idle again.
+  static void settle() {
+    Forms::runQueue();
+    QApplication::processEvents();
+  }
+  void click(QWidget* w) {
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->isVisible()) << w->objectName().toStdString();
+    ASSERT_TRUE(w->isEnabled()) << w->objectName().toStdString();
+    QTest::mouseClick(w, Qt::LeftButton);
+    settle();
+  }
+  // Types into the box that has the focus, as the keyboard does.
+  void type(const QString& keys) {
+    ASSERT_NE(focused(), nullptr);
+    QTest::keyClicks(focused(), keys);
+  }
+  void key(Qt::Key k) {
+    ASSERT_NE(focused(), nullptr);
+    QTest::keyClick(focused(), k);
+    settle();
+  }
+  void tab() { key(Qt::Key_Tab); }
+  // Tabs until the named control has the focus (at most `limit` steps): the
+  // tab order takes the user there.
+  void tabTo(const QString& name, int limit = 60) {
+    for (int i = 0; i < limit && focusedName() != name; ++i) tab();
+    ASSERT_EQ(focusedName(), name);
+  }
+  // Opens a menu of the frame's menu bar with the mouse and clicks an item
+  // (an empty item: the bar's title is a command of its own).
+  void menu(const QString& title, const QString& item) {
+    QMenuBar* bar = frame()->menuBar();
+    QAction* top = nullptr;
+    for (QAction* a : bar->actions())
+      if (a->text() == title) top = a;
+    ASSERT_NE(top, nullptr) << title.toStdString();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(top).center());
+    if (item.isEmpty()) {  // a command of the bar itself
+      settle();
+      return;
+    }
+    QMenu* m = top->menu();
+    ASSERT_NE(m, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([m] { return m->isVisible(); }, 2000)) << title.toStdString();
+    QAction* target = nullptr;
+    for (QAction* a : m->actions())
+      if (a->text() == item) target = a;
+    ASSERT_NE(target, nullptr) << item.toStdString();
+    ASSERT_TRUE(target->isEnabled()) << item.toStdString();
+    QTest::mouseClick(m, Qt::LeftButton, {}, m->actionGeometry(target).center());
+    settle();
+  }
+  Figures figures() {
+    Figures f;
+    f.recovery = control<TextBox>("Calculated", "Text1")->text();
+    f.product = control<ComboBox>("Calculated", "Combo1")->text();
+    f.dose = control<Label>("Calculated", "Label18")->text();
+    f.pumpRate = control<Label>("Calculated", "Label13")->text();
+    f.feedFlow = control<Label>("Calculated", "Label8")->text();
+    f.flowUnit = control<Label>("Calculated", "Label11")->text();
+    return f;
+  }
+
+  RoadDesktop desktop_;
+  QTemporaryDir home_, files_;
+  QByteArray oldHome_;
+};
+
+TEST_F(RoadOfADesign, FromANewProjectionToTheSavedFileOpenedAgain) {
+  // No message box may stop the road: each one is recorded instead.
+  MessageBoxScript boxes;
+  // Start-up: the splash hands over on "Continue".
+  Forms::show("frmSplash");
+  settle();
+  click(control("frmSplash", "Command1"));
+  ASSERT_NE(frame(), nullptr);
+  ASSERT_NE(main(), nullptr);
+  QApplication::setActiveWindow(frame());
+  EXPECT_EQ(Forms::active(), main());
+  frame()->resize(1280, 1000);  // a desktop's screen, larger than the test screen
+
+  // ---- New projection from the toolbar: the plant window opens.
+  State().RawAnalysis[Ca] = 55;
+  State().PlantName = "Old plant";
+  click(frame()->findChild<QToolButton*>("Command2"));
+  Form* plant = Forms::find("PlantInfo");
+  ASSERT_NE(plant, nullptr);
+  EXPECT_EQ(Forms::active(), plant);
+  EXPECT_EQ(State().RawAnalysis[Ca].num(), 0);
+  EXPECT_EQ(control<TextBox>("PlantInfo", "PName")->text(), "Unknown");
+  // The title has the focus, selected: typing replaces it.
+  EXPECT_EQ(focusedName(), "PName");
+  type("Harbour Works");
+  tab();
+  EXPECT_EQ(focusedName(), "Text5");
+  QTest::keyClick(focused(), Qt::Key_A, Qt::ControlModifier);
+  type("Second stage");
+  tab();
+  EXPECT_EQ(focusedName(), "FRate");
+  type("120");
+  tabTo("Text1");
+  type("2");
+  tabTo("Combo1");
+  auto* membrane = control<ComboBox>("PlantInfo", "Combo1");
+  for (int i = 0; i < 9 && membrane->text() != "Standard Brackish PA"; ++i) key(Qt::Key_Down);
+  EXPECT_EQ(membrane->text(), "Standard Brackish PA");
+  tabTo("Designname");
+  type("A. Designer");
+  EXPECT_EQ(Glitches(plant), QStringList());
+  click(control("PlantInfo", "Command1"));
+  EXPECT_EQ(Forms::find("PlantInfo"), nullptr);
+  EXPECT_EQ(Forms::active(), main());
+  EXPECT_EQ(State().PlantName.text(), "Harbour Works");
+  EXPECT_EQ(State().PermeateFlow.num(), 120);
+  EXPECT_EQ(State().TrainCount, 2);
+  EXPECT_EQ(State().MembraneType.num(), 3);
+  EXPECT_EQ(frame()->caption(), "Orlena Scalora 3 - Harbour Works - 120.0m3/hour");
+
+  // ---- The analysis, from the main window's Antiscalant button.
+  click(control("MainScl", "Command4"));
+  Form* raw = Forms::find("RawWater");
+  ASSERT_NE(raw, nullptr);
+  EXPECT_EQ(Forms::active(), raw);
+  // The analysis goes down the mg/l column, Enter taking the next box.
+  EXPECT_EQ(focusedName(), "Text1_2");  // sodium, the first row
+  const std::pair<int, const char*> column[] = {
+      {Na, "67"},   {K, "5"},      {Ca, "100"}, {Mg, "20"},  {Fe, "0.05"}, {Mn, ""},
+      {Ba, "0.02"}, {Sr, "0.5"},   {Al, ""},    {Cl, "150"}, {SO4, "100"}, {HCO3, "200"},
+      {NO3, "5"},   {F, "0.2"},    {PO4, ""},   {SiO2, "12"}};
+  for (const auto& [ion, typed] : column) {
+    EXPECT_EQ(focusedName(), ArrayName("Text1", ion));
+    type(typed);
+    key(Qt::Key_Return);
+  }
+  for (const auto& [ion, typed] : column)
+    EXPECT_DOUBLE_EQ(State().RawAnalysis[ion].num(), QString(typed).toDouble()) << ion;
+  EXPECT_EQ(focusedName(), "Text37");  // the feed pH follows the column
+  type("7.6");
+  tabTo("Text7");
+  // The box keeps its text on entry: select it with the keyboard and type over it.
+  key(Qt::Key_End);
+  QTest::keyClick(focused(), Qt::Key_Home, Qt::ShiftModifier);
+  type("18");
+  tab();
+  EXPECT_DOUBLE_EQ(State().FeedPh.num(), 7.6);
+  EXPECT_DOUBLE_EQ(State().TemperatureC.num(), 18);
+  const QString tds = control<TextBox>("RawWater", "Text38")->text();
+  EXPECT_FALSE(tds.isEmpty());
+
+  // Every pH correction shows its lists whole.
+  auto* correction = control<ComboBox>("RawWater", "Combo5");
+  auto* acid = control<ComboBox>("RawWater", "Combo4");
+  for (int mode : {1, 2, 0}) {
+    correction->setListIndex(mode);
+    for (int a : {0, 1}) {
+      acid->setListIndex(a);
+      EXPECT_EQ(Glitches(raw), QStringList()) << mode << " " << a;
+    }
+  }
+  acid->setListIndex(0);
+
+  // ---- Calculate: the analysis window closes and the projection opens.
+  click(control("RawWater", "Command1"));
+  EXPECT_EQ(Forms::find("RawWater"), nullptr);
+  auto* calc = Forms::find("Calculated");
+  ASSERT_NE(calc, nullptr);
+  EXPECT_EQ(Forms::active(), calc);
+  EXPECT_EQ(State().ProjectionDone, 1);
+  const Figures first = figures();
+  EXPECT_EQ(Glitches(calc), QStringList());
+  click(control("Calculated", "Command4"));  // the water-analysis table
+  EXPECT_EQ(Glitches(calc), QStringList());
+  click(control("Calculated", "Command3"));
+  EXPECT_EQ(boxes.texts(), QStringList());
+  EXPECT_EQ(first.recovery, "75");
+  EXPECT_EQ(first.feedFlow, "160.00");  // 120 m3/hour of permeate at 75 %
+  EXPECT_EQ(first.flowUnit, "m3/hour");
+  // The dose is the chosen product's level at the design recovery, and the
+  // pump rate follows from it.
+  auto shownDose = [] {
+    const ProjectState& s = State();
+    const double level =
+        s.AntiscalantDose(RecoveryRow(s.Recovery.num()), static_cast<int>(s.AntiscalantProduct.num())).num();
+    return QString::fromStdString(MakeDoseTexts(level, s.Recovery.num(), 150).feedDose);
+  };
+  EXPECT_EQ(first.dose, shownDose());
+  EXPECT_GT(first.dose.toDouble(), 0);
+  EXPECT_GT(first.pumpRate.toDouble(), 0);
+
+  // Step the recovery up with the spin's arrow.
+  click(calc->findChild<VScroll*>("VScroll1")->findChild<QToolButton*>("up"));
+  EXPECT_EQ(State().Recovery.num(), 76);
+  const Figures stepped = figures();
+  EXPECT_EQ(stepped.recovery, "76");
+  EXPECT_EQ(stepped.feedFlow, "157.89");
+  EXPECT_EQ(stepped.dose, shownDose());
+
+  // Choose another product: open the list with the mouse, take the next
+  // product below with the arrow key and Enter.
+  auto* products = control<ComboBox>("Calculated", "Combo1");
+  click(products);
+  QAbstractItemView* list = products->view();
+  ASSERT_TRUE(QTest::qWaitFor([list] { return list->isVisible(); }, 2000));
+  QTest::keyClick(list, Qt::Key_Down);
+  QTest::keyClick(list, Qt::Key_Return);
+  settle();
+  EXPECT_FALSE(list->isVisible());
+  EXPECT_EQ(State().AntiscalantProduct.num(), 6);
+  const Figures chosen = figures();
+  EXPECT_EQ(chosen.product, QString::fromStdString(Tables().AntiscalantName[6]));
+  EXPECT_EQ(chosen.recovery, "76");
+  const double sg = Tables().AntiscalantSG[6];
+  EXPECT_EQ(chosen.pumpRate, QString::fromStdString(FormatNumber(
+                                 PumpRateLitresPerHour(chosen.dose.toDouble(), 157.89, 1, 100, sg), "0.000")));
+
+  // ---- The print window, from the toolbar: a maximised window of its own
+  // in front, the preview holding both projection pages.
+  click(frame()->findChild<QToolButton*>("Command5"));
+  auto* print = Forms::find<newprint>("newprint");
+  ASSERT_NE(print, nullptr);
+  EXPECT_EQ(Forms::active(), print);
+  EXPECT_TRUE(print->isVisible());
+  EXPECT_TRUE(print->isMaximized());
+  EXPECT_EQ(QApplication::activeWindow(), print);
+  EXPECT_EQ(Forms::find("Calculated"), calc);  // hidden, not closed
+  EXPECT_FALSE(calc->outerWindow()->isVisible());
+  // The projection page, and the scaling page after it (the sections' order).
+  int projectionPage = -1;
+  for (int i = 0; i < print->document().PageCount() && projectionPage < 0; ++i)
+    if (print->document().Pages()[i].lines().contains("Antiscalant Projection")) projectionPage = i;
+  ASSERT_GE(projectionPage, 0);
+  ASSERT_LT(projectionPage + 1, print->document().PageCount());
+  EXPECT_TRUE(print->document().Pages()[projectionPage + 1].lines().contains("Scaling Potential."));
+  EXPECT_TRUE(print->findChild<QWidget*>("VSPrinter2")->isVisible());
+
+  EXPECT_EQ(Glitches(print), QStringList());
+
+  // "Create Adobe PDF" through the save dialog, read back.
+  const QString pdf = files_.filePath("harbour.pdf");
+  {
+    FileDialogScript dialogs({pdf});
+    click(control("newprint", "Command2"));
+    ASSERT_EQ(dialogs.asked().size(), 1u);
+    EXPECT_TRUE(dialogs.asked()[0].save);
+  }
+  EXPECT_EQ(boxes.texts(), QStringList{"Projection written to " + pdf});
+  boxes.clear();
+  const QStringList pages = RunTool("pdftotext", {"-layout", pdf, "-"}).split(QChar(12), Qt::SkipEmptyParts);
+  ASSERT_EQ(pages.size(), print->document().PageCount());
+  const QString& projection = pages[projectionPage];
+  EXPECT_TRUE(projection.contains("Antiscalant Projection"));
+  EXPECT_TRUE(projection.contains("Harbour Works"));
+  EXPECT_TRUE(projection.contains(chosen.product));
+  EXPECT_TRUE(projection.contains(
+      QRegularExpression("Dosage:\\s+" + QRegularExpression::escape(chosen.dose) + "mg/l")))
+      << projection.toStdString();
+  EXPECT_TRUE(pages[projectionPage + 1].contains("Scaling Potential."));
+  EXPECT_EQ(Forms::find("newprint"), print);  // its own dialog does not close it
+
+  // "Cancel" closes it; the main window is the active one again.
+  click(control("newprint", "Command3"));
+  EXPECT_EQ(Forms::find("newprint"), nullptr);
+  EXPECT_EQ(Forms::active(), main());
+
+  EXPECT_EQ(Glitches(main()), QStringList());
+  // ---- Save As from the File menu.
+  const QString project = files_.filePath("harbour.scl");
+  {
+    FileDialogScript dialogs({project});
+    menu("&File", "S&ave As");
+    ASSERT_EQ(dialogs.asked().size(), 1u);
+  }
+  EXPECT_EQ(State().ProjectFileName.text(), project.toStdString());
+  EXPECT_EQ(State().ProjectSaved, 1);
+  EXPECT_TRUE(QFile::exists(project));
+  const QString caption = frame()->caption();
+  EXPECT_EQ(caption, "Orlena Scalora 3 - Harbour Works - 120.0m3/hour");
+
+  // ---- A new projection clears the header; its plant window is left by
+  // its title bar's close button.
+  click(frame()->findChild<QToolButton*>("Command2"));
+  plant = Forms::find("PlantInfo");
+  ASSERT_NE(plant, nullptr);
+  EXPECT_EQ(control<TextBox>("PlantInfo", "PName")->text(), "Unknown");
+  plant->outerWindow()->close();
+  settle();
+  EXPECT_EQ(Forms::find("PlantInfo"), nullptr);
+  EXPECT_EQ(Forms::active(), main());
+  EXPECT_EQ(frame()->caption(), "Orlena Scalora 3 - Unknown - 0.0m3/hour");
+  EXPECT_EQ(State().RawAnalysis[Ca].num(), 0);
+
+  // ---- The saved project, opened through the File menu.
+  {
+    FileDialogScript dialogs({project});
+    menu("&File", "&Open");
+    ASSERT_EQ(dialogs.asked().size(), 1u);
+  }
+  EXPECT_EQ(boxes.texts(), QStringList());
+  EXPECT_EQ(frame()->caption(), caption);
+  EXPECT_EQ(State().RawAnalysis[Ca].num(), 100);
+  menu("&Calculate", QString());
+  ASSERT_EQ(Forms::active(), Forms::find("Calculated"));
+  EXPECT_EQ(figures(), chosen);
+}
+
+}  // namespace
