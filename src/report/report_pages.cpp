@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "report/graph_page.h"
@@ -199,10 +200,16 @@ void PrintScalingPotential(PageContext& c) {
   CloseBlock(c, top);
 
   // The disclaimer stands at 0.87 of the page height below a body that ends
-  // above it, and otherwise right after the body, on a page of its own when
-  // there is no room left above the footer.
-  d.SetCursorY(std::max(kDisclaimerTop * d.PageHeight(), d.CursorY()));
+  // above it, and otherwise right after the body. Its lines stay together:
+  // when they do not fit above the footer they go to the next page, at the
+  // same height.
+  const double at = kDisclaimerTop * d.PageHeight();
+  d.SetCursorY(std::max(at, d.CursorY()));
   d.SetFontItalic(true);
+  const double lineWidth = d.PageWidth() - d.MarginLeft() - d.MarginRight();
+  const double lines =
+      std::ceil(d.MeasureTextWidth(QString(kDisclaimer1) + kDisclaimer2) / lineWidth);
+  if (d.EnsureRoom(lines * d.LineHeight())) d.SetCursorY(at);
   d.PrintText(kDisclaimer1);
   d.PrintText(kDisclaimer2);
 }

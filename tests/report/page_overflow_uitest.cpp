@@ -277,3 +277,29 @@ TEST(PageOverflow, LongCleaningSectionOnLetterPaper) {
   EXPECT_TRUE(all.contains("precleaned with a biocide"));
 }
 
+
+// On Letter paper the example's scaling-potential body ends below the place
+// of the disclaimer: the disclaimer follows the body, and its two lines stay
+// together on the page that has room for them.
+TEST(PageOverflow, DisclaimerFollowsTheBodyAndKeepsItsLinesTogether) {
+  for (const int words : {3, 20, 497}) {
+    SCOPED_TRACE(words);
+    ProjectState st = example::ExampleDesign(false);
+    st.PlantName = LongName(words).toStdString();
+    Report r;
+    Build(r, st, {Section::ScalingPotential}, true, words == 20 ? "overflow-disclaimer-letter" : nullptr);
+    ExpectFramedAndBoxed(r.doc);
+    std::vector<std::pair<int, const DocItem*>> lines;
+    double boxBottom = 0;
+    for (int p = 0; p < r.doc.PageCount(); ++p)
+      for (const DocItem& it : r.doc.Pages()[static_cast<size_t>(p)].items) {
+        if (FreeText(it)) lines.emplace_back(p, &it);
+        if (p == r.doc.PageCount() - 1 && it.kind == DocItem::Kind::Rect) boxBottom = it.y2;
+      }
+    ASSERT_GE(lines.size(), 2u);
+    for (const auto& [page, item] : lines) EXPECT_EQ(page, r.doc.PageCount() - 1);
+    EXPECT_TRUE(lines[0].second->text.startsWith("While every effort"));
+    EXPECT_GE(lines[0].second->y1, 0.87 * r.doc.PageHeight());
+    if (boxBottom > 0) EXPECT_GT(lines[0].second->y1, boxBottom);
+  }
+}
