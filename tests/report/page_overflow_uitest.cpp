@@ -9,10 +9,14 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include "core/form_list.h"
 #include "platform/system.h"
+#include "report/biocide_page.h"
+#include "report/cleaning_page.h"
+#include "report/coagulant_page.h"
+#include "report/dechlor_page.h"
 #include "report/example_design.h"
 #include "report/report_pages.h"
+#include "report/summary_page.h"
 
 using namespace scl;
 using namespace scl::report;
@@ -44,7 +48,22 @@ struct Report {
 // asked. With SCALORA_SCREENSHOTS set, keeps the PDF and a PNG of each page.
 void Build(Report& r, const ProjectState& st, std::initializer_list<Section> ticked,
            bool letter = false, const char* keepAs = nullptr) {
-  RegisterForms();  // every section's page operation
+  // Every section's page operation, for this build only: tests run in one
+  // process see the builder as they left it.
+  std::vector<PageOperation> before;
+  for (const auto& sec : ReportSections()) before.push_back(PageOperationFor(sec.section));
+  RegisterPageOperation(Section::Summary, PrintSummaryPage);
+  RegisterPageOperation(Section::Dechlorination, PrintDechlorinationSection);
+  RegisterPageOperation(Section::Coagulant, PrintCoagulantSection);
+  RegisterPageOperation(Section::Biocide, PrintBiocideSection);
+  RegisterPageOperation(Section::CleaningInstructions, PrintCleaningSelection);
+  struct Restore {
+    std::vector<PageOperation>& ops;
+    ~Restore() {
+      for (size_t i = 0; i < ops.size(); ++i)
+        RegisterPageOperation(ReportSections()[i].section, ops[i]);
+    }
+  } restore{before};
   ui::InitAssets();
   for (size_t i = 0; i < r.boxes.size(); ++i) r.boxes[i].ticked = false;
   for (Section s : ticked) r.boxes[BoxOf(s)].ticked = true;
@@ -104,7 +123,8 @@ void ExpectFramedAndBoxed(const DocComposer& d) {
       }
       const bool footer = it.kind == DocItem::Kind::Text && it.font.size == 6;
       const bool picture = it.kind == DocItem::Kind::Picture;
-      if (!footer && !picture) EXPECT_LE(r.bottom(), footerTop) << "into the footer: " << it.text.toStdString();
+      if (!footer && !picture)
+        EXPECT_LE(r.bottom(), footerTop) << "into the footer: " << it.text.toStdString();
     }
     EXPECT_TRUE(logo && background && title && date && version && contact)
         << "frame incomplete: logo " << logo << " background " << background << " title "
@@ -213,12 +233,14 @@ TEST(PageOverflow, LongPlantNamesOnEverySectionPage) {
       Section::CleaningInstructions};
   for (int words = 20; words <= 1000; words += 53) {
     for (const bool letter : {false, true}) {
-      SCOPED_TRACE(QString("%1 words on %2").arg(words).arg(letter ? "Letter" : "A4").toStdString());
+      const QString paper = letter ? "Letter" : "A4";
+      SCOPED_TRACE(QString("%1 words on %2").arg(words).arg(paper).toStdString());
       ProjectState st = EverySection(!letter);
       st.PlantName = LongName(words).toStdString();
       Report r;
       const QString keep = QString("overflow-name%1-%2").arg(words).arg(letter ? "letter" : "a4");
-      Build(r, st, sections, letter, words == 179 || words == 868 ? keep.toUtf8().constData() : nullptr);
+      const bool keepIt = words == 179 || words == 868;
+      Build(r, st, sections, letter, keepIt ? keep.toUtf8().constData() : nullptr);
       // Each section starts a page of its own; the composer starts the rest.
       int started = 0;
       for (int p = 0; p < r.doc.PageCount(); ++p) started += !r.doc.IsContinuationPage(p);
@@ -229,9 +251,10 @@ TEST(PageOverflow, LongPlantNamesOnEverySectionPage) {
       // section's last lines made it.
       const QString all = AllText(r.doc);
       EXPECT_EQ(all.count(QString("Plant%1 End").arg(words - 1)), 7);
-      for (const char* last : {"The raw water will be dechlorinated", "50.00ppm 100% H2SO4", "Calcium Phosphate",
-                               "While every effort", "Minimum Dose.", "Biocide Dosing",
-                               "for a full assessment of the clean."})
+      for (const char* last :
+           {"The raw water will be dechlorinated", "50.00ppm 100% H2SO4", "Calcium Phosphate",
+            "While every effort", "Minimum Dose.", "Biocide Dosing",
+            "for a full assessment of the clean."})
         EXPECT_TRUE(all.contains(last)) << last;
       EXPECT_EQ(all.count("Dosing Pump Design"), 3);
     }
@@ -287,7 +310,8 @@ TEST(PageOverflow, DisclaimerFollowsTheBodyAndKeepsItsLinesTogether) {
     ProjectState st = example::ExampleDesign(false);
     st.PlantName = LongName(words).toStdString();
     Report r;
-    Build(r, st, {Section::ScalingPotential}, true, words == 20 ? "overflow-disclaimer-letter" : nullptr);
+    Build(r, st, {Section::ScalingPotential}, true,
+          words == 20 ? "overflow-disclaimer-letter" : nullptr);
     ExpectFramedAndBoxed(r.doc);
     std::vector<std::pair<int, const DocItem*>> lines;
     double boxBottom = 0;
