@@ -108,7 +108,9 @@ void ExpectFramedAndBoxed(const DocComposer& d) {
     std::vector<bool> free;
     for (const DocItem& it : items) {
       const QRectF r = Rect(it);
-      EXPECT_TRUE(QRectF(0, 0, PW, PH).contains(r)) << "off the paper: " << it.text.toStdString();
+      // By its edges: a line or an empty bar has no area for QRectF::contains.
+      EXPECT_TRUE(r.left() >= 0 && r.top() >= 0 && r.right() <= PW && r.bottom() <= PH)
+          << "off the paper: " << it.text.toStdString();
       logo |= it.picture == ":/assets/logo.svg";
       background |= it.picture == ":/assets/background.svg";
       title |= it.text == "Orlena Scalora" && it.font.size == 32;
@@ -123,8 +125,9 @@ void ExpectFramedAndBoxed(const DocComposer& d) {
       }
       const bool footer = it.kind == DocItem::Kind::Text && it.font.size == 6;
       const bool picture = it.kind == DocItem::Kind::Picture;
-      if (!footer && !picture)
+      if (!footer && !picture) {
         EXPECT_LE(r.bottom(), footerTop) << "into the footer: " << it.text.toStdString();
+      }
     }
     EXPECT_TRUE(logo && background && title && date && version && contact)
         << "frame incomplete: logo " << logo << " background " << background << " title "
@@ -245,7 +248,9 @@ TEST(PageOverflow, LongPlantNamesOnEverySectionPage) {
       int started = 0;
       for (int p = 0; p < r.doc.PageCount(); ++p) started += !r.doc.IsContinuationPage(p);
       EXPECT_EQ(started, 7);
-      if (words >= 179) EXPECT_GT(r.doc.PageCount(), 7);
+      if (words >= 179) {
+        EXPECT_GT(r.doc.PageCount(), 7);
+      }
       ExpectFramedAndBoxed(r.doc);
       // Nothing is lost: every section's page has the whole name, and each
       // section's last lines made it.
@@ -324,6 +329,44 @@ TEST(PageOverflow, DisclaimerFollowsTheBodyAndKeepsItsLinesTogether) {
     for (const auto& [page, item] : lines) EXPECT_EQ(page, r.doc.PageCount() - 1);
     EXPECT_TRUE(lines[0].second->text.startsWith("While every effort"));
     EXPECT_GE(lines[0].second->y1, 0.87 * r.doc.PageHeight());
-    if (boxBottom > 0) EXPECT_GT(lines[0].second->y1, boxBottom);
+    if (boxBottom > 0) {
+      EXPECT_GT(lines[0].second->y1, boxBottom);
+    }
+  }
+}
+
+// The chart cannot be split: after a project block long enough to leave no
+// room under it, the whole chart and its two boxes stand on the next, framed
+// page.
+TEST(PageOverflow, GraphPageKeepsItsChartWhole) {
+  for (const bool letter : {false, true}) {
+    SCOPED_TRACE(letter ? "Letter" : "A4");
+    ProjectState st = EverySection(!letter);
+    st.PlantName = LongName(300).toStdString();
+    Report r;
+    Build(r, st, {Section::ProjectionGraph}, letter);
+    ASSERT_GE(r.doc.PageCount(), 2);
+    // (The chart's title touches its plot frame by design, so the page is
+    // checked here for what overflowing could break: frame, paper, footer.)
+    int title = -1, axis = -1, acid = -1;
+    for (int p = 0; p < r.doc.PageCount(); ++p) {
+      bool logo = false;
+      for (const DocItem& it : r.doc.Pages()[p].items) {
+        const QRectF b = Rect(it);
+        logo |= it.picture == ":/assets/logo.svg";
+        EXPECT_TRUE(b.left() >= 0 && b.top() >= 0 && b.right() <= r.doc.PageWidth() &&
+                    b.bottom() <= r.doc.PageHeight());
+        if (it.kind == DocItem::Kind::Text && it.font.size > 6) {
+          EXPECT_LE(b.bottom(), 0.92 * r.doc.PageHeight()) << it.text.toStdString();
+        }
+        if (it.text == "Saturation Indicies") title = p;
+        if (it.text == "120%") axis = p;
+        if (it.text == "Acid Dosing") acid = p;
+      }
+      EXPECT_TRUE(logo) << "page " << p + 1 << " has no frame";
+    }
+    EXPECT_GE(title, 1);
+    EXPECT_EQ(axis, title);
+    EXPECT_EQ(acid, title);
   }
 }
