@@ -123,8 +123,12 @@ struct Decimal {
 Decimal ToDecimal15(double x) {
   Decimal d;
   if (x == 0.0 || !std::isfinite(x)) return d;
+  // The same digits as printf's "%.14e" (both round the binary value
+  // correctly), without its locale and format parsing: this runs for every
+  // number of every file and display.
   char buf[40];
-  std::snprintf(buf, sizeof buf, "%.14e", x);
+  const auto end = std::to_chars(buf, buf + sizeof buf - 1, x, std::chars_format::scientific, 14).ptr;
+  *end = '\0';
   const char* p = buf;
   if (*p == '-') {
     d.negative = true;

@@ -167,9 +167,19 @@ void DocComposer::SetMarginBottom(double twips) {
   marginBottom_ = std::clamp(twips, 0.0, pageH_ / 2);
 }
 
+void DocComposer::addPage(bool continued) {
+  pages_.emplace_back();
+  PageFlow f;
+  f.continued = continued;
+  f.bodyTop = marginTop_;
+  flow_.push_back(f);
+}
+
 void DocComposer::StartDocument() {
   pages_.clear();
-  pages_.emplace_back();
+  flow_.clear();
+  marks_.clear();
+  addPage(false);
   open_ = true;
   curX_ = marginLeft_;
   curY_ = marginTop_;
@@ -177,7 +187,9 @@ void DocComposer::StartDocument() {
 }
 
 void DocComposer::NewPage() {
-  pages_.emplace_back();
+  // No block runs on from an earlier page on to a page started here.
+  marks_.clear();
+  addPage(false);
   curX_ = marginLeft_;
   curY_ = marginTop_;
   lineH_ = 0;
@@ -187,6 +199,8 @@ void DocComposer::EndDocument() { open_ = false; }
 
 void DocComposer::ClearDocument() {
   pages_.clear();
+  flow_.clear();
+  marks_.clear();
   open_ = false;
   curX_ = marginLeft_;
   curY_ = marginTop_;
@@ -194,7 +208,7 @@ void DocComposer::ClearDocument() {
 }
 
 void DocComposer::ensurePage() {
-  if (pages_.empty()) pages_.emplace_back();
+  if (pages_.empty()) addPage(false);
 }
 
 DocPage& DocComposer::page() {
@@ -202,9 +216,29 @@ DocPage& DocComposer::page() {
   return pages_.back();
 }
 
+double DocComposer::CursorY() const {
+  // The frame drawn at a page break sets the cursor where it likes; only
+  // the body's positions are block tops.
+  if (!pages_.empty() && !inPageStartHook_) {
+    const PositionMark m{curY_, PageCount() - 1, pages_.back().items.size()};
+    if (marks_.empty() || marks_.back().y != m.y || marks_.back().page != m.page ||
+        marks_.back().items != m.items)
+      marks_.push_back(m);
+  }
+  return curY_;
+}
+
 void DocComposer::SetCursorY(double y) {
   curY_ = y;
   lineH_ = 0;
+  CursorY();  // remembered like a position read
+}
+
+double DocComposer::BodyTop() const { return flow_.empty() ? marginTop_ : flow_.back().bodyTop; }
+
+bool DocComposer::IsContinuationPage(int index) const {
+  return index >= 0 && index < static_cast<int>(flow_.size()) &&
+         flow_[static_cast<size_t>(index)].continued;
 }
 
 double DocComposer::measure(const DocFont& f, const QString& s) const {
@@ -212,6 +246,28 @@ double DocComposer::measure(const DocFont& f, const QString& s) const {
 }
 double DocComposer::fontAscent(const DocFont& f) const { return Metrics(f).ascent(); }
 double DocComposer::fontLineHeight(const DocFont& f) const { return Metrics(f).lineSpacing(); }
+// Whether `s` fits in `avail`. A text of many lines is known not to from its
+// first few hundred characters, without measuring all of it.
+bool DocComposer::fits(const DocFont& f, const QString& s, double avail) const {
+  constexpr int kProbe = 256;
+  if (s.size() > kProbe && measure(f, s.left(kProbe)) > avail) return false;
+  return measure(f, s) <= avail;
+}
+
+// The longest part of `s` that ends before a blank and fits in `avail`: the
+// position of that blank, or -1. A part's width grows with its length, so
+// the blanks are tried from the start and the search stops at the first
+// part too wide; a long text is measured only as far as one line reaches.
+int DocComposer::fittingCut(const DocFont& f, const QString& s, double avail) const {
+  int cut = -1;
+  for (int i = 1; i < s.size(); ++i) {
+    if (s[i] != QLatin1Char(' ')) continue;
+    if (measure(f, s.left(i)) > avail) break;
+    cut = i;
+  }
+  return cut;
+}
+
 double DocComposer::MeasureTextWidth(const QString& text) const { return measure(font_, text); }
 double DocComposer::LineHeight() const { return fontLineHeight(font_); }
 
@@ -223,13 +279,56 @@ void DocComposer::newLine() {
 
 // A line that would reach below the bottom margin goes to a new page; the
 // cursor keeps its place across the line (a break inside a line keeps x).
+// A line at the very top of the body goes where it is, however tall: a new
+// page would not give it more room.
 void DocComposer::breakPageIfNeeded(double height) {
-  const double bottom = pageH_ - marginBottom_;
-  if (curY_ + height > bottom && curY_ > marginTop_) {
-    const double x = curX_;
-    NewPage();
-    curX_ = x;
+  if (inPageStartHook_) return;
+  if (curY_ + height > bodyBottom() && curY_ > BodyTop()) continueOnNewPage();
+}
+
+bool DocComposer::EnsureRoom(double height) {
+  ensurePage();
+  const int pages = PageCount();
+  breakPageIfNeeded(height);
+  if (PageCount() == pages) return false;
+  curX_ = marginLeft_;  // the figure starts a line of its own
+  return true;
+}
+
+void DocComposer::continueOnNewPage() {
+  const double x = curX_;
+  ensurePage();
+  flow_.back().bodyBottom = bodyBottom();
+  addPage(true);
+  curX_ = marginLeft_;
+  curY_ = marginTop_;
+  lineH_ = 0;
+  if (pageStartHook_) {
+    // The text being laid out goes on with its own settings after the frame.
+    const DocFont font = font_;
+    const int alignment = alignment_;
+    const double fx1 = fx1_, fy1 = fy1_, fx2 = fx2_, fy2 = fy2_;
+    const int fill = fill_;
+    const QColor fillColor = fillColor_;
+    const PageStartHook hook = pageStartHook_;  // the hook may replace itself
+    struct Guard {
+      bool& flag;
+      ~Guard() { flag = false; }
+    } guard{inPageStartHook_};
+    inPageStartHook_ = true;
+    hook();
+    font_ = font;
+    alignment_ = alignment;
+    fx1_ = fx1;
+    fy1_ = fy1;
+    fx2_ = fx2;
+    fy2_ = fy2;
+    fill_ = fill;
+    fillColor_ = fillColor;
   }
+  flow_.back().bodyTop = curY_;
+  curX_ = x;
+  lineH_ = 0;
 }
 
 void DocComposer::placeRun(const QString& run) {
@@ -272,18 +371,11 @@ void DocComposer::PrintText(const QString& text) {
     QString rest = r.text;
     while (!rest.isEmpty()) {
       const double avail = right - curX_;
-      if (measure(font_, rest) <= avail) {
+      if (fits(font_, rest, avail)) {
         placeRun(rest);
         break;
       }
-      // The longest part that ends before a blank and fits.
-      int cut = -1;
-      for (int i = rest.size() - 1; i > 0; --i) {
-        if (rest[i] == QLatin1Char(' ') && measure(font_, rest.left(i)) <= avail) {
-          cut = i;
-          break;
-        }
-      }
+      int cut = fittingCut(font_, rest, avail);
       if (cut < 0 && curX_ > marginLeft_ + 0.5) {
         // Nothing fits after what the line already holds: next line.
         newLine();
@@ -321,12 +413,7 @@ void DocComposer::PrintParagraph(const QString& text) {
     QStringList lines;
     QString rest = para;
     while (measure(font_, rest) > width) {
-      int cut = -1;
-      for (int i = rest.size() - 1; i > 0; --i)
-        if (rest[i] == QLatin1Char(' ') && measure(font_, rest.left(i)) <= width) {
-          cut = i;
-          break;
-        }
+      int cut = fittingCut(font_, rest, width);
       if (cut < 0) {
         cut = 1;
         while (cut < rest.size() && measure(font_, rest.left(cut + 1)) <= width) ++cut;
@@ -353,17 +440,13 @@ void DocComposer::PrintParagraph(const QString& text) {
 void DocComposer::DrawFigure(int kind) {
   ensurePage();
   DocItem it;
-  // Nothing is drawn past the page: corners are kept on the paper. A box
-  // whose top lies below its bottom began on an earlier page (its text ran
-  // on to this one), so on this page it runs from the top margin.
-  double y1 = fy1_, y2 = fy2_;
-  if (kind == 2 && y1 > y2) y1 = marginTop_;
+  // Nothing is drawn past the page: corners are kept on the paper.
   auto cx = [&](double x) { return std::clamp(x, 0.0, pageW_); };
   auto cy = [&](double y) { return std::clamp(y, 0.0, pageH_); };
   it.x1 = cx(fx1_);
-  it.y1 = cy(y1);
+  it.y1 = cy(fy1_);
   it.x2 = cx(fx2_);
-  it.y2 = cy(y2);
+  it.y2 = cy(fy2_);
   if (kind == 1) {
     it.kind = DocItem::Kind::Line;
   } else if (kind == 2) {
@@ -374,6 +457,56 @@ void DocComposer::DrawFigure(int kind) {
     return;
   }
   page().items.push_back(std::move(it));
+}
+
+void DocComposer::pushRect(int pageIndex, double y1, double y2) {
+  DocItem it;
+  it.kind = DocItem::Kind::Rect;
+  it.x1 = std::clamp(fx1_, 0.0, pageW_);
+  it.x2 = std::clamp(fx2_, 0.0, pageW_);
+  it.y1 = std::clamp(y1, 0.0, pageH_);
+  it.y2 = std::clamp(y2, 0.0, pageH_);
+  it.fill = fill_;
+  it.fillColor = fillColor_;
+  pages_[static_cast<size_t>(pageIndex)].items.push_back(std::move(it));
+}
+
+void DocComposer::DrawBlockBox() {
+  ensurePage();
+  const int cur = PageCount() - 1;
+  // The run of pages the text flowed over: the current one and those before
+  // it that the composer started at a break.
+  int first = cur;
+  while (first > 0 && flow_[static_cast<size_t>(first)].continued) --first;
+  // The block began where its top was last read.
+  int start = cur;
+  size_t itemsAtTop = 0;
+  for (auto m = marks_.rbegin(); m != marks_.rend(); ++m) {
+    if (m->y == fy1_ && m->page >= first && m->page <= cur) {
+      start = m->page;
+      itemsAtTop = m->items;
+      break;
+    }
+  }
+  if (start == cur) {
+    // A box below the body would hold nothing but the footer.
+    if (fy1_ >= bodyBottom()) return;
+    pushRect(cur, fy1_, std::min(fy2_, bodyBottom()));
+    return;
+  }
+  // On the page it began, from its top to the body's bottom, if the block
+  // put anything there before its text moved on.
+  const PageFlow& begun = flow_[static_cast<size_t>(start)];
+  if (pages_[static_cast<size_t>(start)].items.size() > itemsAtTop && fy1_ < begun.bodyBottom)
+    pushRect(start, fy1_, begun.bodyBottom);
+  // Pages it filled from top to bottom.
+  for (int p = start + 1; p < cur; ++p) {
+    const PageFlow& f = flow_[static_cast<size_t>(p)];
+    pushRect(p, f.bodyTop, f.bodyBottom);
+  }
+  // The page it ends on, from the body's top.
+  const double top = flow_.back().bodyTop;
+  pushRect(cur, top, std::clamp(fy2_, top, std::max(top, bodyBottom())));
 }
 
 void DocComposer::DrawPicture(const QString& path) {
@@ -433,12 +566,7 @@ void DocComposer::AddTableRow(const QString& row) {
     const double avail = std::max(1.0, cols[i].width - 2 * kCellPad);
     QStringList lines;
     while (measure(font_, rest) > avail) {
-      int cut = -1;
-      for (int k = rest.size() - 1; k > 0; --k)
-        if (rest[k] == QLatin1Char(' ') && measure(font_, rest.left(k)) <= avail) {
-          cut = k;
-          break;
-        }
+      int cut = fittingCut(font_, rest, avail);
       if (cut < 0) {
         cut = 1;
         while (cut < rest.size() && measure(font_, rest.left(cut + 1)) <= avail) ++cut;
@@ -452,8 +580,7 @@ void DocComposer::AddTableRow(const QString& row) {
     rowLines = std::max(rowLines, static_cast<int>(lines.size()));
   }
   const double rowH = rowLines * h;
-  const double bottom = pageH_ - marginBottom_;
-  if (curY_ + rowH > bottom && curY_ > marginTop_) NewPage();
+  if (!inPageStartHook_ && curY_ + rowH > bodyBottom() && curY_ > BodyTop()) continueOnNewPage();
 
   double x = marginLeft_;
   const double top = curY_;

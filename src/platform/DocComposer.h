@@ -9,14 +9,16 @@
 // a carriage return (13) ends the line (a line feed, 10, is ignored), a tab (9)
 // moves to the next tab stop, and text that does not fit before the right
 // margin wraps at a blank onto the next line at the left margin. Text that
-// would reach past the bottom margin continues at the top of a new page.
-// Every setting (font, alignment, figure corners, fill) stays until changed,
-// across pages too.
+// would reach past the bottom margin continues on a new page: the page-start
+// hook, when one is set, draws that page's frame first and says where its
+// body begins. Every setting (font, alignment, figure corners, fill) stays
+// until changed, across pages too.
 #include <QColor>
 #include <QFont>
 #include <QImage>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -113,9 +115,35 @@ class DocComposer {
 
   // ---- Cursor (twips)
   double CursorX() const { return curX_; }
-  double CursorY() const { return curY_; }
+  // Each position read here (or set by SetCursorY) is remembered with its
+  // page, so that a block whose top was read before its text ran on to new
+  // pages is boxed on each of them (DrawBlockBox).
+  double CursorY() const;
   void SetCursorX(double x) { curX_ = x; }
   void SetCursorY(double y);
+
+  // ---- Pages the composer starts by itself
+  // Run right after the composer has started a page because text or a table
+  // row reached the bottom margin, with the new page current and the cursor
+  // at its top left margin. It draws what every page of the document carries
+  // (its frame) and leaves the cursor's y where the body continues. The
+  // composer then restores the font, alignment, figure corners and fill that
+  // were in force at the break, and the text goes on at its x. Text that
+  // reaches the bottom margin while the hook runs does not start a page.
+  using PageStartHook = std::function<void()>;
+  void SetPageStartHook(PageStartHook hook) { pageStartHook_ = std::move(hook); }
+  // Goes on to a new page, as text reaching the bottom margin does, when
+  // fewer than `height` twips are left between the cursor and the bottom
+  // margin: for a figure drawn at fixed offsets from the cursor (a chart),
+  // which cannot be split. True when it started a page.
+  bool EnsureRoom(double height);
+  // Where the body of the current page begins: the top margin on a page
+  // started by NewPage or StartDocument, the hook's cursor on a page the
+  // composer started.
+  double BodyTop() const;
+  // Whether page `index` was started by the composer, its text coming from
+  // the page before.
+  bool IsContinuationPage(int index) const;
 
   // ---- Text
   void PrintText(const QString& text);
@@ -139,6 +167,14 @@ class DocComposer {
   void SetFillColor(const QColor& c) { fillColor_ = c; }
   // 1 a line from corner 1 to corner 2, 2 a rectangle with the current fill.
   void DrawFigure(int kind);
+  // The box of a block of flowing text, with the current fill: across from
+  // FigureX1 to FigureX2, down from FigureY1 (a cursor position read when the
+  // block began) to FigureY2 on the current page, never below the body's
+  // bottom. A block whose text ran on to pages the composer started gets a
+  // box on each page it has text on: on the page it began from its top to
+  // the body's bottom, on each page after that from the body's top, down to
+  // the body's bottom and on the current page to FigureY2.
+  void DrawBlockBox();
   // A picture (file or ":/" resource path; SVG or any image Qt reads),
   // scaled into the figure rectangle keeping its shape. An empty path draws
   // nothing.
@@ -195,14 +231,34 @@ class DocComposer {
   static constexpr double kTabOrigin = 540;
   static constexpr double kTabInterval = 900;
 
+  // What the composer knows of each page's body, beside the recorded page.
+  struct PageFlow {
+    bool continued = false;   // started by the composer at a page break
+    double bodyTop = 0;       // where the body text began
+    double bodyBottom = -1;   // where it left the page at a break (-1: not left)
+  };
+  // A cursor position read or set, with its page and how many items the page
+  // held then.
+  struct PositionMark {
+    double y = 0;
+    int page = 0;
+    size_t items = 0;
+  };
+
   DocPage& page();
   void ensurePage();
+  void addPage(bool continued);
   void newLine();
   void breakPageIfNeeded(double height);
+  void continueOnNewPage();
+  double bodyBottom() const { return pageH_ - marginBottom_; }
+  void pushRect(int pageIndex, double y1, double y2);
   void placeRun(const QString& run);
   double fontAscent(const DocFont& f) const;
   double fontLineHeight(const DocFont& f) const;
   double measure(const DocFont& f, const QString& s) const;
+  bool fits(const DocFont& f, const QString& s, double avail) const;
+  int fittingCut(const DocFont& f, const QString& s, double avail) const;
 
   double pageW_ = 11906, pageH_ = 16838;  // A4
   double marginLeft_ = kMarginLeft, marginRight_ = kMarginRight;
@@ -218,6 +274,11 @@ class DocComposer {
   bool open_ = false;
   bool previewMode_ = true;
   std::vector<DocPage> pages_;
+  std::vector<PageFlow> flow_;  // one for each page
+  // Positions read or set since the last page that did not continue another.
+  mutable std::vector<PositionMark> marks_;
+  PageStartHook pageStartHook_;
+  bool inPageStartHook_ = false;
 };
 
 }  // namespace scl

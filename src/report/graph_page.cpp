@@ -79,6 +79,9 @@ void PrintSaturationChart(PageContext& c) {
   d.SetFontItalic(false);
   PrintPageFrame(c);
   PrintProjectDetails(c);
+  // The chart is drawn at fixed offsets and cannot be split: when a long
+  // project block leaves no room for it, it starts on a new, framed page.
+  d.EnsureRoom(kChartGap + kBoxBottom * d.PageHeight() + kBoxGap);
   const double chartBottom = PrintChart(c);
 
   // "Product Choice" box. Two line ends below the axis labels reach just

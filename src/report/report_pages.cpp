@@ -1,6 +1,8 @@
 #include "report/report_pages.h"
 
 #include <QLocale>
+#include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "report/biocide_page.h"
@@ -23,6 +25,10 @@ const QString kCR(QChar(13));
 // above it and then continues on a new page.
 constexpr double kFooterTop = 0.92;
 constexpr double kFooterGap = 60;  // twips kept free above the footer
+// The body of a page starts where the "Project Details" block does.
+constexpr double kBodyTop = 0.1;
+// The scaling-potential page's disclaimer stands this far down the page.
+constexpr double kDisclaimerTop = 0.87;
 
 // Every section's page, known to the builder from its first use, whatever
 // else the program has or has not set up: the report prints the same pages
@@ -63,7 +69,13 @@ void CloseBlock(PageContext& c, double top) {
   d.SetFigureX2(0.97 * d.PageWidth());
   d.SetFigureY2(d.CursorY() - 150);
   d.SetFillPattern(1);
-  d.DrawFigure(2);
+  // A block whose text ran on to new pages is boxed on each of them.
+  d.DrawBlockBox();
+}
+
+void PrintContinuationFrame(PageContext& c) {
+  PrintPageFrame(c);
+  c.doc.SetCursorY(kBodyTop * c.doc.PageHeight());
 }
 
 void PrintPageFrame(PageContext& c) {
@@ -123,7 +135,7 @@ void PrintPageFrame(PageContext& c) {
 
 void PrintProjectDetails(PageContext& c) {
   DocComposer& d = c.doc;
-  d.SetCursorY(0.1 * d.PageHeight());
+  d.SetCursorY(kBodyTop * d.PageHeight());
   const double top = d.CursorY();
   d.SetFontSize(12);
   d.SetFontBold(true);
@@ -207,9 +219,17 @@ void PrintScalingPotential(PageContext& c) {
   }
   CloseBlock(c, top);
 
-  // The disclaimer stands at 0.87 of the page height however long the body.
-  d.SetCursorY(0.87 * d.PageHeight());
+  // The disclaimer stands at 0.87 of the page height below a body that ends
+  // above it, and otherwise right after the body. Its lines stay together:
+  // when they do not fit above the footer they go to the next page, at the
+  // same height.
+  const double at = kDisclaimerTop * d.PageHeight();
+  d.SetCursorY(std::max(at, d.CursorY()));
   d.SetFontItalic(true);
+  const double lineWidth = d.PageWidth() - d.MarginLeft() - d.MarginRight();
+  const double lines =
+      std::ceil(d.MeasureTextWidth(QString(kDisclaimer1) + kDisclaimer2) / lineWidth);
+  if (d.EnsureRoom(lines * d.LineHeight())) d.SetCursorY(at);
   d.PrintText(kDisclaimer1);
   d.PrintText(kDisclaimer2);
 }
@@ -218,6 +238,14 @@ void BuildReport(PageContext& c, SectionBoxes& boxes) {
   DocComposer& d = c.doc;
   bool pageStarted = false;
   d.StartDocument();
+  // A page the composer starts because a section's text ran past the foot
+  // of the page gets the frame of every page, its body going on where a
+  // page's first block would start. The hook lives as long as this build.
+  d.SetPageStartHook([c]() mutable { PrintContinuationFrame(c); });
+  struct HookReset {
+    DocComposer& d;
+    ~HookReset() { d.SetPageStartHook(nullptr); }
+  } hookReset{d};
   const auto& sections = ReportSections();
   for (size_t i = 0; i < sections.size(); ++i) {
     const Section s = sections[i].section;

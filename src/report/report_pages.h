@@ -33,8 +33,14 @@ struct PageContext {
 void PrintPageFrame(PageContext& c);
 void PrintProjectDetails(PageContext& c);
 // Closes a boxed block whose top was `top`: a hollow rectangle from 0.03 to
-// 0.97 of the page width, from the top to 150 twips above the cursor.
+// 0.97 of the page width, from the top to 150 twips above the cursor. A block
+// whose text ran on to further pages is boxed on each: from its top to the
+// foot of the body on its first page, from the top of the body on the others.
 void CloseBlock(PageContext& c, double top);
+// The frame of a page that goes on with the text of the page before: the
+// page frame, with the cursor where the "Project Details" block would start.
+// BuildReport has the composer draw it on every page it starts by itself.
+void PrintContinuationFrame(PageContext& c);
 
 void PrintProjection(PageContext& c);
 void PrintScalingPotential(PageContext& c);

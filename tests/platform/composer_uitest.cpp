@@ -295,7 +295,8 @@ TEST(Composer, TextReachingTheBottomMarginContinuesOnANewPage) {
   for (int i = 0; i < 4; ++i) f.PrintText("Contact line" + QString(CR));
   EXPECT_EQ(f.PageCount(), 1);
 
-  // A box whose block ran on to the next page starts at that page's top.
+  // A block box whose block ran on to the next pages: from its top to the
+  // foot of the body on the first page, from the top on the last.
   DocComposer g = Doc12();
   const double top = g.CursorY() + 10000;
   g.SetCursorY(top);
@@ -304,10 +305,170 @@ TEST(Composer, TextReachingTheBottomMarginContinuesOnANewPage) {
   g.SetFigureY1(top);
   g.SetFigureX2(11549);
   g.SetFigureY2(g.CursorY() - 150);
-  g.DrawFigure(2);
+  g.DrawBlockBox();
+  ASSERT_EQ(g.PageCount(), 3);
+  const DocItem& firstBox = g.Pages()[0].items.back();
+  EXPECT_EQ(firstBox.kind, DocItem::Kind::Rect);
+  EXPECT_EQ(firstBox.y1, top);
+  EXPECT_EQ(firstBox.y2, bottom);
   const DocItem& box = g.Pages().back().items.back();
   EXPECT_EQ(box.y1, g.MarginTop());
-  EXPECT_LT(box.y2, g.PageHeight());
+  EXPECT_EQ(box.y2, g.CursorY() - 150);
+}
+
+// Text that runs on to pages the composer starts gets each page's frame from
+// the page-start hook, and a block box is drawn on every page of its block.
+TEST(Composer, PagesStartedAtABreakGetTheFrameAndBlocksABoxOnEachPage) {
+  constexpr double kBodyTop = 3000;
+  DocComposer d = Doc12();
+  int frames = 0;
+  d.SetPageStartHook([&] {
+    ++frames;
+    // A frame that changes every setting the text relies on, and whose own
+    // text lies below the bottom margin.
+    d.SetFontSize(6);
+    d.SetFontBold(false);
+    d.SetFontItalic(true);
+    d.SetTextAlignment(2);
+    d.SetFigureX1(100);
+    d.SetFigureY1(100);
+    d.SetFigureX2(2000);
+    d.SetFigureY2(800);
+    d.SetFillPattern(0);
+    d.DrawFigure(2);
+    d.SetCursorY(d.PageHeight() - 300);
+    d.PrintParagraph("FRAME");
+    d.SetCursorY(kBodyTop);
+  });
+  d.PrintText("Before the block" + QString(CR));
+  const double top = d.CursorY();
+  d.SetFontBold(true);
+  d.SetFigureX1(357);
+  d.SetFigureX2(11549);
+  d.SetFillPattern(1);
+  QString text;
+  for (int i = 1; i <= 120; ++i) text += QString("Line %1").arg(i) + CR;
+  d.PrintText(text);
+  const double tableFrom = d.CursorY();
+  for (int i = 0; i < 40; ++i) d.AddTableRow(QString("<2000|>2200;Row|%1;").arg(i));
+  d.PrintText(QString(CR));
+  d.SetFigureY1(top);
+  d.SetFigureY2(d.CursorY() - 150);
+  d.DrawBlockBox();
+
+  ASSERT_EQ(d.PageCount(), 4);
+  EXPECT_EQ(frames, 3);  // the frame's own text started no page
+  EXPECT_GT(tableFrom, kBodyTop);
+  EXPECT_FALSE(d.IsContinuationPage(0));
+  const double bottom = d.PageHeight() - d.MarginBottom();
+  int lines = 0, rows = 0;
+  for (int p = 0; p < d.PageCount(); ++p) {
+    SCOPED_TRACE(p);
+    const auto& items = d.Pages()[static_cast<size_t>(p)].items;
+    if (p > 0) {
+      EXPECT_TRUE(d.IsContinuationPage(p));
+      // The frame comes first; the text goes on at the body's top with its
+      // own settings.
+      ASSERT_GE(items.size(), 3u);
+      EXPECT_EQ(items[0].kind, DocItem::Kind::Rect);
+      EXPECT_EQ(items[0].fill, 0);
+      EXPECT_EQ(items[1].text, "FRAME");
+      EXPECT_EQ(items[2].y1, kBodyTop);
+      EXPECT_LE(items[2].x1, d.MarginLeft() + 60);  // a line or a table cell
+      EXPECT_EQ(items[2].font.size, 12);
+      EXPECT_TRUE(items[2].font.bold);
+      EXPECT_FALSE(items[2].font.italic);
+    }
+    // One block box on each page, holding every text of the block there.
+    std::vector<DocItem> boxes;
+    for (const DocItem& it : items)
+      if (it.kind == DocItem::Kind::Rect && it.fill == 1) boxes.push_back(it);
+    ASSERT_EQ(boxes.size(), 1u);
+    const DocItem& b = boxes[0];
+    EXPECT_EQ(b.y1, p == 0 ? top : kBodyTop);
+    if (p < d.PageCount() - 1) {
+      EXPECT_EQ(b.y2, bottom);
+    } else {
+      EXPECT_EQ(b.y2, d.CursorY() - 150);
+    }
+    for (const DocItem& it : items) {
+      if (it.kind != DocItem::Kind::Text || it.text == "FRAME" || it.text == "Before the block")
+        continue;
+      lines += it.text.startsWith("Line ");
+      rows += it.text == "Row";
+      EXPECT_GE(it.y1, b.y1) << it.text.toStdString();
+      EXPECT_LE(it.y2, b.y2) << it.text.toStdString();
+    }
+  }
+  EXPECT_EQ(lines, 120);
+  EXPECT_EQ(rows, 40);
+  // The document's settings are the text's, not the frame's.
+  EXPECT_TRUE(d.FontBold());
+  EXPECT_EQ(d.FontSize(), 12);
+  EXPECT_EQ(d.TextAlignment(), 0);
+  EXPECT_EQ(d.FigureX1(), 357);
+}
+
+TEST(Composer, RoomForAFigureIsMadeOnANewPage) {
+  DocComposer d = Doc12();
+  int frames = 0;
+  d.SetPageStartHook([&] {
+    ++frames;
+    d.SetCursorY(2000);
+  });
+  const double bottom = d.PageHeight() - d.MarginBottom();
+  d.SetCursorY(bottom - 3000);
+  EXPECT_FALSE(d.EnsureRoom(3000));  // just fits
+  EXPECT_EQ(d.PageCount(), 1);
+  d.PrintText("x");
+  EXPECT_TRUE(d.EnsureRoom(3001));
+  EXPECT_EQ(d.PageCount(), 2);
+  EXPECT_EQ(frames, 1);
+  EXPECT_EQ(d.CursorY(), 2000);
+  EXPECT_EQ(d.CursorX(), d.MarginLeft());
+  EXPECT_TRUE(d.IsContinuationPage(1));
+  // At the top of the body a new page would not give more room.
+  EXPECT_FALSE(d.EnsureRoom(1e6));
+  EXPECT_EQ(d.PageCount(), 2);
+}
+
+TEST(Composer, BlockBoxesStayInsideTheBody) {
+  // A block whose top was read just where no further line fits has nothing
+  // on that page: its box begins on the next page.
+  DocComposer d = Doc12();
+  const double bottom = d.PageHeight() - d.MarginBottom();
+  d.SetCursorY(bottom - 100);
+  const double top = d.CursorY();
+  d.PrintText("Heading" + QString(CR) + CR);
+  d.SetFigureX1(357);
+  d.SetFigureY1(top);
+  d.SetFigureX2(11549);
+  d.SetFigureY2(d.CursorY() - 150);
+  d.SetFillPattern(1);
+  d.DrawBlockBox();
+  ASSERT_EQ(d.PageCount(), 2);
+  for (const DocItem& it : d.Pages()[0].items) EXPECT_NE(it.kind, DocItem::Kind::Rect);
+  ASSERT_EQ(d.Pages()[1].items.back().kind, DocItem::Kind::Rect);
+  EXPECT_EQ(d.Pages()[1].items.back().y1, d.MarginTop());
+
+  // Line ends that carry the cursor past the body's bottom do not carry the
+  // box into the footer; a box that would begin below the body is not drawn.
+  DocComposer e = Doc12();
+  e.SetCursorY(bottom - 2 * e.LineHeight() - 10);
+  const double top2 = e.CursorY();
+  e.PrintText("Last line" + QString(CR) + CR + CR + CR);
+  e.SetFigureX1(357);
+  e.SetFigureY1(top2);
+  e.SetFigureX2(11549);
+  e.SetFigureY2(e.CursorY() - 150);
+  e.DrawBlockBox();
+  ASSERT_EQ(e.PageCount(), 1);
+  EXPECT_EQ(e.Pages()[0].items.back().y2, bottom);
+  const size_t count = e.Pages()[0].items.size();
+  e.SetFigureY1(e.CursorY());
+  e.SetFigureY2(e.CursorY() + 500);
+  e.DrawBlockBox();
+  EXPECT_EQ(e.Pages()[0].items.size(), count);
 }
 
 TEST(Composer, DocumentOperations) {

@@ -1,0 +1,372 @@
+// Report sections whose text runs past the foot of a page: every page the
+// text runs on to has the page frame, every text of a block lies inside the
+// block's box on its own page, and nothing reaches into the footer.
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "platform/system.h"
+#include "report/biocide_page.h"
+#include "report/cleaning_page.h"
+#include "report/coagulant_page.h"
+#include "report/dechlor_page.h"
+#include "report/example_design.h"
+#include "report/report_pages.h"
+#include "report/summary_page.h"
+
+using namespace scl;
+using namespace scl::report;
+
+namespace {
+
+constexpr double kLetterWidth = 12240, kLetterHeight = 15840;
+
+QString RunTool(const QString& program, const QStringList& args) {
+  QProcess p;
+  p.start(program, args);
+  p.waitForFinished(60000);
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+size_t BoxOf(Section s) {
+  const auto& sections = ReportSections();
+  for (size_t i = 0; i < sections.size(); ++i)
+    if (sections[i].section == s) return i;
+  return 0;
+}
+
+struct Report {
+  DocComposer doc{};
+  SectionBoxes boxes{};
+};
+
+// Builds the report with the given sections ticked, on Letter paper when
+// asked. With SCALORA_SCREENSHOTS set, keeps the PDF and a PNG of each page.
+void Build(Report& r, const ProjectState& st, std::initializer_list<Section> ticked,
+           bool letter = false, const char* keepAs = nullptr) {
+  // Every section's page operation, for this build only: tests run in one
+  // process see the builder as they left it.
+  std::vector<PageOperation> before;
+  for (const auto& sec : ReportSections()) before.push_back(PageOperationFor(sec.section));
+  RegisterPageOperation(Section::Summary, PrintSummaryPage);
+  RegisterPageOperation(Section::Dechlorination, PrintDechlorinationSection);
+  RegisterPageOperation(Section::Coagulant, PrintCoagulantSection);
+  RegisterPageOperation(Section::Biocide, PrintBiocideSection);
+  RegisterPageOperation(Section::CleaningInstructions, PrintCleaningSelection);
+  struct Restore {
+    std::vector<PageOperation>& ops;
+    ~Restore() {
+      for (size_t i = 0; i < ops.size(); ++i)
+        RegisterPageOperation(ReportSections()[i].section, ops[i]);
+    }
+  } restore{before};
+  ui::InitAssets();
+  for (size_t i = 0; i < r.boxes.size(); ++i) r.boxes[i].ticked = false;
+  for (Section s : ticked) r.boxes[BoxOf(s)].ticked = true;
+  if (letter) r.doc.SetPageSize(kLetterWidth, kLetterHeight);
+  PageContext c{r.doc, st, Tables()};
+  c.clock = [] { return QDateTime(QDate(2026, 12, 4), QTime(9, 5)); };
+  BuildReport(c, r.boxes);
+  const QString keep = QString::fromLocal8Bit(qgetenv("SCALORA_SCREENSHOTS"));
+  if (!keep.isEmpty() && keepAs) {
+    const QString pdf = QDir(keep).filePath(QString(keepAs) + ".pdf");
+    QFile::remove(pdf);
+    QString err;
+    EXPECT_TRUE(r.doc.WritePdf(pdf, &err)) << err.toStdString();
+    RunTool("pdftoppm", {"-png", "-r", "60", pdf, QDir(keep).filePath(keepAs)});
+  }
+}
+
+QRectF Rect(const DocItem& it) {
+  return QRectF(QPointF(std::min(it.x1, it.x2), std::min(it.y1, it.y2)),
+                QPointF(std::max(it.x1, it.x2), std::max(it.y1, it.y2)));
+}
+
+// The page frame's texts: the 32 pt title and the 6 pt footer and contacts.
+bool FrameText(const DocItem& it) { return it.font.size == 32 || it.font.size == 6; }
+// The scaling-potential page's disclaimer: the one italic text of the body.
+bool FreeText(const DocItem& it) { return it.font.italic && !FrameText(it); }
+
+// Every page carries the whole frame; every other text lies inside a hollow
+// box of its page, clear of every box edge and of every other text; the
+// disclaimer stands apart from the boxes; and nothing but the footer reaches
+// below the footer's top.
+void ExpectFramedAndBoxed(const DocComposer& d) {
+  const double PW = d.PageWidth(), PH = d.PageHeight();
+  const double footerTop = 0.92 * PH;
+  for (int p = 0; p < d.PageCount(); ++p) {
+    SCOPED_TRACE(QString("page %1").arg(p + 1).toStdString());
+    const auto& items = d.Pages()[static_cast<size_t>(p)].items;
+    bool logo = false, background = false, title = false, date = false, version = false,
+         contact = false;
+    std::vector<QRectF> boxes, texts;
+    std::vector<QString> names;
+    std::vector<bool> free;
+    for (const DocItem& it : items) {
+      const QRectF r = Rect(it);
+      // By its edges: a line or an empty bar has no area for QRectF::contains.
+      EXPECT_TRUE(r.left() >= 0 && r.top() >= 0 && r.right() <= PW && r.bottom() <= PH)
+          << "off the paper: " << it.text.toStdString();
+      logo |= it.picture == ":/assets/logo.svg";
+      background |= it.picture == ":/assets/background.svg";
+      title |= it.text == "Orlena Scalora" && it.font.size == 32;
+      date |= it.text == "04-Dec-2026  9:05" && it.y1 == footerTop;
+      version |= it.text.startsWith("Orlena Scalora Version -");
+      contact |= it.text == "2150 Lakeview Parkway" && it.y1 == footerTop;
+      if (it.kind == DocItem::Kind::Rect && it.fill == 1) boxes.push_back(r);
+      if (it.kind == DocItem::Kind::Text && !FrameText(it)) {
+        texts.push_back(r.adjusted(0.5, 0.5, -0.5, -0.5));
+        names.push_back(it.text);
+        free.push_back(FreeText(it));
+      }
+      const bool footer = it.kind == DocItem::Kind::Text && it.font.size == 6;
+      const bool picture = it.kind == DocItem::Kind::Picture;
+      if (!footer && !picture) {
+        EXPECT_LE(r.bottom(), footerTop) << "into the footer: " << it.text.toStdString();
+      }
+    }
+    EXPECT_TRUE(logo && background && title && date && version && contact)
+        << "frame incomplete: logo " << logo << " background " << background << " title "
+        << title << " date " << date << " version " << version << " contact " << contact;
+    for (size_t i = 0; i < texts.size(); ++i) {
+      bool held = false;
+      for (const QRectF& b : boxes) {
+        EXPECT_TRUE(b.contains(texts[i]) || !b.intersects(texts[i]))
+            << "a box edge crosses " << names[i].toStdString();
+        held |= b.contains(texts[i]);
+      }
+      if (free[i])
+        EXPECT_FALSE(held) << "the disclaimer inside a box";
+      else
+        EXPECT_TRUE(held) << "outside every box: " << names[i].toStdString();
+      for (size_t j = i + 1; j < texts.size(); ++j)
+        EXPECT_FALSE(texts[i].intersects(texts[j]))
+            << "texts overlap: " << names[i].toStdString() << " / " << names[j].toStdString();
+    }
+  }
+}
+
+// All texts of the document, in order, joined by blanks.
+QString AllText(const DocComposer& d) {
+  QStringList out;
+  for (const DocPage& p : d.Pages())
+    for (const DocItem& it : p.items)
+      if (it.kind == DocItem::Kind::Text && !FrameText(it)) out << it.text;
+  return out.join(' ');
+}
+
+QString LongName(int words) {
+  QString name;
+  for (int i = 0; i < words; ++i) name += QString("Plant%1 ").arg(i);
+  return name + "End";
+}
+
+}  // namespace
+
+TEST(PageOverflow, LayoutCheckSeesUnboxedTextsAndMissingFrames) {
+  Report r;
+  Build(r, example::ExampleDesign(true), {Section::AntiscalantProjection});
+  ExpectFramedAndBoxed(r.doc);
+  // A text outside every box.
+  DocComposer& d = r.doc;
+  d.SetFontSize(10);
+  d.SetFontItalic(false);
+  d.SetCursorX(d.MarginLeft());
+  d.SetCursorY(0.05 * d.PageHeight());
+  d.PrintText("stray");
+  EXPECT_NONFATAL_FAILURE(ExpectFramedAndBoxed(d), "outside every box: stray");
+  // A page without the frame.
+  Report bare;
+  Build(bare, example::ExampleDesign(true), {Section::AntiscalantProjection});
+  bare.doc.NewPage();
+  EXPECT_NONFATAL_FAILURE(ExpectFramedAndBoxed(bare.doc), "frame incomplete");
+}
+
+// A plant with every section designed.
+ProjectState EverySection(bool metric) {
+  ProjectState st = example::ExampleDesign(metric);
+  st.CoagulantProduct = 4;
+  st.CoagulantDose[1] = 0.5;
+  st.CoagulantDose[2] = 2;
+  st.CoagulantDose[3] = 4;
+  st.CoagulantTankConc = 50;
+  st.PumpCount[PumpCoagulant] = 2;
+  st.DechlorProduct = 2;
+  st.DechlorTankConc = 20;
+  st.DechlorPoint = 1;
+  st.FreeChlorine = 1;
+  st.DechlorRatio = 1.8;
+  st.WaterSourceIndex = 3;
+  st.BiocideProduct = 2;
+  st.BiocideDose = 50;
+  st.BiocideMinutes = 60;
+  st.BiocideInterval = 14;
+  st.BiocideIntervalUnit = 1;
+  st.BiocideIntermittent = 1;
+  st.BiocideTankConc = 100;
+  st.StageCount = 3;
+  st.VesselsPerStage[0] = 12;
+  st.VesselsPerStage[1] = 6;
+  st.VesselsPerStage[2] = 3;
+  st.CleaningVolume[0] = 3400;
+  st.CleaningVolume[1] = 1700;
+  st.CleaningVolume[2] = 850;
+  st.CipTankVolume[0] = 900;
+  st.CipTankVolume[1] = 450;
+  st.CipTankVolume[2] = 225;
+  st.PrimaryCleaner = 2;
+  st.SecondaryCleaner = 1;
+  st.CleaningDesigned = true;
+  return st;
+}
+
+// Plant names from a few lines long to long enough to fill the "Project
+// Details" block past the foot of the page, on every section page that
+// carries boxed blocks, on A4 and on Letter paper: the lengths step so that
+// the breaks fall at every place in the blocks, between blocks, in a table,
+// just before a block's last line ends, and around the disclaimer.
+TEST(PageOverflow, LongPlantNamesOnEverySectionPage) {
+  const std::initializer_list<Section> sections = {
+      Section::Summary,        Section::AntiscalantProjection, Section::ScalingPotential,
+      Section::Dechlorination, Section::Coagulant,             Section::Biocide,
+      Section::CleaningInstructions};
+  for (int words = 20; words <= 1000; words += 53) {
+    for (const bool letter : {false, true}) {
+      const QString paper = letter ? "Letter" : "A4";
+      SCOPED_TRACE(QString("%1 words on %2").arg(words).arg(paper).toStdString());
+      ProjectState st = EverySection(!letter);
+      st.PlantName = LongName(words).toStdString();
+      Report r;
+      const QString keep = QString("overflow-name%1-%2").arg(words).arg(letter ? "letter" : "a4");
+      const bool keepIt = words == 179 || words == 868;
+      Build(r, st, sections, letter, keepIt ? keep.toUtf8().constData() : nullptr);
+      // Each section starts a page of its own; the composer starts the rest.
+      int started = 0;
+      for (int p = 0; p < r.doc.PageCount(); ++p) started += !r.doc.IsContinuationPage(p);
+      EXPECT_EQ(started, 7);
+      if (words >= 179) {
+        EXPECT_GT(r.doc.PageCount(), 7);
+      }
+      ExpectFramedAndBoxed(r.doc);
+      // Nothing is lost: every section's page has the whole name, and each
+      // section's last lines made it.
+      const QString all = AllText(r.doc);
+      EXPECT_EQ(all.count(QString("Plant%1 End").arg(words - 1)), 7);
+      for (const char* last :
+           {"The raw water will be dechlorinated", "50.00ppm 100% H2SO4", "Calcium Phosphate",
+            "While every effort", "Minimum Dose.", "Biocide Dosing",
+            "for a full assessment of the clean."})
+        EXPECT_TRUE(all.contains(last)) << last;
+      EXPECT_EQ(all.count("Dosing Pump Design"), 3);
+    }
+  }
+}
+
+// The cleaning section of a large plant in US units on Letter paper: three
+// stages, each with its column of volumes, and every note the section has.
+TEST(PageOverflow, LongCleaningSectionOnLetterPaper) {
+  ProjectState st = example::ExampleDesign(false);
+  st.PlantName = "Westfield Municipal Brackish Water Reverse Osmosis Plant, Second Extension";
+  st.TrainCount = 3;
+  st.StageCount = 3;
+  st.VesselsPerStage[0] = 12;
+  st.VesselsPerStage[1] = 6;
+  st.VesselsPerStage[2] = 3;
+  st.CleaningVolume[0] = 3400;
+  st.CleaningVolume[1] = 1700;
+  st.CleaningVolume[2] = 850;
+  st.CipTankVolume[0] = 900;
+  st.CipTankVolume[1] = 450;
+  st.CipTankVolume[2] = 225;
+  st.PrimaryCleaner = 2;
+  st.SecondaryCleaner = 1;
+  st.PipeworkByPercent = false;
+  st.PipeLength = 20;
+  st.PipeLengthUnit = 1;
+  st.PipeDiameterUnit = 1;
+  st.PipeDiameterIndex = 4;
+  st.PrimaryFoulant = 0;
+  for (int i = 1; i <= 7; ++i) st.SecondaryFoulants[i] = true;
+  st.AutoSelectCleaners = 0;
+  st.PrecleanBiocide = 2;
+  st.CleaningDesigned = true;
+  Report r;
+  Build(r, st, {Section::CleaningInstructions}, true, "overflow-cleaning-letter");
+  ASSERT_GE(r.doc.PageCount(), 2);
+  EXPECT_TRUE(r.doc.IsContinuationPage(1));
+  ExpectFramedAndBoxed(r.doc);
+  const QString all = AllText(r.doc);
+  EXPECT_TRUE(all.contains("Stage 3"));
+  EXPECT_TRUE(all.contains("Pipework volume is based on"));
+  EXPECT_TRUE(all.contains("precleaned with a biocide"));
+}
+
+
+// On Letter paper the example's scaling-potential body ends below the place
+// of the disclaimer: the disclaimer follows the body, and its two lines stay
+// together on the page that has room for them.
+TEST(PageOverflow, DisclaimerFollowsTheBodyAndKeepsItsLinesTogether) {
+  for (const int words : {3, 20, 497}) {
+    SCOPED_TRACE(words);
+    ProjectState st = example::ExampleDesign(false);
+    st.PlantName = LongName(words).toStdString();
+    Report r;
+    Build(r, st, {Section::ScalingPotential}, true,
+          words == 20 ? "overflow-disclaimer-letter" : nullptr);
+    ExpectFramedAndBoxed(r.doc);
+    std::vector<std::pair<int, const DocItem*>> lines;
+    double boxBottom = 0;
+    for (int p = 0; p < r.doc.PageCount(); ++p)
+      for (const DocItem& it : r.doc.Pages()[static_cast<size_t>(p)].items) {
+        if (FreeText(it)) lines.emplace_back(p, &it);
+        if (p == r.doc.PageCount() - 1 && it.kind == DocItem::Kind::Rect) boxBottom = it.y2;
+      }
+    ASSERT_GE(lines.size(), 2u);
+    for (const auto& [page, item] : lines) EXPECT_EQ(page, r.doc.PageCount() - 1);
+    EXPECT_TRUE(lines[0].second->text.startsWith("While every effort"));
+    EXPECT_GE(lines[0].second->y1, 0.87 * r.doc.PageHeight());
+    if (boxBottom > 0) {
+      EXPECT_GT(lines[0].second->y1, boxBottom);
+    }
+  }
+}
+
+// The chart cannot be split: after a project block long enough to leave no
+// room under it, the whole chart and its two boxes stand on the next, framed
+// page.
+TEST(PageOverflow, GraphPageKeepsItsChartWhole) {
+  for (const bool letter : {false, true}) {
+    SCOPED_TRACE(letter ? "Letter" : "A4");
+    ProjectState st = EverySection(!letter);
+    st.PlantName = LongName(300).toStdString();
+    Report r;
+    Build(r, st, {Section::ProjectionGraph}, letter);
+    ASSERT_GE(r.doc.PageCount(), 2);
+    // (The chart's title touches its plot frame by design, so the page is
+    // checked here for what overflowing could break: frame, paper, footer.)
+    int title = -1, axis = -1, acid = -1;
+    for (int p = 0; p < r.doc.PageCount(); ++p) {
+      bool logo = false;
+      for (const DocItem& it : r.doc.Pages()[p].items) {
+        const QRectF b = Rect(it);
+        logo |= it.picture == ":/assets/logo.svg";
+        EXPECT_TRUE(b.left() >= 0 && b.top() >= 0 && b.right() <= r.doc.PageWidth() &&
+                    b.bottom() <= r.doc.PageHeight());
+        if (it.kind == DocItem::Kind::Text && it.font.size > 6) {
+          EXPECT_LE(b.bottom(), 0.92 * r.doc.PageHeight()) << it.text.toStdString();
+        }
+        if (it.text == "Saturation Indicies") title = p;
+        if (it.text == "120%") axis = p;
+        if (it.text == "Acid Dosing") acid = p;
+      }
+      EXPECT_TRUE(logo) << "page " << p + 1 << " has no frame";
+    }
+    EXPECT_GE(title, 1);
+    EXPECT_EQ(axis, title);
+    EXPECT_EQ(acid, title);
+  }
+}
