@@ -10,13 +10,8 @@
 #include <QTemporaryDir>
 
 #include "platform/system.h"
-#include "report/biocide_page.h"
-#include "report/cleaning_page.h"
-#include "report/coagulant_page.h"
-#include "report/dechlor_page.h"
 #include "report/example_design.h"
 #include "report/report_pages.h"
-#include "report/summary_page.h"
 
 using namespace scl;
 using namespace scl::report;
@@ -48,22 +43,6 @@ struct Report {
 // asked. With SCALORA_SCREENSHOTS set, keeps the PDF and a PNG of each page.
 void Build(Report& r, const ProjectState& st, std::initializer_list<Section> ticked,
            bool letter = false, const char* keepAs = nullptr) {
-  // Every section's page operation, for this build only: tests run in one
-  // process see the builder as they left it.
-  std::vector<PageOperation> before;
-  for (const auto& sec : ReportSections()) before.push_back(PageOperationFor(sec.section));
-  RegisterPageOperation(Section::Summary, PrintSummaryPage);
-  RegisterPageOperation(Section::Dechlorination, PrintDechlorinationSection);
-  RegisterPageOperation(Section::Coagulant, PrintCoagulantSection);
-  RegisterPageOperation(Section::Biocide, PrintBiocideSection);
-  RegisterPageOperation(Section::CleaningInstructions, PrintCleaningSelection);
-  struct Restore {
-    std::vector<PageOperation>& ops;
-    ~Restore() {
-      for (size_t i = 0; i < ops.size(); ++i)
-        RegisterPageOperation(ReportSections()[i].section, ops[i]);
-    }
-  } restore{before};
   ui::InitAssets();
   for (size_t i = 0; i < r.boxes.size(); ++i) r.boxes[i].ticked = false;
   for (Section s : ticked) r.boxes[BoxOf(s)].ticked = true;
