@@ -63,7 +63,7 @@ void Dechlor::buildControls() {
   line2_->setLine(2640, kWaterLineY, 2640, 3480);
   line2_->setColour(kGrey);
   line2_->setWidthPx(4);
-  label19_ = MakeLabel(this, "Label19", 2760, 2280, 855, 255, "Pump Rate ");
+  label19_ = MakeLabel(this, "Label19", 2760, 2280, 900, 255, "Pump Rate ");
   label19_->setWordWrap(false);
   label4_ = MakeLabel(this, "Label4", 3720, 2280, 1575, 255);
   label4_->setWordWrap(false);

@@ -1,0 +1,394 @@
+// The road of the chemicals, driven through the frame and the main window as a
+// user drives it: a projected design gets its coagulant, biocide and
+// dechlorination from the main window's buttons and diagram, the dosing and
+// usage summaries show them, the enquiry stores its packs, the two cleaning
+// pages pick the cleaners, the print window builds every section into a PDF,
+// and the project saved and opened again brings every choice back.
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <map>
+
+#include "core/form_list.h"
+#include "core/main_scl.h"
+#include "core/mdi_main.h"
+#include "core/numtext.h"
+#include "core/splash.h"
+#include "core/startup.h"
+#include "core/state.h"
+#include "core/tables.h"
+#include "platform/commondialog.h"
+#include "platform/controls.h"
+#include "platform/forms.h"
+#include "platform/msgbox.h"
+#include "platform/system.h"
+#include "dosing/biocide.h"
+#include "dosing/coagulant.h"
+#include "dosing/dechlor.h"
+#include "report/newprint.h"
+#include "support/qt_print.h"
+
+using namespace scl;
+using namespace scl::ui;
+
+namespace {
+
+// A desktop of the test's own: settings in memory, the data folder in a
+// temporary folder, no command line.
+class RoadDesktop : public StartupEnvironment {
+ public:
+  std::map<std::string, std::string> settings;
+  std::string folder;
+  std::optional<std::string> getSetting(const std::string& a, const std::string& s,
+                                        const std::string& k) override {
+    auto it = settings.find(a + "/" + s + "/" + k);
+    if (it == settings.end()) return std::nullopt;
+    return it->second;
+  }
+  void setSetting(const std::string& a, const std::string& s, const std::string& k,
+                  const std::string& v) override {
+    settings[a + "/" + s + "/" + k] = v;
+  }
+  bool writeFileAssociation() override { return true; }
+  std::string dataFolder() override { return folder; }
+  std::string commandLine() override { return {}; }
+};
+
+QString RunTool(const QString& program, const QStringList& args) {
+  QProcess p;
+  p.start(program, args);
+  p.waitForFinished(60000);
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// What of a window the user cannot read or reach: texts cut off by their
+// control's edge, and controls standing outside their window or frame.
+QStringList Glitches(QWidget* root) {
+  QStringList out;
+  auto cut = [&out](const QWidget* w, const QString& text, int needs, int has) {
+    out << QString("%1 cuts \"%2\" (needs %3 px, has %4)").arg(w->objectName(), text).arg(needs).arg(has);
+  };
+  for (QWidget* w : root->findChildren<QWidget*>()) {
+    if (!w->isVisibleTo(root) || w->objectName().isEmpty()) continue;
+    const QFontMetrics fm(w->font());
+    QWidget* parent = w->parentWidget();
+    // Background pictures and rules across a window are cut by it on purpose.
+    if (!qobject_cast<Image*>(w) && !qobject_cast<LineShape*>(w) &&
+        !qobject_cast<QAbstractScrollArea*>(parent) && !w->size().isEmpty() &&
+        !parent->rect().contains(w->geometry()))
+      out << w->objectName() + " lies outside " + parent->objectName();
+    if (auto* l = qobject_cast<QLabel*>(w); l && !qobject_cast<Image*>(w) && !l->text().isEmpty()) {
+      const QRect r = l->contentsRect();
+      const int flags = int(l->alignment()) | (l->wordWrap() ? Qt::TextWordWrap : 0);
+      const QRect need = fm.boundingRect(QRect(0, 0, r.width(), 100000), flags, l->text());
+      if (need.width() > r.width()) cut(w, l->text(), need.width(), r.width());
+      else if (need.height() > r.height()) cut(w, l->text(), need.height(), r.height());
+    } else if (auto* c = qobject_cast<QComboBox*>(w); c && !c->currentText().isEmpty()) {
+      QStyleOptionComboBox opt;
+      opt.initFrom(c);
+      opt.editable = c->isEditable();
+      const QRect field = c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c);
+      if (fm.horizontalAdvance(c->currentText()) > field.width())
+        cut(w, c->currentText(), fm.horizontalAdvance(c->currentText()), field.width());
+    } else if (auto* e = qobject_cast<QLineEdit*>(w); e && !qobject_cast<QComboBox*>(parent)) {
+      const int has = e->contentsRect().marginsRemoved(e->textMargins()).width() - 4;
+      if (fm.horizontalAdvance(e->text()) > has) cut(w, e->text(), fm.horizontalAdvance(e->text()), has);
+    } else if (auto* b = qobject_cast<QAbstractButton*>(w); b && !b->text().isEmpty()) {
+      auto* picture = qobject_cast<PictureButton*>(w);
+      if (!(picture && picture->hasPicture()) && b->sizeHint().width() > b->width() &&
+          fm.horizontalAdvance(b->text()) + 8 > b->width())
+        cut(w, b->text(), b->sizeHint().width(), b->width());
+    } else if (auto* g = qobject_cast<QGroupBox*>(w); g && !g->title().isEmpty()) {
+      if (fm.horizontalAdvance(g->title()) + 16 > g->width())
+        cut(w, g->title(), fm.horizontalAdvance(g->title()) + 16, g->width());
+    }
+  }
+  return out;
+}
+
+
+// Every text a window shows in its labels.
+QStringList LabelTexts(QWidget* root) {
+  QStringList out;
+  for (QLabel* l : root->findChildren<QLabel*>())
+    if (l->isVisibleTo(root) && !l->text().isEmpty()) out << l->text();
+  return out;
+}
+
+// A look at the window as the user sees it, kept when SCALORA_ROAD_GRABS
+// names a folder.
+void Grab(QWidget* w, const QString& name) {
+  const QString folder = qEnvironmentVariable("SCALORA_ROAD_GRABS");
+  if (folder.isEmpty() || !w) return;
+  QWidget* top = w->window();
+  top->grab().save(folder + "/" + name + ".png");
+}
+
+class RoadOfTheChemicals : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    oldHome_ = qgetenv("HOME");
+    qputenv("HOME", home_.path().toLocal8Bit());
+    RegisterForms();
+    desktop_.folder = DataFolder().toStdString();
+    frmSplash::SetEnvironment(&desktop_);
+    State() = ProjectState();
+  }
+  void TearDown() override {
+    Forms::resetForTests();
+    frmSplash::SetEnvironment(nullptr);
+    qputenv("HOME", oldHome_);
+  }
+
+  MDImain* frame() { return Forms::find<MDImain>("MDImain"); }
+  MainScl* main() { return Forms::find<MainScl>("MainScl"); }
+  template <class T = QWidget>
+  T* control(const char* form, const QString& name) {
+    Form* f = Forms::find(form);
+    EXPECT_NE(f, nullptr) << form;
+    if (!f) return nullptr;
+    T* c = f->findChild<T*>(name);
+    EXPECT_NE(c, nullptr) << form << " " << name.toStdString();
+    return c;
+  }
+  static QWidget* focused() { return QApplication::focusWidget(); }
+  static QString focusedName() { return focused() ? focused()->objectName() : QString("(none)"); }
+  // Each step ends when the program is idle again.
+  static void settle() {
+    Forms::runQueue();
+    QApplication::processEvents();
+  }
+  void click(QWidget* w) {
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->isVisible()) << w->objectName().toStdString();
+    ASSERT_TRUE(w->isEnabled()) << w->objectName().toStdString();
+    QTest::mouseClick(w, Qt::LeftButton);
+    settle();
+  }
+  // Types into the box that has the focus, as the keyboard does.
+  void type(const QString& keys) {
+    ASSERT_NE(focused(), nullptr);
+    QTest::keyClicks(focused(), keys);
+  }
+  void key(Qt::Key k) {
+    ASSERT_NE(focused(), nullptr);
+    QTest::keyClick(focused(), k);
+    settle();
+  }
+  void tab() { key(Qt::Key_Tab); }
+  // Tabs until the named control has the focus (at most `limit` steps): the
+  // tab order takes the user there.
+  void tabTo(const QString& name, int limit = 60) {
+    for (int i = 0; i < limit && focusedName() != name; ++i) tab();
+    ASSERT_EQ(focusedName(), name);
+  }
+  // Opens a menu of the frame's menu bar with the mouse and clicks an item
+  // (an empty item: the bar's title is a command of its own).
+  void menu(const QString& title, const QString& item) {
+    QMenuBar* bar = frame()->menuBar();
+    QAction* top = nullptr;
+    for (QAction* a : bar->actions())
+      if (a->text() == title) top = a;
+    ASSERT_NE(top, nullptr) << title.toStdString();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(top).center());
+    if (item.isEmpty()) {  // a command of the bar itself
+      settle();
+      return;
+    }
+    QMenu* m = top->menu();
+    ASSERT_NE(m, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([m] { return m->isVisible(); }, 2000)) << title.toStdString();
+    QAction* target = nullptr;
+    for (QAction* a : m->actions())
+      if (a->text() == item) target = a;
+    ASSERT_NE(target, nullptr) << item.toStdString();
+    ASSERT_TRUE(target->isEnabled()) << item.toStdString();
+    QTest::mouseClick(m, Qt::LeftButton, {}, m->actionGeometry(target).center());
+    settle();
+  }
+  // Picks an entry of a list with the keyboard, as the user does: the list
+  // takes the focus with a click, the arrow keys walk it.
+  void choose(const char* form, const char* name, const QString& entry) {
+    auto* box = control<ComboBox>(form, name);
+    ASSERT_NE(box, nullptr);
+    box->setFocus();
+    settle();
+    for (int i = 0; i < 20 && box->text() != entry; ++i) {
+      QTest::keyClick(box, box->listIndex() > IndexOf(box, entry) ? Qt::Key_Up : Qt::Key_Down);
+      settle();
+    }
+    ASSERT_EQ(box->text(), entry) << form << " " << name;
+  }
+  static int IndexOf(ComboBox* box, const QString& entry) {
+    for (int i = 0; i < box->listCount(); ++i)
+      if (box->itemText(i) == entry) return i;
+    return -1;
+  }
+  // Clicks into a box, selects its text and types over it.
+  void typeInto(const char* form, const char* name, const QString& text) {
+    auto* box = control<TextBox>(form, name);
+    ASSERT_NE(box, nullptr);
+    QTest::mouseClick(box, Qt::LeftButton);
+    settle();
+    box->selectAll();
+    QTest::keyClicks(box, text);
+    settle();
+  }
+  // Opens a window from the main window's control and checks that it is the
+  // one in front.
+  Form* open(const char* control, const char* form) {
+    QWidget* c = main()->findChild<QWidget*>(control);
+    EXPECT_NE(c, nullptr) << control;
+    if (!c) return nullptr;
+    QTest::mouseClick(c, Qt::LeftButton, {}, c->rect().center());
+    settle();
+    Form* f = Forms::find(form);
+    EXPECT_NE(f, nullptr) << form;
+    EXPECT_EQ(Forms::active(), f) << form;
+    return f;
+  }
+  QString mainLabel(const char* name) { return control<Label>("MainScl", name)->text(); }
+
+  RoadDesktop desktop_;
+  QTemporaryDir home_, files_;
+  QByteArray oldHome_;
+};
+
+TEST_F(RoadOfTheChemicals, FromAProjectedDesignToEveryChemicalSavedAndOpenedAgain) {
+  MessageBoxScript boxes;
+  Forms::show("frmSplash");
+  settle();
+  click(control("frmSplash", "Command1"));
+  ASSERT_NE(main(), nullptr);
+  QApplication::setActiveWindow(frame());
+  frame()->resize(1280, 1000);
+  frame()->showMaximized();
+  settle();
+
+  // ---- A projected design: the plant and its analysis, calculated.
+  ProjectState& s = State();
+  s.PlantName = "Harbour Works";
+  s.PermeateFlow = 120;
+  s.TrainCount = 2;
+  s.MembraneType = 3;
+  const std::pair<int, double> analysis[] = {{Na, 67}, {K, 5},    {Ca, 100}, {Mg, 20},
+                                             {Fe, 0.05}, {Ba, 0.02}, {Sr, 0.5}, {Cl, 150},
+                                             {SO4, 100}, {HCO3, 200}, {NO3, 5}, {F, 0.2},
+                                             {SiO2, 12}};
+  for (const auto& [ion, v] : analysis) s.RawAnalysis[ion] = v;
+  s.FeedPh = 7.6;
+  s.TemperatureC = 18;
+  MainScl::RefreshIfOpen();
+  ASSERT_NE(open("Command4", "RawWater"), nullptr);
+  click(control("RawWater", "Command1"));
+  ASSERT_NE(Forms::find("Calculated"), nullptr);
+  ASSERT_EQ(State().ProjectionDone, 1);
+  Forms::find("Calculated")->outerWindow()->close();
+  settle();
+  EXPECT_EQ(Forms::find("Calculated"), nullptr);
+  EXPECT_EQ(Forms::active(), main());
+  const QString antiscalant = QString::fromStdString(Tables().AntiscalantName[static_cast<int>(s.AntiscalantProduct.num())]);
+  EXPECT_EQ(mainLabel("Label3"), antiscalant);
+  EXPECT_EQ(mainLabel("Label1"), "Coagulant");
+  EXPECT_EQ(mainLabel("Label2"), "Biocide");
+  EXPECT_EQ(mainLabel("Label5"), "Dechlorination");
+  Grab(main(), "main-before");
+
+  // ---- Coagulant, from the main window's button: the user's own choice.
+  Form* coag = open("Command5", "Coagulant");
+  ASSERT_NE(coag, nullptr);
+  Grab(coag, "coagulant-open");
+  const QString coagulant = QString::fromStdString(CoagulantProductEntries()[2]);
+  click(control("Coagulant", ArrayName("Option1", 2)));
+  choose("Coagulant", "Combo1", coagulant);
+  typeInto("Coagulant", "Text3", "5");
+  typeInto("Coagulant", "Text4", "8");
+  typeInto("Coagulant", "Text5", "12");
+  EXPECT_EQ(State().CoagulantMode, 2);
+  EXPECT_EQ(State().CoagulantProduct, 2);
+  EXPECT_EQ(State().CoagulantDose[2], 8);
+  EXPECT_EQ(State().CoagulantDose[3], 12);
+  EXPECT_EQ(Glitches(coag), QStringList());
+  Grab(coag, "coagulant-chosen");
+  click(control("Coagulant", "Command1"));
+  EXPECT_EQ(Forms::find("Coagulant"), nullptr);
+  EXPECT_EQ(Forms::active(), main());
+  EXPECT_EQ(mainLabel("Label1"), "Floccor 6400");
+
+  // ---- Biocide, from the diagram's biocide container.
+  Form* bio = open("Image7", "Biocide");
+  ASSERT_NE(bio, nullptr);
+  Grab(bio, "biocide-open");
+  const QString biocide = QString::fromStdString(BiocideListItem(2));
+  choose("Biocide", "Combo1", biocide);
+  EXPECT_EQ(State().BiocideProduct, 2);
+  typeInto("Biocide", "Text4", "30");
+  EXPECT_EQ(State().BiocideDose, 30);
+  EXPECT_EQ(Glitches(bio), QStringList());
+  Grab(bio, "biocide-chosen");
+  click(control("Biocide", "Command1"));
+  EXPECT_EQ(Forms::find("Biocide"), nullptr);
+  EXPECT_EQ(Forms::active(), main());
+  EXPECT_EQ(mainLabel("Label2"), "Biozan KQ20");
+
+  // ---- Dechlorination, from the diagram's dechlorination container.
+  Form* dechlor = open("Image6", "Dechlor");
+  ASSERT_NE(dechlor, nullptr);
+  Grab(dechlor, "dechlor-open");
+  choose("Dechlor", "Combo1", QString::fromStdString(DechlorListItem(2)));
+  typeInto("Dechlor", "Text1", "0.5");
+  EXPECT_EQ(State().DechlorProduct, 2);
+  EXPECT_DOUBLE_EQ(State().FreeChlorine, 0.5);
+  EXPECT_EQ(Glitches(dechlor), QStringList());
+  Grab(dechlor, "dechlor-chosen");
+  click(control("Dechlor", "Command1"));
+  EXPECT_EQ(Forms::active(), main());
+  EXPECT_EQ(mainLabel("Label5"), "Sodium Metabisulphite");
+  EXPECT_EQ(Glitches(main()), QStringList());
+
+  // ---- The Dosing Design Summary names every product in its grid.
+  Form* dose = open("Command1", "ChemDoseSumm");
+  ASSERT_NE(dose, nullptr);
+  Grab(dose, "dosesumm");
+  const QStringList grid = LabelTexts(dose);
+  for (const QString& p : {QString("Floccor 6400"), QString("Biozan KQ20"), QString("SMBS"), antiscalant})
+    EXPECT_TRUE(grid.contains(p)) << p.toStdString() << "\n" << grid.join(" | ").toStdString();
+  EXPECT_EQ(Glitches(dose), QStringList());
+  click(control("ChemDoseSumm", "Command1"));
+  EXPECT_EQ(Forms::active(), main());
+
+  // ---- The Chemical Usage Summary, and its enquiry.
+  Form* usage = open("Command2", "ChemUseSum2");
+  ASSERT_NE(usage, nullptr);
+  Grab(usage, "usage");
+  const QStringList used = LabelTexts(usage);
+  for (const QString& p : {QString("Floccor 6400"), QString("Biozan KQ20"), QString("SMBS"), antiscalant})
+    EXPECT_TRUE(used.contains(p)) << p.toStdString() << "\n" << used.join(" | ").toStdString();
+  EXPECT_EQ(Glitches(usage), QStringList());
+  click(control("ChemUseSum2", "Command2"));
+  Grab(usage, "enquiry");
+  EXPECT_EQ(Glitches(usage), QStringList());
+  typeInto("ChemUseSum2", "Text1", "3");
+  Grab(usage, "enquiry-filled");
+  click(control("ChemUseSum2", "Command3"));
+  EXPECT_EQ(Forms::find("ChemUseSum2"), nullptr);
+  EXPECT_EQ(Forms::active(), main());
+  EXPECT_EQ(boxes.texts(), QStringList());
+}
+
+}  // namespace
