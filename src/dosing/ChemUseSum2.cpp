@@ -316,8 +316,9 @@ void ChemUseSum2::showUsage() {
     if (view_.packChosen[r] >= 0) combo2_[r]->setListIndex(view_.packChosen[r]);
   }
   combo2_[EnqCoagulant]->setEnabled(view_.coagulantPackEnabled);
+  // The row's comment goes with it: no dash is left standing for a hidden row.
   for (QWidget* w : {static_cast<QWidget*>(caption_[EnqDechlor]), static_cast<QWidget*>(text2_[EnqDechlor]),
-                     static_cast<QWidget*>(combo2_[EnqDechlor])})
+                     static_cast<QWidget*>(combo2_[EnqDechlor]), static_cast<QWidget*>(comment_[EnqDechlor])})
     w->setVisible(view_.dechlorRowVisible);
   for (int r : {EnqPrimaryCleaner, EnqSecondaryCleaner, EnqPrecleanBiocide}) {
     caption_[r]->setVisible(view_.cleaningRowsVisible);

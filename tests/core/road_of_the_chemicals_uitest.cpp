@@ -388,6 +388,159 @@ TEST_F(RoadOfTheChemicals, FromAProjectedDesignToEveryChemicalSavedAndOpenedAgai
   click(control("ChemUseSum2", "Command3"));
   EXPECT_EQ(Forms::find("ChemUseSum2"), nullptr);
   EXPECT_EQ(Forms::active(), main());
+  EXPECT_EQ(State().EnquiryMode, 0);
+  EXPECT_EQ(State().EnquiryPeriodCount, 3);
+
+  // ---- Cleaning: the array page, on to the foulants, the cleaners chosen
+  // automatically.
+  Form* clean1 = open("Command3", "Cleaning1");
+  ASSERT_NE(clean1, nullptr);
+  Grab(clean1, "cleaning1");
+  EXPECT_EQ(Glitches(clean1), QStringList());
+  click(control("Cleaning1", "Command1"));
+  EXPECT_EQ(Forms::find("Cleaning1"), nullptr);
+  Form* clean2 = Forms::find("Cleaning2");
+  ASSERT_NE(clean2, nullptr);
+  EXPECT_EQ(Forms::active(), clean2);
+  Grab(clean2, "cleaning2-open");
+  click(control("Cleaning2", ArrayName("Option1", 1)));
+  if (control<CheckBox>("Cleaning2", "Check3")->value() != 1) click(control("Cleaning2", "Check3"));
+  EXPECT_EQ(State().AutoSelectCleaners, 1);
+  const int primary = State().PrimaryCleaner, secondary = State().SecondaryCleaner;
+  EXPECT_GT(primary, 0);
+  EXPECT_GT(secondary, 0);
+  Grab(clean2, "cleaning2-chosen");
+  EXPECT_EQ(Glitches(clean2), QStringList());
+  click(control("Cleaning2", "Command2"));
+  EXPECT_EQ(Forms::find("Cleaning2"), nullptr);
+  EXPECT_EQ(Forms::active(), main());
+  EXPECT_TRUE(State().CleaningDesigned);
+  const QString cleaner1 = QString::fromStdString(Tables().CleanerNames[primary]);
+  const QString cleaner2 = QString::fromStdString(Tables().CleanerNames[secondary]);
+  EXPECT_EQ(mainLabel("Label6_0"), cleaner1);
+  EXPECT_EQ(mainLabel("Label6_1"), cleaner2);
+  EXPECT_EQ(Glitches(main()), QStringList());
+  Grab(main(), "main-after");
+
+  // ---- The print window offers every section, ticked, in the report's order.
+  click(frame()->findChild<QToolButton*>("Command5"));
+  auto* print = Forms::find<newprint>("newprint");
+  ASSERT_NE(print, nullptr);
+  EXPECT_EQ(Forms::active(), print);
+  Grab(print, "print");
+  EXPECT_EQ(Glitches(print), QStringList());
+  for (const char* box : {"Check6", "Check7", "Check8", "Check9", "check1", "Check2", "Check3", "Check10", "Check11"})
+    EXPECT_EQ(control<CheckBox>("newprint", box)->value(), 1) << box;
+  const QString pdf = files_.filePath("harbour.pdf");
+  {
+    FileDialogScript dialogs({pdf});
+    click(control("newprint", "Command2"));
+    ASSERT_EQ(dialogs.asked().size(), 1u);
+  }
+  EXPECT_EQ(boxes.texts(), QStringList{"Projection written to " + pdf});
+  boxes.clear();
+  const QStringList pages = RunTool("pdftotext", {"-layout", pdf, "-"}).split(QChar(12), Qt::SkipEmptyParts);
+  ASSERT_EQ(pages.size(), print->document().PageCount());
+  // One section a page, in the window's order, each naming its choices.
+  const QStringList sections[] = {
+      {"Chemical Cleaning", cleaner1, antiscalant},
+      {"Dechlorination", "0.90mg/l of sodium bisulphite"},
+      {"Coagulant Dosing", "Coagulant Selected:Floccor 6400", "set at 8mg/l"},
+      {"Biocide Dosing", "Biocide Selected:Biozan KQ20", "30 minutes every 1 weeks"},
+      {"Antiscalant Projection"},
+      {"Scaling Potential."},
+      {},  // the graph
+      {"Cleaning Chemical Selection", cleaner1 + " and " + cleaner2},
+      {"Quotation Request", "34 x 23 kg packs of " + antiscalant, "15 x 200 kg packs of Floccor 6400",
+       "2 x 20 kg packs of Biozan KQ20", "ex-works"}};
+  ASSERT_EQ(pages.size(), std::size(sections));
+  for (size_t i = 0; i < std::size(sections); ++i) {
+    EXPECT_TRUE(pages[int(i)].contains("Harbour Works")) << i;
+    for (const QString& text : sections[i])
+      EXPECT_TRUE(pages[int(i)].contains(text)) << i << " " << text.toStdString() << "\n" << pages[int(i)].toStdString();
+  }
+  EXPECT_FALSE(pages[1].contains("Coagulant Dosing"));
+  EXPECT_FALSE(pages[2].contains("Biocide Dosing"));
+  click(control("newprint", "Command3"));
+  EXPECT_EQ(Forms::find("newprint"), nullptr);
+  EXPECT_EQ(Forms::active(), main());
+
+  // ---- Save As, a new projection, and the project opened again.
+  const QString project = files_.filePath("harbour.scl");
+  {
+    FileDialogScript dialogs({project});
+    menu("&File", "S&ave As");
+    ASSERT_EQ(dialogs.asked().size(), 1u);
+  }
+  EXPECT_TRUE(QFile::exists(project));
+  const ProjectState saved = State();
+  click(frame()->findChild<QToolButton*>("Command2"));
+  ASSERT_NE(Forms::find("PlantInfo"), nullptr);
+  Forms::find("PlantInfo")->outerWindow()->close();
+  settle();
+  EXPECT_EQ(State().RawAnalysis[Ca].num(), 0);
+  // Opened again from the recent entry of the File menu: the File menu's Open
+  // drops every coagulant but the first product on purpose.
+  menu("&File", project);
+  EXPECT_EQ(boxes.texts(), QStringList());
+  const ProjectState& back = State();
+  EXPECT_EQ(back.CoagulantProduct, saved.CoagulantProduct);
+  EXPECT_EQ(back.CoagulantMode, saved.CoagulantMode);
+  for (int i = 1; i <= 3; ++i) EXPECT_EQ(back.CoagulantDose[i], saved.CoagulantDose[i]) << i;
+  EXPECT_EQ(back.BiocideProduct, saved.BiocideProduct);
+  EXPECT_EQ(back.BiocideDose, saved.BiocideDose);
+  EXPECT_EQ(back.DechlorProduct, saved.DechlorProduct);
+  EXPECT_EQ(back.FreeChlorine, saved.FreeChlorine);
+  EXPECT_EQ(back.EnquiryMode, saved.EnquiryMode);
+  EXPECT_EQ(back.EnquiryPeriodCount, saved.EnquiryPeriodCount);
+  EXPECT_EQ(back.EnquiryPeriodUnit, saved.EnquiryPeriodUnit);
+  for (int r = 0; r <= 10; ++r) {
+    EXPECT_EQ(back.EnquiryQty[r].text(), saved.EnquiryQty[r].text()) << r;
+    EXPECT_EQ(back.EnquiryPack[r].text(), saved.EnquiryPack[r].text()) << r;
+  }
+  EXPECT_TRUE(back.CleaningDesigned);
+  EXPECT_EQ(back.PrimaryCleaner, primary);
+  EXPECT_EQ(back.SecondaryCleaner, secondary);
+  EXPECT_EQ(back.AutoSelectCleaners, 1);
+  // The main window names them again, and the windows show them.
+  EXPECT_EQ(mainLabel("Label1"), "Floccor 6400");
+  EXPECT_EQ(mainLabel("Label2"), "Biozan KQ20");
+  EXPECT_EQ(mainLabel("Label5"), "Sodium Metabisulphite");
+  EXPECT_EQ(mainLabel("Label6_0"), cleaner1);
+  EXPECT_EQ(mainLabel("Label6_1"), cleaner2);
+  ASSERT_NE(open("Command5", "Coagulant"), nullptr);
+  EXPECT_EQ(control<ComboBox>("Coagulant", "Combo1")->text(), coagulant);
+  EXPECT_EQ(control<TextBox>("Coagulant", "Text4")->text(), "8");
+  EXPECT_EQ(control<TextBox>("Coagulant", "Text5")->text(), "12");
+  click(control("Coagulant", "Command1"));
+  ASSERT_NE(open("Command6", "Biocide"), nullptr);
+  EXPECT_EQ(control<ComboBox>("Biocide", "Combo1")->text(), biocide);
+  EXPECT_EQ(control<TextBox>("Biocide", "Text4")->text(), "30");
+  click(control("Biocide", "Command1"));
+  ASSERT_NE(open("Command9", "Dechlor"), nullptr);
+  EXPECT_EQ(control<ComboBox>("Dechlor", "Combo1")->text(), QString::fromStdString(DechlorListItem(2)));
+  EXPECT_EQ(control<TextBox>("Dechlor", "Text1")->text(), "0.5");
+  click(control("Dechlor", "Command1"));
+  // The usage of the antiscalant comes from the projection: calculate first.
+  menu("&Calculate", QString());
+  ASSERT_NE(Forms::find("Calculated"), nullptr);
+  Forms::find("Calculated")->outerWindow()->close();
+  settle();
+  Form* usageAgain = open("Command2", "ChemUseSum2");
+  ASSERT_NE(usageAgain, nullptr);
+  click(control("ChemUseSum2", "Command2"));
+  EXPECT_EQ(control<TextBox>("ChemUseSum2", "Text1")->text(), "3");
+  EXPECT_EQ(control<TextBox>("ChemUseSum2", ArrayName("Text2", 0))->text(), "34");
+  EXPECT_FALSE(control<Label>("ChemUseSum2", "Label73")->isVisibleTo(usageAgain));  // the powder has no row
+  click(control("ChemUseSum2", "Command1"));
+  ASSERT_NE(open("Image9", "Cleaning1"), nullptr);
+  click(control("Cleaning1", "Command1"));
+  ASSERT_NE(Forms::find("Cleaning2"), nullptr);
+  EXPECT_EQ(control<ComboBox>("Cleaning2", "Combo1")->text(), cleaner1);
+  EXPECT_EQ(control<ComboBox>("Cleaning2", "Combo2")->text(), cleaner2);
+  EXPECT_EQ(control<CheckBox>("Cleaning2", "Check3")->value(), 1);
+  click(control("Cleaning2", "Command2"));
+  EXPECT_EQ(Forms::active(), main());
   EXPECT_EQ(boxes.texts(), QStringList());
 }
 
