@@ -57,8 +57,11 @@ void Biocide::buildControls() {
   label1_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 
   label2_ = MakeLabel(this, "Label2", 2760, 1440, 1575, 255, "Feed Flow to RO");
-  label5_ = MakeLabel(this, "Label5", 4560, 1440, 855, 255);
-  label16_ = MakeLabel(this, "Label16", 5280, 1440, 1335, 255);
+  // The flow stands right-aligned against its unit: a large plant's feed
+  // flow grows to the left, never over the unit.
+  label5_ = MakeLabel(this, "Label5", 4380, 1440, 1035, 255);
+  label5_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  label16_ = MakeLabel(this, "Label16", 5460, 1440, 1335, 255);
 
   line1_ = Make<LineShape>(this, "Line1", 0, 0, 0, 0);
   line1_->setLine(0, 1920, 9885, 1920);

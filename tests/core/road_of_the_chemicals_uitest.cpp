@@ -276,8 +276,7 @@ TEST_F(RoadOfTheChemicals, FromAProjectedDesignToEveryChemicalSavedAndOpenedAgai
   click(control("frmSplash", "Command1"));
   ASSERT_NE(main(), nullptr);
   QApplication::setActiveWindow(frame());
-  frame()->resize(1280, 1000);
-  frame()->showMaximized();
+  frame()->resize(1280, 1000);  // a desktop's screen, larger than the test screen
   settle();
 
   // ---- A projected design: the plant and its analysis, calculated.
@@ -544,4 +543,75 @@ TEST_F(RoadOfTheChemicals, FromAProjectedDesignToEveryChemicalSavedAndOpenedAgai
   EXPECT_EQ(boxes.texts(), QStringList());
 }
 
+
+// A large plant in US units: the longest flows and rates of the chemical
+// windows stay whole and clear of their units.
+TEST_F(RoadOfTheChemicals, ALargePlantInUsUnitsShowsEveryFigureWhole) {
+  MessageBoxScript boxes;
+  Forms::show("frmSplash");
+  settle();
+  click(control("frmSplash", "Command1"));
+  QApplication::setActiveWindow(frame());
+  frame()->resize(1280, 1000);
+  settle();
+  ProjectState& s = State();
+  s.UnitSystem = 1;
+  s.FlowUnit = 4;  // USGPD
+  s.PlantName = "Harbour Works";
+  s.PermeateFlow = 12000000;
+  s.TrainCount = 2;
+  s.MembraneType = 3;
+  const std::pair<int, double> analysis[] = {{Na, 67}, {K, 5},    {Ca, 100}, {Mg, 20},
+                                             {Cl, 150}, {SO4, 100}, {HCO3, 200}, {SiO2, 12}};
+  for (const auto& [ion, v] : analysis) s.RawAnalysis[ion] = v;
+  s.FeedPh = 7.6;
+  MainScl::RefreshIfOpen();
+  open("Command4", "RawWater");
+  click(control("RawWater", "Command1"));
+  Forms::find("Calculated")->outerWindow()->close();
+  settle();
+  Form* f = open("Command5", "Coagulant");
+  click(control("Coagulant", ArrayName("Option1", 1)));
+  EXPECT_EQ(Glitches(f), QStringList());
+  Grab(f, "us-coag");
+  click(control("Coagulant", "Command1"));
+  f = open("Command6", "Biocide");
+  choose("Biocide", "Combo1", QString::fromStdString(BiocideListItem(3)));
+  EXPECT_EQ(Glitches(f), QStringList());
+  EXPECT_EQ(control<Label>("Biocide", "Label5")->text(), "16000000.00");
+  EXPECT_EQ(control<Label>("Biocide", "Label16")->text(), "USGPD");
+  EXPECT_LT(control<Label>("Biocide", "Label5")->geometry().right(),
+            control<Label>("Biocide", "Label16")->geometry().left());
+  Grab(f, "us-bio");
+  click(control("Biocide", "Command1"));
+  f = open("Command9", "Dechlor");
+  choose("Dechlor", "Combo1", QString::fromStdString(DechlorListItem(1)));
+  typeInto("Dechlor", "Text1", "1.5");
+  EXPECT_EQ(Glitches(f), QStringList());
+  Grab(f, "us-dechlor");
+  click(control("Dechlor", "Command1"));
+  f = open("Command1", "ChemDoseSumm");
+  EXPECT_EQ(Glitches(f), QStringList());
+  Grab(f, "us-dose");
+  click(control("ChemDoseSumm", "Command1"));
+  f = open("Command3", "Cleaning1");
+  EXPECT_EQ(Glitches(f), QStringList());
+  click(control("Cleaning1", "Command1"));
+  f = Forms::find("Cleaning2");
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(Glitches(f), QStringList());
+  click(control("Cleaning2", "Command2"));
+  f = open("Command2", "ChemUseSum2");
+  EXPECT_EQ(Glitches(f), QStringList());
+  Grab(f, "us-usage");
+  click(control("ChemUseSum2", "Command2"));
+  typeInto("ChemUseSum2", "Text1", "12");
+  EXPECT_EQ(Glitches(f), QStringList());
+  Grab(f, "us-enquiry");
+  click(control("ChemUseSum2", "Command3"));
+  click(frame()->findChild<QToolButton*>("Command5"));
+  ASSERT_NE(Forms::find("newprint"), nullptr);
+  EXPECT_EQ(Glitches(Forms::find("newprint")), QStringList());
+  EXPECT_EQ(boxes.texts(), QStringList());
+}
 }  // namespace
