@@ -6,7 +6,6 @@
 // and the project saved and opened again brings every choice back.
 #include <gtest/gtest.h>
 
-#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -16,7 +15,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QTemporaryDir>
@@ -27,19 +25,18 @@
 #include "core/form_list.h"
 #include "core/main_scl.h"
 #include "core/mdi_main.h"
-#include "core/numtext.h"
 #include "core/splash.h"
 #include "core/startup.h"
 #include "core/state.h"
 #include "core/tables.h"
+#include "dosing/biocide.h"
+#include "dosing/coagulant.h"
+#include "dosing/dechlor.h"
 #include "platform/commondialog.h"
 #include "platform/controls.h"
 #include "platform/forms.h"
 #include "platform/msgbox.h"
 #include "platform/system.h"
-#include "dosing/biocide.h"
-#include "dosing/coagulant.h"
-#include "dosing/dechlor.h"
 #include "report/newprint.h"
 #include "support/qt_print.h"
 
@@ -614,4 +611,36 @@ TEST_F(RoadOfTheChemicals, ALargePlantInUsUnitsShowsEveryFigureWhole) {
   EXPECT_EQ(Glitches(Forms::find("newprint")), QStringList());
   EXPECT_EQ(boxes.texts(), QStringList());
 }
+// The print window over each chemical window: it comes to the front, and
+// "Cancel" gives the front back to the window it covered.
+TEST_F(RoadOfTheChemicals, ThePrintWindowOverAChemicalWindowGivesItTheFrontBack) {
+  MessageBoxScript boxes;
+  Forms::show("frmSplash");
+  settle();
+  click(control("frmSplash", "Command1"));
+  QApplication::setActiveWindow(frame());
+  frame()->resize(1280, 1000);
+  settle();
+  const std::pair<const char*, const char*> windows[] = {
+      {"Command5", "Coagulant"},    {"Command6", "Biocide"},     {"Command9", "Dechlor"},
+      {"Command1", "ChemDoseSumm"}, {"Command2", "ChemUseSum2"}, {"Command3", "Cleaning1"}};
+  for (const auto& [button, form] : windows) {
+    Form* f = open(button, form);
+    ASSERT_NE(f, nullptr) << form;
+    click(frame()->findChild<QToolButton*>("Command5"));
+    auto* print = Forms::find<newprint>("newprint");
+    ASSERT_NE(print, nullptr) << form;
+    EXPECT_EQ(Forms::active(), print) << form;
+    EXPECT_EQ(QApplication::activeWindow(), print) << form;
+    click(control("newprint", "Command3"));
+    EXPECT_EQ(Forms::find("newprint"), nullptr) << form;
+    EXPECT_EQ(Forms::active(), f) << form;
+    EXPECT_TRUE(f->isVisible()) << form;
+    f->outerWindow()->close();
+    settle();
+    EXPECT_EQ(Forms::active(), main()) << form;
+  }
+  EXPECT_EQ(boxes.texts(), QStringList());
+}
+
 }  // namespace
