@@ -141,16 +141,19 @@ void Coagulant::buildControls() {
   label5_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   label16_ = MakeLabel(this, "Label16", 8700, 1800, 1500, kRowH);
 
-  // The rate table, right of the dosing line.
-  label19_ = MakeBoxed(this, "Label19", 3240, 1800, 1800, 510);
+  // The rate table, right of the dosing line. Its cells hold a large
+  // plant's rates in USGPD ("108.362") whole; the table ends short of the
+  // filter picture.
+  constexpr int kRateCellW = 660;
+  label19_ = MakeBoxed(this, "Label19", 3240, 1800, 3 * kRateCellW, 510);
   label19_->setWordWrap(true);
   label19_->setCaption(kPumpRateHeadingMetric);
   const char* headNames[3] = {"Label25", "Label27", "Label26"};
   const char* heads[3] = {"Min", "Avg", "Max"};
   for (int i = 0; i < 3; ++i) {
-    heads_[i] = MakeBoxed(this, headNames[i], 3240 + 600 * i, 2310, 600, 270);
+    heads_[i] = MakeBoxed(this, headNames[i], 3240 + kRateCellW * i, 2310, kRateCellW, 270);
     heads_[i]->setCaption(heads[i]);
-    rates_[i] = MakeBoxed(this, ArrayName("Label28", i), 3240 + 600 * i, 2580, 600, 270);
+    rates_[i] = MakeBoxed(this, ArrayName("Label28", i), 3240 + kRateCellW * i, 2580, kRateCellW, 270);
     rates_[i]->setProperty("arrayIndex", i);
   }
 

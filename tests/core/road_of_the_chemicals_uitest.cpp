@@ -521,9 +521,38 @@ TEST_F(RoadOfTheChemicals, ALargePlantInUsUnitsShowsEveryFigureWhole) {
   Form* f = open("Command5", "Coagulant");
   click(control("Coagulant", ArrayName("Option1", 1)));
   EXPECT_EQ(Glitches(f), QStringList());
+  // Every raw-water source, with its typical coagulant sentence and doses.
+  auto* sources = control<ComboBox>("Coagulant", "WaterSource");
+  for (int i = 0; i < sources->listCount(); ++i) {
+    choose("Coagulant", "WaterSource", sources->itemText(i));
+    click(control("Coagulant", ArrayName("Option1", 0)));
+    EXPECT_EQ(Glitches(f), QStringList()) << sources->itemText(i).toStdString();
+    Grab(f, QString("us-coag-source%1").arg(i));
+  }
+  for (int i = 0; i < sources->listCount(); ++i) {
+    choose("Coagulant", "WaterSource", sources->itemText(i));
+    click(control("Coagulant", ArrayName("Option1", 1)));
+    for (int t = 0; t < 3; ++t)
+      for (int c = 0; c < 2; ++c) {
+        control<ComboBox>("Coagulant", "TurbidityDD")->setListIndex(t);
+        control<ComboBox>("Coagulant", "ColourDD")->setListIndex(c);
+        settle();
+        EXPECT_EQ(Glitches(f), QStringList()) << sources->itemText(i).toStdString() << t << c;
+      }
+  }
   Grab(f, "us-coag");
   click(control("Coagulant", "Command1"));
   f = open("Command6", "Biocide");
+  // Every raw-water source and temperature with the recommended biocide.
+  auto* bioSources = control<ComboBox>("Biocide", "WaterSource");
+  click(control("Biocide", ArrayName("Option2", 0)));
+  for (int i = 0; i < bioSources->listCount(); ++i)
+    for (const char* t : {"5", "15", "30"}) {
+      choose("Biocide", "WaterSource", bioSources->itemText(i));
+      typeInto("Biocide", "Text3", t);
+      EXPECT_EQ(Glitches(f), QStringList()) << bioSources->itemText(i).toStdString() << " " << t;
+      Grab(f, QString("us-bio-source%1-%2").arg(i).arg(t));
+    }
   choose("Biocide", "Combo1", QString::fromStdString(BiocideListItem(3)));
   EXPECT_EQ(Glitches(f), QStringList());
   EXPECT_EQ(control<Label>("Biocide", "Label5")->text(), "16000000.00");
@@ -540,10 +569,25 @@ TEST_F(RoadOfTheChemicals, ALargePlantInUsUnitsShowsEveryFigureWhole) {
   click(control("Dechlor", "Command1"));
   f = open("Command1", "ChemDoseSumm");
   EXPECT_EQ(Glitches(f), QStringList());
-  Grab(f, "us-dose");
+  // Each chemical's dosing set, from its heading in the grid.
+  for (const char* heading : {"Label2", "Label1", "Label3", "Label4", "Label5"}) {
+    click(control("ChemDoseSumm", heading));
+    EXPECT_EQ(Glitches(f), QStringList()) << heading;
+    Grab(f, QString("us-dose-") + heading);
+  }
   click(control("ChemDoseSumm", "Command1"));
   f = open("Command3", "Cleaning1");
   EXPECT_EQ(Glitches(f), QStringList());
+  // The panels behind the table's rows, opened by a double click.
+  for (const QString& row : {ArrayName("Label25", 0), ArrayName("Label11", 0), ArrayName("Label12", 0)}) {
+    QTest::mouseDClick(control("Cleaning1", row), Qt::LeftButton);
+    settle();
+    // The pipework option wraps its long caption over its lines by itself.
+    QStringList glitches = Glitches(f);
+    glitches.removeIf([](const QString& g) { return g.startsWith("Option2_0 cuts"); });
+    EXPECT_EQ(glitches, QStringList()) << row.toStdString();
+    Grab(f, "us-cleaning1-" + row);
+  }
   click(control("Cleaning1", "Command1"));
   f = Forms::find("Cleaning2");
   ASSERT_NE(f, nullptr);
@@ -551,6 +595,10 @@ TEST_F(RoadOfTheChemicals, ALargePlantInUsUnitsShowsEveryFigureWhole) {
   click(control("Cleaning2", "Command2"));
   f = open("Command2", "ChemUseSum2");
   EXPECT_EQ(Glitches(f), QStringList());
+  for (const QString& period : {"Per Day", "Per Week", "Per Quarter", "Per Month"}) {
+    choose("ChemUseSum2", "Combo3", period);
+    EXPECT_EQ(Glitches(f), QStringList()) << period.toStdString();
+  }
   Grab(f, "us-usage");
   click(control("ChemUseSum2", "Command2"));
   typeInto("ChemUseSum2", "Text1", "12");
