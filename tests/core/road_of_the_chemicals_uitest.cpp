@@ -503,6 +503,7 @@ TEST_F(RoadOfTheChemicals, ALargePlantInUsUnitsShowsEveryFigureWhole) {
   frame()->resize(1280, 1000);
   settle();
   ProjectState& s = State();
+  s.Region = kRegionAmerica;  // the region the US units go with
   s.UnitSystem = 1;
   s.FlowUnit = 4;  // USGPD
   s.PlantName = "Harbour Works";
