@@ -24,6 +24,7 @@
 #include "core/splash.h"
 #include "core/startup.h"
 #include "core/state.h"
+#include "core/numtext.h"
 #include "core/tables.h"
 #include "dosing/biocide.h"
 #include "dosing/coagulant.h"
@@ -245,6 +246,7 @@ TEST_F(RoadOfTheChemicals, FromAProjectedDesignToEveryChemicalSavedAndOpenedAgai
   click(control("RawWater", "Command1"));
   ASSERT_NE(Forms::find("Calculated"), nullptr);
   ASSERT_EQ(State().ProjectionDone, 1);
+  const double antiscalantRate = control<Label>("Calculated", "Label13")->text().toDouble();
   Forms::find("Calculated")->outerWindow()->close();
   settle();
   EXPECT_EQ(Forms::find("Calculated"), nullptr);
@@ -272,6 +274,7 @@ TEST_F(RoadOfTheChemicals, FromAProjectedDesignToEveryChemicalSavedAndOpenedAgai
   EXPECT_EQ(State().CoagulantDose[3], 12);
   EXPECT_EQ(Glitches(coag), QStringList());
   Grab(coag, "coagulant-chosen");
+  const double coagulantRate = control<Label>("Coagulant", ArrayName("Label28", 2))->text().toDouble();
   click(control("Coagulant", "Command1"));
   EXPECT_EQ(Forms::find("Coagulant"), nullptr);
   EXPECT_EQ(Forms::active(), main());
@@ -288,6 +291,8 @@ TEST_F(RoadOfTheChemicals, FromAProjectedDesignToEveryChemicalSavedAndOpenedAgai
   EXPECT_EQ(State().BiocideDose, 30);
   EXPECT_EQ(Glitches(bio), QStringList());
   Grab(bio, "biocide-chosen");
+  const double biocideRate =
+      ParseLeadingNumber(control<Label>("Biocide", "Label9")->text().section(':', 1).trimmed().toStdString());
   click(control("Biocide", "Command1"));
   EXPECT_EQ(Forms::find("Biocide"), nullptr);
   EXPECT_EQ(Forms::active(), main());
@@ -303,6 +308,7 @@ TEST_F(RoadOfTheChemicals, FromAProjectedDesignToEveryChemicalSavedAndOpenedAgai
   EXPECT_DOUBLE_EQ(State().FreeChlorine, 0.5);
   EXPECT_EQ(Glitches(dechlor), QStringList());
   Grab(dechlor, "dechlor-chosen");
+  const double dechlorRate = ParseLeadingNumber(control<Label>("Dechlor", "Label4")->text().toStdString());
   click(control("Dechlor", "Command1"));
   EXPECT_EQ(Forms::active(), main());
   EXPECT_EQ(mainLabel("Label5"), "Sodium Metabisulphite");
@@ -315,6 +321,15 @@ TEST_F(RoadOfTheChemicals, FromAProjectedDesignToEveryChemicalSavedAndOpenedAgai
   const QStringList grid = LabelTexts(dose);
   for (const QString& p : {QString("Floccor 6400"), QString("Biozan KQ20"), QString("SMBS"), antiscalant})
     EXPECT_TRUE(grid.contains(p)) << p.toStdString() << "\n" << grid.join(" | ").toStdString();
+  // The grid's pump rates are the ones each chemical's own window showed.
+  auto gridRate = [&](const char* cell) {
+    return ParseLeadingNumber(control<Label>("ChemDoseSumm", cell)->text().toStdString());
+  };
+  EXPECT_GT(coagulantRate, 0);
+  EXPECT_NEAR(gridRate("Label29"), coagulantRate, 0.0005);
+  EXPECT_NEAR(gridRate("Label30"), antiscalantRate, 0.005);
+  EXPECT_NEAR(gridRate("Label28"), biocideRate, 0.005);
+  EXPECT_NEAR(gridRate("Label22"), dechlorRate, 0.005);
   EXPECT_EQ(Glitches(dose), QStringList());
   click(control("ChemDoseSumm", "Command1"));
   EXPECT_EQ(Forms::active(), main());
@@ -542,6 +557,7 @@ TEST_F(RoadOfTheChemicals, ALargePlantInUsUnitsShowsEveryFigureWhole) {
       }
   }
   Grab(f, "us-coag");
+  const double coagulantRate = control<Label>("Coagulant", ArrayName("Label28", 2))->text().toDouble();
   click(control("Coagulant", "Command1"));
   f = open("Command6", "Biocide");
   // Every raw-water source and temperature with the recommended biocide.
@@ -561,15 +577,27 @@ TEST_F(RoadOfTheChemicals, ALargePlantInUsUnitsShowsEveryFigureWhole) {
   EXPECT_LT(control<Label>("Biocide", "Label5")->geometry().right(),
             control<Label>("Biocide", "Label16")->geometry().left());
   Grab(f, "us-bio");
+  const double biocideRate =
+      ParseLeadingNumber(control<Label>("Biocide", "Label9")->text().section(':', 1).trimmed().toStdString());
   click(control("Biocide", "Command1"));
   f = open("Command9", "Dechlor");
   choose("Dechlor", "Combo1", QString::fromStdString(DechlorListItem(1)));
   typeInto("Dechlor", "Text1", "1.5");
   EXPECT_EQ(Glitches(f), QStringList());
   Grab(f, "us-dechlor");
+  const double dechlorRate = ParseLeadingNumber(control<Label>("Dechlor", "Label4")->text().toStdString());
   click(control("Dechlor", "Command1"));
   f = open("Command1", "ChemDoseSumm");
   EXPECT_EQ(Glitches(f), QStringList());
+  // The grid's USGPD rates are the ones the chemicals' windows showed, but
+  // for the gallon factors each window rounds in its own way (within 0.1 %).
+  auto gridRate = [&](const char* cell) {
+    return ParseLeadingNumber(control<Label>("ChemDoseSumm", cell)->text().toStdString());
+  };
+  EXPECT_GT(coagulantRate, 0);
+  EXPECT_NEAR(gridRate("Label29"), coagulantRate, coagulantRate * 0.001);
+  EXPECT_NEAR(gridRate("Label28"), biocideRate, biocideRate * 0.001);
+  EXPECT_NEAR(gridRate("Label22"), dechlorRate, dechlorRate * 0.001);
   // Each chemical's dosing set, from its heading in the grid.
   for (const char* heading : {"Label2", "Label1", "Label3", "Label4", "Label5"}) {
     click(control("ChemDoseSumm", heading));
