@@ -624,9 +624,9 @@ TEST_F(RoadOfTheChemicals, ALargePlantInUsUnitsShowsEveryFigureWhole) {
   click(control("Cleaning2", "Command2"));
   f = open("Command2", "ChemUseSum2");
   EXPECT_EQ(Glitches(f), QStringList());
-  for (const QString& period : {"Per Day", "Per Week", "Per Quarter", "Per Month"}) {
+  for (const char* period : {"Per Day", "Per Week", "Per Quarter", "Per Month"}) {
     choose("ChemUseSum2", "Combo3", period);
-    EXPECT_EQ(Glitches(f), QStringList()) << period.toStdString();
+    EXPECT_EQ(Glitches(f), QStringList()) << period;
   }
   Grab(f, "us-usage");
   click(control("ChemUseSum2", "Command2"));
