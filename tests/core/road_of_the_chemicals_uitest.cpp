@@ -36,40 +36,14 @@
 #include "platform/system.h"
 #include "report/newprint.h"
 #include "support/qt_print.h"
+#include "support/user_driver.h"
 #include "support/window_glitches.h"
 
 using namespace scl;
 using namespace scl::ui;
+using scl::test::RunTool;
 
 namespace {
-
-// A desktop of the test's own: settings in memory, the data folder in a
-// temporary folder, no command line.
-class RoadDesktop : public StartupEnvironment {
- public:
-  std::map<std::string, std::string> settings;
-  std::string folder;
-  std::optional<std::string> getSetting(const std::string& a, const std::string& s,
-                                        const std::string& k) override {
-    auto it = settings.find(a + "/" + s + "/" + k);
-    if (it == settings.end()) return std::nullopt;
-    return it->second;
-  }
-  void setSetting(const std::string& a, const std::string& s, const std::string& k,
-                  const std::string& v) override {
-    settings[a + "/" + s + "/" + k] = v;
-  }
-  bool writeFileAssociation() override { return true; }
-  std::string dataFolder() override { return folder; }
-  std::string commandLine() override { return {}; }
-};
-
-QString RunTool(const QString& program, const QStringList& args) {
-  QProcess p;
-  p.start(program, args);
-  p.waitForFinished(60000);
-  return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 // Every text a window shows in its labels.
 QStringList LabelTexts(QWidget* root) {
@@ -88,88 +62,8 @@ void Grab(QWidget* w, const QString& name) {
   top->grab().save(folder + "/" + name + ".png");
 }
 
-class RoadOfTheChemicals : public ::testing::Test {
+class RoadOfTheChemicals : public test::UserDriver {
  protected:
-  void SetUp() override {
-    oldHome_ = qgetenv("HOME");
-    qputenv("HOME", home_.path().toLocal8Bit());
-    RegisterForms();
-    desktop_.folder = DataFolder().toStdString();
-    frmSplash::SetEnvironment(&desktop_);
-    State() = ProjectState();
-  }
-  void TearDown() override {
-    Forms::resetForTests();
-    frmSplash::SetEnvironment(nullptr);
-    qputenv("HOME", oldHome_);
-  }
-
-  MDImain* frame() { return Forms::find<MDImain>("MDImain"); }
-  MainScl* main() { return Forms::find<MainScl>("MainScl"); }
-  template <class T = QWidget>
-  T* control(const char* form, const QString& name) {
-    Form* f = Forms::find(form);
-    EXPECT_NE(f, nullptr) << form;
-    if (!f) return nullptr;
-    T* c = f->findChild<T*>(name);
-    EXPECT_NE(c, nullptr) << form << " " << name.toStdString();
-    return c;
-  }
-  static QWidget* focused() { return QApplication::focusWidget(); }
-  static QString focusedName() { return focused() ? focused()->objectName() : QString("(none)"); }
-  // Each step ends when the program is idle again.
-  static void settle() {
-    Forms::runQueue();
-    QApplication::processEvents();
-  }
-  void click(QWidget* w) {
-    ASSERT_NE(w, nullptr);
-    ASSERT_TRUE(w->isVisible()) << w->objectName().toStdString();
-    ASSERT_TRUE(w->isEnabled()) << w->objectName().toStdString();
-    QTest::mouseClick(w, Qt::LeftButton);
-    settle();
-  }
-  // Types into the box that has the focus, as the keyboard does.
-  void type(const QString& keys) {
-    ASSERT_NE(focused(), nullptr);
-    QTest::keyClicks(focused(), keys);
-  }
-  void key(Qt::Key k) {
-    ASSERT_NE(focused(), nullptr);
-    QTest::keyClick(focused(), k);
-    settle();
-  }
-  void tab() { key(Qt::Key_Tab); }
-  // Tabs until the named control has the focus (at most `limit` steps): the
-  // tab order takes the user there.
-  void tabTo(const QString& name, int limit = 60) {
-    for (int i = 0; i < limit && focusedName() != name; ++i) tab();
-    ASSERT_EQ(focusedName(), name);
-  }
-  // Opens a menu of the frame's menu bar with the mouse and clicks an item
-  // (an empty item: the bar's title is a command of its own).
-  void menu(const QString& title, const QString& item) {
-    QMenuBar* bar = frame()->menuBar();
-    QAction* top = nullptr;
-    for (QAction* a : bar->actions())
-      if (a->text() == title) top = a;
-    ASSERT_NE(top, nullptr) << title.toStdString();
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(top).center());
-    if (item.isEmpty()) {  // a command of the bar itself
-      settle();
-      return;
-    }
-    QMenu* m = top->menu();
-    ASSERT_NE(m, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([m] { return m->isVisible(); }, 2000)) << title.toStdString();
-    QAction* target = nullptr;
-    for (QAction* a : m->actions())
-      if (a->text() == item) target = a;
-    ASSERT_NE(target, nullptr) << item.toStdString();
-    ASSERT_TRUE(target->isEnabled()) << item.toStdString();
-    QTest::mouseClick(m, Qt::LeftButton, {}, m->actionGeometry(target).center());
-    settle();
-  }
   // Picks an entry of a list with the keyboard, as the user does: the list
   // takes the focus with a click, the arrow keys walk it.
   void choose(const char* form, const char* name, const QString& entry) {
@@ -213,9 +107,6 @@ class RoadOfTheChemicals : public ::testing::Test {
   }
   QString mainLabel(const char* name) { return control<Label>("MainScl", name)->text(); }
 
-  RoadDesktop desktop_;
-  QTemporaryDir home_, files_;
-  QByteArray oldHome_;
 };
 
 TEST_F(RoadOfTheChemicals, FromAProjectedDesignToEveryChemicalSavedAndOpenedAgain) {
