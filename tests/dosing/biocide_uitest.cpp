@@ -14,24 +14,16 @@
 #include "platform/controls.h"
 #include "platform/forms.h"
 #include "support/qt_print.h"
+#include "support/test_frame.h"
 
 using namespace scl;
 using namespace scl::ui;
 
 namespace {
 
-class BiocideTestFrame : public Form {
+class BiocideTestFrame : public test::TestMdiFrame {
  public:
-  BiocideTestFrame() : Form("BiocideTestFrame", FormKind::Frame) {}
-
- protected:
-  void onLoad() override {
-    auto* lay = new QVBoxLayout(this);
-    auto* area = new QMdiArea(this);
-    lay->addWidget(area);
-    resize(760, 560);
-    Forms::setMdiArea(area, this);
-  }
+  BiocideTestFrame() : TestMdiFrame("BiocideTestFrame", 760, 560) {}
 };
 
 class BiocideWindow : public ::testing::Test {

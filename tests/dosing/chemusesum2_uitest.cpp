@@ -16,25 +16,16 @@
 #include "platform/system.h"
 #include "platform/units.h"
 #include "support/scope_end.h"
+#include "support/test_frame.h"
 
 using namespace scl;
 using namespace scl::ui;
 
 namespace {
 
-class UsageTestFrame : public Form {
+class UsageTestFrame : public test::TestMdiFrame {
  public:
-  UsageTestFrame() : Form("UsageTestFrame", FormKind::Frame) {}
-
- protected:
-  void onLoad() override {
-    auto* lay = new QVBoxLayout(this);
-    lay->setContentsMargins(0, 0, 0, 0);
-    auto* area = new QMdiArea(this);
-    lay->addWidget(area);
-    resize(760, 700);
-    Forms::setMdiArea(area, this);
-  }
+  UsageTestFrame() : TestMdiFrame("UsageTestFrame", 760, 700, true) {}
 };
 
 // 100 m3/hour at 75 %, metric; antiscalant 2.5 mg/l (8 kg a day), coagulant

@@ -15,24 +15,16 @@
 #include "platform/controls.h"
 #include "platform/forms.h"
 #include "support/qt_print.h"
+#include "support/test_frame.h"
 
 using namespace scl;
 using namespace scl::ui;
 
 namespace {
 
-class DechlorTestFrame : public Form {
+class DechlorTestFrame : public test::TestMdiFrame {
  public:
-  DechlorTestFrame() : Form("DechlorTestFrame", FormKind::Frame) {}
-
- protected:
-  void onLoad() override {
-    auto* lay = new QVBoxLayout(this);
-    auto* area = new QMdiArea(this);
-    lay->addWidget(area);
-    resize(760, 560);
-    Forms::setMdiArea(area, this);
-  }
+  DechlorTestFrame() : TestMdiFrame("DechlorTestFrame", 760, 560) {}
 };
 
 class DechlorWindow : public ::testing::Test {

@@ -24,24 +24,16 @@
 #include "platform/system.h"
 #include "support/own_data_folder.h"
 #include "support/scope_end.h"
+#include "support/test_frame.h"
 
 using namespace scl;
 using namespace scl::ui;
 
 namespace {
 
-class ImportTestFrame : public Form {
+class ImportTestFrame : public test::TestMdiFrame {
  public:
-  ImportTestFrame() : Form("ImportTestFrame", FormKind::Frame) {}
-
- protected:
-  void onLoad() override {
-    auto* lay = new QVBoxLayout(this);
-    auto* area = new QMdiArea(this);
-    lay->addWidget(area);
-    resize(1000, 760);
-    Forms::setMdiArea(area, this);
-  }
+  ImportTestFrame() : TestMdiFrame("ImportTestFrame", 1000, 760) {}
 };
 
 QString Fixture(const char* name) { return QString(SCALORA_TEST_DATA) + "/import/" + name; }

@@ -13,24 +13,16 @@
 #include "platform/forms.h"
 #include "platform/msgbox.h"
 #include "support/own_data_folder.h"
+#include "support/test_frame.h"
 
 using namespace scl;
 using namespace scl::ui;
 
 namespace {
 
-class BrineTestFrame : public Form {
+class BrineTestFrame : public test::TestMdiFrame {
  public:
-  BrineTestFrame() : Form("BrineTestFrame", FormKind::Frame) {}
-
- protected:
-  void onLoad() override {
-    auto* lay = new QVBoxLayout(this);
-    auto* area = new QMdiArea(this);
-    lay->addWidget(area);
-    resize(1000, 760);
-    Forms::setMdiArea(area, this);
-  }
+  BrineTestFrame() : TestMdiFrame("BrineTestFrame", 1000, 760) {}
 };
 
 // Another window of the program to turn to.

@@ -13,24 +13,16 @@
 #include "platform/forms.h"
 #include "platform/msgbox.h"
 #include "support/qt_print.h"
+#include "support/test_frame.h"
 
 using namespace scl;
 using namespace scl::ui;
 
 namespace {
 
-class PlantTestFrame : public Form {
+class PlantTestFrame : public test::TestMdiFrame {
  public:
-  PlantTestFrame() : Form("PlantTestFrame", FormKind::Frame) {}
-
- protected:
-  void onLoad() override {
-    auto* lay = new QVBoxLayout(this);
-    auto* area = new QMdiArea(this);
-    lay->addWidget(area);
-    resize(720, 600);
-    Forms::setMdiArea(area, this);
-  }
+  PlantTestFrame() : TestMdiFrame("PlantTestFrame", 720, 600) {}
 };
 
 class PlantOther : public Form {

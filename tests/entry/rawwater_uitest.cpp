@@ -15,24 +15,16 @@
 #include "platform/msgbox.h"
 #include "support/own_data_folder.h"
 #include "support/qt_print.h"
+#include "support/test_frame.h"
 
 using namespace scl;
 using namespace scl::ui;
 
 namespace {
 
-class EntryTestFrame : public Form {
+class EntryTestFrame : public test::TestMdiFrame {
  public:
-  EntryTestFrame() : Form("EntryTestFrame", FormKind::Frame) {}
-
- protected:
-  void onLoad() override {
-    auto* lay = new QVBoxLayout(this);
-    auto* area = new QMdiArea(this);
-    lay->addWidget(area);
-    resize(720, 560);
-    Forms::setMdiArea(area, this);
-  }
+  EntryTestFrame() : TestMdiFrame("EntryTestFrame", 720, 560) {}
 };
 
 // Another window of the program to turn to.

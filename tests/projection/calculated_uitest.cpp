@@ -21,6 +21,7 @@
 #include "projection/example_waters.h"
 #include "projection/projection_display.h"
 #include "support/qt_print.h"
+#include "support/test_frame.h"
 
 using namespace scl;
 using namespace scl::ui;
@@ -28,18 +29,9 @@ using namespace scl::testwaters;
 
 namespace {
 
-class TestFrame : public Form {
+class TestFrame : public test::TestMdiFrame {
  public:
-  TestFrame() : Form("CalcTestFrame", FormKind::Frame) {}
-
- protected:
-  void onLoad() override {
-    auto* lay = new QVBoxLayout(this);
-    auto* area = new QMdiArea(this);
-    lay->addWidget(area);
-    resize(1000, 760);
-    Forms::setMdiArea(area, this);
-  }
+  TestFrame() : TestMdiFrame("CalcTestFrame", 1000, 760) {}
 };
 
 // Another window of the program to take the activation.
