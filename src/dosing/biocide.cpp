@@ -164,7 +164,6 @@ namespace {
 
 constexpr char kCR = '\r';
 
-std::string Plain(const Value& v) { return v.isNumber() ? NumberText(v.num()) : v.text(); }
 std::string Fixed2(const std::optional<double>& v) {
   return v ? FormatNumber(*v, "0.00") : std::string("n/a");
 }
@@ -185,13 +184,13 @@ BiocideSectionText BiocideSectionTexts(const ProjectState& s) {
     o += "This should be applied continuously.";
   else
     o += "This should be applied for " + std::to_string(s.BiocideMinutes) + " minutes every " +
-         Plain(s.BiocideInterval) + BiocideIntervalUnitText(s.BiocideIntervalUnit);
+         s.BiocideInterval.text() + BiocideIntervalUnitText(s.BiocideIntervalUnit);
   o += std::string(2, kCR);
   const std::string unit =
       s.FlowUnitNames.inRange(s.FlowUnit) ? s.FlowUnitNames[s.FlowUnit] : std::string();
   o += "The feed flow rate to the RO system is " + Fixed2(f.feedFlow) + unit + kCR + kCR;
   if (s.BiocideTankConc.num() < 100)
-    o += "The biocide will be diluted to a strength of " + Plain(s.BiocideTankConc) +
+    o += "The biocide will be diluted to a strength of " + s.BiocideTankConc.text() +
          "% on site." + kCR + kCR;
 
   if (f.metric) {

@@ -110,7 +110,6 @@ namespace {
 
 constexpr char kCR = '\r';
 
-std::string Plain(const Value& v) { return v.isNumber() ? NumberText(v.num()) : v.text(); }
 std::string Fixed2(const std::optional<double>& v) {
   return v ? FormatNumber(*v, "0.00") : std::string("n/a");
 }
@@ -128,8 +127,8 @@ DechlorSectionText DechlorSectionTexts(const ProjectState& s) {
        "mg of sodium bisulphite to 1mg/l of free chlorine has been selected." + kCR;
   o += "Therefore " + FormatNumber(f.dose, "0.00") +
        "mg/l of sodium bisulphite will be required." + kCR + kCR;
-  const std::string plant = "With a permeate flowrate of " + Plain(s.PermeateFlow) + n +
-                            " and a system recovery of " + Plain(s.Recovery);
+  const std::string plant = "With a permeate flowrate of " + s.PermeateFlow.text() + n +
+                            " and a system recovery of " + s.Recovery.text();
   if (s.DechlorPoint == kDechlorBeforeFilters)
     o += "The water will be dechlorinated before the media filters." + plant +
          "%, and allowing for a water loss across the filters of" +

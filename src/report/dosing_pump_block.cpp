@@ -1,12 +1,12 @@
 #include "report/dosing_pump_block.h"
 
+#include "platform/qtext.h"
+
 namespace scl::report {
 
 namespace {
 
 const QString kCR(QChar(13));
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 // The document setting the sections reset after each block title; nothing in
 // the layout depends on it.
@@ -77,6 +77,17 @@ void PrintPumpDesignCommonSet(PageContext& c, double rate, double strength, int 
 void PrintPumpDesignClosing(PageContext& c, double top) {
   c.doc.PrintText(kCR + kCR);
   CloseBlock(c, top);
+}
+
+void PrintOneChemicalSection(PageContext& c, const OneChemicalSection& s) {
+  double top = BeginDosingSection(c, s.title);
+  c.doc.PrintText(s.opening);
+  top = CloseDosingBlock(c, top);
+  PrintPumpRateHeading(c);
+  PrintLabelValue(c, "Pump Rate:", s.pumpRate);
+  PrintLabelValue(c, "Usage:", s.usage);
+  CloseDosingBlock(c, top);
+  if (s.designRate) PrintPumpDesignBlock(c, *s.designRate, s.strength, s.arrangement, s.pumps);
 }
 
 void PrintPumpDesignBlock(PageContext& c, double rate, double strength, int arrangement,

@@ -16,6 +16,7 @@
 // The coagulant section builds its design block from PrintPumpDesignHeading,
 // PrintPumpDesignCommonSet (once per dose) and PrintPumpDesignClosing.
 #include <QString>
+#include <optional>
 
 #include "report/dosing_pump_block_model.h"
 #include "report/report_pages.h"
@@ -50,6 +51,18 @@ void PrintPumpDesignHeading(PageContext& c);
 void PrintPumpDesignCommonSet(PageContext& c, double rate, double strength, int pumps);
 // Two line ends, then the box from `top`.
 void PrintPumpDesignClosing(PageContext& c, double top);
+
+// A section of one chemical dosed by one pump set (dechlorination, biocide):
+// its opening sentences, the "Pump Rate" block with the pump rate and the
+// usage, and the design block when there is a delivery to design for (a feed
+// flow and a tank strength).
+struct OneChemicalSection {
+  QString title, opening, pumpRate, usage;
+  std::optional<double> designRate;
+  double strength = 0;
+  int arrangement = 0, pumps = 1;
+};
+void PrintOneChemicalSection(PageContext& c, const OneChemicalSection& s);
 
 // The design block's input as the page sees it.
 PumpDesignInput PumpDesignFor(const ProjectState& st, double rate, double strength,
