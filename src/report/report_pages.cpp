@@ -5,6 +5,7 @@
 #include <cmath>
 #include <map>
 
+#include "platform/qtext.h"
 #include "report/biocide_page.h"
 #include "report/cleaning_page.h"
 #include "report/coagulant_page.h"
@@ -16,8 +17,6 @@
 namespace scl::report {
 
 namespace {
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 const QString kCR(QChar(13));
 
