@@ -121,9 +121,6 @@ void Biocide::buildControls() {
   option1_[1] = MakeAt<OptionButton>(frame1_, "Option1", 1, 240, 240, 1335, 255);
   option1_[1]->setCaption("Intermittent");
   option1_[0]->setValue(true);
-  // The border-less frame's style sheet would give its buttons the
-  // application's font; they keep the window's.
-  for (OptionButton* o : option1_) SetFont(o, "MS Sans Serif", 8);
 
   text1_ = Make<TextBox>(this, "Text1", 3960, 6600, 375, 285);
   text1_->setText("30");
