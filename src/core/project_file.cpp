@@ -144,15 +144,17 @@ void CheckLoadedValues(ProjectState& t, std::optional<long long> flowUnit) {
   Check(t.PipeDiameterIndex, 0, t.PipeDiameterUnit == 0 ? 9 : 7, fresh.PipeDiameterIndex);
 }
 
-// Versions 1 and 2: record 1 (20 fields after the version), then the feed
-// values x 1000 and the concentrate values of ions 0..last.
-void ReadOldVersion(FieldListReader& r, ProjectState& t, int lastIon, Value& flowUnit,
-                    Arr<std::optional<double>, 0, 17>& feed) {
+// Record 1 of every version: the fields before the water source (which
+// versions 1 and 2 hold as its text, version 3 as its list position) ...
+void ReadRecordOneHead(FieldListReader& r, ProjectState& t, Value& flowUnit) {
   t.PlantName = r.next();
   t.PreparedBy = r.next();
   t.PermeateFlow = r.next();
   flowUnit = r.next();
-  t.WaterSourceText = r.next();
+}
+
+// ... and the fields from the membrane type to the concentrate fix.
+void ReadRecordOneMiddle(FieldListReader& r, ProjectState& t) {
   t.MembraneType = r.next();
   t.PhCorrection = r.next();
   t.AcidType = r.next();
@@ -166,6 +168,15 @@ void ReadOldVersion(FieldListReader& r, ProjectState& t, int lastIon, Value& flo
   t.TemperatureUnit = r.next();
   t.Recovery = r.next();
   t.BrineFixed = r.next();
+}
+
+// Versions 1 and 2: record 1 (20 fields after the version), then the feed
+// values x 1000 and the concentrate values of ions 0..last.
+void ReadOldVersion(FieldListReader& r, ProjectState& t, int lastIon, Value& flowUnit,
+                    Arr<std::optional<double>, 0, 17>& feed) {
+  ReadRecordOneHead(r, t, flowUnit);
+  t.WaterSourceText = r.next();
+  ReadRecordOneMiddle(r, t);
   const Value brinePh = r.next();
   t.UserNote = r.next();
 
@@ -179,24 +190,9 @@ void ReadOldVersion(FieldListReader& r, ProjectState& t, int lastIon, Value& flo
 void ReadVersion3(FieldListReader& r, ProjectState& t, Value& flowUnit,
                   Arr<std::optional<double>, 0, 17>& feed) {
   // Record 1
-  t.PlantName = r.next();
-  t.PreparedBy = r.next();
-  t.PermeateFlow = r.next();
-  flowUnit = r.next();
+  ReadRecordOneHead(r, t, flowUnit);
   t.WaterSourceIndex = ReadI(r);
-  t.MembraneType = r.next();
-  t.PhCorrection = r.next();
-  t.AcidType = r.next();
-  r.skip();
-  t.FeedPh = r.next();
-  t.CoagulantProduct = ReadI(r);
-  t.DosedPh = r.next();
-  r.skip();
-  t.AntiscalantProduct = r.next();
-  t.TemperatureEntered = r.next();
-  t.TemperatureUnit = r.next();
-  t.Recovery = r.next();
-  t.BrineFixed = r.next();
+  ReadRecordOneMiddle(r, t);
   t.PhByRecovery[1] = r.next();
   t.UserNote = r.next();
   t.PerTrainFlow = r.nextBoolean();
