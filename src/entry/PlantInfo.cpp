@@ -184,8 +184,9 @@ void PlantInfo::savePlantInfo() {
   e.unitIndex = inputUnits_->listIndex();
   if (const std::optional<Refusal> no = SavePlantInfo(State(), e)) {
     MsgBox(Q(no->text), MsgStyle::ExclamationOk, Q(no->title));
-    // The count keeps its previous value; the window stays open.
-    (e.perTrain ? text2_ : text1_)->setText(QString::number(State().TrainCount));
+    // The refused box keeps its previous value; the window stays open.
+    if (CheckPlantFlow(e)) frate_->setText(Q(PlantInfoFromState(State()).flowText));
+    else (e.perTrain ? text2_ : text1_)->setText(QString::number(State().TrainCount));
     return;
   }
   closeForm();

@@ -13,6 +13,7 @@
 #include "dosing/Biocide.h"
 #include "platform/controls.h"
 #include "platform/forms.h"
+#include "platform/msgbox.h"
 #include "support/qt_print.h"
 #include "support/test_frame.h"
 
@@ -235,10 +236,18 @@ TEST_F(BiocideWindow, RecommendationFollowsSourceAndTemperature) {
   EXPECT_EQ(s.TemperatureEntered.num(), 77);
   EXPECT_EQ(programme(0)->text(), "Apply 50mg/l of Biozan KQ20 for 60 minutes every 4 days");
 
+  // 15 F is below the analysis window's minimum: raised to 33 F, with its
+  // message.
   type(box("Text3"), "15");
   pick(combo("Combo3"), 0);
-  pick(combo("Combo3"), 1);
-  EXPECT_NEAR(s.TemperatureC.num(), -9.444444, 1e-6);
+  {
+    MessageBoxScript boxes;
+    pick(combo("Combo3"), 1);
+    EXPECT_EQ(boxes.texts(), QStringList{"The minimum temperature is 33 degrees"});
+  }
+  EXPECT_EQ(s.TemperatureEntered.num(), 33);
+  EXPECT_EQ(box("Text3")->text(), "33");
+  EXPECT_NEAR(s.TemperatureC.num(), 5.0 / 9.0, 1e-12);
   EXPECT_EQ(programme(0)->text(), "Apply 50mg/l of Biozan KQ20 for 60 minutes every 14 days");
 
   // A source without a recommendation, with the recommended option chosen:
@@ -250,10 +259,10 @@ TEST_F(BiocideWindow, RecommendationFollowsSourceAndTemperature) {
   EXPECT_EQ(s.BiocideProduct, 3);
   EXPECT_EQ(s.BiocideDose, 3);
 
-  // A temperature box without a number counts as 0 degrees.
+  // A temperature box without a number stores nothing.
   pick(combo("WaterSource"), 3);
   type(box("Text3"), "warm");
-  EXPECT_EQ(s.TemperatureEntered.num(), 0);
+  EXPECT_EQ(s.TemperatureEntered.num(), 33);
   EXPECT_EQ(s.BiocideInterval.num(), 30);
 }
 
@@ -343,7 +352,7 @@ TEST_F(BiocideWindow, SourceOrRecoveryOutsideTheirRange) {
   EXPECT_EQ(combo("WaterSource")->text(), "Lagoon");
   EXPECT_EQ(programme(0)->text(), "Use the recommended biocide dose of ");
   EXPECT_EQ(label("Label5")->caption(), "n/a");
-  EXPECT_EQ(label("Label9")->caption(), "Pump Rate:  n/a l/hour");
+  EXPECT_EQ(label("Label9")->caption(), "Pump Rate:  n/a");
   EXPECT_EQ(s.BiocideProduct, 3);
 }
 

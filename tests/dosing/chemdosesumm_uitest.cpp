@@ -408,8 +408,8 @@ TEST_F(ChemDoseSummTest, Biocide) {
   show();
   EXPECT_FALSE(shown("VScroll4"));
   EXPECT_EQ(text("Label28"), "5.429l/hour");
-  EXPECT_EQ(text("Label52"), "5.5");
-  EXPECT_EQ(text("Label50"), "16.4");
+  EXPECT_EQ(text("Label52"), "5.4");
+  EXPECT_EQ(text("Label50"), "16.3");
 }
 
 TEST_F(ChemDoseSummTest, CoagulantFrame) {

@@ -294,7 +294,7 @@ TEST(CoagulantReportFigures, OpeningBlock) {
             "The maximum coagulant dose has been set at 4mg/l.\r\r\r"
             "The feed flow rate to the RO system is 133.33m3/hour\r"
             "A loss of 3% has been allowed across the media filters, therefore the average feed "
-            "flow to the RO will be137.33m3/hour\r\r"
+            "flow to the RO will be 137.33m3/hour\r\r"
             "The coagulant will be diluted to a strength of 50% w/v on site.\r\r");
 
   struct Case {
@@ -351,16 +351,16 @@ TEST(CoagulantReportFigures, DesignGroupsAndGuards) {
   EXPECT_EQ(r.strength, 50);
   EXPECT_EQ(r.pumps, 2);
 
-  // A damaged file: strength and pumps as the windows would keep them, no
-  // recovery reads as no flow.
+  // A damaged file: pumps as the windows would keep them; no strength or no
+  // recovery leaves nothing to design for and prints "n/a".
   s.CoagulantTankConc = 0;
   s.PumpCount[2] = 0;
   s.Recovery = 0;
   r = CoagulantReportFigures(s);
-  EXPECT_EQ(r.strength, 5);
+  EXPECT_FALSE(r.designed);
   EXPECT_EQ(r.pumps, 1);
-  EXPECT_EQ(r.groups[0].rate, 0);
-  EXPECT_NE(r.opening.find("RO system is 0.00m3/hour"), std::string::npos);
+  EXPECT_NE(r.opening.find("RO system is n/a\r"), std::string::npos);
+  EXPECT_NE(r.tableRows[1].find("|n/a|n/a|"), std::string::npos);
   s.CoagulantTankConc = 400;
   EXPECT_EQ(CoagulantReportFigures(s).strength, 100);
 }

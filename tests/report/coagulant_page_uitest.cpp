@@ -117,7 +117,7 @@ TEST(CoagulantPage, MetricSectionAsPdf) {
   EXPECT_TRUE(p.contains("The maximum coagulant dose has been set at 4mg/l."));
   EXPECT_TRUE(p.contains("The feed flow rate to the RO system is 133.33m3/hour"));
   EXPECT_TRUE(HasSentence(p, "A loss of 3% has been allowed across the media filters, therefore the "
-                             "average feed flow to the RO will be137.33m3/hour"));
+                             "average feed flow to the RO will be 137.33m3/hour"));
   EXPECT_TRUE(p.contains("The coagulant will be diluted to a strength of 50% w/v on site."));
 
   // The table, in its order.
