@@ -457,6 +457,8 @@ TEST_F(Shell, PreferencesRoundTrip) {
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   const QByteArray onDisk = file.readAll();
   file.close();
+  // The address's lines end in CR LF inside its quotes, as the file is read.
+  EXPECT_TRUE(onDisk.contains("\"1 Quay\r\nPort Town\r\nNorth\"")) << onDisk.toStdString();
   p->findChild<TextBox*>("Text1")->setText("Someone Else");
   p->findChild<ComboBox*>("Combo1")->setText("Europe");
   Forms::show("MainScl");
