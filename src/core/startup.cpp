@@ -103,7 +103,7 @@ void RunCommandLine(ProjectState& s, StartupEnvironment& env, StartupOutcome& ou
   }
   const auto bytes = env.readFile(path);
   if (!bytes) {
-    out.commandLineError = "The file could not be opened for reading.";
+    out.commandLineError = "The file \"" + path + "\" could not be opened for reading.";
     throw StepFault(out.commandLineError);
   }
   const FileResult res = LoadProjectBytes(s, *bytes, path);
