@@ -110,6 +110,8 @@ TEST_F(Shell, SplashHandsOverToTheFrameAndTheMainWindow) {
   auto* splash = Forms::find<frmSplash>("frmSplash");
   ASSERT_NE(splash, nullptr);
   EXPECT_TRUE(splash->isVisible());
+  // A splash screen, which the desktop does not list among the windows.
+  EXPECT_EQ(splash->windowType(), Qt::SplashScreen);
   EXPECT_TRUE(splash->timer()->isActive());
   EXPECT_EQ(splash->timer()->interval(), 3000);
   EXPECT_EQ(desktop.associations, 1);
