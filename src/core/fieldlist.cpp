@@ -16,7 +16,8 @@ namespace scl {
 namespace {
 
 // Unicode code points of Windows-1252 bytes 0x80..0x9F. The five undefined
-// bytes map to the C1 control of the same value, as the platform did.
+// bytes map to the C1 control of the same value, so every byte of a file
+// reads back as itself.
 constexpr char32_t kCp1252High[32] = {
     0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
     0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
