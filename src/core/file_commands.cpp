@@ -40,8 +40,12 @@ void Tell(const std::string& error, const QString& fallback) {
 bool Load(const QString& path, const std::function<void()>& afterRead = {}) {
   const FileResult r = LoadProject(State(), ToStd(path), ToStd(RecentListPath()));
   if (!r) {
-    Tell(r.error, QStringLiteral("The project \"") + path +
-                      QStringLiteral("\" could not be opened."));
+    // Whatever went wrong, the message names the file it was about.
+    QString why = QString::fromStdString(r.error);
+    if (!why.contains(path))
+      why = QStringLiteral("The project \"") + path + QStringLiteral("\" could not be opened.") +
+            (why.isEmpty() ? QString() : QStringLiteral("\n") + why);
+    Tell(ToStd(why), why);
     return false;
   }
   if (afterRead) afterRead();
@@ -103,7 +107,20 @@ bool OpenRecentProject(int k) {
   if (k < 0 || k > 3) return false;
   const std::string entry = State().RecentProjectFiles[k];
   bool loaded = false;
-  if (entry != kEmptyRecentEntry) loaded = Load(QString::fromStdString(entry));
+  const QString path = QString::fromStdString(entry);
+  if (entry != kEmptyRecentEntry && !QFileInfo::exists(path)) {
+    // A file moved or deleted since: offer to drop its dead entry.
+    const QString ask = QStringLiteral("The file \"") + path +
+                        QStringLiteral("\" cannot be found.\nRemove it from the list of recent files?");
+    if (ui::MsgBox(ask, ui::MsgStyle::ExclamationYesNo) == ui::MsgAnswer::Yes) {
+      ProjectState& s = State();
+      RemoveRecentProject(s, k);
+      WriteRecentList(s, ToStd(RecentListPath()));  // kept in memory when it cannot be written
+      MainScl::UpdateRecentItemsIfOpen();
+    }
+  } else if (entry != kEmptyRecentEntry) {
+    loaded = Load(path);
+  }
   MainScl::RefreshIfOpen();
   return loaded;
 }

@@ -486,7 +486,7 @@ FileResult LoadProjectBytes(ProjectState& s, std::string_view bytes, const std::
 
 FileResult LoadProject(ProjectState& s, const std::string& path, const std::string& recentListFile) {
   const auto bytes = ReadFileBytes(path);
-  if (!bytes) return {false, "The file could not be opened for reading."};
+  if (!bytes) return {false, "The file \"" + path + "\" could not be opened for reading."};
   FileResult res = LoadProjectBytes(s, *bytes, path);
   if (res.ok && !recentListFile.empty()) WriteRecentList(s, recentListFile);
   return res;

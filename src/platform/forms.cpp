@@ -251,7 +251,8 @@ Form* Forms::showNow(const QString& name) {
       f->sub_->setAttribute(Qt::WA_DeleteOnClose, false);
       f->sub_->setObjectName(name + "_window");
     } else if (f->kind_ == FormKind::Dialog) {
-      f->setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+      // A splash screen: the desktop lists it in no taskbar or window switcher.
+      f->setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     } else if (f->kind_ != FormKind::Frame) {
       f->setWindowFlags(Qt::Window);
     }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/fieldlist.h"
+#include "core/profile.h"
 #include "core/project_file.h"
 #include "core/recent_files.h"
 #include "file_test_support.h"
@@ -455,4 +456,64 @@ TEST(ProjectFile, SaveReplacesAnOlderFileWhole) {
   int entries = 0;
   for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path())) ++entries;
   EXPECT_EQ(entries, 1);
+}
+
+// The project file, the recent-files list and the profile are all replaced
+// through one writer: a read-only file is refused and left as it was, a link
+// is followed and its target replaced, and a replaced file keeps its
+// permissions.
+TEST(ProjectFile, SavingRespectsReadOnlyFilesLinksAndPermissions) {
+  namespace fs = std::filesystem;
+  const ProjectState s = PopulatedDesign();
+  struct Writer {
+    const char* name;
+    std::function<bool(const std::string&, std::string*)> write;
+    std::string bytes;
+  };
+  const Writer writers[] = {
+      {"project file",
+       [&](const std::string& p, std::string* why) {
+         const FileResult r = SaveProject(s, p);
+         if (why) *why = r.error;
+         return r.ok;
+       },
+       ProjectFileBytes(s)},
+      {"saved.dat", [&](const std::string& p, std::string*) { return WriteRecentList(s, p); },
+       RecentListBytes(s)},
+      {"scalora.dat",
+       [&](const std::string& p, std::string* why) { return WriteProfile(Profile{"Ann###a@b.c"}, p, why); },
+       ProfileBytes(Profile{"Ann###a@b.c"})},
+  };
+  for (const Writer& w : writers) {
+    SCOPED_TRACE(w.name);
+    TempDir dir;
+    // Read-only: refused with a reason, the old content and mode untouched.
+    dir.write("ro", "old");
+    fs::permissions(dir.file("ro"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    std::string why;
+    EXPECT_FALSE(w.write(dir.file("ro"), &why));
+    if (std::string(w.name) != "saved.dat") EXPECT_NE(why.find("read-only"), std::string::npos) << why;
+    EXPECT_EQ(dir.read("ro"), "old");
+    EXPECT_EQ(fs::status(dir.file("ro")).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+
+    // A link (relative, through a second link) is followed: its target gets
+    // the new content and the links stay links.
+    fs::create_directory(dir.file("real"));
+    dir.write("real/target", "old");
+    fs::create_symlink("real/target", dir.file("link1"));
+    fs::create_symlink("link1", dir.file("link2"));
+    ASSERT_TRUE(w.write(dir.file("link2"), nullptr));
+    EXPECT_TRUE(fs::is_symlink(dir.file("link1")));
+    EXPECT_TRUE(fs::is_symlink(dir.file("link2")));
+    EXPECT_EQ(dir.read("real/target"), w.bytes);
+
+    // The replaced file keeps its mode.
+    dir.write("mode", "old");
+    const fs::perms mode = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+    fs::permissions(dir.file("mode"), mode);
+    ASSERT_TRUE(w.write(dir.file("mode"), nullptr));
+    EXPECT_EQ(dir.read("mode"), w.bytes);
+    EXPECT_EQ(fs::status(dir.file("mode")).permissions() & fs::perms::all, mode);
+  }
 }
