@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <algorithm>
 #include <vector>
 
 #include "core/main_scl.h"
@@ -48,9 +49,13 @@ bool Load(const QString& path, const std::function<void()>& afterRead = {}) {
     Tell(ToStd(why), why);
     return false;
   }
+  // What the open windows hold is the previous design's.
+  DiscardDesignWindows();
   if (afterRead) afterRead();
   RunProjectLoadedHandlers();
   MainScl::UpdateRecentItemsIfOpen();
+  // Whichever route read it, the captions name the design just read.
+  MainScl::RefreshIfOpen();
   return true;
 }
 
@@ -65,6 +70,19 @@ bool SaveTo(const QString& path) {
 }
 
 }  // namespace
+
+void DiscardDesignWindows() {
+  static const QStringList kept = {"MDImain", "MainScl", "frmSplash", "Preferences", "Contacts",
+                                   "frmabout"};
+  QList<ui::Form*> gone;
+  for (ui::Form* f : ui::Forms::openForms())
+    if (!kept.contains(f->formName())) gone.append(f);
+  // The active one last: the frame hands the activation on as a window
+  // goes, and it must not land on a window that goes next.
+  std::stable_partition(gone.begin(), gone.end(),
+                        [](ui::Form* f) { return f != ui::Forms::active(); });
+  for (ui::Form* f : gone) ui::Forms::discard(f);
+}
 
 void AddProjectLoadedHandler(std::function<void()> handler) {
   LoadedHandlers().push_back(std::move(handler));

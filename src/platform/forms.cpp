@@ -258,6 +258,7 @@ Form* Forms::showNow(const QString& name) {
     }
     f->setWindowTitle(f->windowTitle());
     f->onLoad();  // the load step: controls, lists, reading the state
+    emit formLoaded(f);
     // A form that closes itself from its load step is never shown.
     for (const Pending& p : queue_) {
       if (p.op == Pending::Close && p.name == name) {
@@ -361,6 +362,7 @@ bool Forms::closeNow(Form* f, bool ask) {
   const bool wasActive = active_ == f;
   if (focusControl_ && FormOf(focusControl_) == f) focusControl_ = nullptr;
   f->onUnload();
+  emit f->unloaded();
   open_.remove(f->name_);
   if (wasActive) active_ = nullptr;
   if (frame_ == f) {
@@ -373,6 +375,21 @@ bool Forms::closeNow(Form* f, bool ask) {
   if (wasActive) activateNext(f);
   leave();
   return true;
+}
+
+void Forms::discard(Form* f) {
+  auto& F = instance();
+  if (!f || f->unloading_ || f == F.frame_) return;
+  F.enter();
+  f->unloading_ = true;
+  if (F.focusControl_ && FormOf(F.focusControl_) == f) F.focusControl_ = nullptr;
+  F.open_.remove(f->name_);
+  if (F.active_ == f) F.active_ = nullptr;
+  // Quietly: the focus Qt moves away from it is no activation of the user's.
+  QWidget* outer = f->outerWindow();
+  F.hideQuietly(outer, true);
+  outer->deleteLater();
+  F.leave();
 }
 
 void Forms::hideNow(Form* f) {

@@ -266,12 +266,11 @@ TEST_F(Shell, CoagulantRuleOnTheMenuOpenOnly) {
   struct Case {
     std::function<bool()> open;
     int16_t coagulant;
-    bool refreshed;
   };
   const Case cases[] = {
-      {[] { return OpenProject(OpenRoute::Menu); }, 0, true},
-      {[] { return OpenProject(OpenRoute::Toolbar); }, 3, false},
-      {[] { return OpenRecentProject(0); }, 3, true},
+      {[] { return OpenProject(OpenRoute::Menu); }, 0},
+      {[] { return OpenProject(OpenRoute::Toolbar); }, 3},
+      {[] { return OpenRecentProject(0); }, 3},
   };
   for (const Case& c : cases) {
     State().CoagulantProduct = 1;
@@ -285,7 +284,8 @@ TEST_F(Shell, CoagulantRuleOnTheMenuOpenOnly) {
     EXPECT_EQ(State().ProjectSaved, 1);
     // The recent items are up to date at once, whatever the route.
     EXPECT_EQ(action("recentfiles_0")->text(), file);
-    EXPECT_EQ(frame()->caption().contains("Coag"), c.refreshed);
+    // Whatever the route, the captions name the design just read.
+    EXPECT_TRUE(frame()->caption().contains("Coag"));
   }
 }
 
