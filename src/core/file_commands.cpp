@@ -44,6 +44,7 @@ bool Load(const QString& path, const std::function<void()>& afterRead = {}) {
                       QStringLiteral("\" could not be opened."));
     return false;
   }
+  for (const std::string& note : r.notes) Tell(note, {});
   if (afterRead) afterRead();
   RunProjectLoadedHandlers();
   MainScl::UpdateRecentItemsIfOpen();
