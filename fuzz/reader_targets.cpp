@@ -54,9 +54,9 @@ std::string LoadAndProject(ProjectState& s, std::string_view bytes, bool* loaded
 }
 
 // Saved, loaded and saved again: the same bytes.
-std::string SavesStably(const ProjectState& s) {
+std::string SavesStably(const ProjectState& s, const std::string& region = kRegionEurope) {
   const std::string first = ProjectFileBytes(s);
-  ProjectState again = StartupState();
+  ProjectState again = StartupState(region);
   bool loaded = false;
   std::string error;
   if (auto bad = LoadAndProject(again, first, &loaded, &error); !bad.empty()) return bad + " (saved project)";
@@ -66,13 +66,20 @@ std::string SavesStably(const ProjectState& s) {
   return {};
 }
 
-std::string CheckProjectFile(std::string_view bytes) {
-  ProjectState s = StartupState();
+std::string CheckProjectFileIn(std::string_view bytes, const std::string& region) {
+  ProjectState s = StartupState(region);
   const ProjectState before = s;
   bool loaded = false;
   if (auto bad = LoadAndProject(s, bytes, &loaded); !bad.empty()) return bad;
   if (!loaded) return s == before ? std::string() : "a refused project changed the state";
-  return SavesStably(s);
+  return SavesStably(s, region);
+}
+
+// A project is read in the units of whoever opens it: both regions.
+std::string CheckProjectFile(std::string_view bytes) {
+  if (auto bad = CheckProjectFileIn(bytes, kRegionEurope); !bad.empty()) return bad;
+  if (auto bad = CheckProjectFileIn(bytes, kRegionAmerica); !bad.empty()) return bad + " (US units)";
+  return {};
 }
 
 std::string CheckFieldList(std::string_view bytes) {

@@ -7,6 +7,8 @@
 #include <random>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "core/numtext.h"
 
 namespace scl {
@@ -14,7 +16,8 @@ namespace scl {
 namespace {
 
 // Unicode code points of Windows-1252 bytes 0x80..0x9F. The five undefined
-// bytes map to the C1 control of the same value, as the platform did.
+// bytes map to the C1 control of the same value, so every byte of a file
+// reads back as itself.
 constexpr char32_t kCp1252High[32] = {
     0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
     0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
@@ -313,9 +316,27 @@ bool WriteFileReplacing(const std::string& path, std::string_view bytes, std::st
     if (error) *error = why;
     return false;
   };
-  const fs::path target(path);
+  // A link is followed to the file it names: that file is the one replaced,
+  // and the link stays a link.
+  fs::path target(path);
   std::error_code ec;
-  if (fs::is_directory(target, ec)) return fail("the target is a folder");
+  for (int hops = 0; fs::is_symlink(fs::symlink_status(target, ec)); ++hops) {
+    if (hops >= 40) return fail("the link leads round in a circle");
+    const fs::path to = fs::read_symlink(target, ec);
+    if (ec) return fail("the link cannot be read");
+    target = to.is_absolute() ? to : target.parent_path() / to;
+  }
+  const fs::file_status st = fs::status(target, ec);
+  const bool exists = fs::exists(st);
+  if (fs::is_directory(st)) return fail("the target is a folder");
+  // Replacing needs only the folder to be writable, so a file the user has
+  // made read-only is refused here, before anything is written. No write
+  // permission at all counts as read-only for every user, the superuser too.
+  if (exists) {
+    const auto writeBits = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+    if ((st.permissions() & writeBits) == fs::perms::none || ::access(target.c_str(), W_OK) != 0)
+      return fail("the file is read-only");
+  }
   const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
   std::random_device rd;
   const fs::path temp = folder / ("." + target.filename().string() + "." + std::to_string(rd()) + ".tmp");
@@ -327,6 +348,14 @@ bool WriteFileReplacing(const std::string& path, std::string_view bytes, std::st
     if (out.fail()) {
       fs::remove(temp, ec);
       return fail("the file could not be written completely");
+    }
+  }
+  // The new file keeps the permissions of the one it replaces.
+  if (exists) {
+    fs::permissions(temp, st.permissions(), fs::perm_options::replace, ec);
+    if (ec) {
+      fs::remove(temp, ec);
+      return fail("the file's permissions cannot be kept");
     }
   }
   fs::rename(temp, target, ec);

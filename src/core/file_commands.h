@@ -31,6 +31,12 @@ bool AskExit();
 // Exit: asks, and on Yes ends the program without saving.
 bool ExitCommand();
 
+// Before a project read or a New takes over: every open window that shows
+// the design (all but the frame, the main window and the windows of the
+// user's own settings) is removed without storing anything from it, so that
+// no stale list or box is written over the design that comes next.
+void DiscardDesignWindows();
+
 // Work that follows every project read by the shell (File menu, toolbar,
 // recent entries and the command line at start-up), in the order added:
 // windows of later subsystems add theirs once, at registration.

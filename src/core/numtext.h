@@ -28,7 +28,7 @@ bool IsNumericText(std::string_view text);
 // neighbour (2.5 -> 2, 3.5 -> 4, -2.5 -> -2).
 double RoundHalfEven(double x);
 // The same, into a 16- or 32-bit integer; nullopt when it does not fit (or is
-// not finite), where the original stopped with an overflow.
+// not finite), so that no caller stores a wrapped-round number.
 std::optional<int16_t> ToInt16(double x);
 std::optional<int32_t> ToInt32(double x);
 

@@ -20,12 +20,28 @@ std::string* Field(Profile& p, int i) {
                             &p.country,      &p.telephone, &p.fax};
   return fields[i];
 }
+
+// A field's line breaks as the file holds them: CR LF, whatever the text box
+// gave (a bare LF or CR included).
+std::string WithCrLf(const std::string& t) {
+  std::string out;
+  out.reserve(t.size() + 8);
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    if (t[i] == '\r' || t[i] == '\n') {
+      out += "\r\n";
+      if (t[i] == '\r' && i + 1 < t.size() && t[i + 1] == '\n') ++i;
+    } else {
+      out += t[i];
+    }
+  }
+  return out;
+}
 }  // namespace
 
 std::string ProfileBytes(const Profile& p) {
   Profile copy = p;
   FieldListWriter w;
-  for (int i = 0; i < 7; ++i) w.text(*Field(copy, i));
+  for (int i = 0; i < 7; ++i) w.text(WithCrLf(*Field(copy, i)));
   w.endRecord();
   return w.bytes();
 }

@@ -365,6 +365,61 @@ void ReadVersion3(FieldListReader& r, ProjectState& t, Value& flowUnit,
       t.WaterSourceIndex >= 0 && t.WaterSourceIndex < kWaterSourceCount ? t.WaterSourceIndex : 0);
 }
 
+// One record after the last record of version 3 holds what was added
+// since: a reader of version 3 stops after record 72 and never sees it. It
+// starts with its own tag so that nothing else at the end of a file is taken
+// for it. Manual CIP tank volumes in a file that holds it are litres.
+constexpr const char* kExtraRecordTag = "Extra 1";
+
+void WriteExtraRecord(FieldListWriter& w, const ProjectState& s) {
+  w.text(kExtraRecordTag);
+  w.number(s.DechlorRatio);
+  w.integer(s.DechlorPoint);
+  w.integer(s.PrecleanBiocide);
+  w.value(s.WaterSourceText);
+  w.endRecord();
+}
+
+// Reads the extra record when the file holds one (true); a file that ends,
+// or goes on with anything else, holds none.
+bool ReadExtraRecord(FieldListReader& r, ProjectState& t) {
+  if (r.atEnd()) return false;
+  const Value tag = r.next();
+  if (!tag.isText() || tag.text() != kExtraRecordTag) return false;
+  t.DechlorRatio = r.nextNumber();
+  t.DechlorPoint = ReadI(r);
+  t.PrecleanBiocide = ReadI(r);
+  t.WaterSourceText = r.next();
+  return true;
+}
+
+// The values of the extra record: checked when read, and their start-up
+// values (never the previous design's) when the file does not hold them.
+void SettleExtraValues(ProjectState& t, bool read, const ProjectState& fresh) {
+  if (!read) {
+    t.DechlorRatio = fresh.DechlorRatio;
+    t.DechlorPoint = fresh.DechlorPoint;
+    t.PrecleanBiocide = fresh.PrecleanBiocide;
+    return;
+  }
+  if (!std::isfinite(t.DechlorRatio) || t.DechlorRatio <= 0) t.DechlorRatio = fresh.DechlorRatio;
+  Check(t.DechlorPoint, 0, 1, fresh.DechlorPoint);
+  Check(t.PrecleanBiocide, 0, 2, fresh.PrecleanBiocide);
+}
+
+// Manual CIP tank volumes were kept in the display unit of whoever saved the
+// file until the extra record came; such a file is read in the unit of the
+// user who opens it (the unit it was most likely saved in), as litres.
+void TankVolumesToLitres(ProjectState& t) {
+  constexpr double kLitresPerUSGallonInFile = 3.78541178;
+  if (t.UnitSystem != UnitsUS) return;
+  for (int s = 0; s <= 2; ++s) {
+    // A volume beyond what litres can hold stays the largest number.
+    const double litres = t.CipTankVolume[s] * kLitresPerUSGallonInFile;
+    t.CipTankVolume[s] = std::isfinite(litres) ? litres : std::copysign(kLargestNumber, litres);
+  }
+}
+
 }  // namespace
 
 std::string WaterSourceListText(int index) {
@@ -510,6 +565,7 @@ std::string ProjectFileBytes(const ProjectState& s) {
     w.boolean(s.SecondaryFoulants[k]);
     rec();
   }
+  WriteExtraRecord(w, s);
   return w.bytes();
 }
 
@@ -533,10 +589,12 @@ FileResult LoadProjectBytes(ProjectState& s, std::string_view bytes, const std::
     return {false, kNotAProject};
   }
   const std::string v = version.isText() ? version.text() : std::string();
+  bool extra = false;
   try {
     if (v == "Version 1" || v == "Version 2") ReadOldVersion(r, t, v == "Version 1" ? 14 : 17, flowUnit, feed);
     else if (v == "Version 3") ReadVersion3(r, t, flowUnit, feed);
     else return {false, kNotAProject};
+    if (v == "Version 3") extra = ReadExtraRecord(r, t);
   } catch (const FieldListError&) {
     return {false, kDamaged};
   } catch (const std::out_of_range&) {
@@ -564,6 +622,14 @@ FileResult LoadProjectBytes(ProjectState& s, std::string_view bytes, const std::
   }
   const double temp = t.TemperatureEntered.num();
   t.TemperatureC = t.TemperatureUnit.text() == "C" ? temp : (temp - 32) * 5 / 9;
+  {
+    ProjectState fresh;
+    fresh.Region = t.Region;
+    fresh.UnitSystem = t.UnitSystem;
+    ApplyStartupValues(fresh);
+    SettleExtraValues(t, extra, fresh);
+  }
+  if (v == "Version 3" && !extra) TankVolumesToLitres(t);
 
   // What the analysis windows would not accept is never computed with.
   const bool brineFixed = t.BrineFixed.num() == 1;
@@ -590,7 +656,7 @@ FileResult LoadProjectBytes(ProjectState& s, std::string_view bytes, const std::
 
 FileResult LoadProject(ProjectState& s, const std::string& path, const std::string& recentListFile) {
   const auto bytes = ReadFileBytes(path);
-  if (!bytes) return {false, "The file could not be opened for reading."};
+  if (!bytes) return {false, "The file \"" + path + "\" could not be opened for reading."};
   FileResult res = LoadProjectBytes(s, *bytes, path);
   if (res.ok && !recentListFile.empty()) WriteRecentList(s, recentListFile);
   return res;

@@ -16,6 +16,13 @@ void AddRecentProject(ProjectState& s, const std::string& path) {
   }
 }
 
+void RemoveRecentProject(ProjectState& s, int k) {
+  if (k < 0 || k > 3) return;
+  auto& e = s.RecentProjectFiles;
+  for (int i = k; i < 3; ++i) e[i] = e[i + 1];
+  e[3] = kEmptyRecentEntry;
+}
+
 std::string RecentListBytes(const ProjectState& s) {
   FieldListWriter w;
   for (int i = 0; i <= 3; ++i) {

@@ -16,6 +16,10 @@ inline constexpr const char* kEmptyRecentEntry = "Empty";
 // the head instead of standing twice; texts are compared exactly.
 void AddRecentProject(ProjectState& s, const std::string& path);
 
+// Takes entry k (0..3) out of the list: the entries after it move up and the
+// last slot becomes free ("Empty").
+void RemoveRecentProject(ProjectState& s, int k);
+
 // The file's content for entries 0..3 (Windows-1252, CR LF).
 std::string RecentListBytes(const ProjectState& s);
 

@@ -24,5 +24,6 @@ if(SCALORA_BUILD_UI)
     ${CMAKE_CURRENT_LIST_DIR}/mdi_main.cpp
     ${CMAKE_CURRENT_LIST_DIR}/preferences.cpp
     ${CMAKE_CURRENT_LIST_DIR}/splash.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/unsaved_edits.cpp
   )
 endif()

@@ -296,7 +296,10 @@ void Biocide::temperatureChanged(const QString& unit) {
   if (storing()) {
     ProjectState& s = State();
     const double t = ParseLeadingNumber(S(text3_->text()));
+    const double before = s.TemperatureC.num();
     s.TemperatureC = TemperatureToC(t, S(unit));
+    // The projection depends on the temperature: it must be run again.
+    if (s.TemperatureC.num() != before) s.ProjectionDone = 0;
     s.TemperatureEntered = t;
     s.TemperatureUnit = S(unit);
   }

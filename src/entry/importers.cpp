@@ -378,7 +378,8 @@ ApplyOutcome ApplyImport(ProjectState& s, const ImportResult& result) {
     s.FeedPh = 7;
     out.phReset = true;
   }
-  if (result.format != ImportFormat::CarolRop) s.BrineFixed = 0;
+  // A concentrate fixed for the previous water does not belong to the new one.
+  s.BrineFixed = 0;
   for (int i = 0; i <= 15; ++i) s.FeedAnalysis[i] = s.RawAnalysis[i];
   s.TemperatureC = TemperatureToC(s.TemperatureEntered.num(), s.TemperatureUnit.text());
   // The projection starts from DosedAnalysis: work it out from the imported

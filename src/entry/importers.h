@@ -104,7 +104,7 @@ struct ApplyOutcome {
 // Commits a result to the state with the closing steps of its importer:
 // the found values; for ".des" and ".ROP" a RawAnalysis slot 0..15 without a
 // value becomes 0; for the HTML page and pasted text a FeedPh below 1 becomes
-// 7; BrineFixed := 0 (all but ".ROP"); FeedAnalysis 0..15 := RawAnalysis
+// 7; BrineFixed := 0; FeedAnalysis 0..15 := RawAnalysis
 // 0..15; TemperatureC from TemperatureEntered and TemperatureUnit; after a
 // file import ProjectFileName is empty, so that Save waits for Save As.
 // ProjectSaved and ProjectionDone keep their values.

@@ -67,8 +67,9 @@ ImportResult ParseDesFile(std::string_view bytes) {
   } else if (unitCode == 1) {
     v.TemperatureUnit = "F";
   } else {
-    // The original left the unit without a value, which reads the temperature
-    // as Fahrenheit whatever it was: keep the unit the project had instead.
+    // A code that names neither unit gives no unit at all, and a temperature
+    // without its unit would be read as Fahrenheit whatever it was: keep the
+    // unit the project had instead, and say so.
     r.notes.push_back("The file's temperature unit code (" + f[6].text() +
                       ") is neither Celsius nor Fahrenheit; the temperature has been taken in the "
                       "project's previous unit.");

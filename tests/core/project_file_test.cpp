@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/fieldlist.h"
+#include "core/profile.h"
 #include "core/project_file.h"
 #include "core/recent_files.h"
 #include "core/numtext.h"
@@ -33,7 +34,7 @@ ProjectState PopulatedDesign() {
   s.TrainCount = 4;
   s.PerTrainFlow = true;
   s.WaterSourceIndex = 4;
-  s.WaterSourceText = "Surface Water";
+  s.WaterSourceText = "River Intake";  // typed, not a list text
   s.MembraneType = 5;
   s.ProjectionDate = Date{2026, 12, 14};
   const double raw[18] = {100.25, 20.5, 50.125, 3.3, 0.05, 0.02, 0.013, 1.1, 0.007,
@@ -74,6 +75,9 @@ ProjectState PopulatedDesign() {
   s.TurbidityClass = 2;
   s.ColourClass = 1;
   s.DechlorProduct = 2;
+  s.DechlorRatio = 2.4;
+  s.DechlorPoint = 0;
+  s.PrecleanBiocide = 1;
   s.FreeChlorine = 0.5;
   s.DechlorTankConc = 20;
   s.BiocideProduct = 3;
@@ -157,14 +161,15 @@ TEST(ProjectFile, FullDesignSavesAndLoadsBackEqual) {
   const ProjectState saved = PopulatedDesign();
   ASSERT_TRUE(SaveProject(saved, path).ok);
   const std::string file = dir.read("design.scl");
-  EXPECT_EQ(std::count(file.begin(), file.end(), '\n'), 72 + 2)
-      << "72 records, two texts with a line break";
+  EXPECT_EQ(std::count(file.begin(), file.end(), '\n'), 72 + 1 + 2)
+      << "72 records, the extra record, two texts with a line break";
 
   ProjectState loaded = StartupState();
   // Values the file does not hold keep what they were before the load.
   loaded.DechlorRatio = 2.2;
   loaded.DechlorPoint = 0;
   loaded.PrecleanBiocide = 2;
+  loaded.WaterSourceText = "Old source";
   loaded.PhByRecovery[100] = 9.5;
   loaded.SummaryPeriod = 1;
   loaded.BrineTDS = 5000;
@@ -175,9 +180,6 @@ TEST(ProjectFile, FullDesignSavesAndLoadsBackEqual) {
   EXPECT_EQ(ProjectFileBytes(loaded), ProjectFileBytes(saved));
 
   ProjectState want = saved;
-  want.DechlorRatio = before.DechlorRatio;
-  want.DechlorPoint = before.DechlorPoint;
-  want.PrecleanBiocide = before.PrecleanBiocide;
   want.PhByRecovery[100] = before.PhByRecovery[100];
   want.SummaryPeriod = before.SummaryPeriod;
   want.BrineTDS = before.BrineTDS;
@@ -211,7 +213,7 @@ TEST(ProjectFile, EmptyAndEmptyTextAreWrittenDifferently) {
   s.PlantName = "";
   s.UserNote = Value();
   const auto records = Records(ProjectFileBytes(s));
-  ASSERT_EQ(records.size(), 72u);
+  ASSERT_EQ(records.size(), 73u);
   EXPECT_EQ(records[0].substr(0, 15), "\"Version 3\",\"\",");
   EXPECT_EQ(records[19], "0") << "concentrate values of a new design are numbers";
   s.BrineAnalysis[0] = Value();
@@ -305,15 +307,21 @@ TEST(ProjectFile, OldVersionsTakeTheFlowUnitFromNumberOrWords) {
 
 TEST(ProjectFile, Version3TakesTheLaterCoagulantTrainsAndTheSourceText) {
   ProjectState s = StartupState();
-  s.WaterSourceText = "Surface Water";  // left from the previous design
+  // Left from the previous design: a file without the extra record gives the
+  // start-up values, never these.
+  s.WaterSourceText = "Surface Water";
   s.DechlorRatio = 2.0;
+  s.DechlorPoint = 0;
+  s.PrecleanBiocide = 2;
   ASSERT_TRUE(LoadProjectBytes(s, Fixture("project/version3.scl"), "harbour.scl").ok);
   EXPECT_EQ(s.CoagulantProduct, 2) << "record 47 wins over record 1";
   EXPECT_EQ(s.TrainCount, 3) << "record 50 wins";
   EXPECT_FALSE(s.PerTrainFlow);
   EXPECT_EQ(s.WaterSourceIndex, 2);
   EXPECT_EQ(s.WaterSourceText, Value("Open Seawater"));
-  EXPECT_EQ(s.DechlorRatio, 2.0);
+  EXPECT_EQ(s.DechlorRatio, 1.8);
+  EXPECT_EQ(s.DechlorPoint, 1);
+  EXPECT_EQ(s.PrecleanBiocide, 0);
   EXPECT_EQ(s.ProjectionDate, Value(Date{2025, 6, 30}));
   EXPECT_EQ(s.BiocideInterval, Value("2"));
   EXPECT_EQ(s.BiocideIntermittent, Value::boolean(true));
@@ -331,6 +339,65 @@ TEST(ProjectFile, Version3TakesTheLaterCoagulantTrainsAndTheSourceText) {
   EXPECT_FALSE(s.SecondaryFoulants[0]);
   for (int r : {0, 1, 75, 99}) EXPECT_EQ(s.PhByRecovery[r], Value(7.9)) << r;
   EXPECT_DOUBLE_EQ(s.RawTDS.num(), 100 + 20 + 50 + 150 + 100 + 200 + 10);
+}
+
+TEST(ProjectFile, ExtraRecordFollowsTheLastVersion3Record) {
+  ProjectState saved = PopulatedDesign();
+  saved.UnitSystem = UnitsUS;
+  saved.PlantName = "North";  // one record per line
+  saved.UserNote = "note";
+  const std::vector<std::string> records = Records(ProjectFileBytes(saved));
+  ASSERT_EQ(records.size(), 73u);
+  EXPECT_EQ(records[72], "\"Extra 1\",2.4,0,1,\"River Intake\"");
+
+  // The first 72 records are a whole version-3 file: a reader that stops
+  // there reads the same design, and this reader, given only them, gives the
+  // start-up values of what the extra record holds.
+  const std::vector<std::string> first72(records.begin(), records.begin() + 72);
+  ProjectState full = StartupState(), old = StartupState();
+  full.UnitSystem = old.UnitSystem = UnitsUS;
+  ASSERT_TRUE(LoadProjectBytes(full, Join(records), "f.scl").ok);
+  ASSERT_TRUE(LoadProjectBytes(old, Join(first72), "f.scl").ok);
+  EXPECT_EQ(full.DechlorRatio, 2.4);
+  EXPECT_EQ(full.DechlorPoint, 0);
+  EXPECT_EQ(full.PrecleanBiocide, 1);
+  EXPECT_EQ(full.WaterSourceText, Value("River Intake"));
+  EXPECT_EQ(old.DechlorRatio, 1.8);
+  EXPECT_EQ(old.DechlorPoint, 1);
+  EXPECT_EQ(old.PrecleanBiocide, 0);
+  EXPECT_EQ(old.WaterSourceText, Value("Surface Water")) << "the list text of the index";
+  // Tank volumes: litres in a file with the extra record; in a file without
+  // it, the unit of the user who opens it (here US gallons).
+  for (int st = 0; st <= 2; ++st) {
+    EXPECT_EQ(full.CipTankVolume[st], saved.CipTankVolume[st]) << st;
+    EXPECT_DOUBLE_EQ(old.CipTankVolume[st], saved.CipTankVolume[st] * 3.78541178) << st;
+  }
+
+  // Values the design cannot use take their start-up values.
+  struct Case { const char* record; double ratio; int16_t point, biocide; };
+  for (const Case& c : {Case{"\"Extra 1\",abc,7,-1,\"x\"", 1.8, 1, 0},
+                        Case{"\"Extra 1\",-2,1,2,\"x\"", 1.8, 1, 2},
+                        Case{"\"Extra 1\",2.1,0,3,\"x\"", 2.1, 0, 0}}) {
+    std::vector<std::string> r = first72;
+    r.push_back(c.record);
+    ProjectState t = StartupState();
+    ASSERT_TRUE(LoadProjectBytes(t, Join(r), "f.scl").ok) << c.record;
+    EXPECT_EQ(t.DechlorRatio, c.ratio) << c.record;
+    EXPECT_EQ(t.DechlorPoint, c.point) << c.record;
+    EXPECT_EQ(t.PrecleanBiocide, c.biocide) << c.record;
+  }
+  // Anything else after record 72 is no extra record; a cut-short one is
+  // damage, which changes nothing.
+  std::vector<std::string> r = first72;
+  r.push_back("");
+  ProjectState t = StartupState();
+  t.DechlorRatio = 2.3;
+  ASSERT_TRUE(LoadProjectBytes(t, Join(r), "f.scl").ok);
+  EXPECT_EQ(t.DechlorRatio, 1.8);
+  r.back() = "\"Extra 1\",2.2";
+  t.DechlorRatio = 2.3;
+  EXPECT_FALSE(LoadProjectBytes(t, Join(r), "f.scl").ok);
+  EXPECT_EQ(t.DechlorRatio, 2.3);
 }
 
 TEST(ProjectFile, CodesOutsideTheirTablesAreNeverUsedAsIndices) {
@@ -634,4 +701,64 @@ TEST(ProjectFile, ASecondSaveWritesTheSameBytes) {
   ASSERT_TRUE(LoadProjectBytes(again, first, "x.scl").ok);
   scl::testing::ExpectFinite(again);
   EXPECT_EQ(ProjectFileBytes(again), first);
+}
+
+// The project file, the recent-files list and the profile are all replaced
+// through one writer: a read-only file is refused and left as it was, a link
+// is followed and its target replaced, and a replaced file keeps its
+// permissions.
+TEST(ProjectFile, SavingRespectsReadOnlyFilesLinksAndPermissions) {
+  namespace fs = std::filesystem;
+  const ProjectState s = PopulatedDesign();
+  struct Writer {
+    const char* name;
+    std::function<bool(const std::string&, std::string*)> write;
+    std::string bytes;
+  };
+  const Writer writers[] = {
+      {"project file",
+       [&](const std::string& p, std::string* why) {
+         const FileResult r = SaveProject(s, p);
+         if (why) *why = r.error;
+         return r.ok;
+       },
+       ProjectFileBytes(s)},
+      {"saved.dat", [&](const std::string& p, std::string*) { return WriteRecentList(s, p); },
+       RecentListBytes(s)},
+      {"scalora.dat",
+       [&](const std::string& p, std::string* why) { return WriteProfile(Profile{"Ann###a@b.c"}, p, why); },
+       ProfileBytes(Profile{"Ann###a@b.c"})},
+  };
+  for (const Writer& w : writers) {
+    SCOPED_TRACE(w.name);
+    TempDir dir;
+    // Read-only: refused with a reason, the old content and mode untouched.
+    dir.write("ro", "old");
+    fs::permissions(dir.file("ro"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    std::string why;
+    EXPECT_FALSE(w.write(dir.file("ro"), &why));
+    if (std::string(w.name) != "saved.dat") EXPECT_NE(why.find("read-only"), std::string::npos) << why;
+    EXPECT_EQ(dir.read("ro"), "old");
+    EXPECT_EQ(fs::status(dir.file("ro")).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+
+    // A link (relative, through a second link) is followed: its target gets
+    // the new content and the links stay links.
+    fs::create_directory(dir.file("real"));
+    dir.write("real/target", "old");
+    fs::create_symlink("real/target", dir.file("link1"));
+    fs::create_symlink("link1", dir.file("link2"));
+    ASSERT_TRUE(w.write(dir.file("link2"), nullptr));
+    EXPECT_TRUE(fs::is_symlink(dir.file("link1")));
+    EXPECT_TRUE(fs::is_symlink(dir.file("link2")));
+    EXPECT_EQ(dir.read("real/target"), w.bytes);
+
+    // The replaced file keeps its mode.
+    dir.write("mode", "old");
+    const fs::perms mode = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+    fs::permissions(dir.file("mode"), mode);
+    ASSERT_TRUE(w.write(dir.file("mode"), nullptr));
+    EXPECT_EQ(dir.read("mode"), w.bytes);
+    EXPECT_EQ(fs::status(dir.file("mode")).permissions() & fs::perms::all, mode);
+  }
 }

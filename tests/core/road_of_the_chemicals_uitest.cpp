@@ -155,7 +155,10 @@ TEST_F(RoadOfTheChemicals, FromAProjectedDesignToEveryChemicalSavedAndOpenedAgai
   Grab(coag, "coagulant-open");
   const QString coagulant = QString::fromStdString(CoagulantProductEntries()[2]);
   click(control("Coagulant", ArrayName("Option1", 2)));
-  choose("Coagulant", "Combo1", coagulant);
+  // Picked from the open list: stepping there with the arrow keys passes
+  // product 1, which forbids antiscalants and makes the projection stale.
+  control<ComboBox>("Coagulant", "Combo1")->setListIndex(IndexOf(control<ComboBox>("Coagulant", "Combo1"), coagulant));
+  settle();
   typeInto("Coagulant", "Text3", "5");
   typeInto("Coagulant", "Text4", "8");
   typeInto("Coagulant", "Text5", "12");

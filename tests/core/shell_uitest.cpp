@@ -110,6 +110,8 @@ TEST_F(Shell, SplashHandsOverToTheFrameAndTheMainWindow) {
   auto* splash = Forms::find<frmSplash>("frmSplash");
   ASSERT_NE(splash, nullptr);
   EXPECT_TRUE(splash->isVisible());
+  // A splash screen, which the desktop does not list among the windows.
+  EXPECT_EQ(splash->windowType(), Qt::SplashScreen);
   EXPECT_TRUE(splash->timer()->isActive());
   EXPECT_EQ(splash->timer()->interval(), 3000);
   EXPECT_EQ(desktop.associations, 1);
@@ -238,7 +240,9 @@ TEST_F(Shell, OpenReadsOnlyAProjectAndSetsItsNameAfterTheLoad) {
   EXPECT_FALSE(OpenProject(OpenRoute::Menu));    // missing
   EXPECT_FALSE(OpenProject(OpenRoute::Toolbar)); // not a project
   EXPECT_FALSE(OpenProject(OpenRoute::Menu));    // cancelled
-  EXPECT_EQ(boxes.shown().size(), 2u);           // one message for each failure
+  ASSERT_EQ(boxes.shown().size(), 2u);           // one message for each failure
+  EXPECT_TRUE(boxes.texts()[0].contains(path("missing.scl"))) << boxes.texts()[0].toStdString();
+  EXPECT_TRUE(boxes.texts()[1].contains(foreign)) << boxes.texts()[1].toStdString();
   EXPECT_TRUE(State() == before);
   ASSERT_EQ(dialogs.asked().size(), 3u);
   EXPECT_EQ(dialogs.asked()[0].filter, "Scalora(*.scl)| *.scl");
@@ -262,12 +266,11 @@ TEST_F(Shell, CoagulantRuleOnTheMenuOpenOnly) {
   struct Case {
     std::function<bool()> open;
     int16_t coagulant;
-    bool refreshed;
   };
   const Case cases[] = {
-      {[] { return OpenProject(OpenRoute::Menu); }, 0, true},
-      {[] { return OpenProject(OpenRoute::Toolbar); }, 3, false},
-      {[] { return OpenRecentProject(0); }, 3, true},
+      {[] { return OpenProject(OpenRoute::Menu); }, 0},
+      {[] { return OpenProject(OpenRoute::Toolbar); }, 3},
+      {[] { return OpenRecentProject(0); }, 3},
   };
   for (const Case& c : cases) {
     State().CoagulantProduct = 1;
@@ -281,7 +284,8 @@ TEST_F(Shell, CoagulantRuleOnTheMenuOpenOnly) {
     EXPECT_EQ(State().ProjectSaved, 1);
     // The recent items are up to date at once, whatever the route.
     EXPECT_EQ(action("recentfiles_0")->text(), file);
-    EXPECT_EQ(frame()->caption().contains("Coag"), c.refreshed);
+    // Whatever the route, the captions name the design just read.
+    EXPECT_TRUE(frame()->caption().contains("Coag"));
   }
 }
 
@@ -304,6 +308,38 @@ TEST_F(Shell, WorkAfterALoadRunsOnEveryRouteAndOnlyAfterASuccessfulRead) {
   OpenRecentProject(0);
   OpenProject(OpenRoute::Menu);  // missing: no run
   EXPECT_EQ(runs, 4);
+}
+
+TEST_F(Shell, RecentEntryWhoseFileIsGoneOffersToRemoveIt) {
+  start();
+  const QString kept = writeProject("kept.scl", [](ProjectState& s) { ApplyStartupValues(s); });
+  const QString gone = path("moved away.scl");
+  ProjectState& s = State();
+  s.RecentProjectFiles[0] = "/d/first.scl";
+  s.RecentProjectFiles[1] = gone.toStdString();
+  s.RecentProjectFiles[2] = kept.toStdString();
+  s.RecentProjectFiles[3] = "Empty";
+  main()->refresh();
+  const ProjectState before = State();
+  {
+    // No: the entry stays, nothing is read.
+    MessageBoxScript boxes({MsgAnswer::No});
+    EXPECT_FALSE(OpenRecentProject(1));
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_TRUE(boxes.texts()[0].contains(gone));
+    EXPECT_TRUE(boxes.texts()[0].contains("Remove it from the list of recent files?"));
+    EXPECT_TRUE(State() == before);
+  }
+  MessageBoxScript boxes({MsgAnswer::Yes});
+  EXPECT_FALSE(OpenRecentProject(1));
+  EXPECT_EQ(State().RecentProjectFiles[0], "/d/first.scl");
+  EXPECT_EQ(State().RecentProjectFiles[1], kept.toStdString());
+  EXPECT_EQ(State().RecentProjectFiles[2], "Empty");
+  EXPECT_EQ(action("recentfiles_1")->text(), kept);
+  EXPECT_FALSE(action("recentfiles_2")->isVisible());
+  QFile saved(DataFile("saved.dat"));
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+  EXPECT_EQ(saved.readAll(), "\"/d/first.scl\"\r\n\"" + kept.toLocal8Bit() + "\"\r\n\"Empty\"\r\n\"Empty\"\r\n");
 }
 
 TEST_F(Shell, SaveWithoutARealNameIsSaveAsAndAsksBeforeReplacing) {
@@ -457,6 +493,8 @@ TEST_F(Shell, PreferencesRoundTrip) {
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   const QByteArray onDisk = file.readAll();
   file.close();
+  // The address's lines end in CR LF inside its quotes, as the file is read.
+  EXPECT_TRUE(onDisk.contains("\"1 Quay\r\nPort Town\r\nNorth\"")) << onDisk.toStdString();
   p->findChild<TextBox*>("Text1")->setText("Someone Else");
   p->findChild<ComboBox*>("Combo1")->setText("Europe");
   Forms::show("MainScl");

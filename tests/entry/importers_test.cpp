@@ -489,12 +489,12 @@ TEST(RopFile, ReadsItsFieldsAndCodeTable) {
   EXPECT_EQ(*lower.values.AcidType, 1);
 }
 
-TEST(RopFile, CommitKeepsTheFixAndEmptiesTheFileName) {
+TEST(RopFile, CommitClearsTheFixAndEmptiesTheFileName) {
   ProjectState s = StartState();
   s.RawAnalysis[Fe] = Value();
   s.RawAnalysis[Mn] = 2;
   ASSERT_TRUE(ApplyImport(s, ParseRopFile(Fixture("carol.ROP"))).committed);
-  EXPECT_EQ(s.BrineFixed.num(), 1);  // the ".ROP" import leaves the fix as it was
+  EXPECT_EQ(s.BrineFixed.num(), 0);  // as every importer: the old concentrate is gone
   EXPECT_TRUE(s.RawAnalysis[Fe].isNumber());
   EXPECT_DOUBLE_EQ(Ion(s, Fe), 0);  // a slot without a value becomes 0
   EXPECT_DOUBLE_EQ(Ion(s, Mn), 2);
