@@ -376,9 +376,14 @@ TEST_F(CalculatedTest, ScreenshotOfTheSurfaceWater) {
   QWidget* w = c->outerWindow();
   const QImage shot = w->grab().toImage();
   ASSERT_FALSE(shot.isNull());
-  EXPECT_TRUE(shot.save(QDir::temp().filePath("scalora_calculated_surface.png")));
+  // Kept only where SCALORA_SCREENSHOTS names a folder; otherwise in a folder
+  // of this run's own.
+  QTemporaryDir own;
+  const QString keep = QString::fromLocal8Bit(qgetenv("SCALORA_SCREENSHOTS"));
+  const QDir folder(keep.isEmpty() ? own.path() : keep);
+  EXPECT_TRUE(shot.save(folder.filePath("calculated_surface.png")));
   // The water-analysis table in place of the bars.
   get<PictureButton>("Command4")->click();
   const QImage table = w->grab().toImage();
-  EXPECT_TRUE(table.save(QDir::temp().filePath("scalora_calculated_surface_analysis.png")));
+  EXPECT_TRUE(table.save(folder.filePath("calculated_surface_analysis.png")));
 }
