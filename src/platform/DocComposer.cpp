@@ -839,8 +839,9 @@ bool DocComposer::WritePdf(const QString& path, QString* error) const {
 }
 
 bool DocComposer::Print(QPrinter& printer, QString* error) const {
+  // The printer keeps its own paper: the pages are laid out for it (or, on
+  // another paper, fitted to it below).
   printer.setFullPage(true);
-  printer.setPageSize(QPageSize(QSizeF(pageW_ / 1440.0, pageH_ / 1440.0), QPageSize::Inch));
   QPainter p;
   if (!p.begin(&printer)) {
     if (error) *error = QStringLiteral("The printer could not be started.");

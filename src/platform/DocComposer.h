@@ -210,7 +210,9 @@ class DocComposer {
   // Writes the document as a PDF file; false (with a reason) when the file
   // cannot be written.
   bool WritePdf(const QString& path, QString* error = nullptr) const;
-  // Sends the document to a printer; false when the print job fails.
+  // Sends the document to a printer on the printer's own paper, each page
+  // scaled to fit it keeping its shape (1:1 when laid out for that paper);
+  // false when the print job fails.
   bool Print(QPrinter& printer, QString* error = nullptr) const;
 
  private:

@@ -402,8 +402,8 @@ TEST(PageOverflow, GraphPageKeepsItsChartWhole) {
     Report r;
     Build(r, st, {Section::ProjectionGraph}, letter);
     ASSERT_GE(r.doc.PageCount(), 2);
-    // (The chart's title touches its plot frame by design, so the page is
-    // checked here for what overflowing could break: frame, paper, footer.)
+    // (The chart's own layout is checked with the graph page; here what
+    // overflowing could break: frame, paper, footer.)
     int title = -1, axis = -1, acid = -1;
     for (int p = 0; p < r.doc.PageCount(); ++p) {
       bool logo = false;
