@@ -120,6 +120,41 @@ std::string Utf8ToCp1252(std::string_view s) {
   return out;
 }
 
+bool IsUtf8BeyondAscii(std::string_view s) {
+  bool beyond = false;
+  std::size_t i = 0;
+  while (i < s.size()) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    if (b < 0x80) {
+      ++i;
+      continue;
+    }
+    beyond = true;
+    int len = 0;
+    char32_t c = 0;
+    if (b >= 0xC2 && b <= 0xDF) len = 2, c = b & 0x1F;
+    else if ((b & 0xF0) == 0xE0) len = 3, c = b & 0x0F;
+    else if (b >= 0xF0 && b <= 0xF4) len = 4, c = b & 0x07;
+    else return false;
+    if (i + static_cast<std::size_t>(len) > s.size()) return false;
+    for (int k = 1; k < len; ++k) {
+      const auto cb = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
+      if ((cb & 0xC0) != 0x80) return false;
+      c = (c << 6) | (cb & 0x3F);
+    }
+    // Overlong forms, surrogates and code points beyond Unicode are not UTF-8.
+    if ((len == 3 && c < 0x800) || (len == 4 && (c < 0x10000 || c > 0x10FFFF)) ||
+        (c >= 0xD800 && c <= 0xDFFF))
+      return false;
+    i += static_cast<std::size_t>(len);
+  }
+  return beyond;
+}
+
+std::string ForeignTextToUtf8(std::string_view bytes) {
+  return IsUtf8BeyondAscii(bytes) ? std::string(bytes) : Cp1252ToUtf8(bytes);
+}
+
 // ---------------------------------------------------------------- writer
 
 void FieldListWriter::separate() {

@@ -51,6 +51,7 @@ bool Load(const QString& path, const std::function<void()>& afterRead = {}) {
   }
   // What the open windows hold is the previous design's.
   DiscardDesignWindows();
+  for (const std::string& note : r.notes) Tell(note, {});
   if (afterRead) afterRead();
   RunProjectLoadedHandlers();
   MainScl::UpdateRecentItemsIfOpen();

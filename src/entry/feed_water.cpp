@@ -348,6 +348,11 @@ double TemperatureToC(double entered, std::string_view unit) {
   return unit == "C" ? entered : (entered - 32.0) * 5.0 / 9.0;
 }
 
+bool TemperatureUsable(double entered, std::string_view unit) {
+  const double c = TemperatureToC(entered, unit);
+  return c >= 0 && c <= 100;
+}
+
 // ---------------------------------------------------------------- pH spin
 
 PhSpinSetup PhSpinFor(int mode, double feedPh, double previousDosedPh) {

@@ -132,6 +132,9 @@ std::optional<Refusal> CheckFeedPh(double ph);
 
 // Temperature in degrees Celsius from the entered value and the unit text.
 double TemperatureToC(double entered, std::string_view unit);
+// Whether a temperature read from a file is one the calculations can work
+// with: liquid water, 0 to 100 degrees Celsius.
+bool TemperatureUsable(double entered, std::string_view unit);
 
 // ---- pH correction spin (values are ten times the dosed pH).
 struct PhSpinSetup {

@@ -10,7 +10,9 @@
 #include "core/profile.h"
 #include "core/project_file.h"
 #include "core/recent_files.h"
+#include "core/numtext.h"
 #include "file_test_support.h"
+#include "support/finite_state.h"
 
 using namespace scl;
 using scl::testing::Fixture;
@@ -522,6 +524,183 @@ TEST(ProjectFile, SaveReplacesAnOlderFileWhole) {
   int entries = 0;
   for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path())) ++entries;
   EXPECT_EQ(entries, 1);
+}
+
+namespace {
+
+// Files that fuzzing found, kept in the corpus the replay test runs.
+std::string CorpusFile(const std::string& name) {
+  return ReadFileBytes(std::string(SCALORA_TEST_DATA) + "/../../fuzz/corpus/project/" + name).value_or("");
+}
+
+std::string Replaced(const std::string& bytes, const std::string& from, const std::string& to) {
+  std::string out = bytes;
+  const auto at = out.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  if (at != std::string::npos) out.replace(at, from.size(), to);
+  return out;
+}
+
+bool Mentions(const FileResult& r, const std::string& what) {
+  if (r.error.find(what) != std::string::npos) return true;
+  for (const auto& n : r.notes)
+    if (n.find(what) != std::string::npos) return true;
+  return false;
+}
+
+}  // namespace
+
+TEST(ProjectFile, FoundFilesGiveAMessageOrAClampAndStayFinite) {
+  struct Case {
+    const char* file;
+    bool opens;
+    const char* mentioned;  // in the error or a note; "" for none
+    std::function<void(const ProjectState&)> check;
+  };
+  const std::vector<Case> cases = {
+      // A flow unit beyond every whole number is a code outside the table.
+      {"flowunit-huge.scl", true, "", [](const ProjectState& s) { EXPECT_EQ(s.FlowUnit, 1); }},
+      {"recovery-1e70.scl", true, "", [](const ProjectState& s) { EXPECT_EQ(s.Recovery, Value(99)); }},
+      {"feed-ph-320.scl", true, "feed pH in the file (320)",
+       [](const ProjectState& s) { EXPECT_EQ(s.FeedPh, Value(7)); }},
+      {"tds-overflow-feed.scl", false, "The project has not been opened", nullptr},
+      {"tds-overflow-fixed-concentrate.scl", false, "1E+305 mg/l of Bicarbonate", nullptr},
+      {"temperature-overflow.scl", true, "temperature in the file", [](const ProjectState& s) {
+         EXPECT_EQ(s.TemperatureEntered, Value(15));
+         EXPECT_EQ(s.TemperatureC, Value(15.0));
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    ProjectState s = StartupState();
+    const ProjectState before = s;
+    const FileResult r = LoadProjectBytes(s, CorpusFile(c.file), "found.scl");
+    EXPECT_EQ(r.ok, c.opens);
+    if (*c.mentioned) {
+      EXPECT_TRUE(Mentions(r, c.mentioned)) << r.error;
+    }
+    if (!r.ok) {
+      EXPECT_TRUE(s == before);
+    }
+    if (c.check) c.check(s);
+    scl::testing::ExpectFinite(s);
+  }
+}
+
+TEST(ProjectFile, AnalysisTheWindowsWouldRefuseRefusesTheFile) {
+  const std::string v3 = Fixture("project/version3.scl");
+  auto withRecord = [&](int record, const std::string& text) {
+    auto r = Records(v3);
+    r[static_cast<std::size_t>(record - 1)] = text;
+    return Join(r);
+  };
+  // The fixture's concentrate is fixed (entered by hand).
+  auto projected = [&](const std::string& bytes) { return Replaced(bytes, ",\"C\",75,1,", ",\"C\",75,0,"); };
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool opens;
+    const char* mentioned;
+  };
+  const std::vector<Case> cases = {
+      {"negative feed", withRecord(2, "-5000"), false, "-5 mg/l of Calcium"},
+      {"feed solids at the limit", withRecord(11, "1000000000"), false, "1000000 mg/l of Chloride"},
+      {"feed solids just below", withRecord(11, "900000000"), true, ""},
+      {"negative concentrate", withRecord(20, "-1"), false, "concentrate analysis holds -1 mg/l"},
+      // A concentrate entered by hand keeps the entry limit; a projected one
+      // may lie above it (a high recovery) and opens.
+      {"fixed concentrate above the limit", withRecord(29, "1000000"), false, "Chloride"},
+      {"projected concentrate above the limit", projected(withRecord(29, "1000000")), true, ""},
+      {"carbon dioxide beyond summing", [&] {
+         auto r = Records(v3);
+         r[35] = r[36] = "1.7E+308";
+         return Join(r);
+       }(), false, "Carbon dioxide"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProjectState s = PopulatedDesign();
+    const ProjectState before = s;
+    const FileResult r = LoadProjectBytes(s, c.bytes, "x.scl");
+    EXPECT_EQ(r.ok, c.opens) << r.error;
+    if (*c.mentioned) {
+      EXPECT_TRUE(Mentions(r, c.mentioned)) << r.error;
+    }
+    if (!r.ok) {
+      EXPECT_TRUE(s == before);
+    }
+    scl::testing::ExpectFinite(s);
+  }
+}
+
+TEST(ProjectFile, PhAndTemperatureOutsideTheirRangesAreNotTaken) {
+  // Record 1 of the fixture: feed pH is field 11, dosed pH 13, the
+  // temperature 16 and its unit 17.
+  const std::string v3 = Fixture("project/version3.scl");
+  auto withField = [&](int field, const std::string& value) {
+    auto records = Records(v3);
+    std::string& rec = records[0];
+    std::size_t start = 0;
+    for (int f = 1; f < field; ++f) start = rec.find(',', start) + 1;
+    const std::size_t end = rec.find(',', start);
+    rec.replace(start, end - start, value);
+    return Join(records);
+  };
+  struct Case {
+    int field;
+    const char* value;
+    bool taken;
+  };
+  const Case cases[] = {
+      {11, "4", true},    {11, "12", true},  {11, "3.9", false}, {11, "12.1", false},
+      {11, "320", false}, {11, "", false},   {13, "318", false}, {13, "6.5", true},
+      {16, "100", true},  {16, "101", false}, {16, "-1E+300", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "field " << c.field << " = " << c.value);
+    ProjectState s = PopulatedDesign();
+    const ProjectState before = s;
+    const FileResult r = LoadProjectBytes(s, withField(c.field, c.value), "x.scl");
+    ASSERT_TRUE(r.ok) << r.error;
+    const Value& got = c.field == 11 ? s.FeedPh : c.field == 13 ? s.DosedPh : s.TemperatureEntered;
+    const Value& old = c.field == 11 ? before.FeedPh : c.field == 13 ? before.DosedPh : before.TemperatureEntered;
+    if (c.taken) {
+      EXPECT_DOUBLE_EQ(got.num(), ParseLeadingNumber(c.value));
+      EXPECT_TRUE(r.notes.empty());
+    } else {
+      EXPECT_EQ(got, old);
+      EXPECT_EQ(r.notes.size(), 1u);
+    }
+    if (c.field == 16 && !c.taken) {
+      EXPECT_EQ(s.TemperatureUnit, before.TemperatureUnit);
+    }
+    scl::testing::ExpectFinite(s);
+  }
+}
+
+TEST(ProjectFile, ASecondSaveWritesTheSameBytes) {
+  // 15 digits of the largest double lie beyond it when read: they read as the
+  // largest number that writes itself back. A feed value divided by 1000 is
+  // chosen so that it multiplies back to its text.
+  const std::string v3 = Fixture("project/version3.scl");
+  auto records = Records(v3);
+  records[17] = "69439619257.3236";  // carbon dioxide, worked out, not limited
+  records[37] = "-2.199023255552E+16,40,3";
+  records[0] = Replaced(records[0], "\"Harbour RO\",\"Ben Ode\",100,", "\"Harbour RO\",\"Ben Ode\",1.79769313486232E+308,");
+  ProjectState s = StartupState();
+  ASSERT_TRUE(LoadProjectBytes(s, Join(records), "x.scl").ok);
+  scl::testing::ExpectFinite(s);
+  EXPECT_EQ(s.PermeateFlow.num(), kLargestNumber);
+  EXPECT_EQ(s.PhChemicalDose.num(), -2.199023255552E+16);
+
+  const std::string first = ProjectFileBytes(s);
+  const auto written = Records(first);
+  EXPECT_EQ(written[17], "69439619257.3236");
+  EXPECT_EQ(written[37], "-2.199023255552E+16,40,3");
+  ProjectState again = StartupState();
+  ASSERT_TRUE(LoadProjectBytes(again, first, "x.scl").ok);
+  scl::testing::ExpectFinite(again);
+  EXPECT_EQ(ProjectFileBytes(again), first);
 }
 
 // The project file, the recent-files list and the profile are all replaced
