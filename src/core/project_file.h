@@ -28,6 +28,11 @@ std::string WaterSourceListText(int index);
 // The version-3 file's bytes (Windows-1252, CR LF). Reads the state only.
 std::string ProjectFileBytes(const ProjectState& s);
 
+// The fields of the design whose text holds characters that the file's
+// Windows-1252 cannot keep (they would be written as "?"), named as the
+// windows name them, in file order; empty when the file keeps every text.
+std::vector<std::string> TextsAProjectFileCannotHold(const ProjectState& s);
+
 // Writes the design to path through a temporary file in the same folder that
 // is renamed over the target: on failure the old file is untouched and the
 // result says why. Changes nothing in the state; the caller sets

@@ -342,6 +342,40 @@ TEST_F(Shell, RecentEntryWhoseFileIsGoneOffersToRemoveIt) {
   EXPECT_EQ(saved.readAll(), "\"/d/first.scl\"\r\n\"" + kept.toLocal8Bit() + "\"\r\n\"Empty\"\r\n\"Empty\"\r\n");
 }
 
+TEST_F(Shell, SaveSaysWhichTextsWouldLoseCharacters) {
+  start();
+  const QString file = path("plant.scl");
+  State().ProjectFileName = file.toStdString();
+  State().PlantName = "Stacja Łódź";
+  State().UserNote = "Gdańsk, pier 2";
+  State().ProjectSaved = 0;
+  {
+    MessageBoxScript boxes({MsgAnswer::No});
+    EXPECT_FALSE(SaveProjectCommand());
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.texts()[0],
+              "\"Project Title\" and \"Notes\" hold characters that cannot be kept in the file: each of "
+              "them would be saved as \"?\".\n\nSave all the same?");
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_EQ(State().ProjectSaved, 0);
+  }
+  MessageBoxScript boxes({MsgAnswer::Yes});
+  EXPECT_TRUE(SaveProjectCommand());
+  EXPECT_TRUE(QFile::exists(file));
+  EXPECT_EQ(State().ProjectSaved, 1);
+
+  // The preferences likewise: No keeps the window open and writes nothing.
+  MessageBoxScript prefs({MsgAnswer::No});
+  Forms::show("Preferences");
+  Form* p = Forms::find("Preferences");
+  p->findChild<TextBox*>("Text1")->setText("Łukasz");
+  p->findChild<PictureButton*>("Command1")->click();
+  ASSERT_EQ(prefs.shown().size(), 1u);
+  EXPECT_TRUE(prefs.texts()[0].startsWith("\"User Name\" holds characters"));
+  EXPECT_NE(Forms::find("Preferences"), nullptr);
+  EXPECT_FALSE(QFile::exists(DataFile("scalora.dat")));
+}
+
 TEST_F(Shell, SaveWithoutARealNameIsSaveAsAndAsksBeforeReplacing) {
   start();
   for (const char* name : {"Unknown.scl", "Unknown", ""}) {
