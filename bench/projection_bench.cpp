@@ -1,6 +1,9 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <string>
+
+#include <stdlib.h>
 
 #include "../tests/projection/example_waters.h"
 #include "projection/projection.h"
@@ -19,7 +22,14 @@ void BM_ProjectionRun(benchmark::State& st) {
   const scl::ProjectState start = scl::testwaters::MakeState(water);
   scl::ProjectState s = start;
   scl::ProjectionTables t;
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "scalora_projection_bench";
+  // A folder of this run's own (mkdtemp), so runs at the same time never
+  // write into or remove each other's files.
+  std::string name = (std::filesystem::temp_directory_path() / "scalora-bench-XXXXXX").string();
+  if (!::mkdtemp(name.data())) {
+    st.SkipWithError("no temporary folder");
+    return;
+  }
+  const std::filesystem::path folder = name;
   std::optional<std::filesystem::path> target;
   if (withFile) target = folder;
   for (auto _ : st) {

@@ -336,7 +336,9 @@ void Cleaning1::connectHandlers() {
   });
 
   connect(command1_, &PictureButton::click, this, [this] {
-    // The volumes are already in litres: on to the foulants.
+    // The volumes of what is shown (an open pipework panel's typed length
+    // included), in litres, before the foulants page reads them.
+    calcCleaningVolumes();
     Forms::show("Cleaning2");
     closeForm();
   });
@@ -344,6 +346,11 @@ void Cleaning1::connectHandlers() {
     st.CleaningDesigned = false;
     closeForm();
   });
+}
+
+void Cleaning1::onUnload() {
+  // However the page is left, the design keeps the volumes it shows.
+  calcCleaningVolumes();
 }
 
 void Cleaning1::loadFromState() {
@@ -400,8 +407,7 @@ void Cleaning1::loadFromState() {
 
   // 8. Tanks set by hand.
   if (!st.CipTankAuto) {
-    for (int s = 0; s < CleaningStageCount(st); ++s)
-      SetTankCell(page_, st, s, NumberText(st.CipTankVolume[s]));
+    for (int s = 0; s < CleaningStageCount(st); ++s) ShowTankCell(page_, st, s);
     showCells();
   }
 

@@ -22,6 +22,7 @@ class Cleaning1 : public Form {
 
  protected:
   void onLoad() override;
+  void onUnload() override;
 
  private:
   void buildControls();

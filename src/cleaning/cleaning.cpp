@@ -92,7 +92,17 @@ void SetTankCell(ArrayPage& page, ProjectState& st, int stage, const std::string
   auto& cell = page.tankCell.at(static_cast<size_t>(stage));
   if (cell == caption) return;
   cell = caption;
-  st.CipTankVolume[stage] = ParseLeadingNumber(caption);
+  // The cell shows the page's unit; the design keeps litres, whatever the
+  // unit of whoever opens it next.
+  st.CipTankVolume[stage] =
+      ParseLeadingNumber(caption) * (st.UnitSystem == UnitsUS ? kLitresPerUSGallon : 1.0);
+}
+
+void ShowTankCell(ArrayPage& page, const ProjectState& st, int stage) {
+  const double litres = st.CipTankVolume[stage];
+  page.tankCell.at(static_cast<size_t>(stage)) =
+      st.UnitSystem == UnitsUS ? FormatNumber(litres * CleaningDisplayFactor(st.UnitSystem), "0.0")
+                               : NumberText(litres);
 }
 
 double PipeLitres(const ArrayPage& page) {

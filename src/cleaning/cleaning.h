@@ -97,9 +97,12 @@ struct ArrayPage {
   bool loading = false;           // the page is loading: no pipe volume yet
 };
 
-// Sets a tank cell; the design's CipTankVolume follows the cell whenever its
-// caption changes.
+// Sets a tank cell (in the page's unit); the design's CipTankVolume follows
+// the cell in litres whenever its caption changes.
 void SetTankCell(ArrayPage& page, ProjectState& st, int stage, const std::string& caption);
+// Shows a stage's CipTankVolume (litres) in its tank cell in the page's unit,
+// leaving the design as it is.
+void ShowTankCell(ArrayPage& page, const ProjectState& st, int stage);
 
 // Litres held by a pipe of the page's length and nominal diameter.
 double PipeLitres(const ArrayPage& page);

@@ -171,12 +171,12 @@ CleaningSelectionTexts CleaningSelection(const ProjectState& st, const BuiltinTa
     CleaningVolumeRow tank{"CIP Tank", {}}, vessels{"Vessels", {}}, pipework{"Pipework", {}};
     for (int stage = 1; stage <= n; ++stage) {
       const int i = stage - 1;
-      tank.values.push_back(FormatNumber(st.CipTankVolume[i], "0.0"));
+      tank.values.push_back(FormatNumber(st.CipTankVolume[i] * toDisplay, "0.0"));
       const double litres = static_cast<double>(ElementLitres(st)) * st.VesselsPerStage[i] *
                             st.ElementsPerVessel[i];
       vessels.values.push_back(FormatNumber(litres * toDisplay, "0.0"));
       const double p =
-          st.PipeworkByPercent ? st.PipeworkPercent * st.CipTankVolume[i] / 100 : pipe;
+          st.PipeworkByPercent ? st.PipeworkPercent * st.CipTankVolume[i] / 100 * toDisplay : pipe;
       pipework.values.push_back(FormatNumber(p, "0.0"));
     }
     r.volumeRows = {tank, vessels, pipework};

@@ -1,5 +1,6 @@
 #pragma once
-// Arrays with declared, inclusive bounds (the original's "Dim a(lo To hi)").
+// Arrays with declared, inclusive bounds (lo..hi, both usable), as the
+// project state declares its tables.
 // Every access is checked: an index from outside the bounds throws
 // std::out_of_range instead of reading past the array. Callers that take an
 // index from a file, an import or a typed value check it first and clamp or

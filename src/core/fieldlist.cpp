@@ -7,6 +7,8 @@
 #include <random>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "core/numtext.h"
 
 namespace scl {
@@ -14,7 +16,8 @@ namespace scl {
 namespace {
 
 // Unicode code points of Windows-1252 bytes 0x80..0x9F. The five undefined
-// bytes map to the C1 control of the same value, as the platform did.
+// bytes map to the C1 control of the same value, so every byte of a file
+// reads back as itself.
 constexpr char32_t kCp1252High[32] = {
     0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
     0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
@@ -115,6 +118,43 @@ std::string Utf8ToCp1252(std::string_view s) {
     i += static_cast<std::size_t>(len);
   }
   return out;
+}
+
+bool Cp1252CanHold(std::string_view utf8) { return Cp1252ToUtf8(Utf8ToCp1252(utf8)) == utf8; }
+
+bool IsUtf8BeyondAscii(std::string_view s) {
+  bool beyond = false;
+  std::size_t i = 0;
+  while (i < s.size()) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    if (b < 0x80) {
+      ++i;
+      continue;
+    }
+    beyond = true;
+    int len = 0;
+    char32_t c = 0;
+    if (b >= 0xC2 && b <= 0xDF) len = 2, c = b & 0x1F;
+    else if ((b & 0xF0) == 0xE0) len = 3, c = b & 0x0F;
+    else if (b >= 0xF0 && b <= 0xF4) len = 4, c = b & 0x07;
+    else return false;
+    if (i + static_cast<std::size_t>(len) > s.size()) return false;
+    for (int k = 1; k < len; ++k) {
+      const auto cb = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
+      if ((cb & 0xC0) != 0x80) return false;
+      c = (c << 6) | (cb & 0x3F);
+    }
+    // Overlong forms, surrogates and code points beyond Unicode are not UTF-8.
+    if ((len == 3 && c < 0x800) || (len == 4 && (c < 0x10000 || c > 0x10FFFF)) ||
+        (c >= 0xD800 && c <= 0xDFFF))
+      return false;
+    i += static_cast<std::size_t>(len);
+  }
+  return beyond;
+}
+
+std::string ForeignTextToUtf8(std::string_view bytes) {
+  return IsUtf8BeyondAscii(bytes) ? std::string(bytes) : Cp1252ToUtf8(bytes);
 }
 
 // ---------------------------------------------------------------- writer
@@ -278,9 +318,27 @@ bool WriteFileReplacing(const std::string& path, std::string_view bytes, std::st
     if (error) *error = why;
     return false;
   };
-  const fs::path target(path);
+  // A link is followed to the file it names: that file is the one replaced,
+  // and the link stays a link.
+  fs::path target(path);
   std::error_code ec;
-  if (fs::is_directory(target, ec)) return fail("the target is a folder");
+  for (int hops = 0; fs::is_symlink(fs::symlink_status(target, ec)); ++hops) {
+    if (hops >= 40) return fail("the link leads round in a circle");
+    const fs::path to = fs::read_symlink(target, ec);
+    if (ec) return fail("the link cannot be read");
+    target = to.is_absolute() ? to : target.parent_path() / to;
+  }
+  const fs::file_status st = fs::status(target, ec);
+  const bool exists = fs::exists(st);
+  if (fs::is_directory(st)) return fail("the target is a folder");
+  // Replacing needs only the folder to be writable, so a file the user has
+  // made read-only is refused here, before anything is written. No write
+  // permission at all counts as read-only for every user, the superuser too.
+  if (exists) {
+    const auto writeBits = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+    if ((st.permissions() & writeBits) == fs::perms::none || ::access(target.c_str(), W_OK) != 0)
+      return fail("the file is read-only");
+  }
   const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
   std::random_device rd;
   const fs::path temp = folder / ("." + target.filename().string() + "." + std::to_string(rd()) + ".tmp");
@@ -292,6 +350,14 @@ bool WriteFileReplacing(const std::string& path, std::string_view bytes, std::st
     if (out.fail()) {
       fs::remove(temp, ec);
       return fail("the file could not be written completely");
+    }
+  }
+  // The new file keeps the permissions of the one it replaces.
+  if (exists) {
+    fs::permissions(temp, st.permissions(), fs::perm_options::replace, ec);
+    if (ec) {
+      fs::remove(temp, ec);
+      return fail("the file's permissions cannot be kept");
     }
   }
   fs::rename(temp, target, ec);

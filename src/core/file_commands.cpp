@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <algorithm>
 #include <vector>
 
 #include "core/main_scl.h"
@@ -40,17 +41,27 @@ void Tell(const std::string& error, const QString& fallback) {
 bool Load(const QString& path, const std::function<void()>& afterRead = {}) {
   const FileResult r = LoadProject(State(), ToStd(path), ToStd(RecentListPath()));
   if (!r) {
-    Tell(r.error, QStringLiteral("The project \"") + path +
-                      QStringLiteral("\" could not be opened."));
+    // Whatever went wrong, the message names the file it was about.
+    QString why = QString::fromStdString(r.error);
+    if (!why.contains(path))
+      why = QStringLiteral("The project \"") + path + QStringLiteral("\" could not be opened.") +
+            (why.isEmpty() ? QString() : QStringLiteral("\n") + why);
+    Tell(ToStd(why), why);
     return false;
   }
+  // What the open windows hold is the previous design's.
+  DiscardDesignWindows();
+  for (const std::string& note : r.notes) Tell(note, {});
   if (afterRead) afterRead();
   RunProjectLoadedHandlers();
   MainScl::UpdateRecentItemsIfOpen();
+  // Whichever route read it, the captions name the design just read.
+  MainScl::RefreshIfOpen();
   return true;
 }
 
 bool SaveTo(const QString& path) {
+  if (!GoOnDespiteLostCharacters(TextsAProjectFileCannotHold(State()))) return false;
   const FileResult r = SaveProject(State(), ToStd(path));
   if (!r) {
     Tell(r.error, QStringLiteral("The project could not be saved as \"") + path +
@@ -62,12 +73,38 @@ bool SaveTo(const QString& path) {
 
 }  // namespace
 
+void DiscardDesignWindows() {
+  static const QStringList kept = {"MDImain", "MainScl", "frmSplash", "Preferences", "Contacts",
+                                   "frmabout"};
+  QList<ui::Form*> gone;
+  for (ui::Form* f : ui::Forms::openForms())
+    if (!kept.contains(f->formName())) gone.append(f);
+  // The active one last: the frame hands the activation on as a window
+  // goes, and it must not land on a window that goes next.
+  std::stable_partition(gone.begin(), gone.end(),
+                        [](ui::Form* f) { return f != ui::Forms::active(); });
+  for (ui::Form* f : gone) ui::Forms::discard(f);
+}
+
 void AddProjectLoadedHandler(std::function<void()> handler) {
   LoadedHandlers().push_back(std::move(handler));
 }
 
 void RunProjectLoadedHandlers() {
   for (const auto& h : LoadedHandlers()) h();
+}
+
+bool GoOnDespiteLostCharacters(const std::vector<std::string>& fields) {
+  if (fields.empty()) return true;
+  QString names;
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    if (i > 0) names += i + 1 == fields.size() ? QStringLiteral(" and ") : QStringLiteral(", ");
+    names += QStringLiteral("\"") + QString::fromStdString(fields[i]) + QStringLiteral("\"");
+  }
+  const QString text = names + (fields.size() == 1 ? QStringLiteral(" holds") : QStringLiteral(" hold")) +
+                       QStringLiteral(" characters that cannot be kept in the file: each of them would be "
+                                      "saved as \"?\".\n\nSave all the same?");
+  return ui::MsgBox(text, ui::MsgStyle::ExclamationYesNo) == ui::MsgAnswer::Yes;
 }
 
 QString ProjectFolder() {
@@ -103,7 +140,20 @@ bool OpenRecentProject(int k) {
   if (k < 0 || k > 3) return false;
   const std::string entry = State().RecentProjectFiles[k];
   bool loaded = false;
-  if (entry != kEmptyRecentEntry) loaded = Load(QString::fromStdString(entry));
+  const QString path = QString::fromStdString(entry);
+  if (entry != kEmptyRecentEntry && !QFileInfo::exists(path)) {
+    // A file moved or deleted since: offer to drop its dead entry.
+    const QString ask = QStringLiteral("The file \"") + path +
+                        QStringLiteral("\" cannot be found.\nRemove it from the list of recent files?");
+    if (ui::MsgBox(ask, ui::MsgStyle::ExclamationYesNo) == ui::MsgAnswer::Yes) {
+      ProjectState& s = State();
+      RemoveRecentProject(s, k);
+      WriteRecentList(s, ToStd(RecentListPath()));  // kept in memory when it cannot be written
+      MainScl::UpdateRecentItemsIfOpen();
+    }
+  } else if (entry != kEmptyRecentEntry) {
+    loaded = Load(path);
+  }
   MainScl::RefreshIfOpen();
   return loaded;
 }

@@ -5,6 +5,8 @@
 // read or a file half written.
 #include <QString>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace scl {
 
@@ -31,11 +33,23 @@ bool AskExit();
 // Exit: asks, and on Yes ends the program without saving.
 bool ExitCommand();
 
+// Before a project read or a New takes over: every open window that shows
+// the design (all but the frame, the main window and the windows of the
+// user's own settings) is removed without storing anything from it, so that
+// no stale list or box is written over the design that comes next.
+void DiscardDesignWindows();
+
 // Work that follows every project read by the shell (File menu, toolbar,
 // recent entries and the command line at start-up), in the order added:
 // windows of later subsystems add theirs once, at registration.
 void AddProjectLoadedHandler(std::function<void()> handler);
 void RunProjectLoadedHandlers();
+
+// Before a save that would lose characters: names the fields and says that
+// those characters cannot be kept in the file (they become "?"); true when
+// the user goes on (or nothing would be lost), false when the save is
+// cancelled.
+bool GoOnDespiteLostCharacters(const std::vector<std::string>& fields);
 
 // The folder the file dialogs open in at first.
 QString ProjectFolder();

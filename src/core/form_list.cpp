@@ -7,6 +7,7 @@
 #include "core/preferences.h"
 #include "core/splash.h"
 #include "core/state.h"
+#include "core/unsaved_edits.h"
 #include "cleaning/Cleaning1.h"
 #include "cleaning/Cleaning2.h"
 #include "dosing/Biocide.h"
@@ -63,6 +64,14 @@ void RegisterForms() {
   Forms::add<ui::Cleaning2>("Cleaning2");
   // Report builder
   Forms::add<newprint>("newprint");
+
+  // The windows whose stored changes count as unsaved work through the
+  // watch (the others clear ProjectSaved as they open or activate).
+  QObject::connect(&Forms::instance(), &Forms::formLoaded, [](ui::Form* f) {
+    static const QStringList watched = {"Coagulant", "Biocide",  "Dechlor",  "ChemDoseSumm",
+                                        "ChemUseSum2", "Cleaning1", "Cleaning2"};
+    if (watched.contains(f->formName())) CountEditsAsUnsaved(f);
+  });
 }
 
 }  // namespace scl

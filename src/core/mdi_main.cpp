@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "core/file_commands.h"
+#include "core/main_scl.h"
 #include "core/state.h"
 #include "platform/controls.h"
 #include "platform/msgbox.h"
@@ -134,6 +135,7 @@ void MDImain::showMenusOf(Form* f) {
 }
 
 void MDImain::NewProjection() {
+  DiscardDesignWindows();
   ProjectState& s = State();
   for (int i = 0; i <= 14; ++i) s.RawAnalysis[i] = 0;  // calcium to silica; phosphate stays
   s.ProjectFileName = "Unknown";
@@ -141,6 +143,7 @@ void MDImain::NewProjection() {
   s.UserNote = "Unknown";
   s.PermeateFlow = 0;
   s.WaterSourceText = "";
+  MainScl::RefreshIfOpen();
   Forms::show(QStringLiteral("PlantInfo"));
 }
 

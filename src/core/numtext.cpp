@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <limits>
 
 namespace scl {
@@ -13,6 +14,41 @@ namespace {
 // The characters skipped wherever they stand in a number. A carriage return is
 // not one of them: it ends the number, so "12" CR LF "34" reads 12, not 1234.
 bool SkippedInNumber(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+
+// Whether a number's digits (sign, digits, point, "e", exponent) stand for a
+// magnitude of at least 1: the place of the first significant digit plus the
+// exponent. Only asked of numbers beyond the doubles, so the answer tells an
+// overflow from an underflow.
+bool DecimalMagnitudeAboveOne(const std::string& buf) {
+  long place = 0;  // decimal exponent of the first significant digit
+  bool seenDigit = false, afterPoint = false;
+  std::size_t i = 0;
+  if (i < buf.size() && (buf[i] == '+' || buf[i] == '-')) ++i;
+  long intDigits = 0, leadingFractionZeros = 0;
+  for (; i < buf.size() && buf[i] != 'e'; ++i) {
+    const char c = buf[i];
+    if (c == '.') {
+      afterPoint = true;
+    } else if (!seenDigit && c == '0') {
+      if (afterPoint) ++leadingFractionZeros;
+    } else {
+      if (!seenDigit && afterPoint) place = -leadingFractionZeros - 1;
+      seenDigit = true;
+      if (!afterPoint) ++intDigits;
+    }
+  }
+  if (!seenDigit) return false;
+  if (intDigits > 0) place = intDigits - 1;
+  long exponent = 0;
+  if (i < buf.size() && buf[i] == 'e') {
+    ++i;
+    bool neg = false;
+    if (i < buf.size() && (buf[i] == '+' || buf[i] == '-')) neg = buf[i++] == '-';
+    for (; i < buf.size(); ++i) exponent = std::min(exponent * 10 + (buf[i] - '0'), 100000000L);
+    if (neg) exponent = -exponent;
+  }
+  return place + exponent >= 0;
+}
 }  // namespace
 
 double ParseLeadingNumber(std::string_view text) {
@@ -61,7 +97,12 @@ double ParseLeadingNumber(std::string_view text) {
   if (*first == '+') ++first;
   double v = 0.0;
   const auto res = std::from_chars(first, last, v, std::chars_format::general);
-  if (res.ec == std::errc::result_out_of_range) return 0.0;
+  if (res.ec == std::errc::result_out_of_range) {
+    // Beyond the doubles: a magnitude too large reads as the largest number
+    // that is written and read back as itself, one too small as 0.
+    const bool negative = *first == '-';
+    return DecimalMagnitudeAboveOne(buf) ? (negative ? -kLargestNumber : kLargestNumber) : 0.0;
+  }
   return std::isfinite(v) ? v : 0.0;
 }
 

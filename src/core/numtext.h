@@ -8,9 +8,16 @@
 
 namespace scl {
 
+// The largest number whose 15-digit text reads back as itself
+// (1.79769313486231E+308; the largest double writes as ...232E+308, which is
+// beyond the doubles when read).
+inline constexpr double kLargestNumber = 1.79769313486231e308;
+
 // Leading number of a text: blanks, tabs and line feeds are skipped anywhere;
 // an optional sign, digits, one full stop and an exponent written with E are
-// taken as far as they go; a text that starts with no number reads as 0.
+// taken as far as they go; a text that starts with no number reads as 0. A
+// number beyond the doubles reads as +-kLargestNumber, one too small for them
+// as 0: the result is always finite.
 double ParseLeadingNumber(std::string_view text);
 
 // The numeric test of the entry fields: true when the whole text (blanks at
@@ -21,7 +28,7 @@ bool IsNumericText(std::string_view text);
 // neighbour (2.5 -> 2, 3.5 -> 4, -2.5 -> -2).
 double RoundHalfEven(double x);
 // The same, into a 16- or 32-bit integer; nullopt when it does not fit (or is
-// not finite), where the original stopped with an overflow.
+// not finite), so that no caller stores a wrapped-round number.
 std::optional<int16_t> ToInt16(double x);
 std::optional<int32_t> ToInt32(double x);
 

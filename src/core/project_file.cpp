@@ -1,5 +1,6 @@
 #include "core/project_file.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -20,11 +21,14 @@ const char* const kNotAProject = "The file is not a Scalora project file.";
 const char* const kDamaged =
     "The project file is incomplete or damaged; it ends before all of the design could be read.";
 
-// The whole number a value rounds to, when it is a finite number.
+// The whole number a value rounds to, when it is a finite number. A number
+// beyond the range of a whole number is held at the end of that range (still
+// outside every code table), so that no conversion ever overflows.
 std::optional<long long> Rounded(const Value& v) {
   const double x = v.num();
   if (!std::isfinite(x)) return std::nullopt;
-  return static_cast<long long>(RoundHalfEven(x));
+  constexpr double kEnd = 4611686018427387904.0;  // 2^62, exact in a double
+  return static_cast<long long>(std::clamp(RoundHalfEven(x), -kEnd, kEnd));
 }
 
 bool InRange(const Value& v, long long lo, long long hi) {
@@ -83,6 +87,82 @@ double ReadFeed(FieldListReader& r) {
   if (v.isText() && !IsNumericText(v.text())) throw FieldListError("feed value is not a number");
   if (v.isDate()) throw FieldListError("feed value is not a number");
   return v.num();
+}
+
+// A feed value as the state holds it: the file's value (mg/l x 1000) divided
+// by 1000, chosen among its nearest neighbours so that multiplying it by 1000
+// again writes the same text. Otherwise each save would drift the last digit
+// (69439619257.3236 read and written becomes 69439619257.3235).
+double FeedFromFile(double x1000) {
+  const std::string want = NumberText(x1000);
+  const double q = x1000 / 1000;
+  if (NumberText(q * 1000) == want) return q;
+  double up = q, down = q;
+  for (int step = 0; step < 16; ++step) {
+    up = std::nextafter(up, HUGE_VAL);
+    down = std::nextafter(down, -HUGE_VAL);
+    if (NumberText(up * 1000) == want) return up;
+    if (NumberText(down * 1000) == want) return down;
+  }
+  // Only a magnitude far below any concentration gets here (the thousandth
+  // of a number near the smallest double loses its digits): it reads as 0.
+  return std::fabs(x1000) < 1e-250 ? 0.0 : q;
+}
+
+const char* const kAnalysisNames[18] = {
+    "Calcium",  "Magnesium", "Sodium",      "Potassium", "Iron",     "Manganese",
+    "Barium",   "Strontium", "Aluminium",   "Chloride",  "Sulphate", "Bicarbonate",
+    "Nitrate",  "Fluoride",  "Silica",      "Phosphate", "Carbon dioxide", "Carbonate"};
+
+// The reason an analysis of the file cannot be taken, or nothing. The
+// analysis windows refuse a negative concentration of the 16 entered ions and
+// dissolved solids of 1,000,000 mg/l or more; `limitSolids` false checks
+// only that the values can be summed (a projected concentrate may lie above
+// the entry limit). Carbon dioxide and carbonate are worked out, not
+// entered: they need only a finite sum.
+std::optional<std::string> AnalysisRefusal(const Analysis& a, const char* which, bool limitSolids) {
+  double tds = 0, all = 0, largest = -1;
+  int largestIon = 0;
+  for (int i = 0; i <= 17; ++i) {
+    const double x = a[i].num();
+    all += x;
+    if (i > 15) continue;
+    if (x < 0)
+      return std::string("The project file's ") + which + " holds " + NumberText(x) + " mg/l of " +
+             kAnalysisNames[i] + "; a concentration cannot be negative.";
+    tds += x;
+    if (x > largest) {
+      largest = x;
+      largestIon = i;
+    }
+  }
+  if (!std::isfinite(all) && std::isfinite(tds)) {
+    const int i = std::fabs(a[16].num()) >= std::fabs(a[17].num()) ? 16 : 17;
+    return std::string("The project file's ") + which + " holds " + NumberText(a[i].num()) + " mg/l of " +
+           kAnalysisNames[i] + ", too much to be summed.";
+  }
+  if (!std::isfinite(tds) || (limitSolids && tds >= 1000000.0))
+    return std::string("The project file's ") + which + " holds " + NumberText(largest) + " mg/l of " +
+           kAnalysisNames[largestIon] +
+           "; the total dissolved solids must be below 1,000,000 mg/l.";
+  return std::nullopt;
+}
+
+// A pH the feed-water window would refuse (outside 4..12) is not taken: the
+// value stays as it was, and a note says so.
+void CheckPh(Value& read, const Value& before, const char* name, std::vector<std::string>& notes) {
+  const double ph = read.num();
+  if (ph >= 4 && ph <= 12) return;
+  notes.push_back(std::string("The ") + name + " in the file (" + read.text() +
+                  ") is outside 4 to 12 and has not been taken; it stays at " + before.text() + ".");
+  read = before;
+}
+
+// A temperature the calculations can work with: liquid water, 0 to 100
+// degrees Celsius (a unit other than "C" is Fahrenheit).
+bool LiquidTemperature(double entered, const std::string& unit) {
+  const double c = unit == "C" ? entered : (entered - 32) * 5 / 9;
+  return c >= 0 && c <= 100;
 }
 
 // Values read from a file that index tables or divide are brought back to
@@ -285,6 +365,61 @@ void ReadVersion3(FieldListReader& r, ProjectState& t, Value& flowUnit,
       t.WaterSourceIndex >= 0 && t.WaterSourceIndex < kWaterSourceCount ? t.WaterSourceIndex : 0);
 }
 
+// One record after the last record of version 3 holds what was added
+// since: a reader of version 3 stops after record 72 and never sees it. It
+// starts with its own tag so that nothing else at the end of a file is taken
+// for it. Manual CIP tank volumes in a file that holds it are litres.
+constexpr const char* kExtraRecordTag = "Extra 1";
+
+void WriteExtraRecord(FieldListWriter& w, const ProjectState& s) {
+  w.text(kExtraRecordTag);
+  w.number(s.DechlorRatio);
+  w.integer(s.DechlorPoint);
+  w.integer(s.PrecleanBiocide);
+  w.value(s.WaterSourceText);
+  w.endRecord();
+}
+
+// Reads the extra record when the file holds one (true); a file that ends,
+// or goes on with anything else, holds none.
+bool ReadExtraRecord(FieldListReader& r, ProjectState& t) {
+  if (r.atEnd()) return false;
+  const Value tag = r.next();
+  if (!tag.isText() || tag.text() != kExtraRecordTag) return false;
+  t.DechlorRatio = r.nextNumber();
+  t.DechlorPoint = ReadI(r);
+  t.PrecleanBiocide = ReadI(r);
+  t.WaterSourceText = r.next();
+  return true;
+}
+
+// The values of the extra record: checked when read, and their start-up
+// values (never the previous design's) when the file does not hold them.
+void SettleExtraValues(ProjectState& t, bool read, const ProjectState& fresh) {
+  if (!read) {
+    t.DechlorRatio = fresh.DechlorRatio;
+    t.DechlorPoint = fresh.DechlorPoint;
+    t.PrecleanBiocide = fresh.PrecleanBiocide;
+    return;
+  }
+  if (!std::isfinite(t.DechlorRatio) || t.DechlorRatio <= 0) t.DechlorRatio = fresh.DechlorRatio;
+  Check(t.DechlorPoint, 0, 1, fresh.DechlorPoint);
+  Check(t.PrecleanBiocide, 0, 2, fresh.PrecleanBiocide);
+}
+
+// Manual CIP tank volumes were kept in the display unit of whoever saved the
+// file until the extra record came; such a file is read in the unit of the
+// user who opens it (the unit it was most likely saved in), as litres.
+void TankVolumesToLitres(ProjectState& t) {
+  constexpr double kLitresPerUSGallonInFile = 3.78541178;
+  if (t.UnitSystem != UnitsUS) return;
+  for (int s = 0; s <= 2; ++s) {
+    // A volume beyond what litres can hold stays the largest number.
+    const double litres = t.CipTankVolume[s] * kLitresPerUSGallonInFile;
+    t.CipTankVolume[s] = std::isfinite(litres) ? litres : std::copysign(kLargestNumber, litres);
+  }
+}
+
 }  // namespace
 
 std::string WaterSourceListText(int index) {
@@ -430,7 +565,27 @@ std::string ProjectFileBytes(const ProjectState& s) {
     w.boolean(s.SecondaryFoulants[k]);
     rec();
   }
+  WriteExtraRecord(w, s);
   return w.bytes();
+}
+
+std::vector<std::string> TextsAProjectFileCannotHold(const ProjectState& s) {
+  std::vector<std::string> out;
+  auto check = [&](const char* name, const Value& v) {
+    if (v.isText() && !Cp1252CanHold(v.text()) &&
+        std::find(out.begin(), out.end(), name) == out.end())
+      out.push_back(name);
+  };
+  check("Project Title", s.PlantName);
+  check("Prepared By", s.PreparedBy);
+  check("Temperature unit", s.TemperatureUnit);
+  check("Notes", s.UserNote);
+  for (int row = 0; row <= 6; ++row) {
+    check("Quotation enquiry quantity", s.EnquiryQty[row]);
+    check("Quotation enquiry pack", s.EnquiryPack[row]);
+  }
+  if (!Cp1252CanHold(s.DeliveryDestination)) out.push_back("Delivery destination");
+  return out;
 }
 
 FileResult SaveProject(const ProjectState& s, const std::string& path) {
@@ -453,10 +608,12 @@ FileResult LoadProjectBytes(ProjectState& s, std::string_view bytes, const std::
     return {false, kNotAProject};
   }
   const std::string v = version.isText() ? version.text() : std::string();
+  bool extra = false;
   try {
     if (v == "Version 1" || v == "Version 2") ReadOldVersion(r, t, v == "Version 1" ? 14 : 17, flowUnit, feed);
     else if (v == "Version 3") ReadVersion3(r, t, flowUnit, feed);
     else return {false, kNotAProject};
+    if (v == "Version 3") extra = ReadExtraRecord(r, t);
   } catch (const FieldListError&) {
     return {false, kDamaged};
   } catch (const std::out_of_range&) {
@@ -465,28 +622,60 @@ FileResult LoadProjectBytes(ProjectState& s, std::string_view bytes, const std::
 
   // Loading steps, on the copy.
   for (int i = 0; i <= 17; ++i) {
-    if (feed[i]) t.RawAnalysis[i] = *feed[i] / 1000;
+    if (feed[i]) t.RawAnalysis[i] = FeedFromFile(*feed[i]);
     t.FeedAnalysis[i] = t.RawAnalysis[i];
     t.DosedAnalysis[i] = 0;
   }
   double tds = 0;
   for (int i = 0; i <= 17; ++i) tds += t.RawAnalysis[i].num();
   t.RawTDS = tds;
+  CheckLoadedValues(t, FlowUnitFromField(flowUnit));
+  std::vector<std::string> notes;
+  if (!LiquidTemperature(t.TemperatureEntered.num(), t.TemperatureUnit.text())) {
+    notes.push_back("The temperature in the file (" + t.TemperatureEntered.text() + " " +
+                    t.TemperatureUnit.text() +
+                    ") lies outside 0 to 100 degrees Celsius and has not been taken; it stays at " +
+                    s.TemperatureEntered.text() + " " + s.TemperatureUnit.text() + ".");
+    t.TemperatureEntered = s.TemperatureEntered;
+    t.TemperatureUnit = s.TemperatureUnit;
+  }
   const double temp = t.TemperatureEntered.num();
   t.TemperatureC = t.TemperatureUnit.text() == "C" ? temp : (temp - 32) * 5 / 9;
-  CheckLoadedValues(t, FlowUnitFromField(flowUnit));
+  {
+    ProjectState fresh;
+    fresh.Region = t.Region;
+    fresh.UnitSystem = t.UnitSystem;
+    ApplyStartupValues(fresh);
+    SettleExtraValues(t, extra, fresh);
+  }
+  if (v == "Version 3" && !extra) TankVolumesToLitres(t);
+
+  // What the analysis windows would not accept is never computed with.
+  const bool brineFixed = t.BrineFixed.num() == 1;
+  if (auto why = AnalysisRefusal(t.RawAnalysis, "feed analysis", true))
+    return {false, *why + " The project has not been opened.", {}};
+  if (auto why = AnalysisRefusal(t.BrineAnalysis, "concentrate analysis", brineFixed))
+    return {false, *why + " The project has not been opened.", {}};
+  CheckPh(t.FeedPh, s.FeedPh, "feed pH", notes);
+  CheckPh(t.DosedPh, s.DosedPh, "dosed pH", notes);
+  if (brineFixed) {
+    Value brinePh = t.PhByRecovery[1];
+    CheckPh(brinePh, s.PhByRecovery[1], "concentrate pH", notes);
+    if (!(brinePh == t.PhByRecovery[1]))
+      for (int i = 0; i <= 99; ++i) t.PhByRecovery[i] = s.PhByRecovery[i];
+  }
 
   t.ProjectFileName = path;
   if (!path.empty()) AddRecentProject(t, path);
   t.ProjectSaved = 1;
   t.ProjectionDone = 0;
   s = std::move(t);
-  return {true, {}};
+  return {true, {}, std::move(notes)};
 }
 
 FileResult LoadProject(ProjectState& s, const std::string& path, const std::string& recentListFile) {
   const auto bytes = ReadFileBytes(path);
-  if (!bytes) return {false, "The file could not be opened for reading."};
+  if (!bytes) return {false, "The file \"" + path + "\" could not be opened for reading."};
   FileResult res = LoadProjectBytes(s, *bytes, path);
   if (res.ok && !recentListFile.empty()) WriteRecentList(s, recentListFile);
   return res;

@@ -3,14 +3,21 @@
 // text, "Version 3" written; versions 1, 2 and 3 read.
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "core/state.h"
 
 namespace scl {
 
 struct FileResult {
+  FileResult(bool ok = false, std::string error = {}, std::vector<std::string> notes = {})
+      : ok(ok), error(std::move(error)), notes(std::move(notes)) {}
   bool ok = false;
   std::string error;  // a sentence for the user when !ok
+  // Values of a loaded file that were not taken (each a sentence for the
+  // user); the load itself succeeded.
+  std::vector<std::string> notes;
   explicit operator bool() const { return ok; }
 };
 
@@ -20,6 +27,11 @@ std::string WaterSourceListText(int index);
 
 // The version-3 file's bytes (Windows-1252, CR LF). Reads the state only.
 std::string ProjectFileBytes(const ProjectState& s);
+
+// The fields of the design whose text holds characters that the file's
+// Windows-1252 cannot keep (they would be written as "?"), named as the
+// windows name them, in file order; empty when the file keeps every text.
+std::vector<std::string> TextsAProjectFileCannotHold(const ProjectState& s);
 
 // Writes the design to path through a temporary file in the same folder that
 // is renamed over the target: on failure the old file is untouched and the
@@ -34,7 +46,12 @@ FileResult SaveProject(const ProjectState& s, const std::string& path);
 // DosedAnalysis cleared, RawTDS, TemperatureC, FlowUnit, water source).
 // Values that would index a table are checked: a code outside its table
 // takes its start-up value, Recovery is clamped into 0..99, TrainCount is at
-// least 1. Only when the whole file was read is the copy committed, with
+// least 1. A feed or dosed pH (and the pH of a concentrate entered by hand)
+// outside 4..12 is not taken: the value stays as it was and a note says so.
+// An analysis the analysis windows would refuse (a negative value, or
+// dissolved solids of 1,000,000 mg/l or more in the feed or in a concentrate
+// entered by hand) refuses the whole file with a message naming the value.
+// Only when the whole file was read is the copy committed, with
 // ProjectFileName := path, the path at the head of the recent list,
 // ProjectSaved 1 and ProjectionDone 0. A foreign, short or damaged file
 // changes nothing and gives an error.

@@ -9,6 +9,7 @@ target_sources(scalora_model PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/recent_files.cpp
   ${CMAKE_CURRENT_LIST_DIR}/startup.cpp
   ${CMAKE_CURRENT_LIST_DIR}/state.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/state_check.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tables.cpp
   ${CMAKE_CURRENT_LIST_DIR}/value.cpp
 )
@@ -23,5 +24,6 @@ if(SCALORA_BUILD_UI)
     ${CMAKE_CURRENT_LIST_DIR}/mdi_main.cpp
     ${CMAKE_CURRENT_LIST_DIR}/preferences.cpp
     ${CMAKE_CURRENT_LIST_DIR}/splash.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/unsaved_edits.cpp
   )
 endif()

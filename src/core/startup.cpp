@@ -93,10 +93,17 @@ void RunRecentFiles(ProjectState& s, StartupEnvironment& env) {
 void RunCommandLine(ProjectState& s, StartupEnvironment& env, StartupOutcome& out) {
   const std::string line = env.commandLine();
   if (line.empty()) return;
-  const std::string path = CommandLinePath(line);
+  // A path relative to the folder the program was started in is made whole
+  // here, so the design and the recent list name the file from anywhere.
+  std::string path = CommandLinePath(line);
+  if (!path.empty() && std::filesystem::path(path).is_relative()) {
+    std::error_code ec;
+    const std::filesystem::path whole = std::filesystem::absolute(path, ec);
+    if (!ec) path = whole.string();
+  }
   const auto bytes = env.readFile(path);
   if (!bytes) {
-    out.commandLineError = "The file could not be opened for reading.";
+    out.commandLineError = "The file \"" + path + "\" could not be opened for reading.";
     throw StepFault(out.commandLineError);
   }
   const FileResult res = LoadProjectBytes(s, *bytes, path);

@@ -36,6 +36,7 @@ void ApplyStartupValues(ProjectState& s) {
   // pH
   s.FeedPh = 7;
   s.DosedPh = 7;
+  s.AdjustedFeedPh = 7;
   s.PhCorrection = 0;
   s.AcidType = 1;
   s.PhChemicalDose = 0;

@@ -48,7 +48,11 @@ struct ProjectState {
 
   // ---- pH
   Value FeedPh;
-  Value DosedPh;
+  Value DosedPh;                        // the user's pH target; saved
+  // The adjusted feed's pH as the projection hands it to the report: the
+  // pH recalculated from the concentrate's carbon dioxide (FeedPh without a
+  // pH correction). Never saved, and never read back into DosedPh.
+  Value AdjustedFeedPh;
   Value PhCorrection;                   // 0 none, 1 acid, 2 caustic
   Value AcidType;                       // 1 sulphuric, 2 hydrochloric
   Value PhChemicalDose;
@@ -136,8 +140,8 @@ struct ProjectState {
   int16_t ElementType = 0;
   Arr<int32_t, 0, 4> ElementVolume;
   bool CipTankAuto = false;
-  Arr<double, 0, 3> CipTankVolume;
-  Arr<double, 0, 3> CleaningVolume;
+  Arr<double, 0, 3> CipTankVolume;     // litres, whatever the unit system
+  Arr<double, 0, 3> CleaningVolume;    // litres
   double PipeLength = 0;
   int16_t PipeLengthUnit = 0;
   int16_t PipeDiameterIndex = 0;

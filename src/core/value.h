@@ -12,7 +12,8 @@ namespace scl {
 
 struct Date {
   int year = 1899, month = 12, day = 30;
-  // Serial day number as the original platform counts it (0 = 1899-12-30).
+  // Serial day number (0 = 1899-12-30), the count that dates in the
+  // project files and the date arithmetic rest on.
   double serial() const;
   static Date fromSerial(double serial);
   bool operator==(const Date&) const = default;

@@ -330,7 +330,10 @@ void Biocide::temperatureSettled() {
 
 void Biocide::storeTemperature(double entered, const std::string& unit) {
   ProjectState& s = State();
+  const double before = s.TemperatureC.num();
   s.TemperatureC = TemperatureToC(entered, unit);
+  // The projection depends on the temperature: it must be run again.
+  if (s.TemperatureC.num() != before) s.ProjectionDone = 0;
   s.TemperatureEntered = entered;
   s.TemperatureUnit = unit;
 }

@@ -242,7 +242,14 @@ void Coagulant::buildControls() {
   connect(turbidity_, &ComboBox::change, this, [this] { doseSelection(); });
   connect(colour_, &ComboBox::change, this, [this] { doseSelection(); });
   connect(combo1_, &ComboBox::click, this, [this] {
-    if (combo1_->listIndex() >= 0) State().CoagulantProduct = static_cast<int16_t>(combo1_->listIndex());
+    if (combo1_->listIndex() >= 0) {
+      ProjectState& st = State();
+      const int16_t chosen = static_cast<int16_t>(combo1_->listIndex());
+      // Product 1 decides which antiscalants may be used: the projection
+      // made before the change may hold one that is now forbidden.
+      if ((st.CoagulantProduct == 1) != (chosen == 1)) st.ProjectionDone = 0;
+      st.CoagulantProduct = chosen;
+    }
     updateCoagulantPumpRates();
   });
   for (int i = 0; i < 3; ++i)

@@ -117,9 +117,10 @@ void ImportData::finish(const ImportResult& result) {
   }
   if (outcome.phReset) ShowError(kPhResetMessage);
   for (const std::string& note : result.notes) MsgBox(Q(note), MsgStyle::ExclamationOk, "Import");
-  if (!result.notFound.empty()) {
+  if (!result.notFound.empty() || !outcome.notFound.empty()) {
     QStringList names;
     for (const std::string& n : result.notFound) names << Q(n);
+    for (const std::string& n : outcome.notFound) names << Q(n);
     MsgBox("These values were not found and have been left as they were: " + names.join(", ") + ".",
            MsgStyle::ExclamationOk, "Import");
   }

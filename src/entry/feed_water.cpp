@@ -367,6 +367,11 @@ std::optional<Refusal> CheckMinimumTemperature(double entered, std::string_view 
   return std::nullopt;
 }
 
+bool TemperatureUsable(double entered, std::string_view unit) {
+  const double c = TemperatureToC(entered, unit);
+  return c >= 0 && c <= 100;
+}
+
 // ---------------------------------------------------------------- pH spin
 
 PhSpinSetup PhSpinFor(int mode, double feedPh, double previousDosedPh) {

@@ -132,6 +132,9 @@ std::optional<Refusal> CheckFeedPh(double ph);
 
 // Temperature in degrees Celsius from the entered value and the unit text.
 double TemperatureToC(double entered, std::string_view unit);
+// Whether a temperature read from a file is one the calculations can work
+// with: liquid water, 0 to 100 degrees Celsius.
+bool TemperatureUsable(double entered, std::string_view unit);
 
 // The lowest temperature an entry may hold: 1 degree Celsius, 33 degrees
 // Fahrenheit (every unit but "C" is Fahrenheit). An entry at or below the

@@ -1,5 +1,6 @@
 #include "entry/importers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -70,12 +71,68 @@ std::optional<UnitLetter> FindUnitLetter(std::string_view text, Pos p) {
 
 }  // namespace
 
+// What every parser does last: values the windows would not take count as not
+// found, a file without any analysis value is refused, a long project name is
+// cut. `phRule` is true for the importers whose closing steps reset a feed pH
+// below 1 to 7.
+void SettleImport(ImportResult& r, bool phRule) {
+  if (r.status != ImportStatus::Found) return;
+  ImportedValues& v = r.values;
+  bool anyIon = false;
+  for (const auto& x : v.Ions) anyIon = anyIon || x.has_value();
+  // A file of any kind can be chosen in the file dialog; pasted text needs
+  // its key word, and may bring the plant data alone.
+  const bool file = r.format == ImportFormat::HydranauticsDes || r.format == ImportFormat::CarolRop ||
+                    r.format == ImportFormat::DowProjectionHtml;
+  if (file && !anyIon) {
+    Refuse(r, ImportStatus::Refused, kNoAnalysisRead);
+    return;
+  }
+  auto drop = [&](std::optional<double>& x, const char* name, bool ok) {
+    if (!x || (std::isfinite(*x) && ok)) return;
+    x.reset();
+    if (std::find(r.notFound.begin(), r.notFound.end(), name) == r.notFound.end()) r.notFound.push_back(name);
+  };
+  auto phOk = [](double ph) { return ph >= kMinFeedPh && ph <= kMaxFeedPh; };
+  if (v.FeedPh) drop(v.FeedPh, "Feed pH", phOk(*v.FeedPh) || (phRule && *v.FeedPh < 1));
+  if (v.DosedPh) drop(v.DosedPh, "pH after correction", phOk(*v.DosedPh));
+  if (v.Recovery) drop(v.Recovery, "Recovery", *v.Recovery >= 0 && *v.Recovery <= 99);
+  if (v.PermeateFlow) drop(v.PermeateFlow, "Permeate flow", *v.PermeateFlow > 0);
+  if (v.TemperatureEntered) {
+    // A temperature is taken with its unit; without one (an unknown unit
+    // code) it is taken when it suits either unit, and checked again against
+    // the project's unit when committed.
+    const double t = *v.TemperatureEntered;
+    const bool ok = v.TemperatureUnit ? TemperatureUsable(t, *v.TemperatureUnit)
+                                      : TemperatureUsable(t, "C") || TemperatureUsable(t, "F");
+    drop(v.TemperatureEntered, "Temperature", ok);
+    if (!v.TemperatureEntered) v.TemperatureUnit.reset();
+  }
+
+  if (v.PlantName && v.PlantName->isText()) {
+    const std::string name = v.PlantName->text();
+    // Cut after kMaxImportedTitle characters, never inside one.
+    std::size_t chars = 0, at = 0;
+    while (at < name.size() && chars < kMaxImportedTitle) {
+      ++at;
+      while (at < name.size() && (static_cast<unsigned char>(name[at]) & 0xC0) == 0x80) ++at;
+      ++chars;
+    }
+    if (at < name.size()) {
+      v.PlantName = Value(name.substr(0, at));
+      r.notes.push_back("The project name has been cut to its first " + std::to_string(kMaxImportedTitle) +
+                        " characters.");
+    }
+  }
+}
+
 // ---------------------------------------------------------------- HTML page
 
 ImportResult ParseProjectionHtml(std::string_view bytes) {
   Collector c;
   c.r.format = ImportFormat::DowProjectionHtml;
-  const std::string text = JoinLinesCrLf(bytes);
+  // Positions count characters: a UTF-8 page is searched in Windows-1252.
+  const std::string text = JoinLinesCrLf(IsUtf8BeyondAscii(bytes) ? Utf8ToCp1252(bytes) : std::string(bytes));
   if (!FindText(text, 1, " Dow ")) {
     Refuse(c.r, ImportStatus::Refused, kNotDowProjection);
     return c.r;
@@ -149,6 +206,7 @@ ImportResult ParseProjectionHtml(std::string_view bytes) {
     if (!e || len < 0) c.missing("Permeate flow");
     else v.PermeateFlow = ParseLeadingNumber(CutText(text, q + 20, len));
   }
+  SettleImport(c.r, true);
   return c.r;
 }
 
@@ -242,6 +300,7 @@ ImportResult ParsePastedProjection(std::string_view utf8, ImportFormat format, s
     if (!d || len < 0) c.missing("Permeate flow");
     else v.PermeateFlow = ParseLeadingNumber(CutText(text, p + 14, len));
   }
+  SettleImport(c.r, true);
   return c.r;
 }
 
@@ -282,19 +341,29 @@ ApplyOutcome ApplyImport(ProjectState& s, const ImportResult& result) {
     if (x) raw[i] = *x;
     else if (fieldFile && raw[i].isEmpty()) raw[i] = 0.0;
   }
-  double tds = 0.0;
-  for (int i = 0; i <= 15; ++i) tds += raw[i].num();
+  double tds = 0.0, largest = -1.0;
+  int largestIon = 0;
+  for (int i = 0; i <= 15; ++i) {
+    tds += raw[i].num();
+    if (raw[i].num() > largest) largest = raw[i].num(), largestIon = i;
+  }
   if (!(tds < kMaxDissolvedSolids)) {
-    out.refusal =
-        "The imported analysis would hold 1,000,000 mg/l or more of dissolved solids. Nothing has "
-        "been imported.";
+    out.refusal = "The imported analysis would hold 1,000,000 mg/l or more of dissolved solids (" +
+                  NumberText(largest) + " mg/l of " + IonDisplayName(largestIon) +
+                  "). Nothing has been imported.";
     return out;
   }
 
+  const ProjectState before = s;
   s.RawAnalysis = raw;
   if (v.PlantName) s.PlantName = *v.PlantName;
   if (v.TemperatureEntered) s.TemperatureEntered = *v.TemperatureEntered;
   if (v.TemperatureUnit) s.TemperatureUnit = *v.TemperatureUnit;
+  if (!TemperatureUsable(s.TemperatureEntered.num(), s.TemperatureUnit.text())) {
+    s.TemperatureEntered = before.TemperatureEntered;
+    s.TemperatureUnit = before.TemperatureUnit;
+    out.notFound.push_back("Temperature");
+  }
   if (v.FeedPh) s.FeedPh = *v.FeedPh;
   if (v.DosedPh) s.DosedPh = *v.DosedPh;
   if (v.PhCorrection) s.PhCorrection = *v.PhCorrection;
@@ -309,7 +378,8 @@ ApplyOutcome ApplyImport(ProjectState& s, const ImportResult& result) {
     s.FeedPh = 7;
     out.phReset = true;
   }
-  if (result.format != ImportFormat::CarolRop) s.BrineFixed = 0;
+  // A concentrate fixed for the previous water does not belong to the new one.
+  s.BrineFixed = 0;
   for (int i = 0; i <= 15; ++i) s.FeedAnalysis[i] = s.RawAnalysis[i];
   s.TemperatureC = TemperatureToC(s.TemperatureEntered.num(), s.TemperatureUnit.text());
   // The projection starts from DosedAnalysis: work it out from the imported

@@ -61,16 +61,32 @@ struct ImportResult {
 };
 
 // The five parsers. Positions inside the text are 64-bit: pages of any length
-// are read.
+// are read. A file or text is read as UTF-8 when it is valid UTF-8 holding
+// characters beyond ASCII, otherwise as Windows-1252 (pasted text is UTF-8).
+// A value that is not finite or lies outside what the windows accept counts
+// as not found: a feed or dosed pH outside 4..12 (a feed pH below 1 from a
+// page or pasted text is left to the pH rule), a recovery outside 0..99, a
+// permeate flow of 0 or less. An empty numeric field is not found either. A
+// file in which no analysis value could be read is refused. A project name
+// longer than kMaxImportedTitle characters is cut, with a note.
 ImportResult ParseDesFile(std::string_view bytes);
 ImportResult ParseRopFile(std::string_view bytes);
 ImportResult ParseProjectionHtml(std::string_view bytes);
 ImportResult ParseProjectionText(std::string_view text);     // key word " Dow "
 ImportResult ParseOwnProjectionText(std::string_view text);  // key word " Orlena "
 
+// The last step of every parser (the rules above); `phRule` for the formats
+// whose closing steps reset a feed pH below 1.
+void SettleImport(ImportResult& r, bool phRule);
+
+// The longest project title an import writes, in characters.
+inline constexpr std::size_t kMaxImportedTitle = 100;
+
 // The texts of the messages the import window shows.
 inline constexpr const char* kNotDowProjection = "This file is not a Dow projection.";
 inline constexpr const char* kNotOwnProjection = "This text is not a Scalora projection.";
+inline constexpr const char* kNoAnalysisRead =
+    "No value of a water analysis could be read. Nothing has been imported.";
 inline constexpr const char* kPhResetMessage =
     "The pH value is not valid, and has been reset to 7.0. This usually happens because a full "
     "water analysis has not been input.";
@@ -79,12 +95,16 @@ struct ApplyOutcome {
   bool committed = false;
   std::string refusal;  // why nothing was committed
   bool phReset = false; // the pH rule set FeedPh to 7 (show kPhResetMessage)
+  // Values left as they were on committing (to be reported with the
+  // result's notFound): a temperature without a unit of its own that the
+  // project's unit makes unusable.
+  std::vector<std::string> notFound;
 };
 
 // Commits a result to the state with the closing steps of its importer:
 // the found values; for ".des" and ".ROP" a RawAnalysis slot 0..15 without a
 // value becomes 0; for the HTML page and pasted text a FeedPh below 1 becomes
-// 7; BrineFixed := 0 (all but ".ROP"); FeedAnalysis 0..15 := RawAnalysis
+// 7; BrineFixed := 0; FeedAnalysis 0..15 := RawAnalysis
 // 0..15; TemperatureC from TemperatureEntered and TemperatureUnit; after a
 // file import ProjectFileName is empty, so that Save waits for Save As.
 // ProjectSaved and ProjectionDone keep their values.

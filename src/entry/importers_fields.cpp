@@ -15,7 +15,7 @@ namespace {
 // Reads the first `count` fields (1-based in the result). Nullopt when the
 // file ends before the last of them.
 std::optional<std::vector<Value>> ReadFields(std::string_view bytes, int count) {
-  FieldListReader reader = FieldListReader::FromBytes(bytes);
+  FieldListReader reader(ForeignTextToUtf8(bytes));
   std::vector<Value> f(static_cast<std::size_t>(count) + 1);
   try {
     for (int i = 1; i <= count; ++i) f[static_cast<std::size_t>(i)] = reader.next();
@@ -25,10 +25,10 @@ std::optional<std::vector<Value>> ReadFields(std::string_view bytes, int count) 
   return f;
 }
 
-// A field used as a number: a number, an empty field (0) or a text that is
-// one number; any other text is no value.
+// A field used as a number: a number or a text that is one number; an empty
+// field or any other text is no value.
 std::optional<double> FieldValue(const Value& v) {
-  if (v.isText() && !IsNumericText(v.text())) return std::nullopt;
+  if (v.isEmpty() || (v.isText() && !IsNumericText(v.text()))) return std::nullopt;
   return FieldNumber(v);
 }
 
@@ -67,8 +67,9 @@ ImportResult ParseDesFile(std::string_view bytes) {
   } else if (unitCode == 1) {
     v.TemperatureUnit = "F";
   } else {
-    // The original left the unit without a value, which reads the temperature
-    // as Fahrenheit whatever it was: keep the unit the project had instead.
+    // A code that names neither unit gives no unit at all, and a temperature
+    // without its unit would be read as Fahrenheit whatever it was: keep the
+    // unit the project had instead, and say so.
     r.notes.push_back("The file's temperature unit code (" + f[6].text() +
                       ") is neither Celsius nor Fahrenheit; the temperature has been taken in the "
                       "project's previous unit.");
@@ -99,6 +100,9 @@ ImportResult ParseDesFile(std::string_view bytes) {
   triplet(46, F, false);
   triplet(49, NO3, false);
   triplet(52, SiO2, true);
+  // Refused when no ion was read; Mn and Al below are set, not read.
+  SettleImport(r, false);
+  if (r.status != ImportStatus::Found) return r;
   v.Ions[Mn] = 0.0;
   v.Ions[Al] = 0.0;
 
@@ -117,6 +121,7 @@ ImportResult ParseDesFile(std::string_view bytes) {
   }
   v.Recovery = num(73, "Recovery");
   v.PermeateFlow = num(74, "Permeate flow");
+  SettleImport(r, false);
   return r;
 }
 
@@ -161,6 +166,7 @@ ImportResult ParseRopFile(std::string_view bytes) {
   if (const auto x = num(44, "Recovery")) v.Recovery = RoundHalfEven(100.0 * *x);
   v.DosedPh = num(48, "pH after correction");
   v.FeedPh = num(55, "Feed pH");
+  SettleImport(r, false);
   return r;
 }
 

@@ -10,6 +10,7 @@
 #include <QSaveFile>
 #include <QSvgRenderer>
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "platform/units.h"
@@ -55,10 +56,21 @@ std::vector<Run> SplitRuns(const QString& text) {
 // Cached metrics: every width, ascent and line height of the layout comes
 // from QFontMetricsF of DocQFont, whose sizes are in twips as pixels. No
 // paint device is involved, so the numbers do not depend on the screen.
-const QFontMetricsF& Metrics(const DocFont& f) {
+struct FontData {
+  explicit FontData(const DocFont& f) : metrics(DocQFont(f)) { latin.fill(-1); }
+  QFontMetricsF metrics;
+  std::array<double, 256> latin;  // advances of the first 256 characters, -1 until asked
+};
+
+const FontData& Data(const DocFont& f) {
+  // Text is laid out a line at a time in one font: the last font asked for
+  // is answered without building its key.
+  static DocFont lastFont;
+  static const FontData* last = nullptr;
+  if (last && f == lastFont) return *last;
   // Kept for the program's life and never destroyed: font objects must not
   // outlive the application object in static destructors.
-  static auto& cache = *new QHash<QString, std::shared_ptr<QFontMetricsF>>;
+  static auto& cache = *new QHash<QString, std::shared_ptr<FontData>>;
   const QString key = QStringLiteral("%1|%2|%3|%4|%5")
                           .arg(f.name)
                           .arg(f.size)
@@ -66,8 +78,22 @@ const QFontMetricsF& Metrics(const DocFont& f) {
                           .arg(f.italic)
                           .arg(f.underline);
   auto it = cache.find(key);
-  if (it == cache.end()) it = cache.insert(key, std::make_shared<QFontMetricsF>(DocQFont(f)));
+  if (it == cache.end()) it = cache.insert(key, std::make_shared<FontData>(f));
+  lastFont = f;
+  last = it->get();
   return **it;
+}
+
+const QFontMetricsF& Metrics(const DocFont& f) { return Data(f).metrics; }
+
+// The advance of one character on its own: summed along a text it gives the
+// text's width but for kerning, a first guess of where a line ends.
+double CharAdvance(const DocFont& f, QChar c) {
+  const FontData& d = Data(f);
+  if (c.unicode() >= 256) return d.metrics.horizontalAdvance(c);
+  double& a = const_cast<FontData&>(d).latin[c.unicode()];
+  if (a < 0) a = d.metrics.horizontalAdvance(c);
+  return a;
 }
 
 QRectF Normal(double x1, double y1, double x2, double y2) {
@@ -182,6 +208,7 @@ void DocComposer::StartDocument() {
   addPage(false);
   open_ = true;
   curX_ = marginLeft_;
+  wrapX_ = marginLeft_;
   curY_ = marginTop_;
   lineH_ = 0;
 }
@@ -191,6 +218,7 @@ void DocComposer::NewPage() {
   marks_.clear();
   addPage(false);
   curX_ = marginLeft_;
+  wrapX_ = marginLeft_;
   curY_ = marginTop_;
   lineH_ = 0;
 }
@@ -203,6 +231,7 @@ void DocComposer::ClearDocument() {
   marks_.clear();
   open_ = false;
   curX_ = marginLeft_;
+  wrapX_ = marginLeft_;
   curY_ = marginTop_;
   lineH_ = 0;
 }
@@ -220,7 +249,7 @@ double DocComposer::CursorY() const {
   // The frame drawn at a page break sets the cursor where it likes; only
   // the body's positions are block tops.
   if (!pages_.empty() && !inPageStartHook_) {
-    const PositionMark m{curY_, PageCount() - 1, pages_.back().items.size()};
+    const PositionMark m{curY_, PageCount() - 1, pages_.back().items.size(), curY_};
     if (marks_.empty() || marks_.back().y != m.y || marks_.back().page != m.page ||
         marks_.back().items != m.items)
       marks_.push_back(m);
@@ -231,6 +260,7 @@ double DocComposer::CursorY() const {
 void DocComposer::SetCursorY(double y) {
   curY_ = y;
   lineH_ = 0;
+  wrapX_ = marginLeft_;
   CursorY();  // remembered like a position read
 }
 
@@ -246,26 +276,142 @@ double DocComposer::measure(const DocFont& f, const QString& s) const {
 }
 double DocComposer::fontAscent(const DocFont& f) const { return Metrics(f).ascent(); }
 double DocComposer::fontLineHeight(const DocFont& f) const { return Metrics(f).lineSpacing(); }
-// Whether `s` fits in `avail`. A text of many lines is known not to from its
-// first few hundred characters, without measuring all of it.
-bool DocComposer::fits(const DocFont& f, const QString& s, double avail) const {
-  constexpr int kProbe = 256;
-  if (s.size() > kProbe && measure(f, s.left(kProbe)) > avail) return false;
-  return measure(f, s) <= avail;
+// The first line of `s` in `avail`. The width of a part grows with its
+// length, so the line's end is found by halving: the text is measured only as
+// far as one line reaches (a probe that doubles from 64 characters), and a
+// line costs a handful of measurements whatever the text's length. The cut is
+// the longest part ending before a blank (not counting a blank at the start)
+// that fits; failing that, with `mayBreakWord`, the longest part that fits,
+// and at least one character.
+DocComposer::LineCut DocComposer::cutLine(const DocFont& f, QStringView s, double avail,
+                                          bool mayBreakWord) const {
+  const int size = static_cast<int>(s.size());
+  auto width = [&](int n) {
+    return measure(f, QString::fromRawData(s.data(), n));
+  };
+  // A first guess from the characters' own advances (their sum is the width
+  // but for kerning and rounding); a few measurements around it find the
+  // line's end on most lines: the last blank whose part fits, the next one's
+  // not, or, in one long word, the last character that fits. The search
+  // below decides whatever the guess leaves open.
+  {
+    constexpr int kReach = 1024;  // how far from the guess blanks are looked for
+    constexpr int kSteps = 8;     // measurements tried around the guess
+    double sum = 0;
+    int guess = -1;  // the last blank whose part the advances put within `avail`
+    int chars = 0;   // the most characters the advances put within `avail`
+    int i = 0;
+    for (; i < size; ++i) {
+      if (i >= 1 && s[i] == QLatin1Char(' ')) guess = i;
+      sum += CharAdvance(f, s[i]);
+      if (sum > avail) break;
+      chars = i + 1;
+    }
+    auto nextBlank = [&](int from) {
+      for (int k = from + 1; k < size && k <= from + kReach; ++k)
+        if (s[k] == QLatin1Char(' ')) return k;
+      return -1;
+    };
+    auto previousBlank = [&](int from) {
+      for (int k = from - 1; k >= 1 && k >= from - kReach; --k)
+        if (s[k] == QLatin1Char(' ')) return k;
+      return -1;
+    };
+    if (i == size) {
+      const double w = width(size);
+      if (w <= avail) return {size, true, w};
+    } else if (guess > 0) {
+      int cut = guess;
+      double w = width(cut);
+      if (w <= avail) {
+        for (int step = 0; step < kSteps; ++step) {
+          const int next = nextBlank(cut);
+          if (next < 0) break;
+          const double wNext = width(next);
+          if (wNext > avail) return {cut, false, w};
+          cut = next;
+          w = wNext;
+        }
+      } else {
+        for (int step = 0; step < kSteps; ++step) {
+          const int previous = previousBlank(cut);
+          if (previous < 0) break;
+          w = width(previous);
+          if (w <= avail) return {previous, false, w};
+          cut = previous;
+        }
+      }
+    } else if (mayBreakWord && chars >= 1 && chars < size) {
+      const int blank = nextBlank(0);
+      const bool noBlankFits = blank < 0 || width(blank) > avail;
+      if (noBlankFits) {
+        int cut = chars;
+        double w = width(cut);
+        if (w <= avail) {
+          for (int step = 0; step < kSteps && cut < size; ++step) {
+            const double wNext = width(cut + 1);
+            if (wNext > avail) return {cut, false, w};
+            ++cut;
+            w = wNext;
+          }
+        } else {
+          for (int step = 0; step < kSteps && cut > 1; ++step) {
+            --cut;
+            w = width(cut);
+            if (w <= avail) return {cut, false, w};
+          }
+        }
+      }
+    }
+  }
+  // The shortest probe that does not fit; the whole text when it does. The
+  // first probe is about a line of body text, so a line is measured little
+  // beyond its end.
+  int probe = std::min(size, 64);
+  while (width(probe) <= avail) {
+    if (probe == size) return {size, true};
+    probe = std::min(size, 2 * probe);
+  }
+  // Blanks before the probe's end: the parts ending there are the candidates.
+  std::vector<int> blanks;
+  for (int i = 1; i < probe; ++i)
+    if (s[i] == QLatin1Char(' ')) blanks.push_back(i);
+  int lo = 0, hi = static_cast<int>(blanks.size());  // blanks[0, lo) fit, [hi, end) do not
+  while (lo < hi) {
+    const int mid = (lo + hi) / 2;
+    if (width(blanks[static_cast<size_t>(mid)]) <= avail)
+      lo = mid + 1;
+    else
+      hi = mid;
+  }
+  if (lo > 0) return {blanks[static_cast<size_t>(lo - 1)], false};
+  if (!mayBreakWord) return {-1, false};
+  // One word wider than the line: break it between characters.
+  int fit = 1, over = probe;  // [1, fit] taken as fitting, `over` does not fit
+  while (over - fit > 1) {
+    const int mid = (fit + over) / 2;
+    if (width(mid) <= avail)
+      fit = mid;
+    else
+      over = mid;
+  }
+  return {fit, false};
 }
 
-// The longest part of `s` that ends before a blank and fits in `avail`: the
-// position of that blank, or -1. A part's width grows with its length, so
-// the blanks are tried from the start and the search stops at the first
-// part too wide; a long text is measured only as far as one line reaches.
-int DocComposer::fittingCut(const DocFont& f, const QString& s, double avail) const {
-  int cut = -1;
-  for (int i = 1; i < s.size(); ++i) {
-    if (s[i] != QLatin1Char(' ')) continue;
-    if (measure(f, s.left(i)) > avail) break;
-    cut = i;
+// A text wrapped into lines of `width`: at blanks, a word too long for a line
+// broken between characters, the blanks at a break dropped.
+QStringList DocComposer::wrapLines(const QString& text, double width) const {
+  QStringList lines;
+  QStringView rest(text);
+  for (;;) {
+    const LineCut cut = cutLine(font_, rest, width, true);
+    if (cut.whole) break;
+    lines << rest.left(cut.take).toString();
+    rest = rest.mid(cut.take);
+    while (rest.startsWith(QLatin1Char(' '))) rest = rest.mid(1);
   }
-  return cut;
+  lines << rest.toString();
+  return lines;
 }
 
 double DocComposer::MeasureTextWidth(const QString& text) const { return measure(font_, text); }
@@ -274,7 +420,17 @@ double DocComposer::LineHeight() const { return fontLineHeight(font_); }
 void DocComposer::newLine() {
   curY_ += lineH_ > 0 ? lineH_ : fontLineHeight(font_);
   curX_ = marginLeft_;
+  wrapX_ = marginLeft_;
   lineH_ = 0;
+}
+
+// The line that text wraps onto begins under the column of the line's last
+// tab, so that a long value stays in its column.
+void DocComposer::wrapLine() {
+  const double x = wrapX_;
+  newLine();
+  curX_ = x;
+  wrapX_ = x;
 }
 
 // A line that would reach below the bottom margin goes to a new page; the
@@ -296,9 +452,12 @@ bool DocComposer::EnsureRoom(double height) {
 }
 
 void DocComposer::continueOnNewPage() {
-  const double x = curX_;
+  const double x = curX_, wrapX = wrapX_;
   ensurePage();
+  const int left = PageCount() - 1;
+  const double breakY = curY_;
   flow_.back().bodyBottom = bodyBottom();
+  flow_.back().breakY = breakY;
   addPage(true);
   curX_ = marginLeft_;
   curY_ = marginTop_;
@@ -327,11 +486,59 @@ void DocComposer::continueOnNewPage() {
     fillColor_ = fillColor;
   }
   flow_.back().bodyTop = curY_;
+  flow_.back().frameItems = pages_.back().items.size();
+  keepHeadingWithNext(left, breakY);
   curX_ = x;
+  wrapX_ = wrapX;
   lineH_ = 0;
 }
 
-void DocComposer::placeRun(const QString& run) {
+// A heading left as the last line of the page just left, with the line that
+// broke the page as its first line below, goes on to the new page above that
+// line. The top of its block goes with it when it was read right above it.
+void DocComposer::keepHeadingWithNext(int leftPage, double breakY) {
+  if (font_.bold) return;  // what follows is no text under a heading
+  auto& left = pages_[static_cast<size_t>(leftPage)].items;
+  // The last line: the text items at the end of the page, on one line.
+  size_t first = left.size();
+  while (first > 0 && left[first - 1].kind == DocItem::Kind::Text &&
+         std::abs(left[first - 1].y1 - left.back().y1) < 0.5)
+    --first;
+  if (first == left.size()) return;
+  const double lineTop = left.back().y1;
+  if (breakY <= lineTop + 0.5) return;  // the break came inside that line
+  for (size_t i = first; i < left.size(); ++i)
+    if (!left[i].font.bold) return;
+  // The block's top, when it was read on that page right before the heading
+  // (at most an empty line above it), moves with it.
+  double anchor = lineTop;
+  for (const PositionMark& m : marks_)
+    if (m.page == leftPage && m.items == first && m.at <= lineTop && m.at >= lineTop - 600)
+      anchor = std::min(anchor, m.at);
+  const double top = flow_.back().bodyTop;
+  // Nothing is gained when the heading already stands at the top of a body.
+  if (top >= anchor || anchor <= flow_[static_cast<size_t>(leftPage)].bodyTop + 0.5) return;
+  const double shift = top - anchor;
+  auto& here = pages_.back().items;
+  const size_t frame = here.size();
+  for (size_t i = first; i < left.size(); ++i) {
+    DocItem it = left[i];
+    it.y1 += shift;
+    it.y2 += shift;
+    here.push_back(std::move(it));
+  }
+  left.resize(first);
+  const int page = PageCount() - 1;
+  for (PositionMark& m : marks_) {
+    if (m.page != leftPage || m.items < first || (m.items == first && m.at < anchor)) continue;
+    m.page = page;
+    m.items = frame + (m.items - first);
+    m.at += shift;
+  }
+  curY_ = breakY + shift;
+}
+
+void DocComposer::placeRun(const QString& run, double width) {
   const double h = fontLineHeight(font_);
   breakPageIfNeeded(h);
   DocItem it;
@@ -340,7 +547,7 @@ void DocComposer::placeRun(const QString& run) {
   it.font = font_;
   it.x1 = curX_;
   it.y1 = curY_;
-  const double w = measure(font_, run);
+  const double w = width >= 0 ? width : measure(font_, run);
   it.x2 = curX_ + w;
   it.y2 = curY_ + h;
   it.ascent = fontAscent(font_);
@@ -365,35 +572,35 @@ void DocComposer::PrintText(const QString& text) {
         newLine();
       } else {
         curX_ = stop;
+        wrapX_ = stop;
       }
       continue;
     }
-    QString rest = r.text;
+    QStringView rest(r.text);
+    auto skipBlanks = [&rest] {
+      while (rest.startsWith(QLatin1Char(' '))) rest = rest.mid(1);
+    };
     while (!rest.isEmpty()) {
       const double avail = right - curX_;
-      if (fits(font_, rest, avail)) {
-        placeRun(rest);
+      // A word too long for a whole line is broken only where nothing of the
+      // line is taken yet.
+      const bool lineStart = curX_ <= std::min(wrapX_, marginLeft_) + 0.5 ||
+                             (lineH_ == 0 && curX_ <= wrapX_ + 0.5);
+      const LineCut cut = cutLine(font_, rest, avail, lineStart);
+      if (cut.whole) {
+        placeRun(rest.toString(), cut.width);
         break;
       }
-      int cut = fittingCut(font_, rest, avail);
-      if (cut < 0 && curX_ > marginLeft_ + 0.5) {
+      if (cut.take < 0) {
         // Nothing fits after what the line already holds: next line.
-        newLine();
-        while (rest.startsWith(QLatin1Char(' '))) rest.remove(0, 1);
+        wrapLine();
+        skipBlanks();
         continue;
       }
-      if (cut < 0) {
-        // One word wider than the whole line: break it between characters.
-        cut = 1;
-        while (cut < rest.size() && measure(font_, rest.left(cut + 1)) <= avail) ++cut;
-        placeRun(rest.left(cut));
-        rest.remove(0, cut);
-      } else {
-        placeRun(rest.left(cut));
-        rest.remove(0, cut);
-      }
-      newLine();
-      while (rest.startsWith(QLatin1Char(' '))) rest.remove(0, 1);
+      placeRun(rest.left(cut.take).toString(), cut.width);
+      rest = rest.mid(cut.take);
+      wrapLine();
+      skipBlanks();
     }
   }
 }
@@ -410,19 +617,7 @@ void DocComposer::PrintParagraph(const QString& text) {
   const QStringList paras = body.split(QChar(13));
   for (const QString& para : paras) {
     // Wrap the paragraph into lines that fit between the margins.
-    QStringList lines;
-    QString rest = para;
-    while (measure(font_, rest) > width) {
-      int cut = fittingCut(font_, rest, width);
-      if (cut < 0) {
-        cut = 1;
-        while (cut < rest.size() && measure(font_, rest.left(cut + 1)) <= width) ++cut;
-      }
-      lines << rest.left(cut);
-      rest.remove(0, cut);
-      while (rest.startsWith(QLatin1Char(' '))) rest.remove(0, 1);
-    }
-    lines << rest;
+    const QStringList lines = wrapLines(para, width);
     for (const QString& line : lines) {
       const double w = measure(font_, line);
       if (alignment_ == 1)
@@ -481,32 +676,97 @@ void DocComposer::DrawBlockBox() {
   // The block began where its top was last read.
   int start = cur;
   size_t itemsAtTop = 0;
+  double top = fy1_;
   for (auto m = marks_.rbegin(); m != marks_.rend(); ++m) {
     if (m->y == fy1_ && m->page >= first && m->page <= cur) {
+      if (m->page == cur - 1) keepBlockTogether(*m);
       start = m->page;
       itemsAtTop = m->items;
+      top = m->at;
       break;
     }
   }
   if (start == cur) {
     // A box below the body would hold nothing but the footer.
-    if (fy1_ >= bodyBottom()) return;
-    pushRect(cur, fy1_, std::min(fy2_, bodyBottom()));
+    if (top >= bodyBottom()) return;
+    pushRect(cur, top, std::min(fy2_, bodyBottom()));
     return;
   }
   // On the page it began, from its top to the body's bottom, if the block
   // put anything there before its text moved on.
   const PageFlow& begun = flow_[static_cast<size_t>(start)];
-  if (pages_[static_cast<size_t>(start)].items.size() > itemsAtTop && fy1_ < begun.bodyBottom)
-    pushRect(start, fy1_, begun.bodyBottom);
+  if (pages_[static_cast<size_t>(start)].items.size() > itemsAtTop && top < begun.bodyBottom)
+    pushRect(start, top, begun.bodyBottom);
   // Pages it filled from top to bottom.
   for (int p = start + 1; p < cur; ++p) {
     const PageFlow& f = flow_[static_cast<size_t>(p)];
     pushRect(p, f.bodyTop, f.bodyBottom);
   }
   // The page it ends on, from the body's top.
-  const double top = flow_.back().bodyTop;
-  pushRect(cur, top, std::clamp(fy2_, top, std::max(top, bodyBottom())));
+  const double bodyTop = flow_.back().bodyTop;
+  pushRect(cur, bodyTop, std::clamp(fy2_, bodyTop, std::max(bodyTop, bodyBottom())));
+}
+// A block that began on the page before the current one, which the composer
+// started when the block's text reached the foot of the page, moves whole on
+// to the current page when it fits there: its part on the page before goes
+// to the top of the body, and the part that followed the break moves down
+// under it. Laid out afresh from the top of the body, the block would stand
+// just so, as line breaking does not depend on the height on the page. True
+// when it moved; `top` then says where its top lies now.
+bool DocComposer::keepBlockTogether(PositionMark& top) {
+  const int cur = PageCount() - 1;
+  const int begun = top.page;
+  if (begun != cur - 1 || !flow_[static_cast<size_t>(cur)].continued) return false;
+  auto& before = pages_[static_cast<size_t>(begun)].items;
+  auto& here = pages_[static_cast<size_t>(cur)].items;
+  const size_t from = top.items;
+  if (before.size() <= from) return false;  // nothing of it was left behind
+  const PageFlow& left = flow_[static_cast<size_t>(begun)];
+  const PageFlow& now = flow_[static_cast<size_t>(cur)];
+  const size_t frame = std::min(now.frameItems, here.size());
+  const double up = now.bodyTop - top.at;   // for the part left behind
+  const double down = left.breakY - top.at; // for the part after the break
+  if (up >= 0) return false;  // the new page has no more room above
+  double lowest = 0;
+  for (size_t i = from; i < before.size(); ++i)
+    lowest = std::max(lowest, std::max(before[i].y1, before[i].y2) + up);
+  for (size_t i = frame; i < here.size(); ++i)
+    lowest = std::max(lowest, std::max(here[i].y1, here[i].y2) + down);
+  if (lowest > bodyBottom() + 0.01) return false;  // longer than a page: it stays split
+
+  std::vector<DocItem> items(here.begin(), here.begin() + static_cast<std::ptrdiff_t>(frame));
+  items.reserve(here.size() + before.size() - from);
+  for (size_t i = from; i < before.size(); ++i) {
+    DocItem it = before[i];
+    it.y1 += up;
+    it.y2 += up;
+    items.push_back(std::move(it));
+  }
+  const size_t moved = before.size() - from;
+  for (size_t i = frame; i < here.size(); ++i) {
+    DocItem it = here[i];
+    it.y1 += down;
+    it.y2 += down;
+    items.push_back(std::move(it));
+  }
+  here = std::move(items);
+  before.resize(from);
+  for (PositionMark& m : marks_) {
+    if (m.page == begun && m.items >= from && &m != &top) {
+      m.page = cur;
+      m.items = frame + (m.items - from);
+      m.at += up;
+    } else if (m.page == cur && m.items >= frame) {
+      m.items += moved;
+      m.at += down;
+    }
+  }
+  top.page = cur;
+  top.items = frame;
+  top.at = now.bodyTop;
+  curY_ += down;
+  fy2_ += down;
+  return true;
 }
 
 void DocComposer::DrawPicture(const QString& path) {
@@ -562,20 +822,9 @@ void DocComposer::AddTableRow(const QString& row) {
   std::vector<QStringList> wrapped(cols.size());
   int rowLines = 1;
   for (size_t i = 0; i < cols.size(); ++i) {
-    QString rest = i < static_cast<size_t>(cells.size()) ? cells[static_cast<int>(i)] : QString();
-    const double avail = std::max(1.0, cols[i].width - 2 * kCellPad);
-    QStringList lines;
-    while (measure(font_, rest) > avail) {
-      int cut = fittingCut(font_, rest, avail);
-      if (cut < 0) {
-        cut = 1;
-        while (cut < rest.size() && measure(font_, rest.left(cut + 1)) <= avail) ++cut;
-      }
-      lines << rest.left(cut);
-      rest.remove(0, cut);
-      while (rest.startsWith(QLatin1Char(' '))) rest.remove(0, 1);
-    }
-    lines << rest;
+    const QString cell =
+        i < static_cast<size_t>(cells.size()) ? cells[static_cast<int>(i)] : QString();
+    const QStringList lines = wrapLines(cell, std::max(1.0, cols[i].width - 2 * kCellPad));
     wrapped[i] = lines;
     rowLines = std::max(rowLines, static_cast<int>(lines.size()));
   }
@@ -684,8 +933,9 @@ bool DocComposer::WritePdf(const QString& path, QString* error) const {
 }
 
 bool DocComposer::Print(QPrinter& printer, QString* error) const {
+  // The printer keeps its own paper: the pages are laid out for it (or, on
+  // another paper, fitted to it below).
   printer.setFullPage(true);
-  printer.setPageSize(QPageSize(QSizeF(pageW_ / 1440.0, pageH_ / 1440.0), QPageSize::Inch));
   QPainter p;
   if (!p.begin(&printer)) {
     if (error) *error = QStringLiteral("The printer could not be started.");

@@ -8,11 +8,20 @@
 // Text model: PrintText puts text at the cursor and leaves the cursor after it;
 // a carriage return (13) ends the line (a line feed, 10, is ignored), a tab (9)
 // moves to the next tab stop, and text that does not fit before the right
-// margin wraps at a blank onto the next line at the left margin. Text that
-// would reach past the bottom margin continues on a new page: the page-start
-// hook, when one is set, draws that page's frame first and says where its
-// body begins. Every setting (font, alignment, figure corners, fill) stays
-// until changed, across pages too.
+// margin wraps at a blank onto the next line: at the column of the line's
+// last tab (a value wraps under its value), or at the left margin when the
+// line has no tab. Text that would reach past the bottom margin continues on
+// a new page: the page-start hook, when one is set, draws that page's frame
+// first and says where its body begins. Every setting (font, alignment,
+// figure corners, fill) stays until changed, across pages too.
+//
+// Blocks hold together across a page break. A block is what lies between a
+// cursor position read as its top and the box drawn for it (DrawBlockBox):
+// when its text ran on to a page the composer started, but the whole block
+// fits on that page, the block moves there whole. A heading (a line all in
+// bold, followed by text that is not) is never left alone at the foot of a
+// page: it goes on to the new page with the line that follows it. Line
+// breaking takes time in proportion to the text's length.
 #include <QColor>
 #include <QFont>
 #include <QImage>
@@ -201,7 +210,9 @@ class DocComposer {
   // Writes the document as a PDF file; false (with a reason) when the file
   // cannot be written.
   bool WritePdf(const QString& path, QString* error = nullptr) const;
-  // Sends the document to a printer; false when the print job fails.
+  // Sends the document to a printer on the printer's own paper, each page
+  // scaled to fit it keeping its shape (1:1 when laid out for that paper);
+  // false when the print job fails.
   bool Print(QPrinter& printer, QString* error = nullptr) const;
 
  private:
@@ -236,29 +247,45 @@ class DocComposer {
     bool continued = false;   // started by the composer at a page break
     double bodyTop = 0;       // where the body text began
     double bodyBottom = -1;   // where it left the page at a break (-1: not left)
+    double breakY = 0;        // where the next line would have stood at the break
+    size_t frameItems = 0;    // items the page-start hook drew (continued pages)
   };
   // A cursor position read or set, with its page and how many items the page
-  // held then.
+  // held then. `at` is where that position lies now: a block that moved to
+  // another page takes its positions with it, while its caller still knows
+  // its top by the value it read (`y`).
   struct PositionMark {
     double y = 0;
     int page = 0;
     size_t items = 0;
+    double at = 0;
+  };
+  // How the first line of a text ends in a given width: `take` characters
+  // go on it; `whole` when the whole text fits; `take` -1 when no part
+  // ending before a blank fits and the word may not be broken.
+  struct LineCut {
+    int take = 0;
+    bool whole = false;
+    double width = -1;  // the width of the part taken, when it was measured
   };
 
   DocPage& page();
   void ensurePage();
   void addPage(bool continued);
   void newLine();
+  void wrapLine();
+  void keepHeadingWithNext(int leftPage, double breakY);
+  bool keepBlockTogether(PositionMark& top);
   void breakPageIfNeeded(double height);
   void continueOnNewPage();
   double bodyBottom() const { return pageH_ - marginBottom_; }
   void pushRect(int pageIndex, double y1, double y2);
-  void placeRun(const QString& run);
+  void placeRun(const QString& run, double width = -1);
   double fontAscent(const DocFont& f) const;
   double fontLineHeight(const DocFont& f) const;
   double measure(const DocFont& f, const QString& s) const;
-  bool fits(const DocFont& f, const QString& s, double avail) const;
-  int fittingCut(const DocFont& f, const QString& s, double avail) const;
+  LineCut cutLine(const DocFont& f, QStringView s, double avail, bool mayBreakWord) const;
+  QStringList wrapLines(const QString& text, double width) const;
 
   double pageW_ = 11906, pageH_ = 16838;  // A4
   double marginLeft_ = kMarginLeft, marginRight_ = kMarginRight;
@@ -266,6 +293,7 @@ class DocComposer {
   DocFont font_;
   int alignment_ = 0;
   double curX_ = kMarginLeft, curY_ = kMarginTop;
+  double wrapX_ = kMarginLeft;  // where a line that text wraps onto begins
   double lineH_ = 0;  // tallest line height on the current line so far
   double fx1_ = 0, fy1_ = 0, fx2_ = 0, fy2_ = 0;
   int fill_ = 1;

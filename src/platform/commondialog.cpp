@@ -17,8 +17,9 @@ namespace {
 FileDialogScript* g_files = nullptr;
 PrinterSetupScript* g_printer = nullptr;
 
-// "*.scl" -> "*.[sS][cC][lL]": Qt's file dialog compares names in the
-// platform's letter case; the original's dialog ignored it.
+// "*.scl" -> "*.[sS][cC][lL]": Qt's file dialog compares names with their
+// letter case, and a project saved as "PLANT.SCL" on another system must
+// still be offered.
 QString EitherCase(const QString& pattern) {
   QString out;
   for (QChar c : pattern) {

@@ -251,12 +251,14 @@ Form* Forms::showNow(const QString& name) {
       f->sub_->setAttribute(Qt::WA_DeleteOnClose, false);
       f->sub_->setObjectName(name + "_window");
     } else if (f->kind_ == FormKind::Dialog) {
-      f->setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+      // A splash screen: the desktop lists it in no taskbar or window switcher.
+      f->setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     } else if (f->kind_ != FormKind::Frame) {
       f->setWindowFlags(Qt::Window);
     }
     f->setWindowTitle(f->windowTitle());
     f->onLoad();  // the load step: controls, lists, reading the state
+    emit formLoaded(f);
     // A form that closes itself from its load step is never shown.
     for (const Pending& p : queue_) {
       if (p.op == Pending::Close && p.name == name) {
@@ -360,6 +362,7 @@ bool Forms::closeNow(Form* f, bool ask) {
   const bool wasActive = active_ == f;
   if (focusControl_ && FormOf(focusControl_) == f) focusControl_ = nullptr;
   f->onUnload();
+  emit f->unloaded();
   open_.remove(f->name_);
   if (wasActive) active_ = nullptr;
   if (frame_ == f) {
@@ -372,6 +375,21 @@ bool Forms::closeNow(Form* f, bool ask) {
   if (wasActive) activateNext(f);
   leave();
   return true;
+}
+
+void Forms::discard(Form* f) {
+  auto& F = instance();
+  if (!f || f->unloading_ || f == F.frame_) return;
+  F.enter();
+  f->unloading_ = true;
+  if (F.focusControl_ && FormOf(F.focusControl_) == f) F.focusControl_ = nullptr;
+  F.open_.remove(f->name_);
+  if (F.active_ == f) F.active_ = nullptr;
+  // Quietly: the focus Qt moves away from it is no activation of the user's.
+  QWidget* outer = f->outerWindow();
+  F.hideQuietly(outer, true);
+  outer->deleteLater();
+  F.leave();
 }
 
 void Forms::hideNow(Form* f) {

@@ -140,6 +140,8 @@ class Form : public QWidget {
   // such as the frame's menu bar).
   void activated();
   void deactivated();
+  // After its unload step, when it is closed (not when it is discarded).
+  void unloaded();
 
  protected:
   friend class Forms;
@@ -196,6 +198,11 @@ class Forms : public QObject {
   // Unloads a form by name (query-unload, unload, destroyed); queued inside a step.
   // Returns false when the query-unload step kept it open.
   static bool close(const QString& name);
+  // Removes a form at once without running any step of its own: no
+  // query-unload, no lost-focus, no deactivation, no unload. For a form whose
+  // contents no longer belong to what the program holds, so that nothing of
+  // it may be stored. The activation is not handed on to another form.
+  static void discard(Form* f);
   static void hide(const QString& name);
 
   // The form that is active for the program (nullptr before the first one).
@@ -226,6 +233,8 @@ class Forms : public QObject {
 
  signals:
   void activeFormChanged(Form* now);
+  // After a form's load step, before it is shown.
+  void formLoaded(Form* f);
 
  private:
   Forms();

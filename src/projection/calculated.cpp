@@ -379,7 +379,7 @@ void Calculated::onDeactivate() {
 
 void Calculated::onUnload() {
   // Closed some other way than by its buttons (the title bar): the reports
-  // still get the design concentrate and dosed pH.
+  // still get the design concentrate and the adjusted feed's pH.
   if (!closing_) handOver();
   closing_ = true;
 }

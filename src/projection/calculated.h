@@ -26,8 +26,8 @@ class Calculated : public ui::Form {
   Calculated();
 
   // The hand-over: BrineAnalysis 0..15 := the concentrate at the design
-  // recovery and DosedPh recalculated from its carbon dioxide (left as it is
-  // when there is no bicarbonate to take it from).
+  // recovery and AdjustedFeedPh recalculated from its carbon dioxide (see
+  // HandOver); the user's DosedPh is left as it is.
   void handOver();
 
   // The tables of the last run.

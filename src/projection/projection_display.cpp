@@ -132,7 +132,13 @@ std::optional<double> RecalculatedDosedPh(const ProjectState& s) {
 
 void HandOver(ProjectState& s, const ProjectionTables& t) {
   CopyDesignConcentrate(s, t);
-  if (const auto pH = RecalculatedDosedPh(s)) s.DosedPh = *pH;
+  if (s.PhCorrection.num() == 0.0) {
+    s.AdjustedFeedPh = s.FeedPh;
+  } else if (const auto pH = RecalculatedDosedPh(s)) {
+    s.AdjustedFeedPh = *pH;
+  } else {
+    s.AdjustedFeedPh = s.DosedPh;
+  }
 }
 
 namespace {

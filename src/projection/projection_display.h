@@ -61,7 +61,9 @@ void CopyDesignConcentrate(ProjectState& s, const ProjectionTables& t);
 std::optional<double> RecalculatedDosedPh(const ProjectState& s);
 
 // What the window hands to the project state for the reports: the design
-// concentrate and, when it has a value, the recalculated dosed pH.
+// concentrate and AdjustedFeedPh: the recalculated dosed pH when it has a
+// value, else DosedPh; FeedPh without a pH correction. DosedPh, the user's
+// target that every projection starts from, is left as it is.
 void HandOver(ProjectState& s, const ProjectionTables& t);
 
 // The values of the water-analysis table and the saturation-index table at a

@@ -87,7 +87,9 @@ std::vector<std::string> GraphProductChoiceLines(const ProjectState& st, const B
     usage = F2(2.2 * f.dailyProduct) + " lb per day";
   }
   return {
-      "Tarox Choice:" + Tabs(3) + name + Tabs(3) + "Dosed Solution Strength:" + Tabs(1) +
+      // Two blanks, as on the projection page: the tab after this long
+      // caption would leave the value all but touching it.
+      "Tarox Choice:" + Tabs(3) + name + Tabs(3) + "Dosed Solution Strength:  " +
           FormatNumber(conc, "0") + "%" + CR,
       "Dosage:" + Tabs(3) + dose + Tabs(3) + "Pump Rate:" + Tabs(1) + rate + CR,
       "Usage:" + Tabs(3) + usage + CR,

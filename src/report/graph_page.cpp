@@ -38,9 +38,11 @@ double PrintChart(PageContext& c) {
   const double T = d.CursorY() + kChartGap;
   d.SetCursorY(T);
 
-  // Title, centred.
+  // Title, centred across the page and in the room between the chart's box
+  // and the plot's frame, clear of both.
   d.SetFontSize(16);
   d.SetFontBold(true);
+  d.SetCursorY(T + kBoxTop * H + ((kFrameTop - kBoxTop) * H - d.LineHeight()) / 2);
   d.SetCursorX(W / 2 - d.MeasureTextWidth(kSaturationTitle) / 2);
   d.PrintText(kSaturationTitle);
 

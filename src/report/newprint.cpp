@@ -45,6 +45,16 @@ QString FallbackPdfFolder() {
   return QDir::toNativeSeparators(docs);
 }
 
+// A reason given after a sentence of our own ends with a full stop, as every
+// message of the program does.
+QString Reason(QString text) {
+  text = text.trimmed();
+  if (!text.isEmpty() && !text.endsWith(QLatin1Char('.')) && !text.endsWith(QLatin1Char('!')) &&
+      !text.endsWith(QLatin1Char('?')))
+    text += QLatin1Char('.');
+  return text;
+}
+
 }  // namespace
 
 newprint::newprint() : Form("newprint", ui::FormKind::TopLevelMaximised) {}
@@ -63,7 +73,9 @@ void newprint::onLoad() {
   pal.setColor(QPalette::Window, ui::ColourFromNumber(ui::kSysWindow));
   setPalette(pal);
   setAutoFillBackground(true);
-  setDesignSize(10320, 5880);
+  // Tall enough for the buttons under the boxes: a user who restores the
+  // window from maximised still reaches "Print ", "Cancel" and the PDF.
+  setDesignSize(kDesignWidth, kDesignHeight);
 
   for (size_t i = 0; i < boxes_.size(); ++i) {
     const BoxDesign& d = kBoxes[i];
@@ -111,7 +123,9 @@ void newprint::onLoad() {
   // projection's current values over first, as leaving its window does.
   HandOverProjection();
 
-  // Built once here; from now on every box's click rebuilds it.
+  // Built once here; from now on every box's click rebuilds it. The preview
+  // and the PDF file are on the paper of the design's region.
+  report::UseRegionPaper(doc_, State());
   doc_.SetPreviewMode(true);
   BuildReport();
   for (ui::CheckBox* box : boxes_) connect(box, &ui::CheckBox::click, this, &newprint::Rebuild);
@@ -127,7 +141,7 @@ void newprint::BuildReport() {
   ctx.background = background_->value() == 1;
   ctx.logoPicture = ui::AssetPath("logo.svg");
   ctx.backgroundPicture = ui::AssetPath("background.svg");
-  report::BuildReport(ctx, sections_);
+  printedSections_ = report::BuildReport(ctx, sections_);
   for (size_t i = 0; i < boxes_.size(); ++i)
     if (!sections_[i].enabled) boxes_[i]->setEnabled(false);
   if (preview_) preview_->refresh();
@@ -139,24 +153,39 @@ void newprint::Rebuild() {
 }
 
 void newprint::PrintClick() {
+  if (printedSections_ == 0) {
+    ui::MsgBox(kNoSectionMessage);
+    return;
+  }
   if (!PrinterAvailable()) {
     ui::MsgBox(kNoPrinterMessage);
     return;
   }
+  // The pages are laid out afresh for the printer's own paper, so that they
+  // keep their proportions and margins on it, whatever paper the preview is.
+  QPrinter& printer = ui::ProgramPrinter();
+  const QRectF paper = printer.pageLayout().fullRect(QPageLayout::Point);
   doc_.SetPreviewMode(false);
   doc_.ClearDocument();
+  doc_.SetPageSize(paper.width() * 20, paper.height() * 20);
   BuildReport();
   QString error;
-  const bool printed = doc_.Print(ui::ProgramPrinter(), &error);
+  const bool printed = doc_.Print(printer, &error);
   doc_.SetPreviewMode(true);
   if (!printed) {
-    ui::MsgBox("The report could not be printed. " + error, ui::MsgStyle::CriticalOk);
+    report::UseRegionPaper(doc_, State());
+    Rebuild();
+    ui::MsgBox("The report could not be printed. " + Reason(error), ui::MsgStyle::CriticalOk);
     return;
   }
   closeForm();
 }
 
 void newprint::ExportPdf() {
+  if (printedSections_ == 0) {
+    ui::MsgBox(kNoSectionMessage);
+    return;
+  }
   const std::string proposal = report::ProposePdfPath(
       State().ProjectFileName.text(), FallbackPdfFolder().toStdString(),
       [](const std::string& p) { return QFileInfo::exists(QString::fromStdString(p)); });
@@ -167,7 +196,7 @@ void newprint::ExportPdf() {
   const QString file = dialog_.fileName;
   QString error;
   if (!doc_.WritePdf(file, &error)) {
-    ui::MsgBox("The PDF file " + file + " could not be written. " + error,
+    ui::MsgBox("The PDF file " + file + " could not be written. " + Reason(error),
                ui::MsgStyle::CriticalOk);
     return;
   }

@@ -34,6 +34,11 @@ class newprint : public ui::Form {
   static constexpr const char* kNoPrinterMessage =
       "No printer is installed, so the report cannot be printed. Use \"Create Adobe PDF\" to "
       "keep it as a PDF file.";
+  static constexpr const char* kNoSectionMessage =
+      "No section of the report is ticked, so there is nothing to print or to write as a PDF "
+      "file. Tick the sections the report should hold.";
+  // The window's size when it is not maximised: room for every control.
+  static constexpr int kDesignWidth = 10320, kDesignHeight = 9000;
 
   // Whether the program's printer can take a print job.
   static bool PrinterAvailable();
@@ -53,6 +58,7 @@ class newprint : public ui::Form {
   DocPreview* preview_ = nullptr;
   std::array<ui::CheckBox*, 9> boxes_{};  // in the order of ReportSections()
   report::SectionBoxes sections_{};
+  int printedSections_ = 0;               // of the document as last built
   ui::CheckBox* background_ = nullptr;    // Check4
   ui::Label* printerLabel_ = nullptr;     // Label1
   ui::CommonDialog dialog_;               // CmDialog1

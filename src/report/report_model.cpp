@@ -194,7 +194,7 @@ std::vector<std::array<std::string, 5>> AnalysisTableRows(const ProjectState& st
   for (int i = 0; i <= 15; ++i) rawTds += st.RawAnalysis[i].num();
   rows.push_back({"TDS", F2(rawTds), F2(Num(st.DosedTDS)), F2(Num(st.BrineTDS)), " "});
   const int row = DesignRow(Num(st.Recovery));
-  rows.push_back({"pH", F2(Num(st.FeedPh)), F2(Num(st.DosedPh)), F2(st.PhByRecovery[row].num()), " "});
+  rows.push_back({"pH", F2(Num(st.FeedPh)), F2(Num(st.AdjustedFeedPh)), F2(st.PhByRecovery[row].num()), " "});
   return rows;
 }
 

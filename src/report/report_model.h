@@ -105,7 +105,8 @@ std::string AnalysisTableRowText(const std::array<std::string, 5>& cells);
 inline constexpr const char* kAnalysisTableFormat = "<2000|>+2200|>+2200|>2200|<2200;";
 
 // The "Product Choice" body lines (without heading), each ending with CR
-// except where the Part joins lines: returned as texts to print in order.
+// except where two texts run on as one printed line: returned as texts to
+// print in order.
 std::vector<std::string> ProductChoiceTexts(const ProjectState& st, const BuiltinTables& t);
 
 // The "pH Correction" body (without heading), or nothing without pH

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <map>
 
+#include "core/enums.h"
 #include "platform/qtext.h"
 #include "report/biocide_page.h"
 #include "report/cleaning_page.h"
@@ -233,9 +234,17 @@ void PrintScalingPotential(PageContext& c) {
   d.PrintText(kDisclaimer2);
 }
 
-void BuildReport(PageContext& c, SectionBoxes& boxes) {
+void UseRegionPaper(DocComposer& doc, const ProjectState& st) {
+  if (st.UnitSystem == UnitsUS)
+    doc.SetPageSize(kLetterWidth, kLetterHeight);
+  else
+    doc.SetPageSize(kA4Width, kA4Height);
+}
+
+int BuildReport(PageContext& c, SectionBoxes& boxes) {
   DocComposer& d = c.doc;
   bool pageStarted = false;
+  int printed = 0;
   d.StartDocument();
   // A page the composer starts because a section's text ran past the foot
   // of the page gets the frame of every page, its body going on where a
@@ -258,8 +267,10 @@ void BuildReport(PageContext& c, SectionBoxes& boxes) {
     if (pageStarted) d.NewPage();
     pageStarted = true;
     op(c);
+    ++printed;
   }
   d.EndDocument();
+  return printed;
 }
 
 }  // namespace scl::report

@@ -64,7 +64,14 @@ using SectionBoxes = std::array<SectionBox, 9>;  // in the order of ReportSectio
 // Builds the whole report: a section whose gate fails has its box disabled
 // (it keeps its tick) and prints nothing; each ticked, enabled section with a
 // page operation prints from the top of its own page. Nothing enables a box
-// again.
-void BuildReport(PageContext& c, SectionBoxes& boxes);
+// again. Returns how many sections it printed (0: the document is one blank
+// page, nothing worth printing or writing).
+int BuildReport(PageContext& c, SectionBoxes& boxes);
+
+// The paper of the design's sales region in twips: Letter for the US units,
+// A4 for the metric ones. The preview and the PDF file are laid out on it.
+constexpr double kLetterWidth = 12240, kLetterHeight = 15840;
+constexpr double kA4Width = 11906, kA4Height = 16838;
+void UseRegionPaper(DocComposer& doc, const ProjectState& st);
 
 }  // namespace scl::report

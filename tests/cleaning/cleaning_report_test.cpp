@@ -20,9 +20,10 @@ ProjectState Example(int16_t unitSystem = UnitsMetric) {
   s.VesselsPerStage[1] = 1;
   s.CleaningVolume[0] = 567.6;
   s.CleaningVolume[1] = 283.8;
-  // The tanks as the array page left them, in its display unit.
-  s.CipTankVolume[0] = unitSystem == UnitsUS ? 70.0 : 264.0;
-  s.CipTankVolume[1] = unitSystem == UnitsUS ? 35.0 : 132.0;
+  // The tanks as the array page left them, in litres (70 and 35 gallons in
+  // US units).
+  s.CipTankVolume[0] = unitSystem == UnitsUS ? 70.0 * 3.78541178 : 264.0;
+  s.CipTankVolume[1] = unitSystem == UnitsUS ? 35.0 * 3.78541178 : 132.0;
   s.PrimaryCleaner = 2;
   s.SecondaryCleaner = 1;
   s.CleaningDesigned = true;
@@ -82,7 +83,7 @@ TEST(CleaningReport, WorkedExampleUS) {
   EXPECT_NE(r.quantities.find("Total\t\t\t37.5lb of"), std::string::npos);
   EXPECT_NE(r.closing.find("requirement of 149.8lb of each"), std::string::npos);
   EXPECT_EQ(r.volumeWord, "gallons");
-  EXPECT_EQ(r.volumeRows[0].values, (std::vector<std::string>{"70.0", "35.0"}));  // as held
+  EXPECT_EQ(r.volumeRows[0].values, (std::vector<std::string>{"70.0", "35.0"}));  // gallons
   EXPECT_EQ(r.volumeRows[1].values, (std::vector<std::string>{"69.7", "34.9"}));
   EXPECT_EQ(r.volumeRows[2].values, (std::vector<std::string>{"10.5", "5.3"}));
   EXPECT_EQ(r.basis.substr(0, r.basis.find('\r')),

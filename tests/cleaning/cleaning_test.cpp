@@ -52,8 +52,9 @@ TEST(CleaningVolumes, TwoStagesIndividuallyMetricAndUS) {
       EXPECT_EQ(p.totalCell[i], c.total[i]) << c.units;
       EXPECT_DOUBLE_EQ(st.CleaningVolume[static_cast<long>(i)],
                        ParseLeadingNumber(c.total[i]) * (c.units == UnitsUS ? 3.78541178 : 1));
-      // The design's tank volume follows the tank cell.
-      EXPECT_DOUBLE_EQ(st.CipTankVolume[static_cast<long>(i)], ParseLeadingNumber(c.tank[i]));
+      // The design's tank volume follows the tank cell, in litres.
+      EXPECT_DOUBLE_EQ(st.CipTankVolume[static_cast<long>(i)],
+                       ParseLeadingNumber(c.tank[i]) * (c.units == UnitsUS ? 3.78541178 : 1));
     }
     // The third stage is not cleaned: its cells keep what they showed.
     EXPECT_EQ(p.vesselCell[2], "0");

@@ -270,7 +270,7 @@ TEST_F(CleaningPages, ManualTankPanelAndAutoCalc) {
 }
 
 // In US units the panel opens on the cell's gallons and its OK takes the
-// gallons box; the design keeps the tank in gallons and the total in litres.
+// gallons box; the design keeps the tank and the total in litres.
 TEST_F(CleaningPages, ManualTankPanelInUSUnits) {
   State().UnitSystem = UnitsUS;
   Form* p = open("Cleaning1");
@@ -283,21 +283,56 @@ TEST_F(CleaningPages, ManualTankPanelInUSUnits) {
   EXPECT_EQ(litres->text(), "152");
   click(get<PictureButton>(p, "Command3"));
   EXPECT_EQ(cell(p, "Label11", 1), "40.3");
-  EXPECT_DOUBLE_EQ(State().CipTankVolume[1], 40.3);
+  EXPECT_DOUBLE_EQ(State().CipTankVolume[1], 40.3 * 3.78541178);
   EXPECT_EQ(cell(p, "Label12", 1), "6.0");
   EXPECT_EQ(cell(p, "Label13", 1), "81.3");
   EXPECT_DOUBLE_EQ(State().CleaningVolume[1], 81.3 * 3.78541178);
 }
 
 TEST_F(CleaningPages, ManualTanksComeBackWithThePage) {
-  State().CipTankAuto = false;
-  State().CipTankVolume[0] = 300;
-  State().CipTankVolume[1] = 100.5;
-  Form* p = open("Cleaning1");
-  EXPECT_EQ(cell(p, "Label11", 0), "300");
-  EXPECT_EQ(cell(p, "Label11", 1), "100.5");
-  EXPECT_EQ(cell(p, "Label12", 0), "45.0");
-  EXPECT_EQ(cell(p, "Label13", 0), "609");
+  // The design holds litres; a US user sees the same tanks in gallons, and
+  // looking at them leaves the design exactly as it was.
+  struct Case { int16_t units; const char* tank0; const char* tank1; const char* pipe0; const char* total0; };
+  for (const Case& c : {Case{UnitsMetric, "300", "100.5", "45.0", "609"},
+                        Case{UnitsUS, "79.3", "26.5", "11.9", "161.2"}}) {
+    State().UnitSystem = c.units;
+    State().CipTankAuto = false;
+    State().CipTankVolume[0] = 300;
+    State().CipTankVolume[1] = 100.5;
+    Form* p = open("Cleaning1");
+    EXPECT_EQ(cell(p, "Label11", 0), c.tank0) << c.units;
+    EXPECT_EQ(cell(p, "Label11", 1), c.tank1) << c.units;
+    EXPECT_EQ(cell(p, "Label12", 0), c.pipe0) << c.units;
+    EXPECT_EQ(cell(p, "Label13", 0), c.total0) << c.units;
+    click(get<PictureButton>(p, "Command1"));  // Foulants
+    Forms::runQueue();
+    EXPECT_EQ(State().CipTankVolume[0], 300) << c.units;
+    EXPECT_EQ(State().CipTankVolume[1], 100.5) << c.units;
+    Forms::close("Cleaning2");
+    Forms::runQueue();
+  }
+}
+
+TEST_F(CleaningPages, LeavingTheArrayPageStoresTheVolumesShown) {
+  // A pipe length typed into the open pipework panel counts, whichever way
+  // the page is left.
+  for (const char* leave : {"Command1", "Command2"}) {  // Foulants, Cancel
+    Form* p = open("Cleaning1");
+    const double before = State().CleaningVolume[0];
+    dblClick(at<Label>(p, "Label12", 0));
+    click(at<OptionButton>(p, "Option2", 1));  // use a pipe
+    type(get<TextBox>(p, "Text4"), "100");
+    auto num = [&](const char* name) { return ParseLeadingNumber(cell(p, name, 0).toStdString()); };
+    const double shown = num("Label25") + num("Label11") + num("Label12");
+    ASSERT_GT(shown, before + 1) << leave;
+    click(get<PictureButton>(p, leave));
+    Forms::runQueue();
+    EXPECT_EQ(Forms::find("Cleaning1"), nullptr) << leave;
+    EXPECT_DOUBLE_EQ(State().CleaningVolume[0], shown) << leave;
+    Forms::close("Cleaning2");
+    Forms::runQueue();
+    State().PipeworkByPercent = true;
+  }
 }
 
 TEST_F(CleaningPages, PipeworkPanel) {

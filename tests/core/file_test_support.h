@@ -1,10 +1,12 @@
 #pragma once
-// A temporary folder for tests that read and write files; removed with the
-// object.
+// A temporary folder of its own for tests that read and write files; removed
+// with the object.
 #include <filesystem>
 #include <fstream>
-#include <random>
+#include <stdexcept>
 #include <string>
+
+#include <stdlib.h>
 
 #include "core/fieldlist.h"
 #include "core/state.h"
@@ -13,10 +15,11 @@ namespace scl::testing {
 
 class TempDir {
  public:
+  // Made by mkdtemp, so two test runs at the same time never share one.
   TempDir() {
-    std::random_device rd;
-    path_ = std::filesystem::temp_directory_path() / ("scalora-test-" + std::to_string(rd()) + std::to_string(rd()));
-    std::filesystem::create_directories(path_);
+    std::string name = (std::filesystem::temp_directory_path() / "scalora-test-XXXXXX").string();
+    if (!::mkdtemp(name.data())) throw std::runtime_error("no temporary folder");
+    path_ = name;
   }
   ~TempDir() {
     std::error_code ec;

@@ -7,9 +7,12 @@
 #include <vector>
 
 #include "core/fieldlist.h"
+#include "core/profile.h"
 #include "core/project_file.h"
 #include "core/recent_files.h"
+#include "core/numtext.h"
 #include "file_test_support.h"
+#include "support/finite_state.h"
 
 using namespace scl;
 using scl::testing::Fixture;
@@ -31,7 +34,7 @@ ProjectState PopulatedDesign() {
   s.TrainCount = 4;
   s.PerTrainFlow = true;
   s.WaterSourceIndex = 4;
-  s.WaterSourceText = "Surface Water";
+  s.WaterSourceText = "River Intake";  // typed, not a list text
   s.MembraneType = 5;
   s.ProjectionDate = Date{2026, 12, 14};
   const double raw[18] = {100.25, 20.5, 50.125, 3.3, 0.05, 0.02, 0.013, 1.1, 0.007,
@@ -72,6 +75,9 @@ ProjectState PopulatedDesign() {
   s.TurbidityClass = 2;
   s.ColourClass = 1;
   s.DechlorProduct = 2;
+  s.DechlorRatio = 2.4;
+  s.DechlorPoint = 0;
+  s.PrecleanBiocide = 1;
   s.FreeChlorine = 0.5;
   s.DechlorTankConc = 20;
   s.BiocideProduct = 3;
@@ -155,14 +161,15 @@ TEST(ProjectFile, FullDesignSavesAndLoadsBackEqual) {
   const ProjectState saved = PopulatedDesign();
   ASSERT_TRUE(SaveProject(saved, path).ok);
   const std::string file = dir.read("design.scl");
-  EXPECT_EQ(std::count(file.begin(), file.end(), '\n'), 72 + 2)
-      << "72 records, two texts with a line break";
+  EXPECT_EQ(std::count(file.begin(), file.end(), '\n'), 72 + 1 + 2)
+      << "72 records, the extra record, two texts with a line break";
 
   ProjectState loaded = StartupState();
   // Values the file does not hold keep what they were before the load.
   loaded.DechlorRatio = 2.2;
   loaded.DechlorPoint = 0;
   loaded.PrecleanBiocide = 2;
+  loaded.WaterSourceText = "Old source";
   loaded.PhByRecovery[100] = 9.5;
   loaded.SummaryPeriod = 1;
   loaded.BrineTDS = 5000;
@@ -173,9 +180,6 @@ TEST(ProjectFile, FullDesignSavesAndLoadsBackEqual) {
   EXPECT_EQ(ProjectFileBytes(loaded), ProjectFileBytes(saved));
 
   ProjectState want = saved;
-  want.DechlorRatio = before.DechlorRatio;
-  want.DechlorPoint = before.DechlorPoint;
-  want.PrecleanBiocide = before.PrecleanBiocide;
   want.PhByRecovery[100] = before.PhByRecovery[100];
   want.SummaryPeriod = before.SummaryPeriod;
   want.BrineTDS = before.BrineTDS;
@@ -209,7 +213,7 @@ TEST(ProjectFile, EmptyAndEmptyTextAreWrittenDifferently) {
   s.PlantName = "";
   s.UserNote = Value();
   const auto records = Records(ProjectFileBytes(s));
-  ASSERT_EQ(records.size(), 72u);
+  ASSERT_EQ(records.size(), 73u);
   EXPECT_EQ(records[0].substr(0, 15), "\"Version 3\",\"\",");
   EXPECT_EQ(records[19], "0") << "concentrate values of a new design are numbers";
   s.BrineAnalysis[0] = Value();
@@ -303,15 +307,21 @@ TEST(ProjectFile, OldVersionsTakeTheFlowUnitFromNumberOrWords) {
 
 TEST(ProjectFile, Version3TakesTheLaterCoagulantTrainsAndTheSourceText) {
   ProjectState s = StartupState();
-  s.WaterSourceText = "Surface Water";  // left from the previous design
+  // Left from the previous design: a file without the extra record gives the
+  // start-up values, never these.
+  s.WaterSourceText = "Surface Water";
   s.DechlorRatio = 2.0;
+  s.DechlorPoint = 0;
+  s.PrecleanBiocide = 2;
   ASSERT_TRUE(LoadProjectBytes(s, Fixture("project/version3.scl"), "harbour.scl").ok);
   EXPECT_EQ(s.CoagulantProduct, 2) << "record 47 wins over record 1";
   EXPECT_EQ(s.TrainCount, 3) << "record 50 wins";
   EXPECT_FALSE(s.PerTrainFlow);
   EXPECT_EQ(s.WaterSourceIndex, 2);
   EXPECT_EQ(s.WaterSourceText, Value("Open Seawater"));
-  EXPECT_EQ(s.DechlorRatio, 2.0);
+  EXPECT_EQ(s.DechlorRatio, 1.8);
+  EXPECT_EQ(s.DechlorPoint, 1);
+  EXPECT_EQ(s.PrecleanBiocide, 0);
   EXPECT_EQ(s.ProjectionDate, Value(Date{2025, 6, 30}));
   EXPECT_EQ(s.BiocideInterval, Value("2"));
   EXPECT_EQ(s.BiocideIntermittent, Value::boolean(true));
@@ -329,6 +339,65 @@ TEST(ProjectFile, Version3TakesTheLaterCoagulantTrainsAndTheSourceText) {
   EXPECT_FALSE(s.SecondaryFoulants[0]);
   for (int r : {0, 1, 75, 99}) EXPECT_EQ(s.PhByRecovery[r], Value(7.9)) << r;
   EXPECT_DOUBLE_EQ(s.RawTDS.num(), 100 + 20 + 50 + 150 + 100 + 200 + 10);
+}
+
+TEST(ProjectFile, ExtraRecordFollowsTheLastVersion3Record) {
+  ProjectState saved = PopulatedDesign();
+  saved.UnitSystem = UnitsUS;
+  saved.PlantName = "North";  // one record per line
+  saved.UserNote = "note";
+  const std::vector<std::string> records = Records(ProjectFileBytes(saved));
+  ASSERT_EQ(records.size(), 73u);
+  EXPECT_EQ(records[72], "\"Extra 1\",2.4,0,1,\"River Intake\"");
+
+  // The first 72 records are a whole version-3 file: a reader that stops
+  // there reads the same design, and this reader, given only them, gives the
+  // start-up values of what the extra record holds.
+  const std::vector<std::string> first72(records.begin(), records.begin() + 72);
+  ProjectState full = StartupState(), old = StartupState();
+  full.UnitSystem = old.UnitSystem = UnitsUS;
+  ASSERT_TRUE(LoadProjectBytes(full, Join(records), "f.scl").ok);
+  ASSERT_TRUE(LoadProjectBytes(old, Join(first72), "f.scl").ok);
+  EXPECT_EQ(full.DechlorRatio, 2.4);
+  EXPECT_EQ(full.DechlorPoint, 0);
+  EXPECT_EQ(full.PrecleanBiocide, 1);
+  EXPECT_EQ(full.WaterSourceText, Value("River Intake"));
+  EXPECT_EQ(old.DechlorRatio, 1.8);
+  EXPECT_EQ(old.DechlorPoint, 1);
+  EXPECT_EQ(old.PrecleanBiocide, 0);
+  EXPECT_EQ(old.WaterSourceText, Value("Surface Water")) << "the list text of the index";
+  // Tank volumes: litres in a file with the extra record; in a file without
+  // it, the unit of the user who opens it (here US gallons).
+  for (int st = 0; st <= 2; ++st) {
+    EXPECT_EQ(full.CipTankVolume[st], saved.CipTankVolume[st]) << st;
+    EXPECT_DOUBLE_EQ(old.CipTankVolume[st], saved.CipTankVolume[st] * 3.78541178) << st;
+  }
+
+  // Values the design cannot use take their start-up values.
+  struct Case { const char* record; double ratio; int16_t point, biocide; };
+  for (const Case& c : {Case{"\"Extra 1\",abc,7,-1,\"x\"", 1.8, 1, 0},
+                        Case{"\"Extra 1\",-2,1,2,\"x\"", 1.8, 1, 2},
+                        Case{"\"Extra 1\",2.1,0,3,\"x\"", 2.1, 0, 0}}) {
+    std::vector<std::string> r = first72;
+    r.push_back(c.record);
+    ProjectState t = StartupState();
+    ASSERT_TRUE(LoadProjectBytes(t, Join(r), "f.scl").ok) << c.record;
+    EXPECT_EQ(t.DechlorRatio, c.ratio) << c.record;
+    EXPECT_EQ(t.DechlorPoint, c.point) << c.record;
+    EXPECT_EQ(t.PrecleanBiocide, c.biocide) << c.record;
+  }
+  // Anything else after record 72 is no extra record; a cut-short one is
+  // damage, which changes nothing.
+  std::vector<std::string> r = first72;
+  r.push_back("");
+  ProjectState t = StartupState();
+  t.DechlorRatio = 2.3;
+  ASSERT_TRUE(LoadProjectBytes(t, Join(r), "f.scl").ok);
+  EXPECT_EQ(t.DechlorRatio, 1.8);
+  r.back() = "\"Extra 1\",2.2";
+  t.DechlorRatio = 2.3;
+  EXPECT_FALSE(LoadProjectBytes(t, Join(r), "f.scl").ok);
+  EXPECT_EQ(t.DechlorRatio, 2.3);
 }
 
 TEST(ProjectFile, CodesOutsideTheirTablesAreNeverUsedAsIndices) {
@@ -455,4 +524,250 @@ TEST(ProjectFile, SaveReplacesAnOlderFileWhole) {
   int entries = 0;
   for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path())) ++entries;
   EXPECT_EQ(entries, 1);
+}
+
+namespace {
+
+// Files that fuzzing found, kept in the corpus the replay test runs.
+std::string CorpusFile(const std::string& name) {
+  return ReadFileBytes(std::string(SCALORA_TEST_DATA) + "/../../fuzz/corpus/project/" + name).value_or("");
+}
+
+std::string Replaced(const std::string& bytes, const std::string& from, const std::string& to) {
+  std::string out = bytes;
+  const auto at = out.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  if (at != std::string::npos) out.replace(at, from.size(), to);
+  return out;
+}
+
+bool Mentions(const FileResult& r, const std::string& what) {
+  if (r.error.find(what) != std::string::npos) return true;
+  for (const auto& n : r.notes)
+    if (n.find(what) != std::string::npos) return true;
+  return false;
+}
+
+}  // namespace
+
+TEST(ProjectFile, FoundFilesGiveAMessageOrAClampAndStayFinite) {
+  struct Case {
+    const char* file;
+    bool opens;
+    const char* mentioned;  // in the error or a note; "" for none
+    std::function<void(const ProjectState&)> check;
+  };
+  const std::vector<Case> cases = {
+      // A flow unit beyond every whole number is a code outside the table.
+      {"flowunit-huge.scl", true, "", [](const ProjectState& s) { EXPECT_EQ(s.FlowUnit, 1); }},
+      {"recovery-1e70.scl", true, "", [](const ProjectState& s) { EXPECT_EQ(s.Recovery, Value(99)); }},
+      {"feed-ph-320.scl", true, "feed pH in the file (320)",
+       [](const ProjectState& s) { EXPECT_EQ(s.FeedPh, Value(7)); }},
+      {"tds-overflow-feed.scl", false, "The project has not been opened", nullptr},
+      {"tds-overflow-fixed-concentrate.scl", false, "1E+305 mg/l of Bicarbonate", nullptr},
+      {"temperature-overflow.scl", true, "temperature in the file", [](const ProjectState& s) {
+         EXPECT_EQ(s.TemperatureEntered, Value(15));
+         EXPECT_EQ(s.TemperatureC, Value(15.0));
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    ProjectState s = StartupState();
+    const ProjectState before = s;
+    const FileResult r = LoadProjectBytes(s, CorpusFile(c.file), "found.scl");
+    EXPECT_EQ(r.ok, c.opens);
+    if (*c.mentioned) {
+      EXPECT_TRUE(Mentions(r, c.mentioned)) << r.error;
+    }
+    if (!r.ok) {
+      EXPECT_TRUE(s == before);
+    }
+    if (c.check) c.check(s);
+    scl::testing::ExpectFinite(s);
+  }
+}
+
+TEST(ProjectFile, AnalysisTheWindowsWouldRefuseRefusesTheFile) {
+  const std::string v3 = Fixture("project/version3.scl");
+  auto withRecord = [&](int record, const std::string& text) {
+    auto r = Records(v3);
+    r[static_cast<std::size_t>(record - 1)] = text;
+    return Join(r);
+  };
+  // The fixture's concentrate is fixed (entered by hand).
+  auto projected = [&](const std::string& bytes) { return Replaced(bytes, ",\"C\",75,1,", ",\"C\",75,0,"); };
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool opens;
+    const char* mentioned;
+  };
+  const std::vector<Case> cases = {
+      {"negative feed", withRecord(2, "-5000"), false, "-5 mg/l of Calcium"},
+      {"feed solids at the limit", withRecord(11, "1000000000"), false, "1000000 mg/l of Chloride"},
+      {"feed solids just below", withRecord(11, "900000000"), true, ""},
+      {"negative concentrate", withRecord(20, "-1"), false, "concentrate analysis holds -1 mg/l"},
+      // A concentrate entered by hand keeps the entry limit; a projected one
+      // may lie above it (a high recovery) and opens.
+      {"fixed concentrate above the limit", withRecord(29, "1000000"), false, "Chloride"},
+      {"projected concentrate above the limit", projected(withRecord(29, "1000000")), true, ""},
+      {"carbon dioxide beyond summing", [&] {
+         auto r = Records(v3);
+         r[35] = r[36] = "1.7E+308";
+         return Join(r);
+       }(), false, "Carbon dioxide"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProjectState s = PopulatedDesign();
+    const ProjectState before = s;
+    const FileResult r = LoadProjectBytes(s, c.bytes, "x.scl");
+    EXPECT_EQ(r.ok, c.opens) << r.error;
+    if (*c.mentioned) {
+      EXPECT_TRUE(Mentions(r, c.mentioned)) << r.error;
+    }
+    if (!r.ok) {
+      EXPECT_TRUE(s == before);
+    }
+    scl::testing::ExpectFinite(s);
+  }
+}
+
+TEST(ProjectFile, PhAndTemperatureOutsideTheirRangesAreNotTaken) {
+  // Record 1 of the fixture: feed pH is field 11, dosed pH 13, the
+  // temperature 16 and its unit 17.
+  const std::string v3 = Fixture("project/version3.scl");
+  auto withField = [&](int field, const std::string& value) {
+    auto records = Records(v3);
+    std::string& rec = records[0];
+    std::size_t start = 0;
+    for (int f = 1; f < field; ++f) start = rec.find(',', start) + 1;
+    const std::size_t end = rec.find(',', start);
+    rec.replace(start, end - start, value);
+    return Join(records);
+  };
+  struct Case {
+    int field;
+    const char* value;
+    bool taken;
+  };
+  const Case cases[] = {
+      {11, "4", true},    {11, "12", true},  {11, "3.9", false}, {11, "12.1", false},
+      {11, "320", false}, {11, "", false},   {13, "318", false}, {13, "6.5", true},
+      {16, "100", true},  {16, "101", false}, {16, "-1E+300", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "field " << c.field << " = " << c.value);
+    ProjectState s = PopulatedDesign();
+    const ProjectState before = s;
+    const FileResult r = LoadProjectBytes(s, withField(c.field, c.value), "x.scl");
+    ASSERT_TRUE(r.ok) << r.error;
+    const Value& got = c.field == 11 ? s.FeedPh : c.field == 13 ? s.DosedPh : s.TemperatureEntered;
+    const Value& old = c.field == 11 ? before.FeedPh : c.field == 13 ? before.DosedPh : before.TemperatureEntered;
+    if (c.taken) {
+      EXPECT_DOUBLE_EQ(got.num(), ParseLeadingNumber(c.value));
+      EXPECT_TRUE(r.notes.empty());
+    } else {
+      EXPECT_EQ(got, old);
+      EXPECT_EQ(r.notes.size(), 1u);
+    }
+    if (c.field == 16 && !c.taken) {
+      EXPECT_EQ(s.TemperatureUnit, before.TemperatureUnit);
+    }
+    scl::testing::ExpectFinite(s);
+  }
+}
+
+TEST(ProjectFile, ASecondSaveWritesTheSameBytes) {
+  // 15 digits of the largest double lie beyond it when read: they read as the
+  // largest number that writes itself back. A feed value divided by 1000 is
+  // chosen so that it multiplies back to its text.
+  const std::string v3 = Fixture("project/version3.scl");
+  auto records = Records(v3);
+  records[17] = "69439619257.3236";  // carbon dioxide, worked out, not limited
+  records[37] = "-2.199023255552E+16,40,3";
+  records[0] = Replaced(records[0], "\"Harbour RO\",\"Ben Ode\",100,", "\"Harbour RO\",\"Ben Ode\",1.79769313486232E+308,");
+  ProjectState s = StartupState();
+  ASSERT_TRUE(LoadProjectBytes(s, Join(records), "x.scl").ok);
+  scl::testing::ExpectFinite(s);
+  EXPECT_EQ(s.PermeateFlow.num(), kLargestNumber);
+  EXPECT_EQ(s.PhChemicalDose.num(), -2.199023255552E+16);
+
+  const std::string first = ProjectFileBytes(s);
+  const auto written = Records(first);
+  EXPECT_EQ(written[17], "69439619257.3236");
+  EXPECT_EQ(written[37], "-2.199023255552E+16,40,3");
+  ProjectState again = StartupState();
+  ASSERT_TRUE(LoadProjectBytes(again, first, "x.scl").ok);
+  scl::testing::ExpectFinite(again);
+  EXPECT_EQ(ProjectFileBytes(again), first);
+}
+
+// The project file, the recent-files list and the profile are all replaced
+// through one writer: a read-only file is refused and left as it was, a link
+// is followed and its target replaced, and a replaced file keeps its
+// permissions.
+TEST(ProjectFile, SavingRespectsReadOnlyFilesLinksAndPermissions) {
+  namespace fs = std::filesystem;
+  const ProjectState s = PopulatedDesign();
+  struct Writer {
+    const char* name;
+    std::function<bool(const std::string&, std::string*)> write;
+    std::string bytes;
+  };
+  const Writer writers[] = {
+      {"project file",
+       [&](const std::string& p, std::string* why) {
+         const FileResult r = SaveProject(s, p);
+         if (why) *why = r.error;
+         return r.ok;
+       },
+       ProjectFileBytes(s)},
+      {"saved.dat", [&](const std::string& p, std::string*) { return WriteRecentList(s, p); },
+       RecentListBytes(s)},
+      {"scalora.dat",
+       [&](const std::string& p, std::string* why) { return WriteProfile(Profile{"Ann###a@b.c"}, p, why); },
+       ProfileBytes(Profile{"Ann###a@b.c"})},
+  };
+  for (const Writer& w : writers) {
+    SCOPED_TRACE(w.name);
+    TempDir dir;
+    // Read-only: refused with a reason, the old content and mode untouched.
+    dir.write("ro", "old");
+    fs::permissions(dir.file("ro"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    std::string why;
+    EXPECT_FALSE(w.write(dir.file("ro"), &why));
+    if (std::string(w.name) != "saved.dat") EXPECT_NE(why.find("read-only"), std::string::npos) << why;
+    EXPECT_EQ(dir.read("ro"), "old");
+    EXPECT_EQ(fs::status(dir.file("ro")).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+
+    // A link (relative, through a second link) is followed: its target gets
+    // the new content and the links stay links.
+    fs::create_directory(dir.file("real"));
+    dir.write("real/target", "old");
+    fs::create_symlink("real/target", dir.file("link1"));
+    fs::create_symlink("link1", dir.file("link2"));
+    ASSERT_TRUE(w.write(dir.file("link2"), nullptr));
+    EXPECT_TRUE(fs::is_symlink(dir.file("link1")));
+    EXPECT_TRUE(fs::is_symlink(dir.file("link2")));
+    EXPECT_EQ(dir.read("real/target"), w.bytes);
+
+    // The replaced file keeps its mode.
+    dir.write("mode", "old");
+    const fs::perms mode = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+    fs::permissions(dir.file("mode"), mode);
+    ASSERT_TRUE(w.write(dir.file("mode"), nullptr));
+    EXPECT_EQ(dir.read("mode"), w.bytes);
+    EXPECT_EQ(fs::status(dir.file("mode")).permissions() & fs::perms::all, mode);
+  }
+}
+
+TEST(ProjectFile, NamesTheTextsTheFileCannotKeep) {
+  ProjectState s = PopulatedDesign();
+  EXPECT_TRUE(TextsAProjectFileCannotHold(s).empty());
+  s.PlantName = "Stacja Łódź";
+  s.UserNote = "Café";  // Windows-1252 holds it
+  s.DeliveryDestination = "Gdańsk";
+  EXPECT_EQ(TextsAProjectFileCannotHold(s), (std::vector<std::string>{"Project Title", "Delivery destination"}));
 }

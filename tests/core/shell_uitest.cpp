@@ -110,6 +110,8 @@ TEST_F(Shell, SplashHandsOverToTheFrameAndTheMainWindow) {
   auto* splash = Forms::find<frmSplash>("frmSplash");
   ASSERT_NE(splash, nullptr);
   EXPECT_TRUE(splash->isVisible());
+  // A splash screen, which the desktop does not list among the windows.
+  EXPECT_EQ(splash->windowType(), Qt::SplashScreen);
   EXPECT_TRUE(splash->timer()->isActive());
   EXPECT_EQ(splash->timer()->interval(), 3000);
   EXPECT_EQ(desktop.associations, 1);
@@ -238,7 +240,9 @@ TEST_F(Shell, OpenReadsOnlyAProjectAndSetsItsNameAfterTheLoad) {
   EXPECT_FALSE(OpenProject(OpenRoute::Menu));    // missing
   EXPECT_FALSE(OpenProject(OpenRoute::Toolbar)); // not a project
   EXPECT_FALSE(OpenProject(OpenRoute::Menu));    // cancelled
-  EXPECT_EQ(boxes.shown().size(), 2u);           // one message for each failure
+  ASSERT_EQ(boxes.shown().size(), 2u);           // one message for each failure
+  EXPECT_TRUE(boxes.texts()[0].contains(path("missing.scl"))) << boxes.texts()[0].toStdString();
+  EXPECT_TRUE(boxes.texts()[1].contains(foreign)) << boxes.texts()[1].toStdString();
   EXPECT_TRUE(State() == before);
   ASSERT_EQ(dialogs.asked().size(), 3u);
   EXPECT_EQ(dialogs.asked()[0].filter, "Scalora(*.scl)| *.scl");
@@ -262,12 +266,11 @@ TEST_F(Shell, CoagulantRuleOnTheMenuOpenOnly) {
   struct Case {
     std::function<bool()> open;
     int16_t coagulant;
-    bool refreshed;
   };
   const Case cases[] = {
-      {[] { return OpenProject(OpenRoute::Menu); }, 0, true},
-      {[] { return OpenProject(OpenRoute::Toolbar); }, 3, false},
-      {[] { return OpenRecentProject(0); }, 3, true},
+      {[] { return OpenProject(OpenRoute::Menu); }, 0},
+      {[] { return OpenProject(OpenRoute::Toolbar); }, 3},
+      {[] { return OpenRecentProject(0); }, 3},
   };
   for (const Case& c : cases) {
     State().CoagulantProduct = 1;
@@ -281,8 +284,55 @@ TEST_F(Shell, CoagulantRuleOnTheMenuOpenOnly) {
     EXPECT_EQ(State().ProjectSaved, 1);
     // The recent items are up to date at once, whatever the route.
     EXPECT_EQ(action("recentfiles_0")->text(), file);
-    EXPECT_EQ(frame()->caption().contains("Coag"), c.refreshed);
+    // Whatever the route, the captions name the design just read.
+    EXPECT_TRUE(frame()->caption().contains("Coag"));
   }
+}
+
+TEST_F(Shell, AReadOrNewRemovesTheOpenDesignWindowsWithoutStoringFromThem) {
+  start();
+  const QString file = writeProject("new.scl", [](ProjectState& s) {
+    ApplyStartupValues(s);
+    s.PlantName = "New Works";
+    s.PhCorrection = 1;
+    s.PermeateFlow = 250;
+  });
+  QToolButton* toolbarOpen = frame()->findChild<QToolButton*>("Command1");
+  const std::pair<const char*, std::function<void()>> routes[] = {
+      {"toolbar", [&] { FileDialogScript d({file}); toolbarOpen->click(); }},
+      {"menu", [&] { FileDialogScript d({file}); action("fileopen")->trigger(); }},
+      {"recent", [&] { action("recentfiles_0")->trigger(); }},  // the file read before
+  };
+  for (const char* window : {"RawWater", "PlantInfo", "Coagulant"}) {
+    for (const auto& [route, read] : routes) {
+      ProjectState& s = State();
+      s.PlantName = "Old";
+      s.PhCorrection = 2;
+      s.PermeateFlow = 80;
+      main()->refresh();
+      ASSERT_NE(Forms::show(window), nullptr);
+      Forms::runQueue();
+      read();
+      Forms::runQueue();
+      EXPECT_EQ(Forms::find(window), nullptr) << window << " " << route;
+      // Whatever is activated next, nothing of the old design comes back.
+      Forms::show("MainScl");
+      Forms::runQueue();
+      EXPECT_EQ(s.PlantName.text(), "New Works") << window << " " << route;
+      EXPECT_EQ(s.PhCorrection.num(), 1) << window << " " << route;
+      EXPECT_EQ(s.PermeateFlow.num(), 250) << window << " " << route;
+      EXPECT_EQ(s.ProjectSaved, 1) << window << " " << route;
+      EXPECT_TRUE(frame()->caption().contains("New Works")) << window << " " << route;
+    }
+  }
+  // New: the old window goes, the plant window comes, the captions follow.
+  ASSERT_NE(Forms::show("RawWater"), nullptr);
+  Forms::runQueue();
+  frame()->findChild<QToolButton*>("Command2")->click();
+  Forms::runQueue();
+  EXPECT_EQ(Forms::find("RawWater"), nullptr);
+  EXPECT_NE(Forms::find("PlantInfo"), nullptr);
+  EXPECT_FALSE(frame()->caption().contains("New Works"));
 }
 
 TEST_F(Shell, WorkAfterALoadRunsOnEveryRouteAndOnlyAfterASuccessfulRead) {
@@ -304,6 +354,72 @@ TEST_F(Shell, WorkAfterALoadRunsOnEveryRouteAndOnlyAfterASuccessfulRead) {
   OpenRecentProject(0);
   OpenProject(OpenRoute::Menu);  // missing: no run
   EXPECT_EQ(runs, 4);
+}
+
+TEST_F(Shell, RecentEntryWhoseFileIsGoneOffersToRemoveIt) {
+  start();
+  const QString kept = writeProject("kept.scl", [](ProjectState& s) { ApplyStartupValues(s); });
+  const QString gone = path("moved away.scl");
+  ProjectState& s = State();
+  s.RecentProjectFiles[0] = "/d/first.scl";
+  s.RecentProjectFiles[1] = gone.toStdString();
+  s.RecentProjectFiles[2] = kept.toStdString();
+  s.RecentProjectFiles[3] = "Empty";
+  main()->refresh();
+  const ProjectState before = State();
+  {
+    // No: the entry stays, nothing is read.
+    MessageBoxScript boxes({MsgAnswer::No});
+    EXPECT_FALSE(OpenRecentProject(1));
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_TRUE(boxes.texts()[0].contains(gone));
+    EXPECT_TRUE(boxes.texts()[0].contains("Remove it from the list of recent files?"));
+    EXPECT_TRUE(State() == before);
+  }
+  MessageBoxScript boxes({MsgAnswer::Yes});
+  EXPECT_FALSE(OpenRecentProject(1));
+  EXPECT_EQ(State().RecentProjectFiles[0], "/d/first.scl");
+  EXPECT_EQ(State().RecentProjectFiles[1], kept.toStdString());
+  EXPECT_EQ(State().RecentProjectFiles[2], "Empty");
+  EXPECT_EQ(action("recentfiles_1")->text(), kept);
+  EXPECT_FALSE(action("recentfiles_2")->isVisible());
+  QFile saved(DataFile("saved.dat"));
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+  EXPECT_EQ(saved.readAll(), "\"/d/first.scl\"\r\n\"" + kept.toLocal8Bit() + "\"\r\n\"Empty\"\r\n\"Empty\"\r\n");
+}
+
+TEST_F(Shell, SaveSaysWhichTextsWouldLoseCharacters) {
+  start();
+  const QString file = path("plant.scl");
+  State().ProjectFileName = file.toStdString();
+  State().PlantName = "Stacja Łódź";
+  State().UserNote = "Gdańsk, pier 2";
+  State().ProjectSaved = 0;
+  {
+    MessageBoxScript boxes({MsgAnswer::No});
+    EXPECT_FALSE(SaveProjectCommand());
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.texts()[0],
+              "\"Project Title\" and \"Notes\" hold characters that cannot be kept in the file: each of "
+              "them would be saved as \"?\".\n\nSave all the same?");
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_EQ(State().ProjectSaved, 0);
+  }
+  MessageBoxScript boxes({MsgAnswer::Yes});
+  EXPECT_TRUE(SaveProjectCommand());
+  EXPECT_TRUE(QFile::exists(file));
+  EXPECT_EQ(State().ProjectSaved, 1);
+
+  // The preferences likewise: No keeps the window open and writes nothing.
+  MessageBoxScript prefs({MsgAnswer::No});
+  Forms::show("Preferences");
+  Form* p = Forms::find("Preferences");
+  p->findChild<TextBox*>("Text1")->setText("Łukasz");
+  p->findChild<PictureButton*>("Command1")->click();
+  ASSERT_EQ(prefs.shown().size(), 1u);
+  EXPECT_TRUE(prefs.texts()[0].startsWith("\"User Name\" holds characters"));
+  EXPECT_NE(Forms::find("Preferences"), nullptr);
+  EXPECT_FALSE(QFile::exists(DataFile("scalora.dat")));
 }
 
 TEST_F(Shell, SaveWithoutARealNameIsSaveAsAndAsksBeforeReplacing) {
@@ -457,6 +573,8 @@ TEST_F(Shell, PreferencesRoundTrip) {
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   const QByteArray onDisk = file.readAll();
   file.close();
+  // The address's lines end in CR LF inside its quotes, as the file is read.
+  EXPECT_TRUE(onDisk.contains("\"1 Quay\r\nPort Town\r\nNorth\"")) << onDisk.toStdString();
   p->findChild<TextBox*>("Text1")->setText("Someone Else");
   p->findChild<ComboBox*>("Combo1")->setText("Europe");
   Forms::show("MainScl");

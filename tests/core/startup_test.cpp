@@ -222,6 +222,19 @@ TEST(Startup, CommandLineProjectIsOpenedAndTheSplashSkipped) {
   EXPECT_EQ(Start(env).CoagulantProduct, 1);
 }
 
+TEST(Startup, RelativeCommandLinePathIsMadeWhole) {
+  FakeEnvironment env;
+  env.dir.write("plant.scl", Fixture("project/version3.scl"));
+  env.cmd = "plant.scl";
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(env.dir.path());
+  const ProjectState s = Start(env);
+  std::filesystem::current_path(before);
+  const std::string whole = (std::filesystem::canonical(env.dir.path()) / "plant.scl").string();
+  EXPECT_EQ(s.ProjectFileName, Value(whole));
+  EXPECT_EQ(s.RecentProjectFiles[0], whole);
+}
+
 TEST(Startup, FailingCommandLineProjectLeavesThePureStartupState) {
   FakeEnvironment plain;
   plain.profile(ProfileFile("Ann###ann@example.com", "Continental America", "Aqua"));

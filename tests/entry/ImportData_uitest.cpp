@@ -154,7 +154,7 @@ TEST_F(ImportDataTest, CarolFileWithALowerCaseExtension) {
   EXPECT_EQ(dialogs.asked()[0].filter, "CAROL File(*.ROP)| *.ROP");
   EXPECT_EQ(s.PlantName.text(), "Lower Case Works");
   EXPECT_DOUBLE_EQ(s.Recovery.num(), 75);
-  EXPECT_EQ(s.BrineFixed.num(), 1);  // a CAROL import leaves the fix as it was
+  EXPECT_EQ(s.BrineFixed.num(), 0);  // the fixed concentrate was the old water's
   EXPECT_EQ(s.ProjectFileName.text(), "");
   EXPECT_FALSE(windowOpen());
 }

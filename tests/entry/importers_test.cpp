@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
 #include "core/state.h"
 #include "entry/import_text.h"
 #include "entry/importers.h"
+#include "support/finite_state.h"
 
 using namespace scl;
 
@@ -487,12 +489,12 @@ TEST(RopFile, ReadsItsFieldsAndCodeTable) {
   EXPECT_EQ(*lower.values.AcidType, 1);
 }
 
-TEST(RopFile, CommitKeepsTheFixAndEmptiesTheFileName) {
+TEST(RopFile, CommitClearsTheFixAndEmptiesTheFileName) {
   ProjectState s = StartState();
   s.RawAnalysis[Fe] = Value();
   s.RawAnalysis[Mn] = 2;
   ASSERT_TRUE(ApplyImport(s, ParseRopFile(Fixture("carol.ROP"))).committed);
-  EXPECT_EQ(s.BrineFixed.num(), 1);  // the ".ROP" import leaves the fix as it was
+  EXPECT_EQ(s.BrineFixed.num(), 0);  // as every importer: the old concentrate is gone
   EXPECT_TRUE(s.RawAnalysis[Fe].isNumber());
   EXPECT_DOUBLE_EQ(Ion(s, Fe), 0);  // a slot without a value becomes 0
   EXPECT_DOUBLE_EQ(Ion(s, Mn), 2);
@@ -509,4 +511,133 @@ TEST(RopFile, FileThatEndsEarlyCommitsNothing) {
   EXPECT_FALSE(ApplyImport(s, r).committed);
   EXPECT_EQ(s.RawAnalysis, before.RawAnalysis);
   EXPECT_EQ(s.ProjectFileName, before.ProjectFileName);
+}
+
+// ------------------------------------------- what every importer lets in
+
+namespace {
+
+std::string FoundFile(const std::string& folder, const std::string& name) {
+  std::ifstream in(std::string(SCALORA_TEST_DATA) + "/../../fuzz/corpus/" + folder + "/" + name,
+                   std::ios::binary);
+  EXPECT_TRUE(in) << name;
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+// The ".des" fixture with its project name replaced.
+std::string DesNamed(const std::string& name) {
+  std::string des = Fixture("hydranautics.des");
+  const std::string old = "\"Harbour Caf\xe9 Works\"";
+  des.replace(des.find(old), old.size(), "\"" + name + "\"");
+  return des;
+}
+
+}  // namespace
+
+TEST(Imports, ValuesOutsideTheWindowsLimitsAreNotFound) {
+  struct Case {
+    const char* name;
+    ImportResult result;
+    const char* notFound;
+  };
+  const std::vector<Case> cases = {
+      {"des pH 318", ParseDesFile(FoundFile("des", "feed-ph-318.des")), "Feed pH"},
+      {"page pH 318", ParseProjectionHtml(FoundFile("html", "feed-ph-318.html")), "Feed pH"},
+      {"pasted pH 318", ParseProjectionText(FoundFile("paste", "paste-ph-318.txt")), "Feed pH"},
+      {"own pasted pH 318", ParseOwnProjectionText(FoundFile("paste_own", "own-paste-ph-318.txt")),
+       "Feed pH"},
+      {"pasted pH 3.9", ParseProjectionText(" Dow \nPass Streams\nCa  40.00\npH   3.90\n"), "Feed pH"},
+      {"recovery beyond the doubles", ParseRopFile(FoundFile("rop", "recovery-overflow.ROP")), "Recovery"},
+      {"recovery 100", ParseProjectionText(" Dow \nPass Streams\nCa  40.00\nRecovery 100.0 %\n"), "Recovery"},
+      {"no flow", ParseProjectionText(" Dow \nPass Streams\nCa  40.00\nPermeate Flow   0.00 m3/h\n"),
+       "Permeate flow"},
+      {"boiling", ParseProjectionText(" Dow \nPass Streams\nCa  40.00\nTemperature 250.0 F\n"),
+       "Temperature"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(c.result.status, ImportStatus::Found) << c.result.refusal;
+    EXPECT_TRUE(Contains(c.result.notFound, c.notFound));
+    ProjectState s = StartState();
+    s.FeedPh = 6.9;
+    s.Recovery = 70;
+    s.TemperatureEntered = 20;
+    s.TemperatureUnit = "C";
+    s.PermeateFlow = 50;
+    const ApplyOutcome o = ApplyImport(s, c.result);
+    ASSERT_TRUE(o.committed) << o.refusal;
+    EXPECT_FALSE(o.phReset);
+    const std::string n = c.notFound;
+    const double kept = n == "Feed pH" ? s.FeedPh.num()
+                        : n == "Recovery" ? s.Recovery.num()
+                        : n == "Permeate flow" ? s.PermeateFlow.num()
+                                                : s.TemperatureC.num();
+    EXPECT_DOUBLE_EQ(kept, n == "Feed pH" ? 6.9 : n == "Recovery" ? 70 : n == "Permeate flow" ? 50 : 20);
+    scl::testing::ExpectFinite(s);
+  }
+}
+
+TEST(Imports, UnusableFilesRefusedTextsReadAsWrittenTitlesCut) {
+  std::string junk;  // a binary file with enough separators for 74 fields
+  for (int i = 0; i < 90; ++i) junk += std::string("\x8f\xff\x01\x7fjunk\0,", 10);
+  std::string desNoPhRecoveryTemperature = Fixture("hydranautics.des");
+  const std::string fields5to10 = ",25,0,1,0\r\n0,7.6,";
+  desNoPhRecoveryTemperature.replace(desNoPhRecoveryTemperature.find(fields5to10), fields5to10.size(),
+                                     ",,0,1,0\r\n0,,");
+  desNoPhRecoveryTemperature.replace(desNoPhRecoveryTemperature.find("75,100"), 6, ",100");
+  const std::string longName(1 << 20, 'N');
+  struct Case {
+    const char* name;
+    ImportResult result;
+    bool committed;
+    std::function<void(const ImportResult&, const ProjectState&)> check;
+  };
+  const std::vector<Case> cases = {
+      {"binary file as .des", ParseDesFile(junk), false, nullptr},
+      {"binary file as .ROP", ParseRopFile(junk), false, nullptr},
+      {"empty fields as .des", ParseDesFile(std::string(80, ',')), false, nullptr},
+      {"page without a value", ParseProjectionHtml(" Dow \r\nProject: x</td>\r\n"), false, nullptr},
+      {"empty pH, recovery and temperature", ParseDesFile(desNoPhRecoveryTemperature), true,
+       [](const ImportResult& r, const ProjectState& s) {
+         for (const char* n : {"Feed pH", "Recovery", "Temperature"}) EXPECT_TRUE(Contains(r.notFound, n)) << n;
+         EXPECT_DOUBLE_EQ(s.FeedPh.num(), 7);
+         EXPECT_DOUBLE_EQ(s.Recovery.num(), 75);
+         EXPECT_DOUBLE_EQ(s.TemperatureC.num(), 15);
+       }},
+      {"UTF-8 .des", ParseDesFile(DesNamed("Estação Norte")), true,
+       [](const ImportResult&, const ProjectState& s) { EXPECT_EQ(s.PlantName.text(), "Estação Norte"); }},
+      {"Windows-1252 .des", ParseDesFile(DesNamed("Esta\xe7\xe3o Norte")), true,
+       [](const ImportResult&, const ProjectState& s) { EXPECT_EQ(s.PlantName.text(), "Estação Norte"); }},
+      {"UTF-8 page", ParseProjectionHtml([] {
+         std::string page = Fixture("projection.html");
+         const std::string from = "Harbour Caf\xe9 Works";
+         page.replace(page.find(from), from.size(), "Estação Norte");
+         return page;
+       }()),
+       true, [](const ImportResult&, const ProjectState& s) { EXPECT_EQ(s.PlantName.text(), "Estação Norte"); }},
+      {"1 MB title", ParseDesFile(DesNamed(longName)), true,
+       [](const ImportResult& r, const ProjectState& s) {
+         EXPECT_EQ(s.PlantName.text(), std::string(kMaxImportedTitle, 'N'));
+         ASSERT_EQ(r.notes.size(), 1u);
+         EXPECT_NE(r.notes[0].find("cut"), std::string::npos);
+       }},
+      {"long UTF-8 title cut between characters", ParseDesFile(DesNamed(std::string(99, 'a') + "çç")), true,
+       [](const ImportResult&, const ProjectState& s) { EXPECT_EQ(s.PlantName.text(), std::string(99, 'a') + "ç"); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProjectState s = StartState();
+    s.RawAnalysis[Mn] = 3;
+    const ProjectState before = s;
+    const ApplyOutcome o = ApplyImport(s, c.result);
+    EXPECT_EQ(o.committed, c.committed) << o.refusal;
+    if (!c.committed) {
+      EXPECT_FALSE(o.refusal.empty());
+      EXPECT_TRUE(s == before);
+    }
+    if (c.check) c.check(c.result, s);
+    scl::testing::ExpectFinite(s);
+  }
 }

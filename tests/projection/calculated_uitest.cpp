@@ -13,6 +13,7 @@
 #include "core/numtext.h"
 #include "core/state.h"
 #include "core/tables.h"
+#include "entry/feed_water.h"
 #include "platform/controls.h"
 #include "platform/forms.h"
 #include "platform/system.h"
@@ -213,23 +214,48 @@ TEST_F(CalculatedTest, HandOverWhenItLosesActivation) {
   Calculated* c = show();
   // The print window asks for the hand-over before it builds the report.
   HandOverProjection();
-  EXPECT_NEAR(s.DosedPh.num(), 6.6929, 5e-5);
-  s.DosedPh = 7.0;
+  EXPECT_NEAR(s.AdjustedFeedPh.num(), 6.6929, 5e-5);
+  s.AdjustedFeedPh = 7.0;
   Forms::show("CalcTestOther");
   Forms::runQueue();
-  EXPECT_NEAR(s.DosedPh.num(), 6.6929, 5e-5);
+  EXPECT_NEAR(s.AdjustedFeedPh.num(), 6.6929, 5e-5);
+  EXPECT_EQ(s.DosedPh.num(), 7.0);  // the user's target stays
   EXPECT_EQ(s.BrineAnalysis[HCO3].num(), 244.08);
   // Hidden, not closed.
   EXPECT_EQ(Forms::find("Calculated"), c);
   EXPECT_FALSE(c->outerWindow()->isVisible());
 
-  // No bicarbonate in the concentrate: the dosed pH stays.
+  // No bicarbonate in the concentrate: the adjusted feed keeps the target.
   s.BrineAnalysis[HCO3] = 0;
-  s.DosedPh = 7.0;
   show();
   Forms::show("CalcTestOther");
   Forms::runQueue();
-  EXPECT_EQ(s.DosedPh.num(), 7.0);
+  EXPECT_EQ(s.AdjustedFeedPh.num(), 7.0);
+}
+
+TEST_F(CalculatedTest, ActivationsInARowShowTheSameDesign) {
+  // Hydrochloric acid to pH 6.90: looking at the projection again and again
+  // moves neither the target nor a figure of the window.
+  ProjectState& s = State();
+  s.PhCorrection = 1;
+  s.AcidType = 2;
+  s.DosedPh = 6.9;
+  RecalcAfterLoad(s);
+  auto figures = [&] {
+    show();
+    get<PictureButton>("Command4")->click();  // the analysis table
+    QStringList out;
+    for (Label* l : Forms::find("Calculated")->findChildren<Label*>()) out << l->objectName() + "=" + l->text();
+    out.sort();
+    Forms::show("CalcTestOther");
+    Forms::runQueue();
+    return out;
+  };
+  const QStringList first = figures();
+  EXPECT_EQ(s.DosedPh.num(), 6.9);
+  EXPECT_EQ(figures(), first);
+  EXPECT_EQ(s.DosedPh.num(), 6.9);
+  EXPECT_NE(s.AdjustedFeedPh.num(), 6.9);  // the recalculated pH went to the report's value
 }
 
 TEST_F(CalculatedTest, ButtonsHandOverCloseAndOpenTheAnalysisWindows) {
@@ -241,17 +267,17 @@ TEST_F(CalculatedTest, ButtonsHandOverCloseAndOpenTheAnalysisWindows) {
     FixConcentrate(7.3);
     s.BrineAnalysis[HCO3] = 244.08;
   };
-  // The feed-water window, once it opens, puts the handed-over pH on its
-  // spin in tenths (and works the analysis out again): each case starts anew.
-  struct Case { const char* button; const char* opens; double dosedPh; };
-  for (const Case c : {Case{"Command5", "RawWater", 6.7}, Case{"Command6", "newbrineWater", 6.6929},
-                       Case{"Command1", "", 6.6929}}) {
+  struct Case { const char* button; const char* opens; };
+  for (const Case c : {Case{"Command5", "RawWater"}, Case{"Command6", "newbrineWater"},
+                       Case{"Command1", ""}}) {
     prepare();
     s.DosedPh = 7.0;
+    s.AdjustedFeedPh = 7.0;
     show();
     get<PictureButton>(c.button)->click();
     Forms::runQueue();
-    EXPECT_NEAR(s.DosedPh.num(), c.dosedPh, 5e-5) << c.button;
+    EXPECT_NEAR(s.AdjustedFeedPh.num(), 6.6929, 5e-5) << c.button;
+    EXPECT_EQ(s.DosedPh.num(), 7.0) << c.button;
     EXPECT_EQ(Forms::find("Calculated"), nullptr) << c.button;
     if (*c.opens) {
       EXPECT_NE(Forms::find(c.opens), nullptr) << c.button;
@@ -260,11 +286,11 @@ TEST_F(CalculatedTest, ButtonsHandOverCloseAndOpenTheAnalysisWindows) {
     }
   }
   // The title bar's close button hands over too.
-  s.DosedPh = 7.0;
+  s.AdjustedFeedPh = 7.0;
   show()->outerWindow()->close();
   Forms::runQueue();
   EXPECT_EQ(Forms::find("Calculated"), nullptr);
-  EXPECT_NEAR(s.DosedPh.num(), 6.6929, 5e-5);
+  EXPECT_NEAR(s.AdjustedFeedPh.num(), 6.6929, 5e-5);
   // Back from the feed-water window: a new projection.
   s.ProjectionDone = 0;
   show();
@@ -350,9 +376,14 @@ TEST_F(CalculatedTest, ScreenshotOfTheSurfaceWater) {
   QWidget* w = c->outerWindow();
   const QImage shot = w->grab().toImage();
   ASSERT_FALSE(shot.isNull());
-  EXPECT_TRUE(shot.save(QDir::temp().filePath("scalora_calculated_surface.png")));
+  // Kept only where SCALORA_SCREENSHOTS names a folder; otherwise in a folder
+  // of this run's own.
+  QTemporaryDir own;
+  const QString keep = QString::fromLocal8Bit(qgetenv("SCALORA_SCREENSHOTS"));
+  const QDir folder(keep.isEmpty() ? own.path() : keep);
+  EXPECT_TRUE(shot.save(folder.filePath("calculated_surface.png")));
   // The water-analysis table in place of the bars.
   get<PictureButton>("Command4")->click();
   const QImage table = w->grab().toImage();
-  EXPECT_TRUE(table.save(QDir::temp().filePath("scalora_calculated_surface_analysis.png")));
+  EXPECT_TRUE(table.save(folder.filePath("calculated_surface_analysis.png")));
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/chemistry.h"
+#include "core/file_test_support.h"
 #include "core/numtext.h"
 #include "core/tables.h"
 #include "projection/example_waters.h"
@@ -78,11 +79,6 @@ std::string ReadFile(const fs::path& p) {
   return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
 }
 
-fs::path TempFolder(const std::string& name) {
-  fs::path p = fs::temp_directory_path() / ("scalora_projection_" + name);
-  fs::remove_all(p);
-  return p;
-}
 
 const char* const kHeader =
     "\"Recovery\",\"IPCaSO4\",\"kspCaSO4\",\"CaSO4 Sol\",\"IPBaSO4\",\"kspBaSO4\",\"BaSO4 Sol\","
@@ -604,7 +600,8 @@ void CheckDataFile(const std::string& text) {
 }  // namespace
 
 TEST(DataFile, HeaderLinesAndFields) {
-  const fs::path folder = TempFolder("layout");
+  const scl::testing::TempDir dir;
+  const fs::path folder = dir.path();
   ProjectState s = MakeState(kSurface);
   ProjectionTables t;
   EXPECT_TRUE(RunProjection(s, t, folder).dataFileWritten);
@@ -622,7 +619,6 @@ TEST(DataFile, HeaderLinesAndFields) {
     EXPECT_EQ(e.path().filename(), "data.csv");
   }
   EXPECT_EQ(files, 1);
-  fs::remove_all(folder);
 }
 
 TEST(DataFile, EmptyPhIsAnEmptyField) {
@@ -644,7 +640,8 @@ TEST(DataFile, SameBytesUnderAGermanLocale) {
   const std::string saved = std::setlocale(LC_ALL, nullptr);
   if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) GTEST_SKIP() << "no German locale here";
   const std::locale oldGlobal = std::locale::global(std::locale("de_DE.UTF-8"));
-  const fs::path folder = TempFolder("german");
+  const scl::testing::TempDir dir;
+  const fs::path folder = dir.path();
   ProjectState g = MakeState(kSeawater);
   ProjectionTables tg;
   const bool written = RunProjection(g, tg, folder).dataFileWritten;
@@ -655,11 +652,11 @@ TEST(DataFile, SameBytesUnderAGermanLocale) {
   EXPECT_TRUE(written);
   CheckDataFile(text);
   EXPECT_EQ(text, plain);
-  fs::remove_all(folder);
 }
 
 TEST(DataFile, ReplacedWholeAndAFailureDoesNotDisturbTheRun) {
-  const fs::path folder = TempFolder("replace");
+  const scl::testing::TempDir dir;
+  const fs::path folder = dir.path();
   ProjectState a = MakeState(kSeawater);
   ProjectionTables t;
   RunProjection(a, t, folder);
@@ -680,5 +677,4 @@ TEST(DataFile, ReplacedWholeAndAFailureDoesNotDisturbTheRun) {
   ProjectState d = MakeState(kBrackish);
   EXPECT_FALSE(RunProjection(d, tc, folder).dataFileWritten);
   EXPECT_TRUE(Take(d, tc) == Take(b, t));
-  fs::remove_all(folder);
 }

@@ -39,8 +39,9 @@ ProjectState CleaningDesign(bool metric = true) {
   s.VesselsPerStage[1] = 1;
   s.CleaningVolume[0] = 567.6;
   s.CleaningVolume[1] = 283.8;
-  s.CipTankVolume[0] = metric ? 264 : 70;
-  s.CipTankVolume[1] = metric ? 132 : 35;
+  // Litres in either unit system (70 and 35 gallons).
+  s.CipTankVolume[0] = metric ? 264 : 70 * 3.78541178;
+  s.CipTankVolume[1] = metric ? 132 : 35 * 3.78541178;
   s.PrimaryCleaner = 2;
   s.SecondaryCleaner = 1;
   s.CleaningDesigned = true;

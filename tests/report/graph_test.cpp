@@ -118,31 +118,31 @@ TEST(GraphModel, ProductChoiceLines) {
     std::vector<std::string> lines;
   } cases[] = {
       {"metric", [](ProjectState&) {},
-       {"Tarox Choice:\t\t\tTarox 2500\t\t\tDosed Solution Strength:\t100%\r",
+       {"Tarox Choice:\t\t\tTarox 2500\t\t\tDosed Solution Strength:  100%\r",
         "Dosage:\t\t\t3.00ppm\t\t\tPump Rate:\t0.35 l/hour\r", "Usage:\t\t\t9.60 kg per day\r"}},
       {"any region but Europe: US texts",
        [](ProjectState& s) { s.Region = kRegionAmerica; },
-       {"Tarox Choice:\t\t\tTarox 2500\t\t\tDosed Solution Strength:\t100%\r",
+       {"Tarox Choice:\t\t\tTarox 2500\t\t\tDosed Solution Strength:  100%\r",
         "Dosage:\t\t\t3.00ppm\t\t\tPump Rate:\t2.20USGPD\r", "Usage:\t\t\t21.12 lb per day\r"}},
       {"a region text never seen: US texts too", [](ProjectState& s) { s.Region = "Asia"; },
-       {"Tarox Choice:\t\t\tTarox 2500\t\t\tDosed Solution Strength:\t100%\r",
+       {"Tarox Choice:\t\t\tTarox 2500\t\t\tDosed Solution Strength:  100%\r",
         "Dosage:\t\t\t3.00ppm\t\t\tPump Rate:\t2.20USGPD\r", "Usage:\t\t\t21.12 lb per day\r"}},
       {"half the strength: twice the pump rate, the same usage",
        [](ProjectState& s) { s.AntiscalantTankConc = 50; },
-       {"Tarox Choice:\t\t\tTarox 2500\t\t\tDosed Solution Strength:\t50%\r",
+       {"Tarox Choice:\t\t\tTarox 2500\t\t\tDosed Solution Strength:  50%\r",
         "Dosage:\t\t\t3.00ppm\t\t\tPump Rate:\t0.70 l/hour\r", "Usage:\t\t\t9.60 kg per day\r"}},
       {"a level of exactly 99 is dosed", [](ProjectState& s) { s.AntiscalantDose(75, 5) = 99; },
-       {"Tarox Choice:\t\t\tTarox 2500\t\t\tDosed Solution Strength:\t100%\r",
+       {"Tarox Choice:\t\t\tTarox 2500\t\t\tDosed Solution Strength:  100%\r",
         "Dosage:\t\t\t24.75ppm\t\t\tPump Rate:\t2.87 l/hour\r", "Usage:\t\t\t79.20 kg per day\r"}},
       {"99.5: the product cannot be dosed",
        [](ProjectState& s) { s.AntiscalantDose(75, 5) = 99.5; },
-       {"Tarox Choice:\t\t\tTarox 2500\t\t\tDosed Solution Strength:\t100%\r",
+       {"Tarox Choice:\t\t\tTarox 2500\t\t\tDosed Solution Strength:  100%\r",
         "Dosage:\t\t\tXX ppm\t\t\tPump Rate:\t0.00 l/hour\r", "Usage:\t\t\t0.00 kg per day\r"}},
       {"999 in US units", [](ProjectState& s) {
          s.AntiscalantDose(75, 5) = 999;
          s.Region = kRegionAmerica;
        },
-       {"Tarox Choice:\t\t\tTarox 2500\t\t\tDosed Solution Strength:\t100%\r",
+       {"Tarox Choice:\t\t\tTarox 2500\t\t\tDosed Solution Strength:  100%\r",
         "Dosage:\t\t\tXX ppm\t\t\tPump Rate:\t0.00USGPD\r", "Usage:\t\t\t0.00 lb per day\r"}},
       {"flow in m3/day, recovery 80", [](ProjectState& s) {
          s.FlowUnit = FlowM3PerDay;
@@ -150,19 +150,19 @@ TEST(GraphModel, ProductChoiceLines) {
          s.Recovery = 80;
          s.AntiscalantDose(80, 5) = 20;  // 4 mg/l of feed, 125 m3/hour of feed
        },
-       {"Tarox Choice:\t\t\tTarox 2500\t\t\tDosed Solution Strength:\t100%\r",
+       {"Tarox Choice:\t\t\tTarox 2500\t\t\tDosed Solution Strength:  100%\r",
         "Dosage:\t\t\t4.00ppm\t\t\tPump Rate:\t0.43 l/hour\r", "Usage:\t\t\t12.00 kg per day\r"}},
       {"no recovery: nothing divided by zero", [](ProjectState& s) {
          s.Recovery = 0;
          s.AntiscalantDose(0, 5) = 12;
        },
-       {"Tarox Choice:\t\t\tTarox 2500\t\t\tDosed Solution Strength:\t100%\r",
+       {"Tarox Choice:\t\t\tTarox 2500\t\t\tDosed Solution Strength:  100%\r",
         "Dosage:\t\t\tXX ppm\t\t\tPump Rate:\t0.00 l/hour\r", "Usage:\t\t\t0.00 kg per day\r"}},
       {"no tank strength: no pump rate", [](ProjectState& s) {
          s.AntiscalantTankConc = 0;
          s.Region = kRegionAmerica;
        },
-       {"Tarox Choice:\t\t\tTarox 2500\t\t\tDosed Solution Strength:\t0%\r",
+       {"Tarox Choice:\t\t\tTarox 2500\t\t\tDosed Solution Strength:  0%\r",
         "Dosage:\t\t\t3.00ppm\t\t\tPump Rate:\t0.00USGPD\r", "Usage:\t\t\t21.12 lb per day\r"}},
   };
   for (const Case& c : cases) {

@@ -210,7 +210,12 @@ TEST(GraphPage, ChartGeometry) {
   const DocItem* title = g.text("Saturation Indicies");
   ASSERT_TRUE(title);
   EXPECT_NEAR((title->x1 + title->x2) / 2, W / 2, 0.5);
-  EXPECT_NEAR(title->y1, T, 0.01);
+  // Clear of the chart's box above it and of the plot's frame below it.
+  EXPECT_GT(title->y1, T - 0.02 * H + 60);
+  EXPECT_LT(title->y2, T + 0.02 * H - 60);
+  // "Dosed Solution Strength:" and its value stand apart by a visible gap.
+  const DocItem* strength = g.text("Dosed Solution Strength:  100%");
+  EXPECT_TRUE(strength);
   EXPECT_TRUE(title->font.bold);
   EXPECT_EQ(title->font.size, 16);
 

@@ -239,6 +239,7 @@ TEST_F(PrintWindow, PdfExportCancelledOrFailing) {
     ASSERT_EQ(msgs.shown().size(), 1u);
     EXPECT_FALSE(msgs.texts()[0].startsWith("Projection written to"));
     EXPECT_TRUE(msgs.texts()[0].contains(bad));
+    EXPECT_TRUE(msgs.texts()[0].endsWith(".")) << msgs.texts()[0].toStdString();
   }
   Forms::runQueue();
   EXPECT_EQ(Forms::find("newprint"), w);  // not closed by its own dialogs
@@ -277,6 +278,103 @@ TEST_F(PrintWindow, PrintSendsThePreviewedSectionsAndCloses) {
   // The next opening starts from the initial states again.
   newprint* again = Open();
   EXPECT_EQ(Box(again, "check1")->value(), 1);
+}
+
+// The PDF file is on the paper of the design's region; "Print " lays the
+// pages out for the printer's own paper, whatever the region.
+TEST_F(PrintWindow, PaperOfTheRegionAndOfThePrinter) {
+  struct Case {
+    bool metric;
+    const char* size;
+  } cases[] = {{false, "612 x 792 pts"}, {true, "595[.0-9]* x 84[12][.0-9]* pts"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.size);
+    State() = example::ExampleDesign(c.metric);
+    newprint* w = Open();
+    const QString pdf = dir_.filePath(c.metric ? "metric.pdf" : "us.pdf");
+    FileDialogScript files{pdf};
+    MessageBoxScript msgs;
+    QTest::mouseClick(Button(w, "Command2"), Qt::LeftButton);
+    const QString info = RunTool("pdfinfo", {pdf});
+    EXPECT_TRUE(info.contains(QRegularExpression(QString("Page size:\\s+") + c.size)))
+        << info.toStdString();
+    Forms::close("newprint");
+    Forms::runQueue();
+  }
+  // A metric design printed on a Letter printer: Letter pages, laid out for
+  // them (the same sections and pages as on A4, nothing cropped).
+  State() = example::ExampleDesign(true);
+  const QString out = dir_.filePath("letter-printer.pdf");
+  QPrinter& p = ProgramPrinter();
+  p.setOutputFormat(QPrinter::PdfFormat);
+  p.setOutputFileName(out);
+  p.setPageSize(QPageSize(QPageSize::Letter));
+  newprint* w = Open();
+  const int pages = w->document().PageCount();
+  QTest::mouseClick(Button(w, "Command1"), Qt::LeftButton);
+  Forms::runQueue();
+  p.setPageSize(QPageSize(QPageSize::A4));
+  const QString info = RunTool("pdfinfo", {out});
+  EXPECT_TRUE(info.contains(QRegularExpression("Page size:\\s+612 x 792 pts"))) << info.toStdString();
+  EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+\\d+"))) << pages;
+  // The footer stands flush right at the Letter page's own margin, not where
+  // an A4 page fitted on to the sheet would put it.
+  const QString words = RunTool("pdftotext", {"-bbox", "-f", "1", "-l", "1", out, "-"});
+  double right = 0;
+  for (const auto& m : QRegularExpression("xMax=\"([0-9.]+)\"").globalMatch(words))
+    right = std::max(right, m.captured(1).toDouble());
+  EXPECT_NEAR(right, 612 - 600 / 20.0, 2);
+}
+
+// With every section unticked there is nothing to print or to write: the
+// window says so, asks for no file, writes and prints nothing.
+TEST_F(PrintWindow, NoSectionTickedPrintsAndWritesNothing) {
+  const QString out = dir_.filePath("printed.pdf");
+  QPrinter& p = ProgramPrinter();
+  p.setOutputFormat(QPrinter::PdfFormat);
+  p.setOutputFileName(out);
+  newprint* w = Open();
+  for (const char* name : {"Check6", "Check7", "Check8", "Check9", "check1", "Check2", "Check3",
+                           "Check10", "Check11"})
+    Box(w, name)->setValue(0);
+  {
+    FileDialogScript files{dir_.filePath("empty.pdf")};
+    MessageBoxScript msgs;
+    QTest::mouseClick(Button(w, "Command2"), Qt::LeftButton);
+    EXPECT_EQ(msgs.texts(), QStringList{newprint::kNoSectionMessage});
+    EXPECT_TRUE(files.asked().empty());
+    EXPECT_FALSE(QFileInfo::exists(dir_.filePath("empty.pdf")));
+  }
+  {
+    MessageBoxScript msgs;
+    QTest::mouseClick(Button(w, "Command1"), Qt::LeftButton);
+    Forms::runQueue();
+    EXPECT_EQ(msgs.texts(), QStringList{newprint::kNoSectionMessage});
+    EXPECT_FALSE(QFileInfo::exists(out));
+    EXPECT_EQ(Forms::find("newprint"), w);
+  }
+  // One section ticked again: it prints.
+  Box(w, "Check2")->setValue(1);
+  MessageBoxScript msgs;
+  QTest::mouseClick(Button(w, "Command1"), Qt::LeftButton);
+  Forms::runQueue();
+  EXPECT_TRUE(msgs.texts().isEmpty());
+  EXPECT_TRUE(QFileInfo::exists(out));
+}
+
+// Restored from maximised to its design size, the window shows its buttons.
+TEST_F(PrintWindow, ButtonsReachableAtTheDesignSize) {
+  newprint* w = Open();
+  w->showNormal();
+  w->resize(Px(newprint::kDesignWidth), Px(newprint::kDesignHeight));
+  QApplication::processEvents();
+  const int frame = w->frameGeometry().height() - w->height();
+  for (const char* name : {"Command1", "Command2", "Command3"}) {
+    const QRect b = Button(w, name)->geometry();
+    EXPECT_TRUE(w->rect().contains(b)) << name << " at " << b.bottom() << " of " << w->height();
+    // Also with a title bar and borders of a usual desktop (about 30 pixels).
+    EXPECT_LE(b.bottom() + std::max(frame, 30), Px(newprint::kDesignHeight)) << name;
+  }
 }
 
 TEST_F(PrintWindow, CancelAndLossOfActivationClose) {

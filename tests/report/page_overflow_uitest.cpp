@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <algorithm>
+#include <cmath>
+#include <map>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -129,6 +132,79 @@ void ExpectFramedAndBoxed(const DocComposer& d) {
   }
 }
 
+// Body texts of a page (not the frame's), grouped into lines by their top.
+std::map<double, std::vector<const DocItem*>> BodyLines(const DocComposer& d, int page) {
+  std::map<double, std::vector<const DocItem*>> lines;
+  for (const DocItem& it : d.Pages()[static_cast<size_t>(page)].items)
+    if (it.kind == DocItem::Kind::Text && !FrameText(it) && !FreeText(it))
+      lines[std::round(it.y1)].push_back(&it);
+  return lines;
+}
+bool AllBold(const std::vector<const DocItem*>& line) {
+  return std::all_of(line.begin(), line.end(), [](const DocItem* i) { return i->font.bold; });
+}
+
+// Blocks hold together: a block that runs on from one page to the next
+// (its box reaching the foot of the body, the next page continuing it) does
+// not fit on one page; no page ends with a heading whose text goes on over
+// the page; and no box holds nothing but a heading.
+void ExpectBlocksWhole(const DocComposer& d) {
+  const double PH = d.PageHeight();
+  const double bodyBottom = 0.92 * PH - 60, bodyTop = 0.1 * PH;
+  auto boxes = [&](int p) {
+    std::vector<QRectF> out;
+    for (const DocItem& it : d.Pages()[static_cast<size_t>(p)].items)
+      if (it.kind == DocItem::Kind::Rect && it.fill == 1 && Rect(it).width() > 0.9 * d.PageWidth())
+        out.push_back(Rect(it));
+    return out;
+  };
+  for (int p = 0; p < d.PageCount(); ++p) {
+    SCOPED_TRACE(QString("page %1").arg(p + 1).toStdString());
+    const auto lines = BodyLines(d, p);
+    for (const QRectF& b : boxes(p)) {
+      bool content = false, any = false;
+      for (const auto& [y, line] : lines)
+        if (y >= b.top() && y < b.bottom()) {
+          any = true;
+          content |= !AllBold(line);
+        }
+      EXPECT_TRUE(!any || content) << "a heading alone in its box at " << b.top();
+    }
+    if (p + 1 >= d.PageCount() || !d.IsContinuationPage(p + 1) || lines.empty()) continue;
+    const auto next = BodyLines(d, p + 1);
+    if (!next.empty()) {
+      EXPECT_FALSE(AllBold(lines.rbegin()->second) && !AllBold(next.begin()->second))
+          << "heading alone at the foot: " << lines.rbegin()->second[0]->text.toStdString();
+    }
+    // The block split over the break, and the height of its text on both.
+    for (const QRectF& b : boxes(p)) {
+      if (std::abs(b.bottom() - bodyBottom) > 1) continue;
+      double lowest = b.top();
+      for (const auto& [y, line] : lines)
+        if (y >= b.top() && y < b.bottom())
+          for (const DocItem* it : line) lowest = std::max(lowest, it->y2);
+      for (const QRectF& c : boxes(p + 1)) {
+        if (std::abs(c.top() - bodyTop) > 1) continue;
+        // A block that starts on that page opens with its heading; one that
+        // goes on from the page before does not.
+        const std::vector<const DocItem*>* first = nullptr;
+        for (const auto& [y, line] : next)
+          if (y >= c.top() && y < c.bottom()) {
+            first = &line;
+            break;
+          }
+        if (!first || AllBold(*first)) continue;
+        double end = c.top();
+        for (const auto& [y, line] : next)
+          if (y >= c.top() && y < c.bottom())
+            for (const DocItem* it : line) end = std::max(end, it->y2);
+        EXPECT_GT((lowest - b.top()) + (end - c.top()), bodyBottom - bodyTop + 1)
+            << "a block that fits on one page split at " << b.top();
+      }
+    }
+  }
+}
+
 // All texts of the document, in order, joined by blanks.
 QString AllText(const DocComposer& d) {
   QStringList out;
@@ -231,6 +307,7 @@ TEST(PageOverflow, LongPlantNamesOnEverySectionPage) {
         EXPECT_GT(r.doc.PageCount(), 7);
       }
       ExpectFramedAndBoxed(r.doc);
+      ExpectBlocksWhole(r.doc);
       // Nothing is lost: every section's page has the whole name, and each
       // section's last lines made it.
       const QString all = AllText(r.doc);
@@ -325,8 +402,8 @@ TEST(PageOverflow, GraphPageKeepsItsChartWhole) {
     Report r;
     Build(r, st, {Section::ProjectionGraph}, letter);
     ASSERT_GE(r.doc.PageCount(), 2);
-    // (The chart's title touches its plot frame by design, so the page is
-    // checked here for what overflowing could break: frame, paper, footer.)
+    // (The chart's own layout is checked with the graph page; here what
+    // overflowing could break: frame, paper, footer.)
     int title = -1, axis = -1, acid = -1;
     for (int p = 0; p < r.doc.PageCount(); ++p) {
       bool logo = false;
@@ -348,4 +425,56 @@ TEST(PageOverflow, GraphPageKeepsItsChartWhole) {
     EXPECT_EQ(axis, title);
     EXPECT_EQ(acid, title);
   }
+}
+
+// Titles of every length from 40 to 200 characters, with every dosing
+// arrangement of the antiscalant and every pH correction, on A4 and Letter:
+// each block of the antiscalant projection page stands whole on one page,
+// moving to the next framed page when the foot of the page would split it,
+// and the title's wrapped lines stay in the value column.
+TEST(PageOverflow, ProjectionPageBlocksStayWholeForEveryTitleAndArrangement) {
+  struct Arrangement {
+    int code, pumps;
+  };
+  const Arrangement arrangements[] = {{0, 1}, {1, 1}, {1, 3}, {2, 1}};
+  const int corrections[][2] = {{0, 1}, {1, 1}, {2, 1}};
+  int moved = 0;
+  for (const bool letter : {false, true})
+    for (const Arrangement& a : arrangements)
+      for (const auto& ph : corrections)
+        for (int length = 40; length <= 200; length += 4) {
+          SCOPED_TRACE(QString("%1 characters, arrangement %2 with %3 pumps, pH %4/%5 on %6")
+                           .arg(length)
+                           .arg(a.code)
+                           .arg(a.pumps)
+                           .arg(ph[0])
+                           .arg(ph[1])
+                           .arg(letter ? "Letter" : "A4")
+                           .toStdString());
+          ProjectState st = example::ExampleDesign(!letter);
+          QString title;
+          while (title.size() < length) title += "Riverside Brackish RO Plant ";
+          st.PlantName = title.left(length).toStdString();
+          st.DosingArrangement[ArrAntiscalant] = a.code;
+          st.PumpCount[PumpAntiscalant] = a.pumps;
+          st.PhCorrection = ph[0];
+          st.AcidType = ph[1];
+          Report r;
+          const bool keep = length == 72 && a.pumps == 3 && ph[0] == 1 && !letter;
+          Build(r, st, {Section::AntiscalantProjection}, letter,
+                keep ? "overflow-projection-71" : nullptr);
+          ExpectFramedAndBoxed(r.doc);
+          ExpectBlocksWhole(r.doc);
+          if (::testing::Test::HasFailure()) return;
+          moved += r.doc.PageCount() > 1;
+          // Every line of the title after its first starts in the value
+          // column, where the first one's value starts.
+          std::vector<const DocItem*> title_lines;
+          for (const DocItem& it : r.doc.Pages()[0].items)
+            if (it.kind == DocItem::Kind::Text && it.text.startsWith("Riverside"))
+              title_lines.push_back(&it);
+          ASSERT_FALSE(title_lines.empty());
+          for (const DocItem* it : title_lines) EXPECT_EQ(it->x1, 4140) << it->text.toStdString();
+        }
+  EXPECT_GT(moved, 0);  // the lengths reach the foot of the page
 }

@@ -336,7 +336,7 @@ TEST(ReportPages, FrameAndDetailsBlock) {
   EXPECT_NEAR(rects[0].x1, 0.03 * PW, 0.01);
   EXPECT_NEAR(rects[0].x2, 0.97 * PW, 0.01);
   for (size_t i = 1; i < rects.size(); ++i) EXPECT_NEAR(rects[i].y1, rects[i - 1].y2 + 150, 0.01);
-  // The water temperature takes one tab to 3240, in line with the source.
+  // The water temperature takes one tab to 3240, in line with the water source.
   for (const DocItem& it : items) {
     if (it.text == "15 degrees C" || it.text == "Borehole") {
       EXPECT_EQ(it.x1, 3240) << it.text.toStdString();
