@@ -295,6 +295,52 @@ TEST_F(Shell, CoagulantRuleOnTheMenuOpenOnly) {
   }
 }
 
+TEST_F(Shell, AReadOrNewRemovesTheOpenDesignWindowsWithoutStoringFromThem) {
+  start();
+  const QString file = writeProject("new.scl", [](ProjectState& s) {
+    ApplyStartupValues(s);
+    s.PlantName = "New Works";
+    s.PhCorrection = 1;
+    s.PermeateFlow = 250;
+  });
+  QToolButton* toolbarOpen = frame()->findChild<QToolButton*>("Command1");
+  const std::pair<const char*, std::function<void()>> routes[] = {
+      {"toolbar", [&] { FileDialogScript d({file}); toolbarOpen->click(); }},
+      {"menu", [&] { FileDialogScript d({file}); action("fileopen")->trigger(); }},
+      {"recent", [&] { action("recentfiles_0")->trigger(); }},  // the file read before
+  };
+  for (const char* window : {"RawWater", "PlantInfo", "Coagulant"}) {
+    for (const auto& [route, read] : routes) {
+      ProjectState& s = State();
+      s.PlantName = "Old";
+      s.PhCorrection = 2;
+      s.PermeateFlow = 80;
+      main()->refresh();
+      ASSERT_NE(Forms::show(window), nullptr);
+      Forms::runQueue();
+      read();
+      Forms::runQueue();
+      EXPECT_EQ(Forms::find(window), nullptr) << window << " " << route;
+      // Whatever is activated next, nothing of the old design comes back.
+      Forms::show("MainScl");
+      Forms::runQueue();
+      EXPECT_EQ(s.PlantName.text(), "New Works") << window << " " << route;
+      EXPECT_EQ(s.PhCorrection.num(), 1) << window << " " << route;
+      EXPECT_EQ(s.PermeateFlow.num(), 250) << window << " " << route;
+      EXPECT_EQ(s.ProjectSaved, 1) << window << " " << route;
+      EXPECT_TRUE(frame()->caption().contains("New Works")) << window << " " << route;
+    }
+  }
+  // New: the old window goes, the plant window comes, the captions follow.
+  ASSERT_NE(Forms::show("RawWater"), nullptr);
+  Forms::runQueue();
+  frame()->findChild<QToolButton*>("Command2")->click();
+  Forms::runQueue();
+  EXPECT_EQ(Forms::find("RawWater"), nullptr);
+  EXPECT_NE(Forms::find("PlantInfo"), nullptr);
+  EXPECT_FALSE(frame()->caption().contains("New Works"));
+}
+
 TEST_F(Shell, WorkAfterALoadRunsOnEveryRouteAndOnlyAfterASuccessfulRead) {
   static int runs = 0;
   static bool added = false;

@@ -257,6 +257,21 @@ TEST_F(BiocideWindow, RecommendationFollowsSourceAndTemperature) {
   EXPECT_EQ(s.BiocideInterval.num(), 30);
 }
 
+TEST_F(BiocideWindow, TemperatureChangeMakesTheProjectionStale) {
+  open();
+  ProjectState& s = State();
+  s.ProjectionDone = 1;
+  box("Text3")->setText("15");  // the temperature it had
+  EXPECT_EQ(s.ProjectionDone, 1);
+  type(box("Text3"), "25");
+  EXPECT_EQ(s.TemperatureC.num(), 25);
+  EXPECT_EQ(s.ProjectionDone, 0);
+  s.ProjectionDone = 1;
+  pick(combo("Combo3"), 1);  // 25 F
+  EXPECT_EQ(s.TemperatureUnit.text(), "F");
+  EXPECT_EQ(s.ProjectionDone, 0);
+}
+
 TEST_F(BiocideWindow, BoxesStoreNumbersOnly) {
   ProjectState& s = State();
   s.BiocideProduct = 2;
