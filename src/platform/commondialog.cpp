@@ -195,6 +195,7 @@ PrinterSetupDialog::PrinterSetupDialog(QPrinter& printer, QWidget* parent)
   setObjectName(QStringLiteral("PrinterSetup"));
   setWindowTitle(QStringLiteral("Printer Setup"));
   setModal(true);
+  setMinimumWidth(360);
   auto* form = new QFormLayout;
 
   printers_ = new QComboBox(this);

@@ -780,6 +780,10 @@ TEST_F(Shell, Screenshots) {
     EXPECT_TRUE(frame()->grab().save(dir + "/" + QString::fromLatin1(w).toLower() + ".png"));
     Forms::close(w);
   }
+  PrinterSetupDialog setup(ProgramPrinter());
+  setup.show();
+  QApplication::processEvents();
+  EXPECT_TRUE(setup.grab().save(dir + "/printersetup.png"));
 }
 
 }  // namespace
