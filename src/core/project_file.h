@@ -1,6 +1,10 @@
 #pragma once
 // The project file (".scl"): the whole design in 72 records of field-list
-// text, "Version 3" written; versions 1, 2 and 3 read.
+// text, "Version 3" written; versions 1, 2 and 3 read. One extra record after
+// record 72 (which readers of version 3 never reach) holds the dechlorination
+// ratio and point, the pre-clean biocide and the water source as typed; a
+// file without it gives those their start-up values, and its manual CIP tank
+// volumes are taken in the opening user's unit (files with it hold litres).
 #include <string>
 #include <string_view>
 #include <utility>

@@ -164,8 +164,10 @@ void RawWater::buildControls() {
   // ---- Commands
   auto* calc = Make<PictureButton>(this, "Command1", kRightX, 4230, 1140, 495);
   calc->setCaption("Calculate");
+  calc->setPicture(AssetPath("btn-calculate.svg"));
   auto* close = Make<PictureButton>(this, "Command2", kRightX + 1260, 4230, 1140, 495);
   close->setCaption("Close");
+  close->setPicture(AssetPath("btn-close-small.svg"));
 
   // ---- Ionic balance
   frame5_ = Make<Frame>(this, "Frame5", 7200, 3300, kRightX + kRightW - 7200, 1500);

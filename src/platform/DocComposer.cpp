@@ -60,7 +60,12 @@ struct FontData {
   explicit FontData(const DocFont& f) : metrics(DocQFont(f)) { latin.fill(-1); }
   QFontMetricsF metrics;
   std::array<double, 256> latin;  // advances of the first 256 characters, -1 until asked
+  // Widths measured before: every page of a report repeats the project's
+  // title, so its lines are measured once. Emptied when it holds too much.
+  QHash<QString, double> widths;
+  qsizetype widthChars = 0;
 };
+constexpr qsizetype kWidthCacheChars = 4 << 20;
 
 const FontData& Data(const DocFont& f) {
   // Text is laid out a line at a time in one font: the last font asked for
@@ -272,7 +277,18 @@ bool DocComposer::IsContinuationPage(int index) const {
 }
 
 double DocComposer::measure(const DocFont& f, const QString& s) const {
-  return Metrics(f).horizontalAdvance(s);
+  auto& d = const_cast<FontData&>(Data(f));
+  const auto it = d.widths.constFind(s);
+  if (it != d.widths.constEnd()) return *it;
+  const double w = d.metrics.horizontalAdvance(s);
+  if (d.widthChars + s.size() > kWidthCacheChars) {
+    d.widths.clear();
+    d.widthChars = 0;
+  }
+  // A key of its own: `s` may be a view on a text that goes away.
+  d.widths.insert(QString(s.constData(), s.size()), w);
+  d.widthChars += s.size();
+  return w;
 }
 double DocComposer::fontAscent(const DocFont& f) const { return Metrics(f).ascent(); }
 double DocComposer::fontLineHeight(const DocFont& f) const { return Metrics(f).lineSpacing(); }

@@ -414,7 +414,8 @@ TEST_F(RoadOfTheChemicals, FromAProjectedDesignToEveryChemicalSavedAndOpenedAgai
   };
   const QString unsaved = "This project has not been saved.  Are you sure you want to quit ?";
   const QString leave = "Do you really want to leave ?";
-  State().ProjectSaved = 1;  // as the read left it, before the calculation
+  click(frame()->findChild<QToolButton*>("Command7"));  // saved after the calculation
+  EXPECT_EQ(exitQuestion(), leave);
   ASSERT_NE(open("Command9", "Dechlor"), nullptr);
   click(control("Dechlor", ArrayName("Option1", 0)));  // before the filters
   control<QScrollBar>("Dechlor", "HScroll1")->setValue(24);

@@ -4,6 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QPageSize>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -700,6 +706,56 @@ TEST_F(Shell, PrinterSetupChangesScalorasPrinterOnly) {
   EXPECT_EQ(printer.shown(), 2);
 }
 
+// Without a script, the set-up is a dialog of printer, paper and orientation
+// whose accept button reads "OK"; it offers nothing of a print job (no page
+// range, no copies) and sets Scalora's own printer.
+TEST_F(Shell, PrinterSetupIsASetUpDialogWithOk) {
+  start();
+  QPrinter& printer = ProgramPrinter();
+  const QPageLayout before = printer.pageLayout();
+  const QString printerBefore = printer.printerName();
+  printer.setPageSize(QPageSize(QPageSize::A4));
+  printer.setPageOrientation(QPageLayout::Portrait);
+  QString okText, title;
+  int spinBoxes = -1;
+  bool hasPrinterList = false;
+  QTimer::singleShot(0, [&] {
+    auto* dlg = qobject_cast<PrinterSetupDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dlg, nullptr);
+    title = dlg->windowTitle();
+    auto* buttons = dlg->findChild<QDialogButtonBox*>("Buttons");
+    ASSERT_NE(buttons, nullptr);
+    okText = buttons->button(QDialogButtonBox::Ok)->text();
+    spinBoxes = static_cast<int>(dlg->findChildren<QSpinBox*>().size());
+    hasPrinterList = dlg->findChild<QComboBox*>("Printer") != nullptr;
+    auto* paper = dlg->findChild<QComboBox*>("Paper");
+    ASSERT_NE(paper, nullptr);
+    for (int i = 0; i < paper->count(); ++i)
+      if (paper->itemData(i).value<QPageSize>().id() == QPageSize::Letter) paper->setCurrentIndex(i);
+    dlg->findChild<QRadioButton*>("Landscape")->setChecked(true);
+    buttons->button(QDialogButtonBox::Ok)->click();
+  });
+  action("options")->trigger();
+  EXPECT_EQ(title, "Printer Setup");
+  EXPECT_EQ(okText, "OK");
+  EXPECT_EQ(spinBoxes, 0);
+  EXPECT_TRUE(hasPrinterList);
+  EXPECT_EQ(printer.pageLayout().pageSize().id(), QPageSize::Letter);
+  EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Landscape);
+
+  // Cancel changes nothing.
+  QTimer::singleShot(0, [&] {
+    auto* dlg = qobject_cast<PrinterSetupDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dlg, nullptr);
+    dlg->findChild<QComboBox*>("Paper")->setCurrentIndex(0);
+    dlg->findChild<QDialogButtonBox*>("Buttons")->button(QDialogButtonBox::Cancel)->click();
+  });
+  action("options")->trigger();
+  EXPECT_EQ(printer.pageLayout().pageSize().id(), QPageSize::Letter);
+  printer.setPageLayout(before);
+  printer.setPrinterName(printerBefore);
+}
+
 // The shell's windows as the user sees them, written as pictures into the
 // folder named by SCALORA_SCREENSHOTS (mainscl.png, splash.png, ...).
 TEST_F(Shell, Screenshots) {
@@ -724,6 +780,10 @@ TEST_F(Shell, Screenshots) {
     EXPECT_TRUE(frame()->grab().save(dir + "/" + QString::fromLatin1(w).toLower() + ".png"));
     Forms::close(w);
   }
+  PrinterSetupDialog setup(ProgramPrinter());
+  setup.show();
+  QApplication::processEvents();
+  EXPECT_TRUE(setup.grab().save(dir + "/printersetup.png"));
 }
 
 }  // namespace
