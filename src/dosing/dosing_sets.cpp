@@ -100,15 +100,18 @@ DosingFlowLines MakeDosingFlowLines(const ProjectState& s) {
   const double permeate = s.PermeateFlow.num();
   const double recovery = s.Recovery.num();
   const bool feedKnown = recovery > 0;
-  auto feed = [&](double p) { return feedKnown ? FormatNumber(100.0 * p / recovery, "0.0") : std::string("n/a"); };
+  // "n/a" stands without the unit.
+  auto feed = [&](double p) {
+    return feedKnown ? FormatNumber(100.0 * p / recovery, "0.0") + " " + unit : std::string("n/a");
+  };
   DosingFlowLines l;
   l.permeate = "Permeate Flowrate - " + FormatNumber(permeate, "0.0") + " " + unit;
-  l.feed = "Feed Flowrate - " + feed(permeate) + " " + unit;
+  l.feed = "Feed Flowrate - " + feed(permeate);
   l.perTrain = s.TrainCount > 1;
   if (l.perTrain) {
     const double perTrain = permeate / s.TrainCount;
     l.permeatePerTrain = "Permeate Flowrate - " + FormatNumber(perTrain, "0.0") + " " + unit + " per train.";
-    l.feedPerTrain = "Feed Flowrate - " + feed(perTrain) + " " + unit + " per train.";
+    l.feedPerTrain = "Feed Flowrate - " + feed(perTrain) + " per train.";
   }
   return l;
 }

@@ -163,6 +163,29 @@ TEST_F(BiocideWindow, ChoosingTheRecommendationReplacesTheOwnSettings) {
   EXPECT_EQ(label("Label9")->caption(), "Pump Rate:  5.43 l/hour");
 }
 
+TEST_F(BiocideWindow, TheScheduleShownIsStoredWhenIntermittentDosingIsChosen) {
+  ProjectState& s = State();
+  s.WaterSourceIndex = 1;  // no recommendation: nothing is applied
+  s.BiocideMinutes = 0;
+  s.BiocideInterval = Value();
+  open();
+  // Picking an intermittent product: "30 minutes every 1 weeks" is shown and stored.
+  pick(combo("Combo1"), 2);
+  EXPECT_EQ(box("Text1")->text(), "30");
+  EXPECT_EQ(box("Text2")->text(), "1");
+  EXPECT_EQ(combo("Combo2")->text(), "weeks");
+  EXPECT_EQ(s.BiocideMinutes, 30);
+  EXPECT_EQ(s.BiocideInterval.num(), 1);
+  EXPECT_EQ(s.BiocideIntervalUnit, 2);
+  // Choosing the mode of a continuous product stores what is shown too.
+  pick(combo("Combo1"), 3);
+  s.BiocideMinutes = 0;
+  s.BiocideInterval = Value();
+  mode(1)->setValue(true);
+  EXPECT_EQ(s.BiocideMinutes, 30);
+  EXPECT_EQ(s.BiocideInterval.num(), 1);
+}
+
 TEST_F(BiocideWindow, PickingAProductAppliesItsRulesAndTheOwnSettings) {
   ProjectState& s = State();
   s.BiocideOwnChoice = 0;

@@ -533,7 +533,7 @@ TEST_F(ChemDoseSummTest, OutOfRangeDesignStillOpens) {
   EXPECT_EQ(get<VScroll>("VScroll8")->min(), 2);  // no trains count as one
   EXPECT_EQ(s.PhStrengthRow, 1);
   EXPECT_EQ(text("Label27"), "n/a mg/l");
-  EXPECT_EQ(text("Label31"), "Feed Flowrate - n/a ");
+  EXPECT_EQ(text("Label31"), "Feed Flowrate - n/a");
   EXPECT_EQ(text("Label22"), "0.000l/hour");
   EXPECT_TRUE(option("Option4", 0)->value());
   EXPECT_EQ(s.DosingArrangement[ArrDechlor], 0);

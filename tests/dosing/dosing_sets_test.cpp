@@ -408,7 +408,7 @@ TEST(DosingSummary, FlowLines) {
   s.Recovery = 0;
   s.FlowUnit = 9;
   l = MakeDosingFlowLines(s);
-  EXPECT_EQ(l.feed, "Feed Flowrate - n/a ");
+  EXPECT_EQ(l.feed, "Feed Flowrate - n/a");
   EXPECT_EQ(FeedFlowM3h(s, FlowToM3hFor(s.FlowUnit)), 0);
 }
 
