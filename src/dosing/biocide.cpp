@@ -201,8 +201,12 @@ BiocideSectionText BiocideSectionTexts(const ProjectState& s) {
   const std::string product = BiocideProductName(s.BiocideProduct);
   BiocideSectionText t;
   std::string& o = t.opening;
-  o += "Water Source :" + WaterSourceName(s.WaterSourceIndex) + kCR;
-  o += "Biocide Selected:" + product + kCR + kCR;
+  // A blank between each label and its text, none after a label alone.
+  auto labelled = [](const char* label, const std::string& text) {
+    return label + (text.empty() ? std::string() : " " + text);
+  };
+  o += labelled("Water Source :", WaterSourceName(s.WaterSourceIndex)) + kCR;
+  o += labelled("Biocide Selected:", product) + kCR + kCR;
   o += BiocideChoiceSentence(s.BiocideOwnChoice) + kCR + kCR;
   o += "A dose of " + std::to_string(s.BiocideDose) + "mg/l of " + product +
        " has been recommended." + kCR;

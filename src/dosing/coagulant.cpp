@@ -180,8 +180,12 @@ CoagulantReport CoagulantReportFigures(const ProjectState& s) {
   const double ff = FlowUnitFactor(s.FlowUnit);
 
   std::string& o = r.opening;
-  o += "Water Source :" + CoagulantSourceName(s.WaterSourceIndex).value_or("") + CR;
-  o += "Coagulant Selected:" + CoagulantProductName(s.CoagulantProduct) + CR + CR;
+  // A blank between each label and its text, none after a label alone.
+  auto labelled = [](const char* label, const std::string& text) {
+    return label + (text.empty() ? std::string() : " " + text);
+  };
+  o += labelled("Water Source :", CoagulantSourceName(s.WaterSourceIndex).value_or("")) + CR;
+  o += labelled("Coagulant Selected:", CoagulantProductName(s.CoagulantProduct)) + CR + CR;
   switch (s.CoagulantMode) {
     case CoagulantTypical:
       o += "The coagulant selection and dose rate has been based on typical figures for this "

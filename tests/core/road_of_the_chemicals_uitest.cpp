@@ -303,8 +303,8 @@ TEST_F(RoadOfTheChemicals, FromAProjectedDesignToEveryChemicalSavedAndOpenedAgai
   const QStringList sections[] = {
       {"Chemical Cleaning", cleaner1, antiscalant},
       {"Dechlorination", "0.90mg/l of sodium bisulphite"},
-      {"Coagulant Dosing", "Coagulant Selected:Floccor 6400", "set at 8mg/l"},
-      {"Biocide Dosing", "Biocide Selected:Biozan KQ20", "30 minutes every 1 weeks"},
+      {"Coagulant Dosing", "Coagulant Selected: Floccor 6400", "set at 8mg/l"},
+      {"Biocide Dosing", "Biocide Selected: Biozan KQ20", "30 minutes every 1 weeks"},
       {"Antiscalant Projection"},
       {"Scaling Potential."},
       {},  // the graph

@@ -252,8 +252,8 @@ ProjectState SectionPlant() {
 TEST(BiocideSectionText, RecommendedProgrammeMetric) {
   const BiocideSectionText t = BiocideSectionTexts(SectionPlant());
   EXPECT_EQ(t.opening,
-            "Water Source :Municipal Supply\r"
-            "Biocide Selected:Biozan KQ20\r\r"
+            "Water Source : Municipal Supply\r"
+            "Biocide Selected: Biozan KQ20\r\r"
             "The biocide selection and dose rate has been based on the water source and "
             "temperature.\r\r"
             "A dose of 50mg/l of Biozan KQ20 has been recommended.\r"

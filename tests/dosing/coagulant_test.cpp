@@ -285,8 +285,8 @@ TEST(CoagulantReportFigures, OpeningBlock) {
   ProjectState s = ReportExample();
   const std::string o = CoagulantReportFigures(s).opening;
   EXPECT_EQ(o,
-            "Water Source :Open Seawater\r"
-            "Coagulant Selected:Floccor 6600\r\r"
+            "Water Source : Open Seawater\r"
+            "Coagulant Selected: Floccor 6600\r\r"
             "The coagulant selection and dose rate has been based on typical figures for this "
             "type of water.\r\r"
             "The average coagulant dose has been set at 2mg/l.\r"
@@ -301,7 +301,7 @@ TEST(CoagulantReportFigures, OpeningBlock) {
     int source;
     const char* line;
   };
-  for (const Case& c : {Case{0, "Water Source :Unknown\r"}, Case{6, "Water Source :Waste Water\r"},
+  for (const Case& c : {Case{0, "Water Source : Unknown\r"}, Case{6, "Water Source : Waste Water\r"},
                         Case{7, "Water Source :\r"}}) {
     s.WaterSourceIndex = static_cast<int16_t>(c.source);
     EXPECT_EQ(CoagulantReportFigures(s).opening.rfind(c.line, 0), 0u) << c.source;

@@ -65,7 +65,11 @@ class SoundEntries : public ::testing::Test {
     get<QWidget>(next)->setFocus(Qt::MouseFocusReason);
     Forms::runQueue();
   }
-  QString text(const char* box) { return get<TextBox>(box)->text(); }
+  QString text(const char* box) {
+    Form* f = Forms::find(form_);
+    TextBox* t = f ? f->findChild<TextBox*>(box) : nullptr;
+    return t ? t->text() : QString("(closed)");
+  }
   static std::string N(double x) { return NumberText(x); }
 
   const char* form_ = "";
@@ -180,14 +184,14 @@ TEST_F(SoundEntries, EachEntryStoresASoundValue) {
          return std::to_string(State().BiocideDose) + " " + t.text("Text4").toStdString();
        },
        "60 60"},
-      {"biocide minutes 45,0",
+      {"biocide minutes 7,6",
        [](SoundEntries& t) {
          Kq20(State());
          t.open("Biocide");
-         t.typeAndLeave("Text1", "45,0", "Text2");
+         t.typeAndLeave("Text1", "7,6", "Text2");
          return std::to_string(State().BiocideMinutes) + " " + t.text("Text1").toStdString();
        },
-       "45 45,0"},
+       "8 8"},
       {"biocide interval 2,5",
        [](SoundEntries& t) {
          Kq20(State());

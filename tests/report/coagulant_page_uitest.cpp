@@ -108,8 +108,8 @@ TEST(CoagulantPage, MetricSectionAsPdf) {
   EXPECT_TRUE(p.contains("Project Details"));
   EXPECT_TRUE(Matches(p, "Project:\\s+Harbour Works"));
   EXPECT_TRUE(p.contains("Coagulant Dosing"));
-  EXPECT_TRUE(p.contains("Water Source :Waste Water"));
-  EXPECT_TRUE(p.contains("Coagulant Selected:Floccor 6600"));
+  EXPECT_TRUE(p.contains("Water Source : Waste Water"));
+  EXPECT_TRUE(p.contains("Coagulant Selected: Floccor 6600"));
   EXPECT_TRUE(p.contains(
       "The coagulant selection and dose rate has been based on typical figures for this type of water."));
   EXPECT_TRUE(p.contains("The average coagulant dose has been set at 2mg/l."));

@@ -193,8 +193,8 @@ TEST(BiocideSectionPage, MetricPageReadBack) {
   Build(r, BiocidePlant(), Section::Biocide, "biocide-section.pdf");
   ASSERT_EQ(r.doc.PageCount(), 1);
   ExpectInOrder(r.text,
-                {"Project Details", "Biocide Dosing", "Water Source :Municipal Supply",
-                 "Biocide Selected:Biozan KQ20",
+                {"Project Details", "Biocide Dosing", "Water Source : Municipal Supply",
+                 "Biocide Selected: Biozan KQ20",
                  "The biocide selection and dose rate has been based on the water source and "
                  "temperature.",
                  "A dose of 50mg/l of Biozan KQ20 has been recommended.",
@@ -235,7 +235,7 @@ TEST(BiocideSectionPage, ContinuousCommonSet) {
   st.PumpCount[PumpBiocide] = 2;
   Report r;
   Build(r, st, Section::Biocide);
-  ExpectInOrder(r.text, {"Biocide Selected:Biozan MT2", "This should be applied continuously.",
+  ExpectInOrder(r.text, {"Biocide Selected: Biozan MT2", "This should be applied continuously.",
                          "Pump Rate:", "0.40 l/hour", "Usage:",
                          "With 2 pumps, each pump will deliver 0.20l/hour",
                          "With all pumps and one train operating each pump will deliver 0.10l/hour",

@@ -269,6 +269,17 @@ TEST(OneAnswer, EveryPlaceGivesTheSameFigure) {
                 Around(DechlorSectionTexts(s).opening, "filters of", 13);
        },
        "filters. With |filters of 3%"},
+      {"section labels and their texts",
+       [] {
+         ProjectState s = Plant();
+         s.CoagulantProduct = 4;
+         s.BiocideProduct = kBiocideMT2;
+         s.WaterSourceIndex = 2;
+         return CoagulantReportFigures(s).opening.substr(0, 61) + "|" +
+                BiocideSectionTexts(s).opening.substr(0, 57);
+       },
+       "Water Source : Open Seawater\rCoagulant Selected: Floccor 6600|"
+       "Water Source : Open Seawater\rBiocide Selected: Biozan MT2"},
       {"coagulant section, the flow after the filters",
        [] {
          ProjectState s = Plant();
