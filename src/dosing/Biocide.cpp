@@ -193,8 +193,9 @@ void Biocide::openingSequence() {
   const std::optional<double> feed = RoFeedFlow(s);
   label5_->setCaption(feed ? Q(FormatNumber(*feed, "0.00")) : QStringLiteral("n/a"));
   chooseOption(option2_, static_cast<int>(s.BiocideOwnChoice.num()));
-  label16_->setCaption(s.FlowUnitNames.inRange(s.FlowUnit) ? Q(s.FlowUnitNames[s.FlowUnit])
-                                                            : QString());
+  // "n/a" stands without the unit.
+  label16_->setCaption(feed && s.FlowUnitNames.inRange(s.FlowUnit) ? Q(s.FlowUnitNames[s.FlowUnit])
+                                                                    : QString());
   // 8.
   if (s.BiocideProduct > 0) {
     pick(combo2_, s.BiocideIntervalUnit);

@@ -393,6 +393,7 @@ TEST_F(BiocideWindow, SourceOrRecoveryOutsideTheirRange) {
   EXPECT_EQ(combo("WaterSource")->text(), "Lagoon");
   EXPECT_EQ(programme(0)->text(), "Use the recommended biocide dose of ");
   EXPECT_EQ(label("Label5")->caption(), "n/a");
+  EXPECT_EQ(label("Label16")->caption(), "");
   EXPECT_EQ(label("Label9")->caption(), "Pump Rate:  n/a");
   EXPECT_EQ(s.BiocideProduct, 3);
 }
