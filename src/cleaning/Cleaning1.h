@@ -18,7 +18,7 @@ class Cleaning1 : public Form {
   Cleaning1();
 
   // The box that last took the focus among the linked volume boxes.
-  enum class VolumeBox { None, Text2, Text7, Text5, Text6 };
+  enum class VolumeBox { None, ElementLitresBox, ElementGallonsBox, TankGallonsBox, TankLitresBox };
 
  protected:
   void onLoad() override;
@@ -47,26 +47,26 @@ class Cleaning1 : public Form {
   VolumeBox focused_ = VolumeBox::None;
   int tankStage_ = 0;
 
-  Image* image1_ = nullptr;
+  Image* schematicPicture_ = nullptr;
   std::array<Image*, 9> schematics_{};  // Image2 .. Image8
-  ComboBox *combo1_ = nullptr, *combo2_ = nullptr, *combo3_ = nullptr;
-  Label* label21_ = nullptr;
-  std::array<Label*, 4> label5_{};  // heads 0..2, vessel row title 3
-  Label *label2_ = nullptr, *label3_ = nullptr, *label7_ = nullptr, *label8_ = nullptr,
-        *label9_ = nullptr;
-  std::array<TextBox*, 3> text1_{}, text3_{};
-  std::array<Label*, 3> label25_{}, label11_{}, label12_{}, label13_{};
-  PictureButton *command1_ = nullptr, *command2_ = nullptr;
+  ComboBox *stageCountList_ = nullptr, *arrangementList_ = nullptr, *elementSizeList_ = nullptr;
+  Label* seriesWarning_ = nullptr;
+  std::array<Label*, 4> stageHeads_{};  // heads 0..2, vessel row title 3
+  Label *vesselsTitle_ = nullptr, *elementsTitle_ = nullptr, *tankTitle_ = nullptr, *pipeworkTitle_ = nullptr,
+        *totalTitle_ = nullptr;
+  std::array<TextBox*, 3> vesselBoxes_{}, elementBoxes_{};
+  std::array<Label*, 3> vesselCells_{}, tankCells_{}, pipeCells_{}, totalCells_{};
+  PictureButton *foulantsButton_ = nullptr, *cancelButton_ = nullptr;
 
-  Frame *frame2_ = nullptr, *frame3_ = nullptr, *frame4_ = nullptr;
-  TextBox *text2_ = nullptr, *text7_ = nullptr, *text5_ = nullptr, *text6_ = nullptr,
-          *text4_ = nullptr;
-  Label *label17_ = nullptr, *label14_ = nullptr;
-  PictureButton *command3_ = nullptr, *command4_ = nullptr, *command5_ = nullptr,
-                *command6_ = nullptr;
-  std::array<OptionButton*, 2> option2_{};
-  VScroll* vscroll1_ = nullptr;
-  ComboBox *combo4_ = nullptr, *combo5_ = nullptr, *combo6_ = nullptr;
+  Frame *pipeworkPanel_ = nullptr, *tankPanel_ = nullptr, *elementPanel_ = nullptr;
+  TextBox *elementLitresBox_ = nullptr, *elementGallonsBox_ = nullptr, *tankGallonsBox_ = nullptr,
+          *tankLitresBox_ = nullptr, *pipeLengthBox_ = nullptr;
+  Label *tankStageCaption_ = nullptr, *pipePercentCaption_ = nullptr;
+  PictureButton *tankOkButton_ = nullptr, *autoCalcButton_ = nullptr, *pipeworkOkButton_ = nullptr,
+                *elementOkButton_ = nullptr;
+  std::array<OptionButton*, 2> pipeMethods_{};
+  VScroll* pipePercentScroll_ = nullptr;
+  ComboBox *pipeLengthUnitList_ = nullptr, *pipeDiameterUnitList_ = nullptr, *pipeDiameterList_ = nullptr;
 };
 
 }  // namespace scl::ui

@@ -27,15 +27,16 @@ class Cleaning2 : public Form {
   void primaryFoulantChosen(int k);
   void placeCleanerLists();
 
-  Image* image1_ = nullptr;
-  ComboBox *combo1_ = nullptr, *combo2_ = nullptr, *combo3_ = nullptr;
-  Label *label4_ = nullptr;
-  VScroll* vscroll1_ = nullptr;
-  CheckBox* check3_ = nullptr;
-  Frame *frame1_ = nullptr, *frame2_ = nullptr, *frame3_ = nullptr, *frame4_ = nullptr;
-  std::array<OptionButton*, 8> option1_{};
-  std::array<CheckBox*, 7> check1_{};
-  std::array<OptionButton*, 3> option2_{}, option5_{};
+  Image* backgroundPicture_ = nullptr;
+  ComboBox *primaryCleanerList_ = nullptr, *secondaryCleanerList_ = nullptr, *precleanList_ = nullptr;
+  Label *cleansPerYearCaption_ = nullptr;
+  VScroll* cleansPerYearScroll_ = nullptr;
+  CheckBox* autoSelectBox_ = nullptr;
+  Frame *primaryFoulantFrame_ = nullptr, *secondaryFoulantFrame_ = nullptr, *preferenceFrame_ = nullptr,
+        *foulingLevelFrame_ = nullptr;
+  std::array<OptionButton*, 8> primaryFoulantOptions_{};
+  std::array<CheckBox*, 7> secondaryFoulantBoxes_{};
+  std::array<OptionButton*, 3> preferenceOptions_{}, foulingLevelOptions_{};
 };
 
 }  // namespace scl::ui

@@ -42,7 +42,7 @@ Biocide::Biocide() : Form("Biocide", FormKind::MdiMaximised) {}
 void Biocide::resizeEvent(QResizeEvent* e) {
   Form::resizeEvent(e);
   // The water line runs across the whole window.
-  if (line1_) line1_->setLine(0, 1920, std::max(9885, Twips(width())), 1920);
+  if (waterLine_) waterLine_->setLine(0, 1920, std::max(9885, Twips(width())), 1920);
 }
 
 void Biocide::onLoad() {
@@ -56,113 +56,115 @@ void Biocide::buildControls() {
   SetBackColour(this, kWhite);
   SetFont(this, "MS Sans Serif", 8);
 
-  label1_ = MakeLabel(this, "Label1", 1560, 240, 6615, 375, "Biocide Dosing");
-  SetFont(label1_, "Arial", 12, true);
-  label1_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  title_ = MakeLabel(this, "Label1", 1560, 240, 6615, 375, "Biocide Dosing");
+  SetFont(title_, "Arial", 12, true);
+  title_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 
-  label2_ = MakeLabel(this, "Label2", 2760, 1440, 1575, 255, "Feed Flow to RO");
+  feedFlowHeading_ = MakeLabel(this, "Label2", 2760, 1440, 1575, 255, "Feed Flow to RO");
   // The flow stands right-aligned against its unit: a large plant's feed
   // flow grows to the left, never over the unit.
-  label5_ = MakeLabel(this, "Label5", 4380, 1440, 1035, 255);
-  label5_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  label16_ = MakeLabel(this, "Label16", 5460, 1440, 1335, 255);
+  feedFlow_ = MakeLabel(this, "Label5", 4380, 1440, 1035, 255);
+  feedFlow_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  feedFlowUnit_ = MakeLabel(this, "Label16", 5460, 1440, 1335, 255);
 
-  line1_ = Make<LineShape>(this, "Line1", 0, 0, 0, 0);
-  line1_->setLine(0, 1920, 9885, 1920);
-  line1_->setColour(kBlue);
-  line1_->setWidthPx(4);
+  waterLine_ = Make<LineShape>(this, "Line1", 0, 0, 0, 0);
+  waterLine_->setLine(0, 1920, 9885, 1920);
+  waterLine_->setColour(kBlue);
+  waterLine_->setWidthPx(4);
 
-  label9_ = MakeLabel(this, "Label9", 2760, 2280, 3015, 255);
-  label9_->setToolTip("Used to calculate chemical consumption");
+  pumpRateCaption_ = MakeLabel(this, "Label9", 2760, 2280, 3015, 255);
+  pumpRateCaption_->setToolTip("Used to calculate chemical consumption");
 
-  line3_ = Make<LineShape>(this, "Line3", 0, 0, 0, 0);
-  line3_->setLine(2640, 1920, 2640, 3480);
-  line3_->setColour(kGrey);
-  line3_->setWidthPx(4);
+  dosingLine_ = Make<LineShape>(this, "Line3", 0, 0, 0, 0);
+  dosingLine_->setLine(2640, 1920, 2640, 3480);
+  dosingLine_->setColour(kGrey);
+  dosingLine_->setWidthPx(4);
 
-  image8_ = Make<Image>(this, "Image8", 2160, 3240, 1170, 1500);
-  image8_->setStretch(true);
-  image8_->setPicture(AssetPath("dosing-tank.svg"));
+  tankPicture_ = Make<Image>(this, "Image8", 2160, 3240, 1170, 1500);
+  tankPicture_->setStretch(true);
+  tankPicture_->setPicture(AssetPath("dosing-tank.svg"));
 
-  label4_ = MakeLabel(this, "Label4", 240, 3480, 1935, 1335, kBiocideDilutionNote);
-  label11_ = MakeLabel(this, "Label11", 480, 3720, 1815, 255, "Tank Concentration");
-  label11_->setToolTip("Used to for dosing pump sizing");
-  label10_ = MakeLabel(this, "Label10", 960, 4080, 735, 255, "100% w/v");
-  label10_->setAlignment(Qt::AlignRight | Qt::AlignTop);
-  vscroll2_ = Make<VScroll>(this, "VScroll2", 1800, 4080, 255, 255);
-  vscroll2_->setRange(100, 5);
-  vscroll2_->setSmallChange(5);
-  vscroll2_->setLargeChange(5);
-  vscroll2_->setValue(100);
+  dilutionNote_ = MakeLabel(this, "Label4", 240, 3480, 1935, 1335, kBiocideDilutionNote);
+  strengthHeading_ = MakeLabel(this, "Label11", 480, 3720, 1815, 255, "Tank Concentration");
+  strengthHeading_->setToolTip("Used to for dosing pump sizing");
+  strengthCaption_ = MakeLabel(this, "Label10", 960, 4080, 735, 255, "100% w/v");
+  strengthCaption_->setAlignment(Qt::AlignRight | Qt::AlignTop);
+  strengthScroll_ = Make<VScroll>(this, "VScroll2", 1800, 4080, 255, 255);
+  strengthScroll_->setRange(100, 5);
+  strengthScroll_->setSmallChange(5);
+  strengthScroll_->setLargeChange(5);
+  strengthScroll_->setValue(100);
 
-  label20_ = MakeLabel(this, "Label20", 3840, 3600, 1695, 255, "Raw Water Type");
+  waterSourceHeading_ = MakeLabel(this, "Label20", 3840, 3600, 1695, 255, "Raw Water Type");
   waterSource_ = Make<ComboBox>(this, "WaterSource", 5640, 3600, 1815, 315);
-  label12_ = MakeLabel(this, "Label12", 3840, 3960, 1695, 255, "Temperature");
-  text3_ = Make<TextBox>(this, "Text3", 5640, 3960, 615, 285);
-  text3_->setText("15");
-  combo3_ = Make<ComboBox>(this, "Combo3", 6360, 3960, 1095, 315);
-  combo3_->setStyle(ComboBox::Style::ListOnly);
+  temperatureHeading_ = MakeLabel(this, "Label12", 3840, 3960, 1695, 255, "Temperature");
+  temperatureBox_ = Make<TextBox>(this, "Text3", 5640, 3960, 615, 285);
+  temperatureBox_->setText("15");
+  temperatureUnit_ = Make<ComboBox>(this, "Combo3", 6360, 3960, 1095, 315);
+  temperatureUnit_->setStyle(ComboBox::Style::ListOnly);
 
-  option2_[0] = MakeAt<OptionButton>(this, "Option2", 0, 3840, 4440, 5655, 255);
-  option2_[0]->setCaption("Use the recommended biocide dose of ");
-  option2_[1] = MakeAt<OptionButton>(this, "Option2", 1, 3840, 4800, 5775, 255);
-  option2_[1]->setCaption("Use the following biocide");
-  option2_[0]->setValue(true);
+  programmeOptions_[0] = MakeAt<OptionButton>(this, "Option2", 0, 3840, 4440, 5655, 255);
+  programmeOptions_[0]->setCaption("Use the recommended biocide dose of ");
+  programmeOptions_[1] = MakeAt<OptionButton>(this, "Option2", 1, 3840, 4800, 5775, 255);
+  programmeOptions_[1]->setCaption("Use the following biocide");
+  programmeOptions_[0]->setValue(true);
 
-  label6_ = MakeLabel(this, "Label6", 4200, 5280, 1455, 255, "Biocide");
-  combo1_ = Make<ComboBox>(this, "Combo1", 5640, 5280, 1455, 315);
-  label8_ = MakeLabel(this, "Label8", 4200, 5640, 1335, 255, "Doserate");
-  label8_->setToolTip("Used to calculate chemical consumption");
-  text4_ = Make<TextBox>(this, "Text4", 5640, 5640, 615, 285);
-  text4_->setText("1");
-  label13_ = MakeLabel(this, "Label13", 6240, 5640, 855, 255, " mg/l");
+  productHeading_ = MakeLabel(this, "Label6", 4200, 5280, 1455, 255, "Biocide");
+  product_ = Make<ComboBox>(this, "Combo1", 5640, 5280, 1455, 315);
+  doseHeading_ = MakeLabel(this, "Label8", 4200, 5640, 1335, 255, "Doserate");
+  doseHeading_->setToolTip("Used to calculate chemical consumption");
+  doseBox_ = Make<TextBox>(this, "Text4", 5640, 5640, 615, 285);
+  doseBox_->setText("1");
+  doseUnit_ = MakeLabel(this, "Label13", 6240, 5640, 855, 255, " mg/l");
 
   // Wide enough for "Intermittent" in the fonts used here; it has no border.
-  frame1_ = Make<Frame>(this, "Frame1", 3960, 6000, 1575, 615);
-  frame1_->setBorder(false);
-  SetFont(frame1_, "MS Sans Serif", 8);
-  option1_[0] = MakeAt<OptionButton>(frame1_, "Option1", 0, 240, 0, 1335, 255);
-  option1_[0]->setCaption("Continuous");
-  option1_[1] = MakeAt<OptionButton>(frame1_, "Option1", 1, 240, 240, 1335, 255);
-  option1_[1]->setCaption("Intermittent");
-  option1_[0]->setValue(true);
+  modeFrame_ = Make<Frame>(this, "Frame1", 3960, 6000, 1575, 615);
+  modeFrame_->setBorder(false);
+  SetFont(modeFrame_, "MS Sans Serif", 8);
+  modeOptions_[0] = MakeAt<OptionButton>(modeFrame_, "Option1", 0, 240, 0, 1335, 255);
+  modeOptions_[0]->setCaption("Continuous");
+  modeOptions_[1] = MakeAt<OptionButton>(modeFrame_, "Option1", 1, 240, 240, 1335, 255);
+  modeOptions_[1]->setCaption("Intermittent");
+  modeOptions_[0]->setValue(true);
 
-  text1_ = Make<TextBox>(this, "Text1", 3960, 6600, 375, 285);
-  text1_->setText("30");
-  label3_ = MakeLabel(this, "Label3", 4440, 6600, 1080, 255, "minutes every ");
-  label3_->setWordWrap(false);
-  text2_ = Make<TextBox>(this, "Text2", 5520, 6600, 375, 285);
-  text2_->setText("1");
-  combo2_ = Make<ComboBox>(this, "Combo2", 6000, 6600, 1455, 315);
+  minutesBox_ = Make<TextBox>(this, "Text1", 3960, 6600, 375, 285);
+  minutesBox_->setText("30");
+  minutesEveryCaption_ = MakeLabel(this, "Label3", 4440, 6600, 1080, 255, "minutes every ");
+  minutesEveryCaption_->setWordWrap(false);
+  intervalBox_ = Make<TextBox>(this, "Text2", 5520, 6600, 375, 285);
+  intervalBox_->setText("1");
+  intervalUnit_ = Make<ComboBox>(this, "Combo2", 6000, 6600, 1455, 315);
 
-  command1_ = Make<PictureButton>(this, "Command1", 7800, 6360, 1215, 495);
-  command1_->setCaption("Done");
-  command1_->setPicture(AssetPath("btn-done.svg"));
+  doneButton_ = Make<PictureButton>(this, "Command1", 7800, 6360, 1215, 495);
+  doneButton_->setCaption("Done");
+  doneButton_->setPicture(AssetPath("btn-done.svg"));
 
-  QList<QWidget*> order = {waterSource_, text3_, combo3_,  option2_[0], option2_[1],
-                           combo1_,      text4_, option1_[0], option1_[1], text1_,
-                           text2_,       combo2_, vscroll2_, command1_};
+  QList<QWidget*> order = {waterSource_,         temperatureBox_, temperatureUnit_, programmeOptions_[0],
+                           programmeOptions_[1], product_,        doseBox_,         modeOptions_[0],
+                           modeOptions_[1],      minutesBox_,     intervalBox_,     intervalUnit_,
+                           strengthScroll_,      doneButton_};
   for (int i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 
   connect(waterSource_, &ComboBox::click, this, [this] { waterSourcePicked(); });
-  connect(text3_, &TextBox::change, this, [this] { temperatureChanged(combo3_->text()); });
-  connect(text3_, &TextBox::lostFocus, this, [this] { temperatureSettled(); });
-  connect(combo3_, &ComboBox::click, this, [this] { temperatureSettled(); });
+  connect(temperatureBox_, &TextBox::change, this, [this] { temperatureChanged(temperatureUnit_->text()); });
+  connect(temperatureBox_, &TextBox::lostFocus, this, [this] { temperatureSettled(); });
+  connect(temperatureUnit_, &ComboBox::click, this, [this] { temperatureSettled(); });
   for (int i = 0; i < 2; ++i) {
-    connect(option2_[i], &OptionButton::click, this, [this, i] { programmeChosen(i); });
-    connect(option1_[i], &OptionButton::click, this, [this, i] { modeChosen(i); });
+    connect(programmeOptions_[i], &OptionButton::click, this, [this, i] { programmeChosen(i); });
+    connect(modeOptions_[i], &OptionButton::click, this, [this, i] { modeChosen(i); });
   }
-  connect(combo1_, &ComboBox::click, this, [this] { productPicked(); });
-  connect(text4_, &TextBox::change, this, [this] { doseChanged(); });
-  connect(text1_, &TextBox::change, this, [this] { minutesChanged(); });
+  connect(product_, &ComboBox::click, this, [this] { productPicked(); });
+  connect(doseBox_, &TextBox::change, this, [this] { doseChanged(); });
+  connect(minutesBox_, &TextBox::change, this, [this] { minutesChanged(); });
   // A whole-number box left holding a fraction shows the whole number stored.
-  connect(text4_, &TextBox::lostFocus, this, [this] { showStoredWhole(text4_, State().BiocideDose); });
-  connect(text1_, &TextBox::lostFocus, this, [this] { showStoredWhole(text1_, State().BiocideMinutes); });
-  connect(text2_, &TextBox::change, this, [this] { intervalChanged(); });
-  connect(combo2_, &ComboBox::click, this, [this] { intervalUnitPicked(); });
-  connect(combo2_, &ComboBox::change, this, [this] { intervalUnitTyped(); });
-  connect(vscroll2_, &VScroll::change, this, [this] { tankChanged(); });
-  connect(command1_, &PictureButton::click, this, [this] { closeClicked(); });
+  connect(doseBox_, &TextBox::lostFocus, this, [this] { showStoredWhole(doseBox_, State().BiocideDose); });
+  connect(minutesBox_, &TextBox::lostFocus, this,
+          [this] { showStoredWhole(minutesBox_, State().BiocideMinutes); });
+  connect(intervalBox_, &TextBox::change, this, [this] { intervalChanged(); });
+  connect(intervalUnit_, &ComboBox::click, this, [this] { intervalUnitPicked(); });
+  connect(intervalUnit_, &ComboBox::change, this, [this] { intervalUnitTyped(); });
+  connect(strengthScroll_, &VScroll::change, this, [this] { tankChanged(); });
+  connect(doneButton_, &PictureButton::click, this, [this] { closeClicked(); });
 }
 
 void Biocide::openingSequence() {
@@ -171,38 +173,39 @@ void Biocide::openingSequence() {
   const Value remembered = s.BiocideOwnChoice;
   isLoading_ = true;
   // 2.-3. The temperature entry, and the Celsius value from it.
-  combo3_->clear();
-  combo3_->addItems({"C", "F"});
+  temperatureUnit_->clear();
+  temperatureUnit_->addItems({"C", "F"});
   // Every unit but "C" is calculated as Fahrenheit, and is shown so.
-  combo3_->setListIndex(s.TemperatureUnit.text() == "C" ? 0 : 1);
-  setBox(text3_, Q(s.TemperatureEntered.text()));
-  s.TemperatureC = TemperatureToC(ParseLeadingNumber(S(text3_->text())), S(combo3_->text()));
+  temperatureUnit_->setListIndex(s.TemperatureUnit.text() == "C" ? 0 : 1);
+  setBox(temperatureBox_, Q(s.TemperatureEntered.text()));
+  s.TemperatureC =
+      TemperatureToC(ParseLeadingNumber(S(temperatureBox_->text())), S(temperatureUnit_->text()));
   // 4. The source's name (a source outside the list shows the text stored
   // with it).
   const std::string source = WaterSourceName(s.WaterSourceIndex);
   waterSource_->setText(Q(source.empty() ? s.WaterSourceText.text() : source));
   // 5.
-  combo2_->clear();
-  combo2_->addItems({"hours", "days", "weeks"});
-  pick(combo2_, s.BiocideIntervalUnit);
+  intervalUnit_->clear();
+  intervalUnit_->addItems({"hours", "days", "weeks"});
+  pick(intervalUnit_, s.BiocideIntervalUnit);
   // 6.
-  combo1_->clear();
-  for (int i = 0; i < kBiocideProductCount; ++i) combo1_->addItem(Q(BiocideListItem(i)));
-  pick(combo1_, s.BiocideProduct);
+  product_->clear();
+  for (int i = 0; i < kBiocideProductCount; ++i) product_->addItem(Q(BiocideListItem(i)));
+  pick(product_, s.BiocideProduct);
   // 7.
   const std::optional<double> feed = RoFeedFlow(s);
-  label5_->setCaption(feed ? Q(FormatNumber(*feed, "0.00")) : QStringLiteral("n/a"));
-  chooseOption(option2_, static_cast<int>(s.BiocideOwnChoice.num()));
+  feedFlow_->setCaption(feed ? Q(FormatNumber(*feed, "0.00")) : QStringLiteral("n/a"));
+  chooseOption(programmeOptions_, static_cast<int>(s.BiocideOwnChoice.num()));
   // "n/a" stands without the unit.
-  label16_->setCaption(feed && s.FlowUnitNames.inRange(s.FlowUnit) ? Q(s.FlowUnitNames[s.FlowUnit])
-                                                                    : QString());
+  feedFlowUnit_->setCaption(feed && s.FlowUnitNames.inRange(s.FlowUnit) ? Q(s.FlowUnitNames[s.FlowUnit])
+                                                                        : QString());
   // 8.
   if (s.BiocideProduct > 0) {
-    pick(combo2_, s.BiocideIntervalUnit);
-    setBox(text1_, QString::number(s.BiocideMinutes));
-    setBox(text2_, Q(s.BiocideInterval.text()));
-    setBox(text4_, QString::number(s.BiocideDose));
-    chooseOption(option1_, s.BiocideIntermittent.truthy() ? 1 : 0);
+    pick(intervalUnit_, s.BiocideIntervalUnit);
+    setBox(minutesBox_, QString::number(s.BiocideMinutes));
+    setBox(intervalBox_, Q(s.BiocideInterval.text()));
+    setBox(doseBox_, QString::number(s.BiocideDose));
+    chooseOption(modeOptions_, s.BiocideIntermittent.truthy() ? 1 : 0);
   }
   // The tank strength is shown whatever the product: the pump rate of a
   // product chosen later is worked out from the stored strength, and the
@@ -210,7 +213,7 @@ void Biocide::openingSequence() {
   // scroll's range: the scroll takes the nearest end.
   const double tank = s.BiocideTankConc.num();
   const std::optional<int32_t> whole = ToInt32(tank);
-  vscroll2_->setValue(whole ? *whole : (tank > 0 ? 100 : 5));
+  strengthScroll_->setValue(whole ? *whole : (tank > 0 ? 100 : 5));
   // 9. The source list, keeping the name shown.
   waterSource_->addItems({"Unknown", "Well Water", "Open Seawater", "Municipal Supply",
                           "Surface Water", "Treated Effluent", "Waste Water"});
@@ -218,7 +221,7 @@ void Biocide::openingSequence() {
   isLoading_ = false;
   showBiocideRecommendation();
   updateBiocideControls();
-  chooseOption(option2_, static_cast<int>(remembered.num()));
+  chooseOption(programmeOptions_, static_cast<int>(remembered.num()));
 }
 
 // ---------------------------------------------------------------- setting from code
@@ -249,47 +252,48 @@ void Biocide::showBiocideRecommendation() {
   ProjectState& s = State();
   const std::optional<BiocideRecommendation> r = RecommendBiocide(s.WaterSourceIndex, s.TemperatureC);
   if (!r) return;
-  option2_[0]->setCaption(Q(r->text));
-  if (r->days == 0 || !option2_[0]->value()) return;
+  programmeOptions_[0]->setCaption(Q(r->text));
+  if (r->days == 0 || !programmeOptions_[0]->value()) return;
 
   ApplyRecommendedProgramme(s, r->days);
   showingRecommendation_ = true;
-  pick(combo2_, kIntervalDays);
-  setBox(text1_, QString::number(kRecommendedMinutes));
-  setBox(text2_, QString::number(r->days));
-  setBox(text4_, QString::number(kRecommendedDose));
-  pick(combo1_, kBiocideKQ20);
-  chooseOption(option1_, 1);
+  pick(intervalUnit_, kIntervalDays);
+  setBox(minutesBox_, QString::number(kRecommendedMinutes));
+  setBox(intervalBox_, QString::number(r->days));
+  setBox(doseBox_, QString::number(kRecommendedDose));
+  pick(product_, kBiocideKQ20);
+  chooseOption(modeOptions_, 1);
   // Biozan KQ20 is dosed undiluted, also when it was chosen already.
   updateBiocideControls();
   showingRecommendation_ = false;
 }
 
 void Biocide::updateBiocideControls() {
-  const bool none = combo1_->text() == Q(BiocideListItem(kBiocideNone));
-  for (QWidget* w : std::initializer_list<QWidget*>{label8_, label13_, text4_, option1_[0],
-                                                    option1_[1], text1_, text2_, combo2_, label3_})
+  const bool none = product_->text() == Q(BiocideListItem(kBiocideNone));
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{doseHeading_, doseUnit_, doseBox_, modeOptions_[0], modeOptions_[1],
+                                       minutesBox_, intervalBox_, intervalUnit_, minutesEveryCaption_})
     w->setEnabled(!none);
-  label9_->setVisible(!none);
-  label11_->setEnabled(true);
+  pumpRateCaption_->setVisible(!none);
+  strengthHeading_->setEnabled(true);
 
   const bool undiluted = BiocideIsUndiluted(State().BiocideProduct);
   if (undiluted) {
-    label10_->hide();
-    label11_->hide();
-    vscroll2_->setValue(100);
-    vscroll2_->hide();
-    label4_->show();
+    strengthCaption_->hide();
+    strengthHeading_->hide();
+    strengthScroll_->setValue(100);
+    strengthScroll_->hide();
+    dilutionNote_->show();
   } else {
-    label10_->show();
-    label11_->show();
-    vscroll2_->show();
-    label4_->hide();
+    strengthCaption_->show();
+    strengthHeading_->show();
+    strengthScroll_->show();
+    dilutionNote_->hide();
   }
 }
 
 void Biocide::updateBiocidePumpRate() {
-  label9_->setCaption(Q(BiocidePumpRateLine(State(), S(text4_->text()))));
+  pumpRateCaption_->setCaption(Q(BiocidePumpRateLine(State(), S(doseBox_->text()))));
 }
 
 // ---------------------------------------------------------------- handlers
@@ -307,7 +311,7 @@ void Biocide::temperatureChanged(const QString& unit) {
   // Only a number the analysis window would accept is stored while typing;
   // the box is settled when it is left.
   if (storing()) {
-    const std::optional<double> t = ReadEntryNumber(S(text3_->text()));
+    const std::optional<double> t = ReadEntryNumber(S(temperatureBox_->text()));
     if (t && !CheckMinimumTemperature(*t, S(unit))) storeTemperature(*t, S(unit));
   }
   showBiocideRecommendation();
@@ -316,16 +320,16 @@ void Biocide::temperatureChanged(const QString& unit) {
 void Biocide::temperatureSettled() {
   if (!storing()) return;
   ProjectState& s = State();
-  const std::string unit = S(combo3_->text());
+  const std::string unit = S(temperatureUnit_->text());
   // A text that is no number keeps the stored temperature; one below the
   // minimum of the unit is raised to it, as the analysis window does.
-  double t = ReadEntryNumber(S(text3_->text())).value_or(s.TemperatureEntered.num());
+  double t = ReadEntryNumber(S(temperatureBox_->text())).value_or(s.TemperatureEntered.num());
   if (const std::optional<Refusal> no = CheckMinimumTemperature(t, unit)) {
     MsgBox(Q(no->text), MsgStyle::ExclamationOk, Q(no->title));
     t = MinimumTemperature(unit);
   }
   storeTemperature(t, unit);
-  setBox(text3_, Q(NumberText(t)));
+  setBox(temperatureBox_, Q(NumberText(t)));
   showBiocideRecommendation();
 }
 
@@ -351,34 +355,34 @@ void Biocide::programmeChosen(int i) {
 
 void Biocide::productPicked() {
   ProjectState& s = State();
-  if (!showingRecommendation_) chooseOption(option2_, 1);
-  const std::optional<int> code = BiocideCodeForItem(S(combo1_->text()));
+  if (!showingRecommendation_) chooseOption(programmeOptions_, 1);
+  const std::optional<int> code = BiocideCodeForItem(S(product_->text()));
   if (code) {
     if (storing()) s.BiocideProduct = static_cast<int16_t>(*code);
     if (const std::optional<BiocideProductRule> rule = BiocideRuleFor(*code)) {
       if (rule->intermittent) {
-        chooseOption(option1_, 1);
+        chooseOption(modeOptions_, 1);
         if (storing()) {
           s.BiocideIntermittent = 1;
           storeSchedule();
         }
       } else {
         if (storing()) s.BiocideIntermittent = Value::boolean(false);
-        chooseOption(option1_, 0);
+        chooseOption(modeOptions_, 0);
       }
     }
   }
   // The dose of the product stored (while opening, the product the window
   // opens with).
   if (const std::optional<BiocideProductRule> rule = BiocideRuleFor(s.BiocideProduct))
-    setBox(text4_, QString::number(rule->dose));
+    setBox(doseBox_, QString::number(rule->dose));
   updateBiocideControls();
   updateBiocidePumpRate();
   storeOwnChoice();
 }
 
 void Biocide::doseChanged() {
-  const QString text = text4_->text();
+  const QString text = doseBox_->text();
   if (storing())
     if (const std::optional<int32_t> d = WholeNumber(text)) State().BiocideDose = *d;
   updateBiocidePumpRate();
@@ -386,9 +390,11 @@ void Biocide::doseChanged() {
 }
 
 void Biocide::modeChosen(int i) {
-  for (QWidget* w : std::initializer_list<QWidget*>{text1_, text2_, combo2_, label3_})
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{minutesBox_, intervalBox_, intervalUnit_, minutesEveryCaption_})
     w->setEnabled(i == 1);
-  if (!showingRecommendation_) chooseOption(option2_, static_cast<int>(State().BiocideOwnChoice.num()));
+  if (!showingRecommendation_)
+    chooseOption(programmeOptions_, static_cast<int>(State().BiocideOwnChoice.num()));
   if (storing()) {
     State().BiocideIntermittent = i;
     if (i == 1) storeSchedule();
@@ -398,7 +404,7 @@ void Biocide::modeChosen(int i) {
 }
 
 void Biocide::minutesChanged() {
-  const QString text = text1_->text();
+  const QString text = minutesBox_->text();
   if (storing())
     if (const std::optional<int32_t> m = WholeNumber(text)) State().BiocideMinutes = *m;
   updateBiocidePumpRate();
@@ -412,12 +418,12 @@ void Biocide::intervalChanged() {
 }
 
 void Biocide::storeInterval() {
-  const std::optional<double> v = ReadEntryNumber(S(text2_->text()));
+  const std::optional<double> v = ReadEntryNumber(S(intervalBox_->text()));
   if (!v) return;
   // A number written with a point is kept as the text typed (readers take
   // its numeric value, the report prints it as typed); any other, a decimal
   // comma among them, is kept as the number it reads as.
-  const std::string trimmed = S(text2_->text().trimmed());
+  const std::string trimmed = S(intervalBox_->text().trimmed());
   const bool plainWhole = trimmed == NumberText(*v) && *v == RoundHalfEven(*v);
   if (IsNumericText(trimmed) && !plainWhole) State().BiocideInterval = trimmed;
   else State().BiocideInterval = *v;
@@ -427,32 +433,34 @@ void Biocide::storeSchedule() {
   // The schedule shown beside the intermittent option is the one dosed: it is
   // stored as the mode is chosen, not only when a box is edited.
   ProjectState& s = State();
-  if (const std::optional<int32_t> m = WholeNumber(text1_->text())) s.BiocideMinutes = *m;
+  if (const std::optional<int32_t> m = WholeNumber(minutesBox_->text())) s.BiocideMinutes = *m;
   storeInterval();
-  if (combo2_->listIndex() >= 0) s.BiocideIntervalUnit = static_cast<int16_t>(combo2_->listIndex());
+  if (intervalUnit_->listIndex() >= 0)
+    s.BiocideIntervalUnit = static_cast<int16_t>(intervalUnit_->listIndex());
 }
 
 void Biocide::intervalUnitPicked() {
-  if (storing() && combo2_->listIndex() >= 0)
-    State().BiocideIntervalUnit = static_cast<int16_t>(combo2_->listIndex());
+  if (storing() && intervalUnit_->listIndex() >= 0)
+    State().BiocideIntervalUnit = static_cast<int16_t>(intervalUnit_->listIndex());
   updateBiocidePumpRate();
 }
 
 void Biocide::intervalUnitTyped() { storeOwnChoice(); }
 
 void Biocide::tankChanged() {
-  const int v = vscroll2_->value();
+  const int v = strengthScroll_->value();
   if (storing()) State().BiocideTankConc = v;
-  label10_->setCaption(QString::number(v) + "% w/v");
+  strengthCaption_->setCaption(QString::number(v) + "% w/v");
   updateBiocidePumpRate();
 }
 
 void Biocide::closeClicked() {
   ProjectState& s = State();
-  if (const std::optional<int32_t> m = WholeNumber(text1_->text())) s.BiocideMinutes = *m;
+  if (const std::optional<int32_t> m = WholeNumber(minutesBox_->text())) s.BiocideMinutes = *m;
   storeInterval();
-  if (const std::optional<int32_t> d = WholeNumber(text4_->text())) s.BiocideDose = *d;
-  if (combo2_->listIndex() >= 0) s.BiocideIntervalUnit = static_cast<int16_t>(combo2_->listIndex());
+  if (const std::optional<int32_t> d = WholeNumber(doseBox_->text())) s.BiocideDose = *d;
+  if (intervalUnit_->listIndex() >= 0)
+    s.BiocideIntervalUnit = static_cast<int16_t>(intervalUnit_->listIndex());
   closeForm();
 }
 

@@ -65,19 +65,21 @@ class Biocide : public Form {
   bool isLoading_ = false;
   bool showingRecommendation_ = false;
 
-  Label *label1_ = nullptr, *label2_ = nullptr, *label5_ = nullptr, *label16_ = nullptr,
-        *label9_ = nullptr, *label4_ = nullptr, *label11_ = nullptr, *label10_ = nullptr,
-        *label20_ = nullptr, *label12_ = nullptr, *label6_ = nullptr, *label8_ = nullptr,
-        *label13_ = nullptr, *label3_ = nullptr;
-  LineShape *line1_ = nullptr, *line3_ = nullptr;
-  Image* image8_ = nullptr;
-  VScroll* vscroll2_ = nullptr;
-  ComboBox *waterSource_ = nullptr, *combo3_ = nullptr, *combo1_ = nullptr, *combo2_ = nullptr;
-  TextBox *text3_ = nullptr, *text4_ = nullptr, *text1_ = nullptr, *text2_ = nullptr;
-  OptionButton* option2_[2] = {nullptr, nullptr};
-  OptionButton* option1_[2] = {nullptr, nullptr};
-  Frame* frame1_ = nullptr;
-  PictureButton* command1_ = nullptr;
+  Label *title_ = nullptr, *feedFlowHeading_ = nullptr, *feedFlow_ = nullptr, *feedFlowUnit_ = nullptr,
+        *pumpRateCaption_ = nullptr, *dilutionNote_ = nullptr, *strengthHeading_ = nullptr,
+        *strengthCaption_ = nullptr, *waterSourceHeading_ = nullptr, *temperatureHeading_ = nullptr,
+        *productHeading_ = nullptr, *doseHeading_ = nullptr, *doseUnit_ = nullptr,
+        *minutesEveryCaption_ = nullptr;
+  LineShape *waterLine_ = nullptr, *dosingLine_ = nullptr;
+  Image* tankPicture_ = nullptr;
+  VScroll* strengthScroll_ = nullptr;
+  ComboBox *waterSource_ = nullptr, *temperatureUnit_ = nullptr, *product_ = nullptr,
+           *intervalUnit_ = nullptr;
+  TextBox *temperatureBox_ = nullptr, *doseBox_ = nullptr, *minutesBox_ = nullptr, *intervalBox_ = nullptr;
+  OptionButton* programmeOptions_[2] = {nullptr, nullptr};
+  OptionButton* modeOptions_[2] = {nullptr, nullptr};
+  Frame* modeFrame_ = nullptr;
+  PictureButton* doneButton_ = nullptr;
 };
 
 }  // namespace scl::ui

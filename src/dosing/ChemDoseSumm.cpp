@@ -115,30 +115,30 @@ void ChemDoseSumm::onLoad() {
   ph_ = buildSetFrame({"Frame5", "pH Correction", "Option5", "VScroll9", "VScroll10", "Label108", "Label109",
                        {"Label107", "Label106", "Label105", "Label104"}, {"Label97", "Label96", "Label95"},
                        "Label101", "Label99", "Label100", {"Label98", "Label102", "Label103"}});
-  combo1_ = Make<ComboBox>(ph_.frame, "Combo1", 3360, 300, 2775, 315);
-  combo1_->setStyle(ComboBox::Style::ListOnly);
+  phStrengthList_ = Make<ComboBox>(ph_.frame, "Combo1", 3360, 300, 2775, 315);
+  phStrengthList_->setStyle(ComboBox::Style::ListOnly);
 
   // Handlers: arrangement options, pump counts and tank strengths.
   wireSetFrame(anti_, ArrAntiscalant, &ChemDoseSumm::ShowAntiscalantDosing);
   wireSetFrame(bio_, ArrBiocide, &ChemDoseSumm::ShowBiocideDosing);
   wireSetFrame(dechlor_, ArrDechlor, &ChemDoseSumm::ShowDechlorDosing);
   wireSetFrame(ph_, ArrPhCorrection, &ChemDoseSumm::ShowPhCorrectionDosing);
-  connect(vscroll5_, &VScroll::change, this, [this] { ShowCoagulantDosing(); });
+  connect(coagPumps_, &VScroll::change, this, [this] { ShowCoagulantDosing(); });
   connect(anti_.tank, &VScroll::change, this, [this] { antiscalantTankChange(); });
   connect(bio_.tank, &VScroll::change, this, [this] { biocideTankChange(); });
-  connect(vscroll6_, &VScroll::change, this, [this] { coagulantTankChange(); });
+  connect(coagTank_, &VScroll::change, this, [this] { coagulantTankChange(); });
   connect(dechlor_.tank, &VScroll::change, this, [this] { dechlorTankChange(); });
   connect(ph_.tank, &VScroll::change, this, [this] { phTankChange(); });
-  connect(combo1_, &ComboBox::click, this, [this] {
-    State().PhStrengthRow = static_cast<int16_t>(combo1_->listIndex() + strengthRowOffset_);
+  connect(phStrengthList_, &ComboBox::click, this, [this] {
+    State().PhStrengthRow = static_cast<int16_t>(phStrengthList_->listIndex() + strengthRowOffset_);
     ShowPhCorrectionDosing();
   });
   for (int c = 0; c < 5; ++c) connect(heading_[c], &Label::click, this, [this, c] { headingClick(c); });
 
-  command1_ = Make<PictureButton>(this, "Command1", 9960, 6960, 1215, 495);
-  command1_->setCaption("Done");
-  command1_->setPicture(AssetPath(QStringLiteral("btn-done.svg")));
-  connect(command1_, &PictureButton::click, this, [this] { closeButton(); });
+  doneButton_ = Make<PictureButton>(this, "Command1", 9960, 6960, 1215, 495);
+  doneButton_->setCaption("Done");
+  doneButton_->setPicture(AssetPath(QStringLiteral("btn-done.svg")));
+  connect(doneButton_, &PictureButton::click, this, [this] { closeButton(); });
 
   // ---- Opening.
   ProjectState& s = State();
@@ -146,27 +146,28 @@ void ChemDoseSumm::onLoad() {
 
   // 1. The frames share one place; the antiscalant's lies on top, then the
   // coagulant's, the dechlorination's, the biocide's and the pH correction's.
-  for (Frame* f : {ph_.frame, bio_.frame, dechlor_.frame, frame3_, anti_.frame}) {
+  for (Frame* f : {ph_.frame, bio_.frame, dechlor_.frame, coagFrame_, anti_.frame}) {
     Place(f, kFrameLeft, kFrameTop, kFrameWidth, kFrameHeight);
     // Opaque, so that only the topmost frame on show is seen.
     SetBackColour(f, kWhite);
     f->setAutoFillBackground(true);
     f->raise();
   }
-  command1_->raise();
+  doneButton_->raise();
 
   // 2, 3. Flow factor and unit captions.
   flowToM3h_ = FlowToM3hFor(s.FlowUnit);
   for (Label* l : {anti_.unit, bio_.unit, dechlor_.unit, ph_.unit}) l->setCaption(us ? "Gallons" : "Litres");
-  label73_->setCaption(us ? "Tank Capacity Gallons" : "Tank Capacity Litres");
-  for (Label* l : label71_) l->setCaption(us ? "USGPD" : "l/hour");
+  coagCapacityCaption_->setCaption(us ? "Tank Capacity Gallons" : "Tank Capacity Litres");
+  for (Label* l : coagFlowUnits_) l->setCaption(us ? "USGPD" : "l/hour");
 
   // 4..7. The pH chemical and its strengths.
   const int kind = PhChemicalKind(s);
   strengthRowOffset_ = StrengthRowOffset(kind);
-  combo1_->clear();
-  for (const std::string& item : StrengthListItems(kind)) combo1_->addItem(Q(item));
-  combo1_->setListIndex(StrengthListIndex(s.PhStrengthRow, strengthRowOffset_, combo1_->listCount()));
+  phStrengthList_->clear();
+  for (const std::string& item : StrengthListItems(kind)) phStrengthList_->addItem(Q(item));
+  phStrengthList_->setListIndex(
+      StrengthListIndex(s.PhStrengthRow, strengthRowOffset_, phStrengthList_->listCount()));
   ShowPhCorrectionDosing();
 
   // 8. Pump counts: 1 up to two pumps a train, and no more than a stored
@@ -174,7 +175,7 @@ void ChemDoseSumm::onLoad() {
   const int trains = TrainsOf(s);
   const int mostPumps = std::min(2 * trains, static_cast<int>(std::numeric_limits<int16_t>::max()));
   const int pumpSlots[5] = {PumpAntiscalant, PumpBiocide, PumpCoagulant, PumpDechlor, PumpPhCorrection};
-  VScroll* const pumpScrolls[5] = {anti_.pumps, bio_.pumps, vscroll5_, dechlor_.pumps, ph_.pumps};
+  VScroll* const pumpScrolls[5] = {anti_.pumps, bio_.pumps, coagPumps_, dechlor_.pumps, ph_.pumps};
   for (int i = 0; i < 5; ++i) {
     pumpScrolls[i]->setRange(mostPumps, 1);
     setScroll(pumpScrolls[i], s.PumpCount[pumpSlots[i]]);
@@ -182,38 +183,38 @@ void ChemDoseSumm::onLoad() {
 
   // 9. Flow lines.
   const DosingFlowLines flows = MakeDosingFlowLines(s);
-  label33_->setCaption(Q(flows.permeate));
-  label31_->setCaption(Q(flows.feed));
-  label34_->setVisible(flows.perTrain);
-  label32_->setVisible(flows.perTrain);
+  permeateFlow_->setCaption(Q(flows.permeate));
+  feedFlow_->setCaption(Q(flows.feed));
+  permeatePerTrain_->setVisible(flows.perTrain);
+  feedPerTrain_->setVisible(flows.perTrain);
   if (flows.perTrain) {
-    label34_->setCaption(Q(flows.permeatePerTrain));
-    label32_->setCaption(Q(flows.feedPerTrain));
+    permeatePerTrain_->setCaption(Q(flows.permeatePerTrain));
+    feedPerTrain_->setCaption(Q(flows.feedPerTrain));
   }
 
   // 10, 11. Products and doses.
-  label13_->setCaption(Q(PhProductCell(s)));
-  label23_->setCaption(Q(PhDoseCell(s)));
+  acidProduct_->setCaption(Q(PhProductCell(s)));
+  acidDose_->setCaption(Q(PhDoseCell(s)));
   if (PhCorrectionOf(s) != 0) chooseOption(ph_, s.DosingArrangement[ArrPhCorrection]);
-  label9_->setCaption(Q(AntiscalantProductCell(s)));
-  label10_->setCaption(Q(CoagulantProductCell(s)));
-  label11_->setCaption(Q(BiocideProductCell(s)));
-  label12_->setCaption(Q(DechlorProductCell(s)));
-  label24_->setCaption(Q(DechlorDoseCell(s)));
-  label25_->setCaption(Q(BiocideDoseCell(s)));
-  label26_->setCaption(Q(CoagulantDoseCell(s)));
+  antiscalantProduct_->setCaption(Q(AntiscalantProductCell(s)));
+  coagulantProduct_->setCaption(Q(CoagulantProductCell(s)));
+  biocideProduct_->setCaption(Q(BiocideProductCell(s)));
+  dechlorProduct_->setCaption(Q(DechlorProductCell(s)));
+  dechlorDose_->setCaption(Q(DechlorDoseCell(s)));
+  biocideDose_->setCaption(Q(BiocideDoseCell(s)));
+  coagulantDose_->setCaption(Q(CoagulantDoseCell(s)));
 
   // 12. Only "Biozan MT2" is made up here at a strength of the user's choice.
   bio_.tank->setVisible(BiocideCodeOf(s) == 3);
 
   // 13. Tank strengths.
-  label14_->setCaption(Q(StrengthCell(s.BiocideTankConc.num())));
-  setScroll(vscroll6_, s.CoagulantTankConc);
-  label15_->setCaption(Q(StrengthCell(vscroll6_->value())));
+  biocideStrength_->setCaption(Q(StrengthCell(s.BiocideTankConc.num())));
+  setScroll(coagTank_, s.CoagulantTankConc);
+  coagulantStrength_->setCaption(Q(StrengthCell(coagTank_->value())));
   setScroll(anti_.tank, SpinPosition(s.AntiscalantTankConc.num()));
-  label16_->setCaption(Q(StrengthCell(anti_.tank->value())));
+  antiscalantStrength_->setCaption(Q(StrengthCell(anti_.tank->value())));
   setScroll(dechlor_.tank, s.DechlorTankConc);
-  label8_->setCaption(Q(StrengthCell(dechlor_.tank->value())));
+  dechlorStrength_->setCaption(Q(StrengthCell(dechlor_.tank->value())));
   setScroll(bio_.tank, SpinPosition(s.BiocideTankConc.num()));
   setScroll(ph_.tank, s.PhTankConc);
 
@@ -224,7 +225,7 @@ void ChemDoseSumm::onLoad() {
 
   // 17. The frames of the chemicals in use.
   bio_.frame->setVisible(BiocideCodeOf(s) != 0);
-  frame3_->setVisible(CoagulantCodeOf(s) != 0);
+  coagFrame_->setVisible(CoagulantCodeOf(s) != 0);
   ph_.frame->setVisible(PhCorrectionOf(s) != 0);
   dechlor_.frame->setVisible(DechlorCodeOf(s) != 0);
 
@@ -234,27 +235,27 @@ void ChemDoseSumm::onLoad() {
   // 19. The antiscalant, when the projection gives it a dose.
   if (!antiscalantValid()) {
     anti_.frame->hide();
-    label27_->setCaption("n/a mg/l");
+    antiscalantDose_->setCaption("n/a mg/l");
   } else {
-    label27_->setCaption(Q(AntiscalantDoseCell(s)));
+    antiscalantDose_->setCaption(Q(AntiscalantDoseCell(s)));
     chooseOption(anti_, s.DosingArrangement[ArrAntiscalant]);
     ShowAntiscalantDosing();
-    Move(shape22_, ColumnLeft(ColAntiscalant), kHeadingTop);
+    Move(headingMarker_, ColumnLeft(ColAntiscalant), kHeadingTop);
   }
 }
 
 // ---------------------------------------------------------------- building
 
 void ChemDoseSumm::buildGrid() {
-  label33_ = MakeLabel(this, "Label33", 240, 120, 4815, 255, QString());
-  label34_ = MakeLabel(this, "Label34", 240, 420, 4815, 255, QString());
-  label31_ = MakeLabel(this, "Label31", 5400, 120, 4815, 255, QString());
-  label32_ = MakeLabel(this, "Label32", 5400, 420, 4815, 255, QString());
+  permeateFlow_ = MakeLabel(this, "Label33", 240, 120, 4815, 255, QString());
+  permeatePerTrain_ = MakeLabel(this, "Label34", 240, 420, 4815, 255, QString());
+  feedFlow_ = MakeLabel(this, "Label31", 5400, 120, 4815, 255, QString());
+  feedPerTrain_ = MakeLabel(this, "Label32", 5400, 420, 4815, 255, QString());
 
   // The marker lies beneath the headings' texts; it starts beside the grid.
-  shape22_ = Make<Shape>(this, "Shape22", ColumnLeft(5) + 120, kHeadingTop, kColumnWidth, kCellHeight);
-  shape22_->setFillColour(kLightCyan);
-  shape22_->setBorderColour(kLightCyan);
+  headingMarker_ = Make<Shape>(this, "Shape22", ColumnLeft(5) + 120, kHeadingTop, kColumnWidth, kCellHeight);
+  headingMarker_->setFillColour(kLightCyan);
+  headingMarker_->setBorderColour(kLightCyan);
 
   auto* corner = MakeLabel(this, "Label17", kGridLeft, kHeadingTop, kColumnWidth, kCellHeight, "Chemical");
   Emphasise(corner, true);
@@ -284,16 +285,32 @@ void ChemDoseSumm::buildGrid() {
   // Cells by row and column (coagulant, antiscalant, biocide, dechlorination, acid).
   struct CellName { const char* name; Label** slot; };
   const CellName cells[4][5] = {
-      {{"Label10", &label10_}, {"Label9", &label9_}, {"Label11", &label11_}, {"Label12", &label12_}, {"Label13", &label13_}},
-      {{"Label26", &label26_}, {"Label27", &label27_}, {"Label25", &label25_}, {"Label24", &label24_}, {"Label23", &label23_}},
-      {{"Label15", &label15_}, {"Label16", &label16_}, {"Label14", &label14_}, {"Label8", &label8_}, {"Label7", &label7_}},
-      {{"Label29", &label29_}, {"Label30", &label30_}, {"Label28", &label28_}, {"Label22", &label22_}, {"Label21", &label21_}},
+      {{"Label10", &coagulantProduct_},
+       {"Label9", &antiscalantProduct_},
+       {"Label11", &biocideProduct_},
+       {"Label12", &dechlorProduct_},
+       {"Label13", &acidProduct_}},
+      {{"Label26", &coagulantDose_},
+       {"Label27", &antiscalantDose_},
+       {"Label25", &biocideDose_},
+       {"Label24", &dechlorDose_},
+       {"Label23", &acidDose_}},
+      {{"Label15", &coagulantStrength_},
+       {"Label16", &antiscalantStrength_},
+       {"Label14", &biocideStrength_},
+       {"Label8", &dechlorStrength_},
+       {"Label7", &acidStrength_}},
+      {{"Label29", &coagulantRate_},
+       {"Label30", &antiscalantRate_},
+       {"Label28", &biocideRate_},
+       {"Label22", &dechlorRate_},
+       {"Label21", &acidRate_}},
   };
   for (int r = 0; r < 4; ++r)
     for (int c = 0; c < 5; ++c)
       *cells[r][c].slot =
           MakeLabel(this, cells[r][c].name, ColumnLeft(c), kRowTop + kRowStep * r, kColumnWidth, kCellHeight, QString());
-  label30_->setCaption("0.0 l/hour");
+  antiscalantRate_->setCaption("0.0 l/hour");
 }
 
 ChemDoseSumm::SetFrame ChemDoseSumm::buildSetFrame(const SetFrameNames& n) {
@@ -335,13 +352,13 @@ ChemDoseSumm::SetFrame ChemDoseSumm::buildSetFrame(const SetFrameNames& n) {
 }
 
 void ChemDoseSumm::buildCoagulantFrame() {
-  frame3_ = Make<Frame>(this, "Frame3", kFrameLeft, kFrameTop, kFrameWidth, kFrameHeight);
-  frame3_->setCaption("Coagulant");
-  QWidget* p = frame3_;
+  coagFrame_ = Make<Frame>(this, "Frame3", kFrameLeft, kFrameTop, kFrameWidth, kFrameHeight);
+  coagFrame_->setCaption("Coagulant");
+  QWidget* p = coagFrame_;
 
   MakeLabel(p, "Label79", 240, 360, 1695, 255, "Tank Concentration");
-  label78_ = MakeLabel(p, "Label78", 1980, 360, 615, 255, "100%");
-  vscroll6_ = MakeTankScroll(p, "VScroll6", 2640, 300);
+  coagStrength_ = MakeLabel(p, "Label78", 1980, 360, 615, 255, "100%");
+  coagTank_ = MakeTankScroll(p, "VScroll6", 2640, 300);
 
   // The coagulant is always dosed by a common set: its arrangement options
   // exist but stay hidden.
@@ -352,9 +369,9 @@ void ChemDoseSumm::buildCoagulantFrame() {
     o->hide();
   }
 
-  label77_ = MakeLabel(p, "Label77", 240, 840, 375, 255, QString());
-  vscroll5_ = MakePumpScroll(p, "VScroll5", 600, 780);
-  label76_ = MakeLabel(p, "Label76", 960, 840, 5535, 255, QString());
+  coagPumpCount_ = MakeLabel(p, "Label77", 240, 840, 375, 255, QString());
+  coagPumps_ = MakePumpScroll(p, "VScroll5", 600, 780);
+  coagRatingLine_ = MakeLabel(p, "Label76", 960, 840, 5535, 255, QString());
 
   const int columnLeft[3] = {3240, 4440, 5640};
   const char* const doses[3] = {"Min Dose", "Avg Dose", "Max Dose"};
@@ -372,10 +389,10 @@ void ChemDoseSumm::buildCoagulantFrame() {
     MakeLabel(p, rows[r].name, 480, rows[r].top, 2655, 255, rows[r].caption);
     for (int c = 0; c < 3; ++c)
       coagFlows_[r][c] = MakeLabelAt(p, rows[r].cells, c, columnLeft[c], rows[r].top, 1095, 255, QString());
-    label71_[r] = MakeLabelAt(p, "Label71", r, 6840, rows[r].top, 1095, 255, "l/hour");
+    coagFlowUnits_[r] = MakeLabelAt(p, "Label71", r, 6840, rows[r].top, 1095, 255, "l/hour");
   }
 
-  label73_ = MakeLabel(p, "Label73", 240, 3240, 2895, 255, "Tank Capacity Litres");
+  coagCapacityCaption_ = MakeLabel(p, "Label73", 240, 3240, 2895, 255, "Tank Capacity Litres");
   const char* const days[3] = {"1 Day", "7 Days", "30 Days"};
   const char* const capacityNames[3] = {"Label67", "Label66", "Label65"};
   for (int d = 0; d < 3; ++d) {
@@ -442,17 +459,17 @@ void ChemDoseSumm::ShowAntiscalantDosing() {
 void ChemDoseSumm::ShowBiocideDosing() {
   const BiocideDosingSetResult r =
       BiocideDosingSet(State(), flowToM3h_, arrangementOf(bio_), bio_.tank->value(), bio_.pumps->value());
-  label25_->setCaption(Q(r.doseCell));
+  biocideDose_->setCaption(Q(r.doseCell));
   showLines(bio_, r.lines);
-  label28_->setCaption(Q(r.rateCell));
+  biocideRate_->setCaption(Q(r.rateCell));
 }
 
 void ChemDoseSumm::ShowCoagulantDosing() {
   const CoagulantDosingSetResult r =
-      CoagulantDosingSet(State(), flowToM3h_, vscroll6_->value(), vscroll5_->value());
-  label29_->setCaption(Q(r.gridRate));
-  label77_->setCaption(Q(r.pumpCount));
-  label76_->setCaption(Q(r.ratingLine));
+      CoagulantDosingSet(State(), flowToM3h_, coagTank_->value(), coagPumps_->value());
+  coagulantRate_->setCaption(Q(r.gridRate));
+  coagPumpCount_->setCaption(Q(r.pumpCount));
+  coagRatingLine_->setCaption(Q(r.ratingLine));
   for (int c = 0; c < 3; ++c) {
     for (int row = 0; row < 4; ++row) coagFlows_[row][c]->setCaption(Q(r.flows[c][row]));
     for (int d = 0; d < 3; ++d) coagCapacity_[d][c]->setCaption(Q(r.capacity[c][d]));
@@ -460,12 +477,12 @@ void ChemDoseSumm::ShowCoagulantDosing() {
 }
 
 void ChemDoseSumm::ShowPhCorrectionDosing() {
-  const int row = combo1_->listIndex() + strengthRowOffset_;
+  const int row = phStrengthList_->listIndex() + strengthRowOffset_;
   const PhDosingSetResult r = PhCorrectionDosingSet(State(), flowToM3h_, row, arrangementOf(ph_),
                                                     ph_.tank->value(), ph_.pumps->value());
   showLines(ph_, r.lines);
-  label7_->setCaption(Q(r.concCell));
-  label21_->setCaption(Q(r.rateCell));
+  acidStrength_->setCaption(Q(r.concCell));
+  acidRate_->setCaption(Q(r.rateCell));
 }
 
 void ChemDoseSumm::ShowDechlorDosing() {
@@ -479,7 +496,7 @@ void ChemDoseSumm::headingClick(int chemical) {
   const ProjectState& s = State();
   // By the heading's number: 1 antiscalant, 2 coagulant, 3 biocide,
   // 4 dechlorination, 5 acid.
-  Frame* frames[5] = {anti_.frame, frame3_, bio_.frame, dechlor_.frame, ph_.frame};
+  Frame* frames[5] = {anti_.frame, coagFrame_, bio_.frame, dechlor_.frame, ph_.frame};
   const bool inUse[5] = {antiscalantValid(), CoagulantCodeOf(s) > 0, BiocideCodeOf(s) > 0, DechlorCodeOf(s) > 0,
                          PhCorrectionOf(s) > 0};
   if (chemical < 0 || chemical > 4 || !inUse[chemical]) return;
@@ -493,14 +510,14 @@ void ChemDoseSumm::headingClick(int chemical) {
     case 3: ShowDechlorDosing(); break;
     default: ShowPhCorrectionDosing(); break;
   }
-  Move(shape22_, TwipsGeometry(heading_[chemical]).x(), TwipsGeometry(shape22_).y());
+  Move(headingMarker_, TwipsGeometry(heading_[chemical]).x(), TwipsGeometry(headingMarker_).y());
 }
 
 void ChemDoseSumm::closeButton() {
   ProjectState& s = State();
   s.PumpCount[PumpAntiscalant] = static_cast<int16_t>(anti_.pumps->value());
   s.PumpCount[PumpBiocide] = static_cast<int16_t>(bio_.pumps->value());
-  s.PumpCount[PumpCoagulant] = static_cast<int16_t>(vscroll5_->value());
+  s.PumpCount[PumpCoagulant] = static_cast<int16_t>(coagPumps_->value());
   s.PumpCount[PumpDechlor] = static_cast<int16_t>(dechlor_.pumps->value());
   s.PumpCount[PumpPhCorrection] = static_cast<int16_t>(ph_.pumps->value());
   closeForm();
@@ -508,34 +525,34 @@ void ChemDoseSumm::closeButton() {
 
 void ChemDoseSumm::antiscalantTankChange() {
   const int v = anti_.tank->value();
-  label16_->setCaption(Q(StrengthCell(v)));
+  antiscalantStrength_->setCaption(Q(StrengthCell(v)));
   anti_.strength->setCaption(Q(StrengthCell(v)));
-  if (antiscalantValid()) label30_->setCaption(Q(AntiscalantRateCell(State(), flowToM3h_, v)));
+  if (antiscalantValid()) antiscalantRate_->setCaption(Q(AntiscalantRateCell(State(), flowToM3h_, v)));
   State().AntiscalantTankConc = v;
   ShowAntiscalantDosing();
 }
 
 void ChemDoseSumm::biocideTankChange() {
   const int v = bio_.tank->value();
-  label14_->setCaption(Q(StrengthCell(v)));
+  biocideStrength_->setCaption(Q(StrengthCell(v)));
   bio_.strength->setCaption(Q(StrengthCell(v)));
   ShowBiocideDosing();  // reads the scroll itself; the store follows
   State().BiocideTankConc = v;
 }
 
 void ChemDoseSumm::coagulantTankChange() {
-  const int v = vscroll6_->value();
-  label15_->setCaption(Q(StrengthCell(v)));
-  label78_->setCaption(Q(StrengthCell(v)));
+  const int v = coagTank_->value();
+  coagulantStrength_->setCaption(Q(StrengthCell(v)));
+  coagStrength_->setCaption(Q(StrengthCell(v)));
   State().CoagulantTankConc = static_cast<int16_t>(v);
   ShowCoagulantDosing();
 }
 
 void ChemDoseSumm::dechlorTankChange() {
   const int v = dechlor_.tank->value();
-  label8_->setCaption(Q(StrengthCell(v)));
+  dechlorStrength_->setCaption(Q(StrengthCell(v)));
   dechlor_.strength->setCaption(Q(StrengthCell(v)));
-  label22_->setCaption(Q(DechlorRateCell(State(), flowToM3h_, v)));
+  dechlorRate_->setCaption(Q(DechlorRateCell(State(), flowToM3h_, v)));
   State().DechlorTankConc = static_cast<int16_t>(v);
   ShowDechlorDosing();
 }

@@ -94,27 +94,29 @@ class ChemDoseSumm : public ui::Form {
   int strengthRowOffset_ = 1;
 
   SetFrame anti_, bio_, dechlor_, ph_;
-  ui::Frame* frame3_ = nullptr;
-  ui::VScroll* vscroll5_ = nullptr;
-  ui::VScroll* vscroll6_ = nullptr;
-  ui::Label* label78_ = nullptr;
-  ui::Label* label77_ = nullptr;
-  ui::Label* label76_ = nullptr;
-  ui::Label* label73_ = nullptr;
-  ui::Label* label71_[4] = {};
+  ui::Frame* coagFrame_ = nullptr;
+  ui::VScroll* coagPumps_ = nullptr;
+  ui::VScroll* coagTank_ = nullptr;
+  ui::Label* coagStrength_ = nullptr;
+  ui::Label* coagPumpCount_ = nullptr;
+  ui::Label* coagRatingLine_ = nullptr;
+  ui::Label* coagCapacityCaption_ = nullptr;
+  ui::Label* coagFlowUnits_[4] = {};
   ui::Label* coagFlows_[4][3] = {};     // Label110..113 by row, then dose column
   ui::Label* coagCapacity_[3][3] = {};  // Label67, 66, 65 by day, then dose column
-  ui::ComboBox* combo1_ = nullptr;
+  ui::ComboBox* phStrengthList_ = nullptr;
 
   ui::Label* heading_[5] = {};  // Label1..Label5
-  ui::Shape* shape22_ = nullptr;
-  ui::Label *label7_ = nullptr, *label8_ = nullptr, *label9_ = nullptr, *label10_ = nullptr,
-            *label11_ = nullptr, *label12_ = nullptr, *label13_ = nullptr, *label14_ = nullptr,
-            *label15_ = nullptr, *label16_ = nullptr, *label21_ = nullptr, *label22_ = nullptr,
-            *label23_ = nullptr, *label24_ = nullptr, *label25_ = nullptr, *label26_ = nullptr,
-            *label27_ = nullptr, *label28_ = nullptr, *label29_ = nullptr, *label30_ = nullptr,
-            *label31_ = nullptr, *label32_ = nullptr, *label33_ = nullptr, *label34_ = nullptr;
-  ui::PictureButton* command1_ = nullptr;
+  ui::Shape* headingMarker_ = nullptr;
+  ui::Label *acidStrength_ = nullptr, *dechlorStrength_ = nullptr, *antiscalantProduct_ = nullptr,
+            *coagulantProduct_ = nullptr, *biocideProduct_ = nullptr, *dechlorProduct_ = nullptr,
+            *acidProduct_ = nullptr, *biocideStrength_ = nullptr, *coagulantStrength_ = nullptr,
+            *antiscalantStrength_ = nullptr, *acidRate_ = nullptr, *dechlorRate_ = nullptr,
+            *acidDose_ = nullptr, *dechlorDose_ = nullptr, *biocideDose_ = nullptr, *coagulantDose_ = nullptr,
+            *antiscalantDose_ = nullptr, *biocideRate_ = nullptr, *coagulantRate_ = nullptr,
+            *antiscalantRate_ = nullptr, *feedFlow_ = nullptr, *feedPerTrain_ = nullptr,
+            *permeateFlow_ = nullptr, *permeatePerTrain_ = nullptr;
+  ui::PictureButton* doneButton_ = nullptr;
 };
 
 }  // namespace scl

@@ -91,9 +91,9 @@ void Paint(Label* l, bool red) { SetForeColour(l, red ? kRed : kBlack); }
 ChemUseSum2::ChemUseSum2() : Form("ChemUseSum2", FormKind::MdiMaximised) {}
 
 void ChemUseSum2::buildTables() {
-  auto* title1 = MakeText(this, "Label60", 3480, 360, 3600, "Online Chemicals");
-  TitleFont(title1);
-  title1->setFixedHeight(Px(375));
+  auto* onlineTitle = MakeText(this, "Label60", 3480, 360, 3600, "Online Chemicals");
+  TitleFont(onlineTitle);
+  onlineTitle->setFixedHeight(Px(375));
 
   // Online chemicals: header at 960, five rows 360 apart.
   MakeBand(this, "Shape1", kBandLeft, 960, kBandW, true);
@@ -103,9 +103,9 @@ void ChemUseSum2::buildTables() {
   HeaderFont(MakeText(this, "Label18", kColumns[1].x, 960 + kTextTop, kColumns[1].w, "Product"));
   HeaderFont(MakeText(this, "Label19", kColumns[2].x, 960 + kTextTop, kColumns[2].w, "Dose Rate", true));
   HeaderFont(MakeText(this, "Label30", kColumns[4].x, 960 + kTextTop, kColumns[4].w, "Per Year", true));
-  combo3_ = Make<ComboBox>(this, "Combo3", 6360, 960, 1815, kBandH);
-  combo3_->setStyle(ComboBox::Style::ListOnly);
-  SetBackColour(combo3_, kLightYellow);
+  periodList_ = Make<ComboBox>(this, "Combo3", 6360, 960, 1815, kBandH);
+  periodList_->setStyle(ComboBox::Style::ListOnly);
+  SetBackColour(periodList_, kLightYellow);
 
   const char* chemicals[5] = {"Anitscalant", "Coagulant", "Biocide", "Dechlorination", "Acid"};
   const char* chemicalNames[5] = {"Label1", "Label2", "Label3", "Label4", "Label5"};
@@ -124,9 +124,9 @@ void ChemUseSum2::buildTables() {
   }
 
   // Cleaning chemicals: header at 4080, three rows.
-  auto* title2 = MakeText(this, "Label61", 3480, 3480, 3600, "Cleaning Chemicals");
-  TitleFont(title2);
-  title2->setFixedHeight(Px(375));
+  auto* cleaningTitle = MakeText(this, "Label61", 3480, 3480, 3600, "Cleaning Chemicals");
+  TitleFont(cleaningTitle);
+  cleaningTitle->setFixedHeight(Px(375));
   MakeBand(this, "Shape7", kBandLeft, 4080, kBandW, true);
   const int cleaningTops[3] = {4440, 4800, 5160};
   for (int i = 0; i < 3; ++i) MakeBand(this, QString("Shape%1").arg(8 + i), kBandLeft, cleaningTops[i], kBandW, false);
@@ -150,71 +150,72 @@ void ChemUseSum2::buildTables() {
     line->setLine(x, 4080, x, 5160 + kBandH);
   }
 
-  command2_ = Make<PictureButton>(this, "Command2", 6840, 6120, 1335, 615);
-  command2_->setCaption("Enquiry");
-  command2_->setPicture(AssetPath("btn-enquiry.svg"));
-  command2_->setToolTip("Chemical Quotation Enquiry");
-  command1_ = Make<PictureButton>(this, "Command1", 8400, 6120, 1335, 615);
-  command1_->setCaption("Close");
-  command1_->setPicture(AssetPath("btn-close.svg"));
+  enquiryButton_ = Make<PictureButton>(this, "Command2", 6840, 6120, 1335, 615);
+  enquiryButton_->setCaption("Enquiry");
+  enquiryButton_->setPicture(AssetPath("btn-enquiry.svg"));
+  enquiryButton_->setToolTip("Chemical Quotation Enquiry");
+  closeButton_ = Make<PictureButton>(this, "Command1", 8400, 6120, 1335, 615);
+  closeButton_->setCaption("Close");
+  closeButton_->setPicture(AssetPath("btn-close.svg"));
 }
 
 void ChemUseSum2::buildEnquiry() {
-  frame1_ = Make<Frame>(this, "Frame1", 0, 0, 10095, 7335);
-  frame1_->setBorder(false);
-  SetBackColour(frame1_, kWhite);
-  frame1_->setAutoFillBackground(true);
+  enquiryFrame_ = Make<Frame>(this, "Frame1", 0, 0, 10095, 7335);
+  enquiryFrame_->setBorder(false);
+  SetBackColour(enquiryFrame_, kWhite);
+  enquiryFrame_->setAutoFillBackground(true);
 
-  auto* heading = MakeText(frame1_, "Label48", 2520, 480, 5000, "Chemical Quotation Enquiry");
+  auto* heading = MakeText(enquiryFrame_, "Label48", 2520, 480, 5000, "Chemical Quotation Enquiry");
   TitleFont(heading, true);
   heading->setFixedHeight(Px(375));
-  MakeText(frame1_, "Label49", 600, 1080, 8000, "Generate a chemical enquiry based on the following volumes");
+  MakeText(enquiryFrame_, "Label49", 600, 1080, 8000,
+           "Generate a chemical enquiry based on the following volumes");
 
-  option1_[0] = MakeAt<OptionButton>(frame1_, "Option1", 0, 600, 1440, 2640, 315);
-  option1_[0]->setCaption("Sufficient chemical for");
-  text1_ = Make<TextBox>(frame1_, "Text1", 3360, 1440, 375, 315);
-  text1_->setAlignment(Qt::AlignRight);
-  text1_->setText("1");
-  combo1_ = Make<ComboBox>(frame1_, "Combo1", 3960, 1440, 1575, 315);
-  combo1_->setStyle(ComboBox::Style::ListOnly);
-  option1_[1] = MakeAt<OptionButton>(frame1_, "Option1", 1, 600, 1800, 2640, 315);
-  option1_[1]->setCaption("Use the volumes below");
-  option1_[0]->setValue(true);
+  enquiryModes_[0] = MakeAt<OptionButton>(enquiryFrame_, "Option1", 0, 600, 1440, 2640, 315);
+  enquiryModes_[0]->setCaption("Sufficient chemical for");
+  periodCountBox_ = Make<TextBox>(enquiryFrame_, "Text1", 3360, 1440, 375, 315);
+  periodCountBox_->setAlignment(Qt::AlignRight);
+  periodCountBox_->setText("1");
+  periodUnit_ = Make<ComboBox>(enquiryFrame_, "Combo1", 3960, 1440, 1575, 315);
+  periodUnit_->setStyle(ComboBox::Style::ListOnly);
+  enquiryModes_[1] = MakeAt<OptionButton>(enquiryFrame_, "Option1", 1, 600, 1800, 2640, 315);
+  enquiryModes_[1]->setCaption("Use the volumes below");
+  enquiryModes_[0]->setValue(true);
 
-  auto* online = MakeText(frame1_, "Label69", 2400, 2400, 3600, "Online Chemicals");
+  auto* online = MakeText(enquiryFrame_, "Label69", 2400, 2400, 3600, "Online Chemicals");
   TitleFont(online);
   online->setFixedHeight(Px(375));
-  MakeBand(frame1_, "Shape11", kBandLeft, 2760, kBandW - 240, true);
-  HeaderFont(MakeText(frame1_, "Label65", 600, 2760 + kTextTop, 1600, "Product"));
-  HeaderFont(MakeText(frame1_, "Label66", 2280, 2760 + kTextTop, 1000, "Quantity"));
-  HeaderFont(MakeText(frame1_, "Label67", 3360, 2760 + kTextTop, 1815, "Pack Size"));
-  HeaderFont(MakeText(frame1_, "Label68", 5760, 2760 + kTextTop, 3000, "Comment"));
-  auto* cleaning = MakeText(frame1_, "Label70", 2400, 4560, 3600, "Cleaning Chemicals");
+  MakeBand(enquiryFrame_, "Shape11", kBandLeft, 2760, kBandW - 240, true);
+  HeaderFont(MakeText(enquiryFrame_, "Label65", 600, 2760 + kTextTop, 1600, "Product"));
+  HeaderFont(MakeText(enquiryFrame_, "Label66", 2280, 2760 + kTextTop, 1000, "Quantity"));
+  HeaderFont(MakeText(enquiryFrame_, "Label67", 3360, 2760 + kTextTop, 1815, "Pack Size"));
+  HeaderFont(MakeText(enquiryFrame_, "Label68", 5760, 2760 + kTextTop, 3000, "Comment"));
+  auto* cleaning = MakeText(enquiryFrame_, "Label70", 2400, 4560, 3600, "Cleaning Chemicals");
   TitleFont(cleaning);
   cleaning->setFixedHeight(Px(375));
 
   for (const EnquiryRowPlace& p : kEnquiryPlaces) {
     const size_t r = static_cast<size_t>(p.row);
-    caption_[r] = MakeText(frame1_, p.caption, 600, p.top + 30, 1600, QString());
-    text2_[r] = MakeAt<TextBox>(frame1_, "Text2", p.row, 2280, p.top, 735, 315);
-    text2_[r]->setAlignment(Qt::AlignRight);
-    text2_[r]->setText("0");
-    combo2_[r] = MakeAt<ComboBox>(frame1_, "Combo2", p.row, 3360, p.top, 1815, 315);
-    combo2_[r]->setStyle(ComboBox::Style::ListOnly);
-    if (p.comment) comment_[r] = MakeText(frame1_, p.comment, 5760, p.top + 30, 4200, "-");
+    caption_[r] = MakeText(enquiryFrame_, p.caption, 600, p.top + 30, 1600, QString());
+    quantityBoxes_[r] = MakeAt<TextBox>(enquiryFrame_, "Text2", p.row, 2280, p.top, 735, 315);
+    quantityBoxes_[r]->setAlignment(Qt::AlignRight);
+    quantityBoxes_[r]->setText("0");
+    packLists_[r] = MakeAt<ComboBox>(enquiryFrame_, "Combo2", p.row, 3360, p.top, 1815, 315);
+    packLists_[r]->setStyle(ComboBox::Style::ListOnly);
+    if (p.comment) comment_[r] = MakeText(enquiryFrame_, p.comment, 5760, p.top + 30, 4200, "-");
   }
 
-  combo4_ = Make<ComboBox>(frame1_, "Combo4", 480, 6360, 2295, 315);
-  combo4_->setStyle(ComboBox::Style::ListOnly);
-  text3_ = Make<TextBox>(frame1_, "Text3", 3000, 6360, 3255, 315);
-  text3_->setText("Destination");
-  text3_->hide();
-  command3_ = Make<PictureButton>(frame1_, "Command3", 8280, 6360, 1335, 615);
-  command3_->setCaption("Confirm");
-  command3_->setPicture(AssetPath("btn-confirm.svg"));
-  command3_->setToolTip("Stores the enquiry for the quotation request");
+  deliveryTerms_ = Make<ComboBox>(enquiryFrame_, "Combo4", 480, 6360, 2295, 315);
+  deliveryTerms_->setStyle(ComboBox::Style::ListOnly);
+  destinationBox_ = Make<TextBox>(enquiryFrame_, "Text3", 3000, 6360, 3255, 315);
+  destinationBox_->setText("Destination");
+  destinationBox_->hide();
+  confirmButton_ = Make<PictureButton>(enquiryFrame_, "Command3", 8280, 6360, 1335, 615);
+  confirmButton_->setCaption("Confirm");
+  confirmButton_->setPicture(AssetPath("btn-confirm.svg"));
+  confirmButton_->setToolTip("Stores the enquiry for the quotation request");
 
-  frame1_->hide();
+  enquiryFrame_->hide();
 }
 
 void ChemUseSum2::onLoad() {
@@ -228,24 +229,24 @@ void ChemUseSum2::onLoad() {
   buildEnquiry();
 
   // Reactions.
-  connect(combo3_, &ComboBox::click, this, [this] { periodChosen(); });
-  connect(command2_, &PictureButton::click, this, [this] { frame1_->show(); });
-  connect(command1_, &PictureButton::click, this, [this] { closeForm(); });
-  connect(command3_, &PictureButton::click, this, [this] { storeEnquiry(); });
-  for (OptionButton* o : option1_)
+  connect(periodList_, &ComboBox::click, this, [this] { periodChosen(); });
+  connect(enquiryButton_, &PictureButton::click, this, [this] { enquiryFrame_->show(); });
+  connect(closeButton_, &PictureButton::click, this, [this] { closeForm(); });
+  connect(confirmButton_, &PictureButton::click, this, [this] { storeEnquiry(); });
+  for (OptionButton* o : enquiryModes_)
     connect(o, &OptionButton::click, this, [this] { calcEnquiryQuantities(); });
-  connect(text1_, &TextBox::change, this, [this] { calcEnquiryQuantities(); });
-  connect(combo1_, &ComboBox::click, this, [this] {
-    option1_[0]->setValue(true);
+  connect(periodCountBox_, &TextBox::change, this, [this] { calcEnquiryQuantities(); });
+  connect(periodUnit_, &ComboBox::click, this, [this] {
+    enquiryModes_[0]->setValue(true);
     calcEnquiryQuantities();
   });
   for (int r = 0; r < kEnquiryRows; ++r) {
-    connect(combo2_[r], &ComboBox::click, this, [this] { calcEnquiryQuantities(); });
-    connect(text2_[r], &TextBox::change, this, [this] { calcEnquiryQuantities(); });
-    text2_[r]->installEventFilter(this);
+    connect(packLists_[r], &ComboBox::click, this, [this] { calcEnquiryQuantities(); });
+    connect(quantityBoxes_[r], &TextBox::change, this, [this] { calcEnquiryQuantities(); });
+    quantityBoxes_[r]->installEventFilter(this);
   }
-  text1_->installEventFilter(this);
-  connect(combo4_, &ComboBox::click, this, [this] { termsChosen(); });
+  periodCountBox_->installEventFilter(this);
+  connect(deliveryTerms_, &ComboBox::click, this, [this] { termsChosen(); });
 
   showUsage();
 }
@@ -254,9 +255,9 @@ bool ChemUseSum2::eventFilter(QObject* watched, QEvent* event) {
   // A click into the period count computes the quantities; a click into a
   // quantity box lets the user type them.
   if (event->type() == QEvent::MouseButtonPress) {
-    if (watched == text1_) option1_[0]->setValue(true);
-    else if (std::find(text2_.begin(), text2_.end(), watched) != text2_.end())
-      option1_[1]->setValue(true);
+    if (watched == periodCountBox_) enquiryModes_[0]->setValue(true);
+    else if (std::find(quantityBoxes_.begin(), quantityBoxes_.end(), watched) != quantityBoxes_.end())
+      enquiryModes_[1]->setValue(true);
   }
   return Form::eventFilter(watched, event);
 }
@@ -267,20 +268,20 @@ void ChemUseSum2::showUsage() {
   view_ = UsageView{};  // the amounts are 0 until the rows are worked out
 
   // Delivery terms, then the destination.
-  combo4_->clear();
-  combo4_->addItems({"ex-works", "C&F", "CIF", "FOB Port", "Delivered"});
+  deliveryTerms_->clear();
+  deliveryTerms_->addItems({"ex-works", "C&F", "CIF", "FOB Port", "Delivered"});
   const int terms = st.DeliveryTerms >= 0 && st.DeliveryTerms <= 4 ? st.DeliveryTerms : 0;
-  combo4_->setListIndex(terms);
-  text3_->setText(Q(st.DeliveryDestination));
+  deliveryTerms_->setListIndex(terms);
+  destinationBox_->setText(Q(st.DeliveryDestination));
 
   // Period.
-  combo3_->clear();
-  combo3_->addItems({"Per Day", "Per Week", "Per Month", "Per Quarter"});
+  periodList_->clear();
+  periodList_->addItems({"Per Day", "Per Week", "Per Month", "Per Quarter"});
   const int period = st.SummaryPeriod >= 1 && st.SummaryPeriod <= 4 ? st.SummaryPeriod : 3;
-  combo3_->setListIndex(period - 1);
+  periodList_->setListIndex(period - 1);
 
-  Move(frame1_, 120, 0);
-  frame1_->raise();
+  Move(enquiryFrame_, 120, 0);
+  enquiryFrame_->raise();
 
   // Worked out after the period step, so that the per-period figures are
   // those of the period the list shows, also when the stored one lay outside
@@ -311,37 +312,38 @@ void ChemUseSum2::showUsage() {
   // The enquiry's captions, pack lists and the rows that do not apply.
   for (int r = 0; r < kEnquiryRows; ++r) {
     if (view_.caption[r]) caption_[r]->setCaption(Q(*view_.caption[r]));
-    combo2_[r]->clear();
-    for (const std::string& item : view_.packItems[r]) combo2_[r]->addItem(Q(item));
-    if (view_.packChosen[r] >= 0) combo2_[r]->setListIndex(view_.packChosen[r]);
+    packLists_[r]->clear();
+    for (const std::string& item : view_.packItems[r]) packLists_[r]->addItem(Q(item));
+    if (view_.packChosen[r] >= 0) packLists_[r]->setListIndex(view_.packChosen[r]);
   }
-  combo2_[EnqCoagulant]->setEnabled(view_.coagulantPackEnabled);
+  packLists_[EnqCoagulant]->setEnabled(view_.coagulantPackEnabled);
   // The row's comment goes with it: no dash is left standing for a hidden row.
-  for (QWidget* w : {static_cast<QWidget*>(caption_[EnqDechlor]), static_cast<QWidget*>(text2_[EnqDechlor]),
-                     static_cast<QWidget*>(combo2_[EnqDechlor]), static_cast<QWidget*>(comment_[EnqDechlor])})
+  for (QWidget* w :
+       {static_cast<QWidget*>(caption_[EnqDechlor]), static_cast<QWidget*>(quantityBoxes_[EnqDechlor]),
+        static_cast<QWidget*>(packLists_[EnqDechlor]), static_cast<QWidget*>(comment_[EnqDechlor])})
     w->setVisible(view_.dechlorRowVisible);
   for (int r : {EnqPrimaryCleaner, EnqSecondaryCleaner, EnqPrecleanBiocide}) {
     caption_[r]->setVisible(view_.cleaningRowsVisible);
-    text2_[r]->setVisible(view_.cleaningRowsVisible);
-    combo2_[r]->setVisible(view_.cleaningRowsVisible);
+    quantityBoxes_[r]->setVisible(view_.cleaningRowsVisible);
+    packLists_[r]->setVisible(view_.cleaningRowsVisible);
     if (comment_[r]) comment_[r]->setVisible(view_.cleaningRowsVisible);
   }
 
   // The unit list, then the stored count and unit; choosing the unit puts
   // the enquiry on "Sufficient chemical for".
-  combo1_->clear();
-  combo1_->addItems({"Days", "Weeks", "Months", "Years"});
-  combo1_->setListIndex(1);
-  text1_->setText(QString::number(st.EnquiryPeriodCount));
+  periodUnit_->clear();
+  periodUnit_->addItems({"Days", "Weeks", "Months", "Years"});
+  periodUnit_->setListIndex(1);
+  periodCountBox_->setText(QString::number(st.EnquiryPeriodCount));
   const int unit = st.EnquiryPeriodUnit >= 0 && st.EnquiryPeriodUnit <= 3 ? st.EnquiryPeriodUnit : 2;
-  combo1_->setListIndex(unit);
+  periodUnit_->setListIndex(unit);
 
   loading_ = false;
   calcEnquiryQuantities();
 }
 
 void ChemUseSum2::periodChosen() {
-  const int index = combo3_->listIndex();
+  const int index = periodList_->listIndex();
   if (index < 0) return;
   ProjectState& st = State();
   st.SummaryPeriod = static_cast<int16_t>(index + 1);
@@ -354,20 +356,20 @@ void ChemUseSum2::periodChosen() {
 }
 
 void ChemUseSum2::termsChosen() {
-  const int index = combo4_->listIndex();
+  const int index = deliveryTerms_->listIndex();
   if (index < 0) return;
-  text3_->setVisible(index > 0);
+  destinationBox_->setVisible(index > 0);
   State().DeliveryTerms = static_cast<int16_t>(index);
 }
 
 EnquiryControls ChemUseSum2::enquiryControls() const {
   EnquiryControls c;
-  c.sufficientFor = option1_[0]->value();
-  c.periodText = S(text1_->text());
-  c.periodUnit = combo1_->listIndex();
+  c.sufficientFor = enquiryModes_[0]->value();
+  c.periodText = S(periodCountBox_->text());
+  c.periodUnit = periodUnit_->listIndex();
   for (int r = 0; r < kEnquiryRows; ++r) {
-    c.quantityText[r] = S(text2_[r]->text());
-    c.packChosen[r] = combo2_[r]->listIndex();
+    c.quantityText[r] = S(quantityBoxes_[r]->text());
+    c.packChosen[r] = packLists_[r]->listIndex();
   }
   return c;
 }
@@ -377,15 +379,15 @@ void ChemUseSum2::calcEnquiryQuantities() {
   calculating_ = true;
   const EnquiryUpdate u = CalcEnquiryQuantities(enquiryControls(), view_.amounts, State(), Tables());
   for (int r = 0; r < kEnquiryRows; ++r) {
-    if (u.quantityText[r]) text2_[r]->setText(Q(*u.quantityText[r]));
+    if (u.quantityText[r]) quantityBoxes_[r]->setText(Q(*u.quantityText[r]));
     if (u.comment[r] && comment_[r]) comment_[r]->setCaption(Q(*u.comment[r]));
   }
   calculating_ = false;
 }
 
 void ChemUseSum2::storeEnquiry() {
-  StoreEnquiry(State(), enquiryControls(), S(text3_->text()));
-  frame1_->hide();
+  StoreEnquiry(State(), enquiryControls(), S(destinationBox_->text()));
+  enquiryFrame_->hide();
   closeForm();
 }
 

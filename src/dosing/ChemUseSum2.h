@@ -45,20 +45,20 @@ class ChemUseSum2 : public Form {
   // dose or application, per period or per clean, per year.
   std::array<std::array<Label*, 4>, 5> online_{};
   std::array<std::array<Label*, 4>, 3> cleaning_{};
-  ComboBox* combo3_ = nullptr;  // period
-  PictureButton *command1_ = nullptr, *command2_ = nullptr, *command3_ = nullptr;
+  ComboBox* periodList_ = nullptr;
+  PictureButton *closeButton_ = nullptr, *enquiryButton_ = nullptr, *confirmButton_ = nullptr;
 
   // Enquiry frame.
-  Frame* frame1_ = nullptr;
-  std::array<OptionButton*, 2> option1_{};
-  TextBox* text1_ = nullptr;    // period count
-  ComboBox* combo1_ = nullptr;  // period unit
-  ComboBox* combo4_ = nullptr;  // delivery terms
-  TextBox* text3_ = nullptr;    // destination
+  Frame* enquiryFrame_ = nullptr;
+  std::array<OptionButton*, 2> enquiryModes_{};
+  TextBox* periodCountBox_ = nullptr;
+  ComboBox* periodUnit_ = nullptr;
+  ComboBox* deliveryTerms_ = nullptr;
+  TextBox* destinationBox_ = nullptr;
   // By enquiry row 0..6.
   std::array<Label*, kEnquiryRows> caption_{};
-  std::array<TextBox*, kEnquiryRows> text2_{};
-  std::array<ComboBox*, kEnquiryRows> combo2_{};
+  std::array<TextBox*, kEnquiryRows> quantityBoxes_{};
+  std::array<ComboBox*, kEnquiryRows> packLists_{};
   std::array<Label*, kEnquiryRows> comment_{};  // none for row 5
 };
 

@@ -107,26 +107,26 @@ void Coagulant::buildControls() {
 
   // ---- The process picture: water in from the left, through the filter,
   // out to the right; the dosing line drops to the tank.
-  auto* line1 = Make<LineShape>(this, "Line1", 0, 0, 0, 0);
-  line1->setLine(0, 1560, 5520, 1560);
-  line1->setColour(kWaterBlue);
-  line1->setWidthPx(4);
-  auto* line2 = Make<LineShape>(this, "Line2", 0, 0, 0, 0);
-  line2->setLine(7080, 2280, 11520, 2280);
-  line2->setColour(kWaterBlue);
-  line2->setWidthPx(4);
-  auto* line3 = Make<LineShape>(this, "Line3", 0, 0, 0, 0);
-  line3->setLine(2400, 1560, 2400, 2760);
-  line3->setColour(kDosingGrey);
-  line3->setWidthPx(4);
+  auto* feedPipe = Make<LineShape>(this, "Line1", 0, 0, 0, 0);
+  feedPipe->setLine(0, 1560, 5520, 1560);
+  feedPipe->setColour(kWaterBlue);
+  feedPipe->setWidthPx(4);
+  auto* roFeedPipe = Make<LineShape>(this, "Line2", 0, 0, 0, 0);
+  roFeedPipe->setLine(7080, 2280, 11520, 2280);
+  roFeedPipe->setColour(kWaterBlue);
+  roFeedPipe->setWidthPx(4);
+  auto* dosingPipe = Make<LineShape>(this, "Line3", 0, 0, 0, 0);
+  dosingPipe->setLine(2400, 1560, 2400, 2760);
+  dosingPipe->setColour(kDosingGrey);
+  dosingPipe->setWidthPx(4);
 
-  auto* image6 = Make<Image>(this, "Image6", 5520, 720, 1560, 2280);
-  image6->setStretch(true);
-  image6->setPicture(FilterVesselPicture(1560, 2280));
+  auto* filterPicture = Make<Image>(this, "Image6", 5520, 720, 1560, 2280);
+  filterPicture->setStretch(true);
+  filterPicture->setPicture(FilterVesselPicture(1560, 2280));
   // The tank picture's dosing pipe stands 480 twips from its left edge.
-  auto* image8 = Make<Image>(this, "Image8", 1920, 2760, 1170, 1500);
-  image8->setStretch(true);
-  image8->setPicture(AssetPath("dosing-tank.svg"));
+  auto* tankPicture = Make<Image>(this, "Image8", 1920, 2760, 1170, 1500);
+  tankPicture->setStretch(true);
+  tankPicture->setPicture(AssetPath("dosing-tank.svg"));
   for (auto [name, x, y] : {std::tuple{"Shape1", 5520, 1560}, std::tuple{"Shape2", 7080, 2280}}) {
     auto* dot = Make<Shape>(this, name, x - 75, y - 75, 150, 150);
     dot->setKind(Shape::Kind::Circle);
@@ -136,19 +136,19 @@ void Coagulant::buildControls() {
   }
 
   MakeLabel(this, "Label4", 360, 900, 3600, kRowH, "Average Feed Flow to Filters");
-  label17_ = MakeLabel(this, "Label17", 360, 1170, 3600, kRowH);
+  filterFeedFlow_ = MakeLabel(this, "Label17", 360, 1170, 3600, kRowH);
   MakeLabel(this, "Label2", 7440, 1500, 2400, kRowH, "Feed Flow to RO");
-  label5_ = MakeLabel(this, "Label5", 7440, 1800, 1200, kRowH);
-  label5_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  label16_ = MakeLabel(this, "Label16", 8700, 1800, 1500, kRowH);
+  roFeedFlow_ = MakeLabel(this, "Label5", 7440, 1800, 1200, kRowH);
+  roFeedFlow_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  roFeedFlowUnit_ = MakeLabel(this, "Label16", 8700, 1800, 1500, kRowH);
 
   // The rate table, right of the dosing line. Its cells hold a large
   // plant's rates in USGPD ("108.362") whole; the table ends short of the
   // filter picture.
   constexpr int kRateCellW = 660;
-  label19_ = MakeBoxed(this, "Label19", 3240, 1800, 3 * kRateCellW, 510);
-  label19_->setWordWrap(true);
-  label19_->setCaption(kPumpRateHeadingMetric);
+  rateHeading_ = MakeBoxed(this, "Label19", 3240, 1800, 3 * kRateCellW, 510);
+  rateHeading_->setWordWrap(true);
+  rateHeading_->setCaption(kPumpRateHeadingMetric);
   const char* headNames[3] = {"Label25", "Label27", "Label26"};
   const char* heads[3] = {"Min", "Avg", "Max"};
   for (int i = 0; i < 3; ++i) {
@@ -158,10 +158,10 @@ void Coagulant::buildControls() {
     rates_[i]->setProperty("arrayIndex", i);
   }
 
-  auto* label11 = MakeLabel(this, "Label11", 120, 2940, 1700, kRowH, "Tank Concentration");
-  label11->setToolTip("Used to for dosing pump sizing");
-  label15_ = MakeLabel(this, "Label15", 120, 3240, 1200, kRowH, "100% w/v");
-  label15_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  auto* strengthHeading = MakeLabel(this, "Label11", 120, 2940, 1700, kRowH, "Tank Concentration");
+  strengthHeading->setToolTip("Used to for dosing pump sizing");
+  strengthCaption_ = MakeLabel(this, "Label15", 120, 3240, 1200, kRowH, "100% w/v");
+  strengthCaption_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   strength_ = Make<VScroll>(this, "VScroll2", 1380, 3180, 255, 375);
   strength_->setRange(100, 5);  // the up arrow raises the strength
   strength_->setSmallChange(5);
@@ -169,8 +169,8 @@ void Coagulant::buildControls() {
   strength_->setValue(100);
 
   MakeLabel(this, "Label3", 5160, 3180, 2400, kRowH, "Water loss across filters");
-  label24_ = MakeLabel(this, "Label24", 5400, 3480, 1080, kRowH, "3 %");
-  label24_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  lossCaption_ = MakeLabel(this, "Label24", 5400, 3480, 1080, kRowH, "3 %");
+  lossCaption_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   loss_ = Make<VScroll>(this, "VScroll1", 6600, 3420, 255, 375);
   loss_->setRange(100, 0);
   loss_->setSmallChange(1);
@@ -178,13 +178,13 @@ void Coagulant::buildControls() {
   loss_->setValue(3);
 
   // ---- The choice.
-  auto* label20 = MakeLabel(this, "Label20", 360, 4440, 1900, 285, "Raw Water Type");
-  SetFont(label20, "MS Sans Serif", 9.75, true);
+  auto* waterSourceHeading = MakeLabel(this, "Label20", 360, 4440, 1900, 285, "Raw Water Type");
+  SetFont(waterSourceHeading, "MS Sans Serif", 9.75, true);
   waterSource_ = Make<ComboBox>(this, "WaterSource", 2400, 4420, 2700, kListH);
   waterSource_->setStyle(ComboBox::Style::Editable);
 
   modes_[0] = MakeAt<OptionButton>(this, "Option1", 0, 360, 4920, 255, kRowH);
-  label21_ = MakeLabel(this, "Label21", 720, 4920, 6000, kRowH);
+  typicalSentence_ = MakeLabel(this, "Label21", 720, 4920, 6000, kRowH);
   modes_[1] = MakeAt<OptionButton>(this, "Option1", 1, 360, 5340, 6360, kRowH);
   MakeLabel(this, "Label22", 6840, 5340, 900, kRowH, "Turbidity");
   turbidity_ = Make<ComboBox>(this, "TurbidityDD", 7800, 5310, 1500, kListH);
@@ -197,8 +197,8 @@ void Coagulant::buildControls() {
   modes_[2] = MakeAt<OptionButton>(this, "Option1", 2, 360, 6120, 2400, kRowH);
 
   MakeLabel(this, "Label6", 720, 6540, 1600, kRowH, "Coagulant");
-  combo1_ = Make<ComboBox>(this, "Combo1", 2400, 6510, 2100, kListH);
-  combo1_->setStyle(ComboBox::Style::Editable);
+  product_ = Make<ComboBox>(this, "Combo1", 2400, 6510, 2100, kListH);
+  product_->setStyle(ComboBox::Style::Editable);
 
   const char* doseNames[3] = {"Text3", "Text4", "Text5"};
   const char* captionNames[3] = {"Label7", "Label8", "Label9"};
@@ -215,9 +215,9 @@ void Coagulant::buildControls() {
     MakeLabel(this, unitNames[i], 3330, y, 600, kRowH, " mg/l");
   }
 
-  label29_ = MakeLabel(this, "Label29", 360, 8160, 9240, 720, kCoagulantWarning);
-  label29_->setWordWrap(true);
-  label29_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  warning_ = MakeLabel(this, "Label29", 360, 8160, 9240, 720, kCoagulantWarning);
+  warning_->setWordWrap(true);
+  warning_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
   auto* ok = Make<PictureButton>(this, "Command1", 9960, 8940, 1215, 495);
   ok->setCaption("OK");
@@ -227,7 +227,7 @@ void Coagulant::buildControls() {
   connect(waterSource_, &ComboBox::click, this, [this] { waterSourceClick(); });
   for (int i = 0; i < 3; ++i)
     connect(modes_[i], &OptionButton::click, this, [this, i] { modeClick(i); });
-  connect(label21_, &Label::click, this, [this] {
+  connect(typicalSentence_, &Label::click, this, [this] {
     modes_[0]->setValue(true);
     updateCoagulantPumpRates();
   });
@@ -241,10 +241,10 @@ void Coagulant::buildControls() {
   });
   connect(turbidity_, &ComboBox::change, this, [this] { doseSelection(); });
   connect(colour_, &ComboBox::change, this, [this] { doseSelection(); });
-  connect(combo1_, &ComboBox::click, this, [this] {
-    if (combo1_->listIndex() >= 0) {
+  connect(product_, &ComboBox::click, this, [this] {
+    if (product_->listIndex() >= 0) {
       ProjectState& st = State();
-      const int16_t chosen = static_cast<int16_t>(combo1_->listIndex());
+      const int16_t chosen = static_cast<int16_t>(product_->listIndex());
       // Product 1 decides which antiscalants may be used: the projection
       // made before the change may hold one that is now forbidden.
       if ((st.CoagulantProduct == 1) != (chosen == 1)) st.ProjectionDone = 0;
@@ -259,7 +259,7 @@ void Coagulant::buildControls() {
   connect(ok, &PictureButton::click, this, [this] { closeForm(); });
 
   QList<QWidget*> order = {waterSource_, modes_[0], modes_[1], turbidity_, colour_, modes_[2],
-                           combo1_,      doses_[0], doses_[1], doses_[2],  strength_, loss_, ok};
+                           product_,      doses_[0], doses_[1], doses_[2],  strength_, loss_, ok};
   for (int i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
@@ -268,9 +268,9 @@ void Coagulant::onLoad() {
   ProjectState& s = State();
 
   // 1. The products; the list shows the stored one without choosing it.
-  for (const std::string& e : CoagulantProductEntries()) combo1_->addItem(Q(e));
+  for (const std::string& e : CoagulantProductEntries()) product_->addItem(Q(e));
   if (s.CoagulantProduct >= 0 && s.CoagulantProduct <= 4)
-    combo1_->setText(Q(CoagulantProductEntries()[static_cast<size_t>(s.CoagulantProduct)]));
+    product_->setText(Q(CoagulantProductEntries()[static_cast<size_t>(s.CoagulantProduct)]));
 
   // 2., 3. The class lists; choosing the stored classes runs their clicks.
   turbidity_->addItems({"<2 NTU", "2-10 NTU", "> 10 NTU"});
@@ -280,8 +280,8 @@ void Coagulant::onLoad() {
 
   // 4. The flows with the stored loss.
   const CoagulantFlowTexts flows = CoagulantFlows(s, s.FilterLossPct);
-  label5_->setCaption(Q(flows.feed));
-  label17_->setCaption(Q(flows.filters));
+  roFeedFlow_->setCaption(Q(flows.feed));
+  filterFeedFlow_->setCaption(Q(flows.filters));
 
   // 5. The spin controls; a stored value outside their range is brought
   // into it, and a changed position stores itself again.
@@ -294,7 +294,7 @@ void Coagulant::onLoad() {
   modes_[2]->setCaption("Select Coagulant");
 
   // 7. The unit beside the feed flow.
-  label16_->setCaption(Q(CoagulantFlowUnitName(s)));
+  roFeedFlowUnit_->setCaption(Q(CoagulantFlowUnitName(s)));
 
   // 8. The stored doses.
   setDoseBoxes();
@@ -321,7 +321,7 @@ void Coagulant::showTypicalCoagulantText() {
   if (source >= 0 && source < waterSource_->listCount() && waterSource_->listIndex() != source)
     waterSource_->setListIndex(source);
   if (const auto sentence = TypicalCoagulantText(State().WaterSourceIndex))
-    label21_->setCaption(Q(*sentence));
+    typicalSentence_->setCaption(Q(*sentence));
 }
 
 void Coagulant::waterSourceClick() {
@@ -343,13 +343,13 @@ void Coagulant::modeClick(int i) {
 void Coagulant::doseSelection() {
   ProjectState& s = State();
   switch (ApplyCoagulantDoseTable(s, ChosenClass(turbidity_), ChosenClass(colour_))) {
-    case CoagulantWarning::Shown: label29_->show(); break;
-    case CoagulantWarning::Hidden: label29_->hide(); break;
+    case CoagulantWarning::Shown: warning_->show(); break;
+    case CoagulantWarning::Hidden: warning_->hide(); break;
     case CoagulantWarning::Unchanged: break;
   }
   // The refresh: the product, the table's visibility, the doses, the rates.
-  if (s.CoagulantProduct >= 0 && s.CoagulantProduct < combo1_->listCount())
-    combo1_->setListIndex(s.CoagulantProduct);
+  if (s.CoagulantProduct >= 0 && s.CoagulantProduct < product_->listCount())
+    product_->setListIndex(s.CoagulantProduct);
   showRateTable(State().CoagulantProduct > 0);
   setDoseBoxes();
   updateCoagulantPumpRates();
@@ -363,7 +363,7 @@ void Coagulant::setDoseBoxes() {
 }
 
 void Coagulant::showRateTable(bool on) {
-  label19_->setVisible(on);
+  rateHeading_->setVisible(on);
   for (Label* l : heads_) l->setVisible(on);
   for (Label* l : rates_) l->setVisible(on);
 }
@@ -372,9 +372,9 @@ void Coagulant::updateCoagulantPumpRates() {
   const CoagulantRateView v = CoagulantRates(State(), Tables(), strength_->value());
   if (v.rates)
     for (int i = 0; i < 3; ++i) rates_[i]->setCaption(Q((*v.rates)[static_cast<size_t>(i)]));
-  label19_->setCaption(Q(v.heading));
+  rateHeading_->setCaption(Q(v.heading));
   // The unit stays whole on the heading's second line.
-  label19_->setText(label19_->text().replace('/', QStringLiteral("/\u2060")));
+  rateHeading_->setText(rateHeading_->text().replace('/', QStringLiteral("/\u2060")));
   showRateTable(v.shown);
 }
 
@@ -387,15 +387,15 @@ void Coagulant::doseChange(int i) {
 
 void Coagulant::lossChange() {
   const int pos = loss_->value();
-  label24_->setCaption(QString::number(pos) + "%");
-  label17_->setCaption(Q(CoagulantFlows(State(), pos).filters));
+  lossCaption_->setCaption(QString::number(pos) + "%");
+  filterFeedFlow_->setCaption(Q(CoagulantFlows(State(), pos).filters));
   State().FilterLossPct = pos;
   updateCoagulantPumpRates();
 }
 
 void Coagulant::strengthChange() {
   const int pos = strength_->value();
-  label15_->setCaption(QString::number(pos) + "% w/v");
+  strengthCaption_->setCaption(QString::number(pos) + "% w/v");
   State().CoagulantTankConc = static_cast<int16_t>(pos);
   updateCoagulantPumpRates();
 }

@@ -34,14 +34,15 @@ class Coagulant : public Form {
   void lossChange();
   void strengthChange();
 
-  Label *label5_ = nullptr, *label16_ = nullptr, *label17_ = nullptr, *label19_ = nullptr,
-        *label15_ = nullptr, *label24_ = nullptr, *label21_ = nullptr, *label29_ = nullptr;
+  Label *roFeedFlow_ = nullptr, *roFeedFlowUnit_ = nullptr, *filterFeedFlow_ = nullptr,
+        *rateHeading_ = nullptr, *strengthCaption_ = nullptr, *lossCaption_ = nullptr,
+        *typicalSentence_ = nullptr, *warning_ = nullptr;
   std::array<Label*, 3> heads_{};  // Label25, Label27, Label26 (Min, Avg, Max)
   std::array<Label*, 3> rates_{};  // Label28(0..2)
   std::array<OptionButton*, 3> modes_{};
   std::array<TextBox*, 3> doses_{};  // Text3, Text4, Text5
   ComboBox *waterSource_ = nullptr, *turbidity_ = nullptr, *colour_ = nullptr,
-           *combo1_ = nullptr;
+           *product_ = nullptr;
   VScroll *loss_ = nullptr, *strength_ = nullptr;
 };
 

@@ -42,17 +42,17 @@ class Dechlor : public Form {
   // shown, the strength clamped by the narrowing is not stored.
   bool keepStrength_ = false;
 
-  ComboBox* combo1_ = nullptr;
-  TextBox* text1_ = nullptr;
-  Label *label2_ = nullptr, *label5_ = nullptr, *label3_ = nullptr, *label7_ = nullptr,
-        *label11_ = nullptr, *label15_ = nullptr, *label1_ = nullptr, *label19_ = nullptr,
-        *label4_ = nullptr, *label6_ = nullptr;
-  QScrollBar* hscroll1_ = nullptr;
-  OptionButton* option1_[2] = {nullptr, nullptr};
-  VScroll* vscroll2_ = nullptr;
-  LineShape *line1_ = nullptr, *line2_ = nullptr;
-  Image* image1_ = nullptr;
-  PictureButton* command1_ = nullptr;
+  ComboBox* product_ = nullptr;
+  TextBox* chlorineBox_ = nullptr;
+  Label *chlorineUnit_ = nullptr, *ratioHeading_ = nullptr, *ratioCaption_ = nullptr,
+        *filterLossNote_ = nullptr, *strengthHeading_ = nullptr, *strengthCaption_ = nullptr,
+        *flowCaption_ = nullptr, *pumpRateHeading_ = nullptr, *pumpRateCaption_ = nullptr, *title_ = nullptr;
+  QScrollBar* ratioScroll_ = nullptr;
+  OptionButton* pointOptions_[2] = {nullptr, nullptr};
+  VScroll* strengthScroll_ = nullptr;
+  LineShape *waterLine_ = nullptr, *dosingLine_ = nullptr;
+  Image* tankPicture_ = nullptr;
+  PictureButton* doneButton_ = nullptr;
 };
 
 }  // namespace scl::ui

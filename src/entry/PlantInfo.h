@@ -23,13 +23,13 @@ class PlantInfo : public Form {
   void savePlantInfo();
   void membraneChosen();
 
-  Image* image1_ = nullptr;
-  TextBox *pname_ = nullptr, *text5_ = nullptr, *frate_ = nullptr, *text1_ = nullptr,
-          *text2_ = nullptr, *designname_ = nullptr;
-  ComboBox *inputUnits_ = nullptr, *combo1_ = nullptr, *waterSource_ = nullptr;
-  OptionButton *option0_ = nullptr, *option1_ = nullptr;
-  DatePicker* dtpicker1_ = nullptr;
-  Label *label1_ = nullptr, *label5_ = nullptr, *label10_ = nullptr;
+  Image* backgroundPicture_ = nullptr;
+  TextBox *titleBox_ = nullptr, *notesBox_ = nullptr, *flowBox_ = nullptr, *trainsSplitBox_ = nullptr,
+          *trainsSizedBox_ = nullptr, *preparedByBox_ = nullptr;
+  ComboBox *inputUnits_ = nullptr, *membraneType_ = nullptr, *waterSource_ = nullptr;
+  OptionButton *splitOption_ = nullptr, *sizedOption_ = nullptr;
+  DatePicker* datePicker_ = nullptr;
+  Label *titleCaption_ = nullptr, *notesCaption_ = nullptr, *membraneNote_ = nullptr;
   // Set while the window itself puts a date into the picker: only the user's
   // change is stored.
   bool settingDate_ = false;

@@ -67,8 +67,8 @@ void RawWater::buildControls() {
   SetFont(this, "MS Sans Serif", 8.25);
   setKeyPreview(true);
 
-  label43_ = MakeLabel(this, "Label43", "Raw Water", kNameX, 60, 9900, 360);
-  SetFont(label43_, "Arial", 12, true);
+  title_ = MakeLabel(this, "Label43", "Raw Water", kNameX, 60, 9900, 360);
+  SetFont(title_, "Arial", 12, true);
 
   // ---- Ion table
   MakeLabel(this, "label99", "Ion", kNameX, kHeadY, kNameW, 255);
@@ -83,10 +83,10 @@ void RawWater::buildControls() {
     auto* name = MakeAt<Label>(this, "lblIon", r.ion, kNameX, y, kNameW, kBoxH);
     name->setCaption(r.caption);
     name->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    text1_[r.ion] = MakeAt<TextBox>(this, "Text1", r.ion, kCol1X, y, kColW, kBoxH);
-    text2_[r.ion] = MakeAt<TextBox>(this, "Text2", r.ion, kCol2X, y, kColW, kBoxH);
-    text3_[r.ion] = MakeAt<TextBox>(this, "Text3", r.ion, kCol3X, y, kColW, kBoxH);
-    for (TextBox* t : {text1_[r.ion], text2_[r.ion], text3_[r.ion]}) {
+    mglBoxes_[r.ion] = MakeAt<TextBox>(this, "Text1", r.ion, kCol1X, y, kColW, kBoxH);
+    caco3Boxes_[r.ion] = MakeAt<TextBox>(this, "Text2", r.ion, kCol2X, y, kColW, kBoxH);
+    meqBoxes_[r.ion] = MakeAt<TextBox>(this, "Text3", r.ion, kCol3X, y, kColW, kBoxH);
+    for (TextBox* t : {mglBoxes_[r.ion], caco3Boxes_[r.ion], meqBoxes_[r.ion]}) {
       t->setAlignment(Qt::AlignRight);
       t->setSelectOnFocus(10);
       SetForeColour(t, colour);
@@ -102,37 +102,37 @@ void RawWater::buildControls() {
     ++row;
   };
   for (const IonRow& r : kCationRows) ionRow(r, kBlue);
-  totalsRow("lblTotalCations", "Total Cations", text39_, "Text39", text40_, "Text40");
+  totalsRow("lblTotalCations", "Total Cations", cationsCaCO3Box_, "Text39", cationsMeqBox_, "Text40");
   for (const IonRow& r : kAnionRows) ionRow(r, kRed);
-  totalsRow("lblTotalAnions", "Total Anions", text41_, "Text41", text42_, "Text42");
+  totalsRow("lblTotalAnions", "Total Anions", anionsCaCO3Box_, "Text41", anionsMeqBox_, "Text42");
   {
     const int y = kRowY + row * kRowStep;
     MakeLabel(this, "lblTDS", "TDS", kNameX, y, kNameW, kBoxH);
-    text38_ = MakeDisplay(this, "Text38", kCol1X, y, kColW);
+    tdsBox_ = MakeDisplay(this, "Text38", kCol1X, y, kColW);
     ++row;
     const int y2 = kRowY + row * kRowStep;
     MakeLabel(this, "lblIonicStrength", "Ionic Strength", kNameX, y2, kNameW, kBoxH);
-    text8_ = MakeDisplay(this, "Text8", kCol1X, y2, kColW);
+    ionicStrengthBox_ = MakeDisplay(this, "Text8", kCol1X, y2, kColW);
   }
 
   // ---- pH adjustment
-  frame2_ = Make<Frame>(this, "Frame2", kRightX, 420, kRightW, 2760);
-  frame2_->setCaption("pH Adjustment");
-  MakeLabel(frame2_, "Label28", "Feed Water", 1080, 240, 1260, 255, Qt::AlignCenter);
-  label39_ = MakeLabel(frame2_, "Label39", "Dosed Water", 2400, 240, 1260, 255, Qt::AlignCenter);
-  MakeLabel(frame2_, "Label16", "pH", 120, 540, 900, 255);
-  text37_ = Make<TextBox>(frame2_, "Text37", 1080, 510, 1260, kBoxH);
-  text37_->setAlignment(Qt::AlignRight);
-  text37_->setSelectOnFocus(5);
-  text43_ = MakeDisplay(frame2_, "Text43", 2400, 510, 1000);
-  vscroll1_ = Make<VScroll>(frame2_, "VScroll1", 3420, 450, 240, 405);
+  phFrame_ = Make<Frame>(this, "Frame2", kRightX, 420, kRightW, 2760);
+  phFrame_->setCaption("pH Adjustment");
+  MakeLabel(phFrame_, "Label28", "Feed Water", 1080, 240, 1260, 255, Qt::AlignCenter);
+  dosedHeading_ = MakeLabel(phFrame_, "Label39", "Dosed Water", 2400, 240, 1260, 255, Qt::AlignCenter);
+  MakeLabel(phFrame_, "Label16", "pH", 120, 540, 900, 255);
+  feedPhBox_ = Make<TextBox>(phFrame_, "Text37", 1080, 510, 1260, kBoxH);
+  feedPhBox_->setAlignment(Qt::AlignRight);
+  feedPhBox_->setSelectOnFocus(5);
+  dosedPhBox_ = MakeDisplay(phFrame_, "Text43", 2400, 510, 1000);
+  dosedPhScroll_ = Make<VScroll>(phFrame_, "VScroll1", 3420, 450, 240, 405);
   // A new spin control covers the whole pH scale until a correction mode
   // gives it its range.
-  vscroll1_->setRange(0, 140);
-  combo5_ = Make<ComboBox>(frame2_, "Combo5", 3720, 495, 1680, 315);
-  combo5_->setStyle(ComboBox::Style::ListOnly);
-  combo4_ = Make<ComboBox>(frame2_, "Combo4", 3720, 885, 1680, 315);
-  combo4_->setStyle(ComboBox::Style::ListOnly);
+  dosedPhScroll_->setRange(0, 140);
+  phCorrectionList_ = Make<ComboBox>(phFrame_, "Combo5", 3720, 495, 1680, 315);
+  phCorrectionList_->setStyle(ComboBox::Style::ListOnly);
+  acidList_ = Make<ComboBox>(phFrame_, "Combo4", 3720, 885, 1680, 315);
+  acidList_->setStyle(ComboBox::Style::ListOnly);
   const struct {
     const char *label, *caption, *feed, *dosed;
     int y;
@@ -140,26 +140,26 @@ void RawWater::buildControls() {
                    {"Label12", "CO3", "Text4", "Text12", 1230},
                    {"Label21", "H+", "Text5", "Text13", 1560},
                    {"Label40", "OH-", "Text9", "Text10", 1890}};
-  TextBox** feedBoxes[] = {&text6_, &text4_, &text5_, &text9_};
-  TextBox** dosedBoxes[] = {&text11_, &text12_, &text13_, &text10_};
+  TextBox** feedBoxes[] = {&feedCo2Box_, &feedCo3Box_, &feedHBox_, &feedOhBox_};
+  TextBox** dosedBoxes[] = {&dosedCo2Box_, &dosedCo3Box_, &dosedHBox_, &dosedOhBox_};
   for (int i = 0; i < 4; ++i) {
     const auto& c = carbonate[i];
-    MakeLabel(frame2_, c.label, c.caption, 120, c.y, 900, kBoxH);
-    *feedBoxes[i] = MakeDisplay(frame2_, c.feed, 1080, c.y, 1260);
-    *dosedBoxes[i] = MakeDisplay(frame2_, c.dosed, 2400, c.y, 1260);
+    MakeLabel(phFrame_, c.label, c.caption, 120, c.y, 900, kBoxH);
+    *feedBoxes[i] = MakeDisplay(phFrame_, c.feed, 1080, c.y, 1260);
+    *dosedBoxes[i] = MakeDisplay(phFrame_, c.dosed, 2400, c.y, 1260);
   }
-  label41_ = MakeLabel(frame2_, "Label41", "", 120, 2280, 5160, 285);
-  label41_->hide();
+  doseCaption_ = MakeLabel(phFrame_, "Label41", "", 120, 2280, 5160, 285);
+  doseCaption_->hide();
 
   // ---- Temperature
-  frame1_ = Make<Frame>(this, "Frame1", kRightX, 3300, 2400, 780);
-  frame1_->setCaption("Temperature");
-  text7_ = Make<TextBox>(frame1_, "Text7", 120, 330, 900, kBoxH);
-  text7_->setAlignment(Qt::AlignRight);
-  combo1_ = Make<ComboBox>(frame1_, "Combo1", 1140, 315, 1100, 315);
+  temperatureFrame_ = Make<Frame>(this, "Frame1", kRightX, 3300, 2400, 780);
+  temperatureFrame_->setCaption("Temperature");
+  temperatureBox_ = Make<TextBox>(temperatureFrame_, "Text7", 120, 330, 900, kBoxH);
+  temperatureBox_->setAlignment(Qt::AlignRight);
+  temperatureUnit_ = Make<ComboBox>(temperatureFrame_, "Combo1", 1140, 315, 1100, 315);
   // The unit is picked from the list, never typed: a typed text would count
   // as Fahrenheit.
-  combo1_->setStyle(ComboBox::Style::ListOnly);
+  temperatureUnit_->setStyle(ComboBox::Style::ListOnly);
 
   // ---- Commands
   auto* calc = Make<PictureButton>(this, "Command1", kRightX, 4230, 1140, 495);
@@ -170,24 +170,26 @@ void RawWater::buildControls() {
   close->setPicture(AssetPath("btn-close-small.svg"));
 
   // ---- Ionic balance
-  frame5_ = Make<Frame>(this, "Frame5", 7200, 3300, kRightX + kRightW - 7200, 1500);
-  frame5_->setCaption("Ionic Balance");
-  label26_ = MakeLabel(frame5_, "Label26", "The following will be added to balance the analysis",
-                       120, 240, 2640, 480, Qt::AlignLeft | Qt::AlignTop);
-  label26_->setWordWrap(true);
-  label24_ = MakeLabel(frame5_, "Label24", "", 120, 840, 960, kBoxH, Qt::AlignRight | Qt::AlignVCenter);
-  label25_ = MakeLabel(frame5_, "Label25", "", 120, 840, 960, kBoxH, Qt::AlignRight | Qt::AlignVCenter);
-  label27_ = MakeLabel(frame5_, "Label27", "mg/l", 1140, 840, 480, kBoxH);
-  combo2_ = Make<ComboBox>(frame5_, "Combo2", 1680, 825, 1100, 315);
-  combo2_->setStyle(ComboBox::Style::ListOnly);
-  combo3_ = Make<ComboBox>(frame5_, "Combo3", 1680, 825, 1100, 315);
-  combo3_->setStyle(ComboBox::Style::ListOnly);
-  label25_->hide();
-  combo3_->hide();
+  balanceFrame_ = Make<Frame>(this, "Frame5", 7200, 3300, kRightX + kRightW - 7200, 1500);
+  balanceFrame_->setCaption("Ionic Balance");
+  balanceNote_ = MakeLabel(balanceFrame_, "Label26", "The following will be added to balance the analysis",
+                           120, 240, 2640, 480, Qt::AlignLeft | Qt::AlignTop);
+  balanceNote_->setWordWrap(true);
+  anionAmount_ =
+      MakeLabel(balanceFrame_, "Label24", "", 120, 840, 960, kBoxH, Qt::AlignRight | Qt::AlignVCenter);
+  cationAmount_ =
+      MakeLabel(balanceFrame_, "Label25", "", 120, 840, 960, kBoxH, Qt::AlignRight | Qt::AlignVCenter);
+  balanceUnit_ = MakeLabel(balanceFrame_, "Label27", "mg/l", 1140, 840, 480, kBoxH);
+  balanceAnionList_ = Make<ComboBox>(balanceFrame_, "Combo2", 1680, 825, 1100, 315);
+  balanceAnionList_->setStyle(ComboBox::Style::ListOnly);
+  balanceCationList_ = Make<ComboBox>(balanceFrame_, "Combo3", 1680, 825, 1100, 315);
+  balanceCationList_->setStyle(ComboBox::Style::ListOnly);
+  cationAmount_->hide();
+  balanceCationList_->hide();
 
   // ---- Scaling of the raw water
-  frame4_ = Make<Frame>(this, "Frame4", kRightX, 4920, kRightW, 2040);
-  frame4_->setCaption("Scaling");
+  scalingFrame_ = Make<Frame>(this, "Frame4", kRightX, 4920, kRightW, 2040);
+  scalingFrame_->setCaption("Scaling");
   const struct {
     const char *label, *caption, *value;
   } scaling[] = {{"Label29", "Calcium Sulphate", "Label33"},
@@ -197,46 +199,53 @@ void RawWater::buildControls() {
                  {"Label22", "Langelier Saturation Index", "Label37"},
                  {"Label23", "Stiff && Davies Index", "Label38"},
                  {"Label44", "Calcium Carbonate Precip Pot", "Label45"}};
-  Label** values[] = {&label33_, &label34_, &label35_, &label36_, &label37_, &label38_, &label45_};
+  Label** values[] = {&caSO4Saturation_,
+                      &baSO4Saturation_,
+                      &srSO4Saturation_,
+                      &caF2Saturation_,
+                      &lsi_,
+                      &stiffDavies_,
+                      &ccpp_};
   for (int i = 0; i < 7; ++i) {
     const int y = 270 + i * 250;
-    MakeLabel(frame4_, scaling[i].label, scaling[i].caption, 120, y, 3600, 250);
-    *values[i] = MakeLabel(frame4_, scaling[i].value, "", 3840, y, 1400, 250,
-                           Qt::AlignRight | Qt::AlignVCenter);
+    MakeLabel(scalingFrame_, scaling[i].label, scaling[i].caption, 120, y, 3600, 250);
+    *values[i] =
+        MakeLabel(scalingFrame_, scaling[i].value, "", 3840, y, 1400, 250, Qt::AlignRight | Qt::AlignVCenter);
   }
 
   // Enter and Tab go down the mg/l column, then through the pH and
   // temperature entries, then down the other two columns.
   QList<QWidget*> order;
-  for (const IonRow& r : kCationRows) order << text1_[r.ion];
-  for (const IonRow& r : kAnionRows) order << text1_[r.ion];
-  order << text37_ << combo5_ << combo4_ << vscroll1_ << text7_ << combo1_;
-  for (const IonRow& r : kCationRows) order << text2_[r.ion];
-  for (const IonRow& r : kAnionRows) order << text2_[r.ion];
-  for (const IonRow& r : kCationRows) order << text3_[r.ion];
-  for (const IonRow& r : kAnionRows) order << text3_[r.ion];
-  order << combo2_ << combo3_ << calc << close;
+  for (const IonRow& r : kCationRows) order << mglBoxes_[r.ion];
+  for (const IonRow& r : kAnionRows) order << mglBoxes_[r.ion];
+  order << feedPhBox_ << phCorrectionList_ << acidList_ << dosedPhScroll_ << temperatureBox_
+        << temperatureUnit_;
+  for (const IonRow& r : kCationRows) order << caco3Boxes_[r.ion];
+  for (const IonRow& r : kAnionRows) order << caco3Boxes_[r.ion];
+  for (const IonRow& r : kCationRows) order << meqBoxes_[r.ion];
+  for (const IonRow& r : kAnionRows) order << meqBoxes_[r.ion];
+  order << balanceAnionList_ << balanceCationList_ << calc << close;
   for (int i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 
   // ---- Handlers
   for (int ion = 0; ion <= 15; ++ion) {
-    connect(text1_[ion], &TextBox::lostFocus, this, [this, ion] { ionBoxLeft(1, ion); });
-    connect(text2_[ion], &TextBox::lostFocus, this, [this, ion] { ionBoxLeft(2, ion); });
-    connect(text3_[ion], &TextBox::lostFocus, this, [this, ion] { ionBoxLeft(3, ion); });
+    connect(mglBoxes_[ion], &TextBox::lostFocus, this, [this, ion] { ionBoxLeft(1, ion); });
+    connect(caco3Boxes_[ion], &TextBox::lostFocus, this, [this, ion] { ionBoxLeft(2, ion); });
+    connect(meqBoxes_[ion], &TextBox::lostFocus, this, [this, ion] { ionBoxLeft(3, ion); });
   }
-  connect(text37_, &TextBox::lostFocus, this, [this] { feedPhLeft(); });
-  connect(text7_, &TextBox::change, this, [this] { temperatureFromBox(true); });
-  connect(combo1_, &ComboBox::click, this, [this] { temperatureFromBox(true); });
-  connect(combo2_, &ComboBox::click, this, [this] { balanceIons(); });
-  connect(combo3_, &ComboBox::click, this, [this] { balanceIons(); });
-  connect(text39_, &TextBox::change, this, [this] { balanceIons(); });
-  connect(text41_, &TextBox::change, this, [this] { balanceIons(); });
-  connect(combo4_, &ComboBox::click, this, [this] {
-    State().AcidType = combo4_->listIndex() + 1;
+  connect(feedPhBox_, &TextBox::lostFocus, this, [this] { feedPhLeft(); });
+  connect(temperatureBox_, &TextBox::change, this, [this] { temperatureFromBox(true); });
+  connect(temperatureUnit_, &ComboBox::click, this, [this] { temperatureFromBox(true); });
+  connect(balanceAnionList_, &ComboBox::click, this, [this] { balanceIons(); });
+  connect(balanceCationList_, &ComboBox::click, this, [this] { balanceIons(); });
+  connect(cationsCaCO3Box_, &TextBox::change, this, [this] { balanceIons(); });
+  connect(anionsCaCO3Box_, &TextBox::change, this, [this] { balanceIons(); });
+  connect(acidList_, &ComboBox::click, this, [this] {
+    State().AcidType = acidList_->listIndex() + 1;
     recalcRawWater();
   });
-  connect(combo5_, &ComboBox::click, this, [this] { phCorrectionMode(); });
-  connect(vscroll1_, &VScroll::change, this, [this] { dosedPhChanged(); });
+  connect(phCorrectionList_, &ComboBox::click, this, [this] { phCorrectionMode(); });
+  connect(dosedPhScroll_, &VScroll::change, this, [this] { dosedPhChanged(); });
   connect(calc, &PictureButton::click, this, [this] { calculateCommand(); });
   connect(close, &PictureButton::click, this, [this] {
     closingByCommand_ = true;
@@ -249,19 +258,19 @@ void RawWater::onLoad() {
   buildControls();
 
   // 1. The pH-correction lists; choosing their items applies the mode.
-  combo5_->addItems({"No pH Correction", "Acid Dosing", "Caustic Dosing"});
-  combo4_->addItems({"Sulfuric Acid", "Hydrochloric Acid"});
+  phCorrectionList_->addItems({"No pH Correction", "Acid Dosing", "Caustic Dosing"});
+  acidList_->addItems({"Sulfuric Acid", "Hydrochloric Acid"});
   const double acid = s.AcidType.num();
-  combo4_->setListIndex(acid == 1 || acid == 2 ? static_cast<int>(acid) - 1 : -1);
+  acidList_->setListIndex(acid == 1 || acid == 2 ? static_cast<int>(acid) - 1 : -1);
   // A correction code outside the list (a damaged file) is taken as none.
   const double mode = s.PhCorrection.num();
   const int modeIndex = mode == 1 || mode == 2 ? static_cast<int>(mode) : 0;
-  combo5_->setListIndex(modeIndex);
+  phCorrectionList_->setListIndex(modeIndex);
 
   // 2. The dosed pH.
   const double b = modeIndex == 0 ? s.FeedPh.num() : s.DosedPh.num();
-  text43_->setText(Q(FormatNumber(b, "0.00")));
-  vscroll1_->setValue(static_cast<int>(std::clamp(std::floor(10.0 * b), -32768.0, 32767.0)));
+  dosedPhBox_->setText(Q(FormatNumber(b, "0.00")));
+  dosedPhScroll_->setValue(static_cast<int>(std::clamp(std::floor(10.0 * b), -32768.0, 32767.0)));
 
   // 3. Opening the analysis makes the project unsaved and the projection stale.
   s.ProjectSaved = 0;
@@ -269,11 +278,11 @@ void RawWater::onLoad() {
 
   // 4. Temperature unit and balancing lists; the balance starts from
   // "Chloride" and "Sodium" at every opening.
-  combo1_->addItems({"C", "F"});
-  combo2_->addItems({"Chloride", "Sulphate"});
-  combo3_->addItems({"Sodium", "Calcium"});
-  combo2_->setListIndex(0);
-  combo3_->setListIndex(0);
+  temperatureUnit_->addItems({"C", "F"});
+  balanceAnionList_->addItems({"Chloride", "Sulphate"});
+  balanceCationList_->addItems({"Sodium", "Calcium"});
+  balanceAnionList_->setListIndex(0);
+  balanceCationList_->setListIndex(0);
 
   // 5. Every row in the opening formats.
   fillIonRowsOnOpening();
@@ -282,18 +291,18 @@ void RawWater::onLoad() {
   // in line with the stored temperature and unit.
   // Every unit but "C" is calculated as Fahrenheit, and is shown so.
   const int unitIndex = s.TemperatureUnit.text() == "C" ? 0 : 1;
-  text7_->setText(Q(s.TemperatureEntered.text()));
-  combo1_->setListIndex(unitIndex);
-  text37_->setText(Q(FormatNumber(s.FeedPh.num(), "0.00")));
+  temperatureBox_->setText(Q(s.TemperatureEntered.text()));
+  temperatureUnit_->setListIndex(unitIndex);
+  feedPhBox_->setText(Q(FormatNumber(s.FeedPh.num(), "0.00")));
 
   // 7. Title.
   const std::string plant = s.PlantName.text();
-  label43_->setCaption(plant == "Unknown" ? QString("Raw Water") : "Raw Water - " + Q(plant));
+  title_->setCaption(plant == "Unknown" ? QString("Raw Water") : "Raw Water - " + Q(plant));
 
   // 8. Calculate, apply the chosen mode once more, balance.
   recalcRawWater();
-  combo5_->setListIndex(combo5_->listIndex());
-  combo4_->setListIndex(combo4_->listIndex());
+  phCorrectionList_->setListIndex(phCorrectionList_->listIndex());
+  acidList_->setListIndex(acidList_->listIndex());
   balanceIons();
 }
 
@@ -306,9 +315,9 @@ void RawWater::setIonRowTexts(int ion, const IonRowTexts& t) {
   shownIonText_[1][ion] = Q(t.mgl);
   shownIonText_[2][ion] = Q(t.caco3);
   shownIonText_[3][ion] = Q(t.meq);
-  text1_[ion]->setText(shownIonText_[1][ion]);
-  text2_[ion]->setText(shownIonText_[2][ion]);
-  text3_[ion]->setText(shownIonText_[3][ion]);
+  mglBoxes_[ion]->setText(shownIonText_[1][ion]);
+  caco3Boxes_[ion]->setText(shownIonText_[2][ion]);
+  meqBoxes_[ion]->setText(shownIonText_[3][ion]);
 }
 
 void RawWater::onKeyPress(int& keyAscii) { AnalysisKeyFilter(*this, keyAscii); }
@@ -318,15 +327,15 @@ void RawWater::onDeactivate() {
   ProjectState& s = State();
   // The balancing ion leaves the feed again; the dosed analysis keeps it.
   ResetFeedToRaw(s);
-  s.PhCorrection = combo5_->listIndex();
-  s.AcidType = combo4_->listIndex() + 1;
+  s.PhCorrection = phCorrectionList_->listIndex();
+  s.AcidType = acidList_->listIndex() + 1;
   closeForm();
 }
 
 // ---------------------------------------------------------------- calculation
 
-BalanceAnion RawWater::chosenAnion() const { return BalanceAnionFromText(S(combo2_->text())); }
-BalanceCation RawWater::chosenCation() const { return BalanceCationFromText(S(combo3_->text())); }
+BalanceAnion RawWater::chosenAnion() const { return BalanceAnionFromText(S(balanceAnionList_->text())); }
+BalanceCation RawWater::chosenCation() const { return BalanceCationFromText(S(balanceCationList_->text())); }
 
 void RawWater::showIonRow(int ion) {
   setIonRowTexts(ion, FormatIonRow(ion, State().RawAnalysis[ion].num(), true));
@@ -345,52 +354,52 @@ void RawWater::balanceIons() {
 }
 
 void RawWater::showResult(const FeedWaterResult& r) {
-  text38_->setText(Q(r.rawTdsText));
-  text39_->setText(Q(r.cationsCaCO3Text));
-  text40_->setText(Q(r.cationsMeqText));
-  text41_->setText(Q(r.anionsCaCO3Text));
-  text42_->setText(Q(r.anionsMeqText));
-  text8_->setText(Q(r.ionicStrengthText));
+  tdsBox_->setText(Q(r.rawTdsText));
+  cationsCaCO3Box_->setText(Q(r.cationsCaCO3Text));
+  cationsMeqBox_->setText(Q(r.cationsMeqText));
+  anionsCaCO3Box_->setText(Q(r.anionsCaCO3Text));
+  anionsMeqBox_->setText(Q(r.anionsMeqText));
+  ionicStrengthBox_->setText(Q(r.ionicStrengthText));
   showBalance(r.balance);
 
-  text6_->setText(Q(r.feed.co2Text));
-  text4_->setText(Q(r.feed.co3Text));
-  text5_->setText(Q(r.feed.hText));
-  text9_->setText(Q(r.feed.ohText));
+  feedCo2Box_->setText(Q(r.feed.co2Text));
+  feedCo3Box_->setText(Q(r.feed.co3Text));
+  feedHBox_->setText(Q(r.feed.hText));
+  feedOhBox_->setText(Q(r.feed.ohText));
   if (r.dosedComputed) {
-    text11_->setText(Q(r.dosed.co2Text));
-    text12_->setText(Q(r.dosed.co3Text));
-    text13_->setText(Q(r.dosed.hText));
-    text10_->setText(Q(r.dosed.ohText));
+    dosedCo2Box_->setText(Q(r.dosed.co2Text));
+    dosedCo3Box_->setText(Q(r.dosed.co3Text));
+    dosedHBox_->setText(Q(r.dosed.hText));
+    dosedOhBox_->setText(Q(r.dosed.ohText));
   }
-  if (r.doseComputed) label41_->setCaption(Q(r.doseText));
+  if (r.doseComputed) doseCaption_->setCaption(Q(r.doseText));
 
-  label33_->setCaption(Q(r.satCaSO4Text));
-  label34_->setCaption(Q(r.satBaSO4Text));
-  label35_->setCaption(Q(r.satSrSO4Text));
-  label36_->setCaption(Q(r.satCaF2Text));
-  label37_->setCaption(Q(r.lsiText));
-  label38_->setCaption(Q(r.stiffDaviesText));
-  label45_->setCaption(Q(r.ccppText));
+  caSO4Saturation_->setCaption(Q(r.satCaSO4Text));
+  baSO4Saturation_->setCaption(Q(r.satBaSO4Text));
+  srSO4Saturation_->setCaption(Q(r.satSrSO4Text));
+  caF2Saturation_->setCaption(Q(r.satCaF2Text));
+  lsi_->setCaption(Q(r.lsiText));
+  stiffDavies_->setCaption(Q(r.stiffDaviesText));
+  ccpp_->setCaption(Q(r.ccppText));
 }
 
 void RawWater::showBalance(const BalanceResult& b) {
-  if (b.difference > 0) label24_->setCaption(Q(b.anionAmountText));
-  else if (b.difference < 0) label25_->setCaption(Q(b.cationAmountText));
-  combo2_->setVisible(b.anionSide);
-  label24_->setVisible(b.anionSide);
-  combo3_->setVisible(!b.anionSide);
-  label25_->setVisible(!b.anionSide);
-  label26_->show();
-  label27_->show();
-  if (b.frame == FrameVisibility::Show) frame5_->show();
-  else if (b.frame == FrameVisibility::Hide) frame5_->hide();
+  if (b.difference > 0) anionAmount_->setCaption(Q(b.anionAmountText));
+  else if (b.difference < 0) cationAmount_->setCaption(Q(b.cationAmountText));
+  balanceAnionList_->setVisible(b.anionSide);
+  anionAmount_->setVisible(b.anionSide);
+  balanceCationList_->setVisible(!b.anionSide);
+  cationAmount_->setVisible(!b.anionSide);
+  balanceNote_->show();
+  balanceUnit_->show();
+  if (b.frame == FrameVisibility::Show) balanceFrame_->show();
+  else if (b.frame == FrameVisibility::Hide) balanceFrame_->hide();
 }
 
 // ---------------------------------------------------------------- handlers
 
 void RawWater::ionBoxLeft(int column, int ion) {
-  TextBox* box = column == 1 ? text1_[ion] : column == 2 ? text2_[ion] : text3_[ion];
+  TextBox* box = column == 1 ? mglBoxes_[ion] : column == 2 ? caco3Boxes_[ion] : meqBoxes_[ion];
   // A box passed through without an edit still shows the stored value, only
   // rounded for display: reading that back would change the analysis.
   const bool edited = box->text() != shownIonText_[column][ion];
@@ -408,30 +417,31 @@ void RawWater::ionBoxLeft(int column, int ion) {
 
 void RawWater::feedPhLeft() {
   ProjectState& s = State();
-  const double ph = ReadEntryLeadingNumber(S(text37_->text()));
+  const double ph = ReadEntryLeadingNumber(S(feedPhBox_->text()));
   if (const std::optional<Refusal> no = CheckFeedPh(ph)) {
     MsgBox(Q(no->text), MsgStyle::ExclamationOk, Q(no->title));
-    text37_->setText(Q(FormatNumber(s.FeedPh.num(), "0.00")));
+    feedPhBox_->setText(Q(FormatNumber(s.FeedPh.num(), "0.00")));
   } else {
     s.FeedPh = ph;
-    text37_->setText(Q(FormatNumber(ph, "0.00")));
+    feedPhBox_->setText(Q(FormatNumber(ph, "0.00")));
   }
   // The calculation keeps the dosed pH within the correction's range at the
   // new feed pH; the spin and its box follow.
   recalcRawWater();
-  const PhSpinSetup spin = PhSpinFor(combo5_->listIndex(), s.FeedPh.num(), s.DosedPh.num());
+  const PhSpinSetup spin = PhSpinFor(phCorrectionList_->listIndex(), s.FeedPh.num(), s.DosedPh.num());
   if (spin.changeRange) {
     const double dosed = s.DosedPh.num();
-    vscroll1_->setRange(spin.top, spin.bottom);
-    vscroll1_->setValue(static_cast<int>(std::clamp(std::floor(10.0 * dosed + 1e-9), -32768.0, 32767.0)));
-    text43_->setText(Q(FormatNumber(s.DosedPh.num(), "0.00")));
+    dosedPhScroll_->setRange(spin.top, spin.bottom);
+    dosedPhScroll_->setValue(
+        static_cast<int>(std::clamp(std::floor(10.0 * dosed + 1e-9), -32768.0, 32767.0)));
+    dosedPhBox_->setText(Q(FormatNumber(s.DosedPh.num(), "0.00")));
   }
 }
 
 void RawWater::temperatureFromBox(bool storeEntered) {
   ProjectState& s = State();
-  const double t = ParseLeadingNumber(S(text7_->text()));
-  const std::string unit = S(combo1_->text());
+  const double t = ParseLeadingNumber(S(temperatureBox_->text()));
+  const std::string unit = S(temperatureUnit_->text());
   if (storeEntered) s.TemperatureEntered = t;
   s.TemperatureUnit = unit;
   s.TemperatureC = TemperatureToC(t, unit);
@@ -440,26 +450,26 @@ void RawWater::temperatureFromBox(bool storeEntered) {
 
 void RawWater::phCorrectionMode() {
   ProjectState& s = State();
-  const int mode = combo5_->listIndex();
+  const int mode = phCorrectionList_->listIndex();
   const bool dosed = mode > 0;
-  for (QWidget* w : std::initializer_list<QWidget*>{text43_, label39_, vscroll1_, text10_, text11_,
-                                                    text12_, text13_, label41_})
+  for (QWidget* w : std::initializer_list<QWidget*>{dosedPhBox_, dosedHeading_, dosedPhScroll_, dosedOhBox_,
+                                                    dosedCo2Box_, dosedCo3Box_, dosedHBox_, doseCaption_})
     w->setVisible(dosed);
-  combo4_->setVisible(mode == 1);
+  acidList_->setVisible(mode == 1);
 
   const PhSpinSetup spin = PhSpinFor(mode, s.FeedPh.num(), s.DosedPh.num());
-  if (spin.changeRange) vscroll1_->setRange(spin.top, spin.bottom);
-  if (spin.changeValue) vscroll1_->setValue(spin.value);
+  if (spin.changeRange) dosedPhScroll_->setRange(spin.top, spin.bottom);
+  if (spin.changeValue) dosedPhScroll_->setValue(spin.value);
 
   s.PhCorrection = mode;
-  s.AcidType = combo4_->listIndex() + 1;
-  s.DosedPh = vscroll1_->value() / 10.0;
+  s.AcidType = acidList_->listIndex() + 1;
+  s.DosedPh = dosedPhScroll_->value() / 10.0;
   recalcRawWater();
 }
 
 void RawWater::dosedPhChanged() {
-  const double ph = vscroll1_->value() / 10.0;
-  text43_->setText(Q(FormatNumber(ph, "0.00")));
+  const double ph = dosedPhScroll_->value() / 10.0;
+  dosedPhBox_->setText(Q(FormatNumber(ph, "0.00")));
   State().DosedPh = ph;
   recalcRawWater();
 }
@@ -467,12 +477,12 @@ void RawWater::dosedPhChanged() {
 void RawWater::calculateCommand() {
   ProjectState& s = State();
   const CalculateOutcome o = RunCalculateChecks(
-      s, ParseLeadingNumber(S(text39_->text())), ParseLeadingNumber(S(text41_->text())),
-      ParseLeadingNumber(S(text38_->text())), ParseLeadingNumber(S(text7_->text())),
-      S(combo1_->text()), chosenAnion(), chosenCation());
+      s, ParseLeadingNumber(S(cationsCaCO3Box_->text())), ParseLeadingNumber(S(anionsCaCO3Box_->text())),
+      ParseLeadingNumber(S(tdsBox_->text())), ParseLeadingNumber(S(temperatureBox_->text())),
+      S(temperatureUnit_->text()), chosenAnion(), chosenCation());
   for (const CalcMessage& m : o.messages) MsgBox(Q(m.text), MsgStyle::ExclamationOk, Q(m.title));
-  if (o.calciumRaised) text1_[Ca]->setText(shownIonText_[1][Ca] = "0.1");
-  if (o.bicarbonateRaised) text1_[HCO3]->setText(shownIonText_[1][HCO3] = "0.1");
+  if (o.calciumRaised) mglBoxes_[Ca]->setText(shownIonText_[1][Ca] = "0.1");
+  if (o.bicarbonateRaised) mglBoxes_[HCO3]->setText(shownIonText_[1][HCO3] = "0.1");
   if (o.recalculated) {
     totalCations_ = o.result.cationsCaCO3;
     totalAnions_ = o.result.anionsCaCO3;

@@ -46,24 +46,24 @@ class RawWater : public Form {
   double totalCations_ = 0, totalAnions_ = 0;
   bool closingByCommand_ = false;
 
-  std::array<TextBox*, 16> text1_{}, text2_{}, text3_{};
+  std::array<TextBox*, 16> mglBoxes_{}, caco3Boxes_{}, meqBoxes_{};
   // What each ion box was last given by the window (by column 1..3): a box
   // left holding just that was not edited and stores nothing.
   std::array<std::array<QString, 16>, 4> shownIonText_;
   void setIonRowTexts(int ion, const IonRowTexts& t);
-  TextBox *text4_ = nullptr, *text5_ = nullptr, *text6_ = nullptr, *text7_ = nullptr,
-          *text8_ = nullptr, *text9_ = nullptr, *text10_ = nullptr, *text11_ = nullptr,
-          *text12_ = nullptr, *text13_ = nullptr, *text37_ = nullptr, *text38_ = nullptr,
-          *text39_ = nullptr, *text40_ = nullptr, *text41_ = nullptr, *text42_ = nullptr,
-          *text43_ = nullptr;
-  ComboBox *combo1_ = nullptr, *combo2_ = nullptr, *combo3_ = nullptr, *combo4_ = nullptr,
-           *combo5_ = nullptr;
-  VScroll* vscroll1_ = nullptr;
-  Frame *frame1_ = nullptr, *frame2_ = nullptr, *frame4_ = nullptr, *frame5_ = nullptr;
-  Label *label24_ = nullptr, *label25_ = nullptr, *label26_ = nullptr, *label27_ = nullptr,
-        *label33_ = nullptr, *label34_ = nullptr, *label35_ = nullptr, *label36_ = nullptr,
-        *label37_ = nullptr, *label38_ = nullptr, *label39_ = nullptr, *label41_ = nullptr,
-        *label43_ = nullptr, *label45_ = nullptr;
+  TextBox *feedCo3Box_ = nullptr, *feedHBox_ = nullptr, *feedCo2Box_ = nullptr, *temperatureBox_ = nullptr,
+          *ionicStrengthBox_ = nullptr, *feedOhBox_ = nullptr, *dosedOhBox_ = nullptr,
+          *dosedCo2Box_ = nullptr, *dosedCo3Box_ = nullptr, *dosedHBox_ = nullptr, *feedPhBox_ = nullptr,
+          *tdsBox_ = nullptr, *cationsCaCO3Box_ = nullptr, *cationsMeqBox_ = nullptr,
+          *anionsCaCO3Box_ = nullptr, *anionsMeqBox_ = nullptr, *dosedPhBox_ = nullptr;
+  ComboBox *temperatureUnit_ = nullptr, *balanceAnionList_ = nullptr, *balanceCationList_ = nullptr,
+           *acidList_ = nullptr, *phCorrectionList_ = nullptr;
+  VScroll* dosedPhScroll_ = nullptr;
+  Frame *temperatureFrame_ = nullptr, *phFrame_ = nullptr, *scalingFrame_ = nullptr, *balanceFrame_ = nullptr;
+  Label *anionAmount_ = nullptr, *cationAmount_ = nullptr, *balanceNote_ = nullptr, *balanceUnit_ = nullptr,
+        *caSO4Saturation_ = nullptr, *baSO4Saturation_ = nullptr, *srSO4Saturation_ = nullptr,
+        *caF2Saturation_ = nullptr, *lsi_ = nullptr, *stiffDavies_ = nullptr, *dosedHeading_ = nullptr,
+        *doseCaption_ = nullptr, *title_ = nullptr, *ccpp_ = nullptr;
 };
 
 }  // namespace scl::ui

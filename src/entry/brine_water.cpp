@@ -115,13 +115,14 @@ BrineEvaluation RecalcBrine(ProjectState& s) {
   return e;
 }
 
-BrineBalance ShowBrineBalance(int32_t tc, int32_t ta, std::string_view combo2, std::string_view combo3) {
+BrineBalance ShowBrineBalance(int32_t tc, int32_t ta, std::string_view anionChoice,
+                              std::string_view cationChoice) {
   BrineBalance b;
   const double excessCations = static_cast<double>(tc) - ta;
-  if (combo2 == "Chloride") b.anionAmount = FormatNumber(excessCations / 1.41, "0.0");
-  else if (combo2 == "Sulphate") b.anionAmount = FormatNumber(excessCations / 1.04, "0.0");
-  if (combo3 == "Sodium") b.cationAmount = FormatNumber(-excessCations / 2.13, "0.0");
-  else if (combo3 == "Calcium") b.cationAmount = FormatNumber(-excessCations / 2.49, "0.0");
+  if (anionChoice == "Chloride") b.anionAmount = FormatNumber(excessCations / 1.41, "0.0");
+  else if (anionChoice == "Sulphate") b.anionAmount = FormatNumber(excessCations / 1.04, "0.0");
+  if (cationChoice == "Sodium") b.cationAmount = FormatNumber(-excessCations / 2.13, "0.0");
+  else if (cationChoice == "Calcium") b.cationAmount = FormatNumber(-excessCations / 2.49, "0.0");
   b.showCationList = tc < ta;
   if (tc <= 0 || ta <= 0) return b;
   const double r = static_cast<double>(tc) / ta;
@@ -198,14 +199,15 @@ std::vector<Refusal> BrineOk(ProjectState& s, double tc, double ta) {
 
 void BrineClear(ProjectState& s) { s.BrineFixed = 0; }
 
-void BrineAutobalance(ProjectState& s, double tc, double ta, std::string_view combo2, std::string_view combo3) {
+void BrineAutobalance(ProjectState& s, double tc, double ta, std::string_view anionChoice,
+                      std::string_view cationChoice) {
   auto add = [&](int ion, double amount) { s.BrineAnalysis[ion] = s.BrineAnalysis[ion].num() + amount; };
   if (tc > ta) {
-    if (combo2 == "Chloride") add(Cl, (tc - ta) / 1.41);
-    else if (combo2 == "Sulphate") add(SO4, (tc - ta) / 1.04);
+    if (anionChoice == "Chloride") add(Cl, (tc - ta) / 1.41);
+    else if (anionChoice == "Sulphate") add(SO4, (tc - ta) / 1.04);
   } else if (ta > tc) {
-    if (combo3 == "Sodium") add(Na, (ta - tc) / 2.13);
-    else if (combo3 == "Calcium") add(Ca, (ta - tc) / 2.49);
+    if (cationChoice == "Sodium") add(Na, (ta - tc) / 2.13);
+    else if (cationChoice == "Calcium") add(Ca, (ta - tc) / 2.49);
   }
 }
 

@@ -62,8 +62,8 @@ struct BrineBalance {
   bool showCationList = false;  // Combo3/Label25 shown (anions in excess), else Combo2/Label24
   enum class Frame { Keep, Show, Hide } frame = Frame::Keep;
 };
-BrineBalance ShowBrineBalance(int32_t totalCations, int32_t totalAnions, std::string_view combo2,
-                              std::string_view combo3);
+BrineBalance ShowBrineBalance(int32_t totalCations, int32_t totalAnions, std::string_view anionChoice,
+                              std::string_view cationChoice);
 
 // Opening: clears ProjectSaved and ProjectionDone and makes the window's pH,
 // PhByRecovery(1), the pH at the design recovery. A Recovery outside 0..100
@@ -98,7 +98,7 @@ void BrineClear(ProjectState& s);
 
 // Autobalance on leaving the window (when the box is ticked): adds the
 // balancing ion the lists name for the difference of the two totals.
-void BrineAutobalance(ProjectState& s, double totalCations, double totalAnions, std::string_view combo2,
-                      std::string_view combo3);
+void BrineAutobalance(ProjectState& s, double totalCations, double totalAnions,
+                      std::string_view anionChoice, std::string_view cationChoice);
 
 }  // namespace scl

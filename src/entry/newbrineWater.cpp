@@ -68,9 +68,9 @@ void newbrineWater::buildControls() {
   SetFont(this, "Arial", 8.25, true);
   setKeyPreview(true);
 
-  label43_ = MakeLabel(this, "Label43", -1, "CONCENTRATE WATER", 2640, 120, 3135, 375);
-  label43_->setAlignment(Qt::AlignCenter);
-  SetFont(label43_, "Arial", 12, true);
+  title_ = MakeLabel(this, "Label43", -1, "CONCENTRATE WATER", 2640, 120, 3135, 375);
+  title_->setAlignment(Qt::AlignCenter);
+  SetFont(title_, "Arial", 12, true);
 
   // Column heads, underlined, on two lines where they need them.
   const struct { const char* name; int index; const char* caption; int x; int w; } heads[] = {
@@ -100,21 +100,21 @@ void newbrineWater::buildControls() {
   }
 
   MakeLabel(this, "Label18", -1, "Total Cations", 120, 3480, 1200, kRowH);
-  text39_ = MakeDisplayBox(this, "Text39", kColumnX[1], 3480, kBoxW, kRowH);
-  text40_ = MakeDisplayBox(this, "Text40", kColumnX[2], 3480, kBoxW, kRowH);
+  cationsCaCO3Box_ = MakeDisplayBox(this, "Text39", kColumnX[1], 3480, kBoxW, kRowH);
+  cationsMeqBox_ = MakeDisplayBox(this, "Text40", kColumnX[2], 3480, kBoxW, kRowH);
   MakeLabel(this, "Label19", -1, "Total Anions", 120, 5760, 1200, kRowH);
-  text41_ = MakeDisplayBox(this, "Text41", kColumnX[1], 5760, kBoxW, kRowH);
-  text42_ = MakeDisplayBox(this, "Text42", kColumnX[2], 5760, kBoxW, kRowH);
+  anionsCaCO3Box_ = MakeDisplayBox(this, "Text41", kColumnX[1], 5760, kBoxW, kRowH);
+  anionsMeqBox_ = MakeDisplayBox(this, "Text42", kColumnX[2], 5760, kBoxW, kRowH);
   MakeLabel(this, "Label17", -1, "TDS", 120, 6240, 1200, kRowH);
-  text38_ = MakeDisplayBox(this, "Text38", kColumnX[0], 6240, kBoxW, kRowH);
+  tdsBox_ = MakeDisplayBox(this, "Text38", kColumnX[0], 6240, kBoxW, kRowH);
   MakeLabel(this, "Label42", -1, "Ionic Strength", 120, 6600, 1200, kRowH);
-  text8_ = MakeDisplayBox(this, "Text8", kColumnX[0], 6600, kBoxW, kRowH);
-  connect(text39_, &TextBox::change, this, [this] { showBrineBalance(); });
-  connect(text41_, &TextBox::change, this, [this] { showBrineBalance(); });
+  ionicStrengthBox_ = MakeDisplayBox(this, "Text8", kColumnX[0], 6600, kBoxW, kRowH);
+  connect(cationsCaCO3Box_, &TextBox::change, this, [this] { showBrineBalance(); });
+  connect(anionsCaCO3Box_, &TextBox::change, this, [this] { showBrineBalance(); });
 
   // Scaling.
-  Frame* frame4 = Make<Frame>(this, "Frame4", 4560, 960, 3495, 2415);
-  frame4->setCaption("Scaling");
+  Frame* scalingFrame = Make<Frame>(this, "Frame4", 4560, 960, 3495, 2415);
+  scalingFrame->setCaption("Scaling");
   const struct { const char* caption; const char* captionName; const char* valueName; } scaling[] = {
       {"Calcium Sulphate", "Label29", "Label33"},   {"Barium Sulphate", "Label31", "Label34"},
       {"Strontium Sulphate", "Label32", "Label35"}, {"Calcium Fluoride", "Label30", "Label36"},
@@ -124,63 +124,66 @@ void newbrineWater::buildControls() {
   Label* captions[7] = {};
   for (int k = 0; k < 7; ++k) {
     const int y = 300 + 285 * k;
-    captions[k] = MakeLabel(frame4, scaling[k].captionName, -1, scaling[k].caption, 120, y, 2400, kRowH);
-    values[k] = MakeLabel(frame4, scaling[k].valueName, -1, "", 2520, y, 855, kRowH);
+    captions[k] =
+        MakeLabel(scalingFrame, scaling[k].captionName, -1, scaling[k].caption, 120, y, 2400, kRowH);
+    values[k] = MakeLabel(scalingFrame, scaling[k].valueName, -1, "", 2520, y, 855, kRowH);
     values[k]->setAlignment(Qt::AlignRight);
   }
-  label33_ = values[0];
-  label34_ = values[1];
-  label35_ = values[2];
-  label36_ = values[3];
-  label37_ = values[4];
-  label38_ = values[5];
-  label45_ = values[6];
-  label23_ = captions[5];
+  caSO4Saturation_ = values[0];
+  baSO4Saturation_ = values[1];
+  srSO4Saturation_ = values[2];
+  caF2Saturation_ = values[3];
+  lsi_ = values[4];
+  stiffDavies_ = values[5];
+  ccpp_ = values[6];
+  stiffDaviesCaption_ = captions[5];
 
   // pH and the carbonate species.
-  Frame* frame1 = Make<Frame>(this, "Frame1", 4560, 3480, 3495, 1695);
-  frame1->setCaption("pH");
-  MakeLabel(frame1, "Label16", -1, "pH", 120, 300, 1200, kRowH);
-  text37_ = Make<TextBox>(frame1, "Text37", 2280, 300, 1095, 285);
-  text37_->setAlignment(Qt::AlignRight);
-  text37_->setSelectOnFocus(5);
-  SetForeColour(text37_, kGreen);
-  connect(text37_, &TextBox::lostFocus, this, [this] { phEntry(); });
+  Frame* phFrame = Make<Frame>(this, "Frame1", 4560, 3480, 3495, 1695);
+  phFrame->setCaption("pH");
+  MakeLabel(phFrame, "Label16", -1, "pH", 120, 300, 1200, kRowH);
+  phBox_ = Make<TextBox>(phFrame, "Text37", 2280, 300, 1095, 285);
+  phBox_->setAlignment(Qt::AlignRight);
+  phBox_->setSelectOnFocus(5);
+  SetForeColour(phBox_, kGreen);
+  connect(phBox_, &TextBox::lostFocus, this, [this] { phEntry(); });
   const struct { const char* label; const char* caption; const char* box; int y; } species[] = {
       {"Label20", "CO2", "Text6", 660}, {"Label12", "CO3", "Text4", 960}, {"Label21", "Total Alk", "Text5", 1260}};
   TextBox* speciesBoxes[3] = {};
   for (int k = 0; k < 3; ++k) {
-    MakeLabel(frame1, species[k].label, -1, species[k].caption, 120, species[k].y, 1200, kRowH);
-    TextBox* t = MakeDisplayBox(frame1, species[k].box, 1680, species[k].y, 1695, kRowH);
+    MakeLabel(phFrame, species[k].label, -1, species[k].caption, 120, species[k].y, 1200, kRowH);
+    TextBox* t = MakeDisplayBox(phFrame, species[k].box, 1680, species[k].y, 1695, kRowH);
     t->setFrame(false);
     speciesBoxes[k] = t;
   }
-  text6_ = speciesBoxes[0];
-  text4_ = speciesBoxes[1];
-  text5_ = speciesBoxes[2];
+  co2Box_ = speciesBoxes[0];
+  co3Box_ = speciesBoxes[1];
+  alkalinityBox_ = speciesBoxes[2];
 
   // Ionic balance.
-  frame5_ = Make<Frame>(this, "Frame5", 4560, 5280, 3495, 1215);
-  frame5_->setCaption("Ionic Balance");
-  label26_ = MakeLabel(frame5_, "Label26", -1, "", 120, 200, 3255, 420);
-  label26_->setWordWrap(true);
-  combo2_ = Make<ComboBox>(frame5_, "Combo2", 120, 630, 1455, 300);
-  combo3_ = Make<ComboBox>(frame5_, "Combo3", 120, 630, 1455, 300);
-  for (ComboBox* c : {combo2_, combo3_}) c->setStyle(ComboBox::Style::ListOnly);
-  label24_ = MakeLabel(frame5_, "Label24", -1, "", 1680, 660, 855, 255);
-  label25_ = MakeLabel(frame5_, "Label25", -1, "", 1680, 660, 855, 255);
-  label24_->setAlignment(Qt::AlignRight);
-  label25_->setAlignment(Qt::AlignRight);
-  label27_ = MakeLabel(frame5_, "Label27", -1, "mg/l", 2640, 660, 600, 255);
-  check1_ = Make<CheckBox>(frame5_, "Check1", 120, 945, 1815, 240);
-  check1_->setCaption("Autobalance");
-  for (QWidget* w : std::initializer_list<QWidget*>{label26_, combo2_, combo3_, label24_, label25_, label27_, check1_})
+  balanceFrame_ = Make<Frame>(this, "Frame5", 4560, 5280, 3495, 1215);
+  balanceFrame_->setCaption("Ionic Balance");
+  balanceNote_ = MakeLabel(balanceFrame_, "Label26", -1, "", 120, 200, 3255, 420);
+  balanceNote_->setWordWrap(true);
+  balanceAnionList_ = Make<ComboBox>(balanceFrame_, "Combo2", 120, 630, 1455, 300);
+  balanceCationList_ = Make<ComboBox>(balanceFrame_, "Combo3", 120, 630, 1455, 300);
+  for (ComboBox* c : {balanceAnionList_, balanceCationList_}) c->setStyle(ComboBox::Style::ListOnly);
+  anionAmount_ = MakeLabel(balanceFrame_, "Label24", -1, "", 1680, 660, 855, 255);
+  cationAmount_ = MakeLabel(balanceFrame_, "Label25", -1, "", 1680, 660, 855, 255);
+  anionAmount_->setAlignment(Qt::AlignRight);
+  cationAmount_->setAlignment(Qt::AlignRight);
+  balanceUnit_ = MakeLabel(balanceFrame_, "Label27", -1, "mg/l", 2640, 660, 600, 255);
+  autobalanceBox_ = Make<CheckBox>(balanceFrame_, "Check1", 120, 945, 1815, 240);
+  autobalanceBox_->setCaption("Autobalance");
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{balanceNote_, balanceAnionList_, balanceCationList_, anionAmount_,
+                                       cationAmount_, balanceUnit_, autobalanceBox_})
     w->hide();
-  connect(combo2_, &ComboBox::click, this, [this] { showBrineBalance(); });
-  connect(combo3_, &ComboBox::click, this, [this] { showBrineBalance(); });
-  connect(check1_, &CheckBox::click, this, [this] {
-    label26_->setCaption(check1_->value() ? "The following will be added to force a balance"
-                                          : "The following should be added to force a balance");
+  connect(balanceAnionList_, &ComboBox::click, this, [this] { showBrineBalance(); });
+  connect(balanceCationList_, &ComboBox::click, this, [this] { showBrineBalance(); });
+  connect(autobalanceBox_, &CheckBox::click, this, [this] {
+    balanceNote_->setCaption(autobalanceBox_->value() ? "The following will be added to force a balance"
+                                                      : "The following should be added to force a balance");
   });
 
   PictureButton* clearButton = Make<PictureButton>(this, "Command2", 4560, 6720, 1215, 495);
@@ -200,20 +203,20 @@ void newbrineWater::onLoad() {
   // is clamped into it).
   OpenBrine(s);
 
-  combo2_->addItems({"Chloride", "Sulphate"});
-  combo2_->setListIndex(0);
-  combo3_->addItems({"Sodium", "Calcium"});
-  combo3_->setListIndex(0);
+  balanceAnionList_->addItems({"Chloride", "Sulphate"});
+  balanceAnionList_->setListIndex(0);
+  balanceCationList_->addItems({"Sodium", "Calcium"});
+  balanceCationList_->setListIndex(0);
 
   for (int i = 0; i <= 15; ++i) {
     showRowTexts(i);
   }
-  text37_->setText(Q(FormatNumber(s.PhByRecovery[1].num(), "0.00")));
+  phBox_->setText(Q(FormatNumber(s.PhByRecovery[1].num(), "0.00")));
 
-  label43_->setCaption("Concentrate Water");
-  label23_->setCaption("Stiff && Davies Index");
-  label26_->setCaption("The following will be added to balance the analysis");
-  check1_->setValue(0);
+  title_->setCaption("Concentrate Water");
+  stiffDaviesCaption_->setCaption("Stiff && Davies Index");
+  balanceNote_->setCaption("The following will be added to balance the analysis");
+  autobalanceBox_->setValue(0);
   recalcBrine();
 }
 
@@ -234,8 +237,8 @@ void newbrineWater::ionEntry(int ion, int column) {
 
 void newbrineWater::phEntry() {
   ProjectState& s = State();
-  if (const auto refused = BrinePhEntry(s, text37_->text().toStdString())) Show(*refused);
-  text37_->setText(Q(FormatNumber(s.PhByRecovery[1].num(), "0.00")));
+  if (const auto refused = BrinePhEntry(s, phBox_->text().toStdString())) Show(*refused);
+  phBox_->setText(Q(FormatNumber(s.PhByRecovery[1].num(), "0.00")));
   recalcBrine();
 }
 
@@ -255,54 +258,58 @@ void newbrineWater::showRowTexts(int ion) {
 void newbrineWater::recalcBrine() {
   const BrineEvaluation e = RecalcBrine(State());
   const BrineTexts t = FormatBrine(e);
-  text38_->setText(Q(t.tds));
+  tdsBox_->setText(Q(t.tds));
   // Each total is stored before its box is written: the balance that the
   // box's change runs sees the new total.
   totalCations_ = e.totalCations;
-  text39_->setText(Q(t.cationCaCO3));
-  text40_->setText(Q(t.cationMeq));
+  cationsCaCO3Box_->setText(Q(t.cationCaCO3));
+  cationsMeqBox_->setText(Q(t.cationMeq));
   totalAnions_ = e.totalAnions;
-  text41_->setText(Q(t.anionCaCO3));
-  text42_->setText(Q(t.anionMeq));
-  text8_->setText(Q(t.ionicStrength));
-  text5_->setText(Q(t.alkalinity));
-  text4_->setText(Q(t.co3));
-  text6_->setText(Q(t.co2));
-  label33_->setCaption(Q(t.satCaSO4));
-  label34_->setCaption(Q(t.satBaSO4));
-  label35_->setCaption(Q(t.satSrSO4));
-  label36_->setCaption(Q(t.satCaF2));
-  label45_->setCaption(Q(t.ccpp));
-  label37_->setCaption(Q(t.lsi));
-  label38_->setCaption(Q(t.stiffDavies));
+  anionsCaCO3Box_->setText(Q(t.anionCaCO3));
+  anionsMeqBox_->setText(Q(t.anionMeq));
+  ionicStrengthBox_->setText(Q(t.ionicStrength));
+  alkalinityBox_->setText(Q(t.alkalinity));
+  co3Box_->setText(Q(t.co3));
+  co2Box_->setText(Q(t.co2));
+  caSO4Saturation_->setCaption(Q(t.satCaSO4));
+  baSO4Saturation_->setCaption(Q(t.satBaSO4));
+  srSO4Saturation_->setCaption(Q(t.satSrSO4));
+  caF2Saturation_->setCaption(Q(t.satCaF2));
+  ccpp_->setCaption(Q(t.ccpp));
+  lsi_->setCaption(Q(t.lsi));
+  stiffDavies_->setCaption(Q(t.stiffDavies));
 }
 
 void newbrineWater::showBrineBalance() {
-  if (!combo2_) return;
-  const BrineBalance b = ShowBrineBalance(totalCations_, totalAnions_, combo2_->text().toStdString(),
-                                          combo3_->text().toStdString());
-  if (b.anionAmount) label24_->setCaption(Q(*b.anionAmount));
-  if (b.cationAmount) label25_->setCaption(Q(*b.cationAmount));
-  combo3_->setVisible(b.showCationList);
-  label25_->setVisible(b.showCationList);
-  combo2_->setVisible(!b.showCationList);
-  label24_->setVisible(!b.showCationList);
-  label26_->show();
-  label27_->show();
-  check1_->show();
+  if (!balanceAnionList_) return;
+  const BrineBalance b =
+      ShowBrineBalance(totalCations_, totalAnions_, balanceAnionList_->text().toStdString(),
+                       balanceCationList_->text().toStdString());
+  if (b.anionAmount) anionAmount_->setCaption(Q(*b.anionAmount));
+  if (b.cationAmount) cationAmount_->setCaption(Q(*b.cationAmount));
+  balanceCationList_->setVisible(b.showCationList);
+  cationAmount_->setVisible(b.showCationList);
+  balanceAnionList_->setVisible(!b.showCationList);
+  anionAmount_->setVisible(!b.showCationList);
+  balanceNote_->show();
+  balanceUnit_->show();
+  autobalanceBox_->show();
   if (b.frame == BrineBalance::Frame::Hide) {
-    for (QWidget* w : std::initializer_list<QWidget*>{combo2_, combo3_, label24_, label25_, label26_, label27_, check1_})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{balanceAnionList_, balanceCationList_, anionAmount_, cationAmount_,
+                                         balanceNote_, balanceUnit_, autobalanceBox_})
       w->hide();
-    frame5_->hide();
+    balanceFrame_->hide();
   } else if (b.frame == BrineBalance::Frame::Show) {
-    frame5_->show();
+    balanceFrame_->show();
   }
 }
 
 double newbrineWater::shownTotal(const TextBox* box) const { return ParseLeadingNumber(box->text().toStdString()); }
 
 void newbrineWater::ok() {
-  for (const Refusal& m : BrineOk(State(), shownTotal(text39_), shownTotal(text41_))) Show(m);
+  for (const Refusal& m : BrineOk(State(), shownTotal(cationsCaCO3Box_), shownTotal(anionsCaCO3Box_)))
+    Show(m);
   leaveForProjection();
 }
 
@@ -313,9 +320,9 @@ void newbrineWater::clear() {
 
 void newbrineWater::onDeactivate() {
   if (closing_) return;
-  if (check1_->value())
-    BrineAutobalance(State(), shownTotal(text39_), shownTotal(text41_), combo2_->text().toStdString(),
-                     combo3_->text().toStdString());
+  if (autobalanceBox_->value())
+    BrineAutobalance(State(), shownTotal(cationsCaCO3Box_), shownTotal(anionsCaCO3Box_),
+                     balanceAnionList_->text().toStdString(), balanceCationList_->text().toStdString());
   leaveForProjection();
 }
 

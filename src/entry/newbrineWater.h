@@ -47,16 +47,16 @@ class newbrineWater : public Form {
   // What each ion box was last given to show: a box left with that text
   // unchanged was only passed through.
   std::array<std::array<QString, 3>, 16> shownIonText_{};
-  TextBox *text38_ = nullptr, *text39_ = nullptr, *text40_ = nullptr, *text41_ = nullptr,
-          *text42_ = nullptr, *text8_ = nullptr;
-  TextBox *text37_ = nullptr, *text4_ = nullptr, *text5_ = nullptr, *text6_ = nullptr;
-  Label *label33_ = nullptr, *label34_ = nullptr, *label35_ = nullptr, *label36_ = nullptr,
-        *label37_ = nullptr, *label38_ = nullptr, *label45_ = nullptr;
-  Label *label23_ = nullptr, *label24_ = nullptr, *label25_ = nullptr, *label26_ = nullptr,
-        *label27_ = nullptr, *label43_ = nullptr;
-  ComboBox *combo2_ = nullptr, *combo3_ = nullptr;
-  CheckBox* check1_ = nullptr;
-  Frame* frame5_ = nullptr;
+  TextBox *tdsBox_ = nullptr, *cationsCaCO3Box_ = nullptr, *cationsMeqBox_ = nullptr,
+          *anionsCaCO3Box_ = nullptr, *anionsMeqBox_ = nullptr, *ionicStrengthBox_ = nullptr;
+  TextBox *phBox_ = nullptr, *co3Box_ = nullptr, *alkalinityBox_ = nullptr, *co2Box_ = nullptr;
+  Label *caSO4Saturation_ = nullptr, *baSO4Saturation_ = nullptr, *srSO4Saturation_ = nullptr,
+        *caF2Saturation_ = nullptr, *lsi_ = nullptr, *stiffDavies_ = nullptr, *ccpp_ = nullptr;
+  Label *stiffDaviesCaption_ = nullptr, *anionAmount_ = nullptr, *cationAmount_ = nullptr,
+        *balanceNote_ = nullptr, *balanceUnit_ = nullptr, *title_ = nullptr;
+  ComboBox *balanceAnionList_ = nullptr, *balanceCationList_ = nullptr;
+  CheckBox* autobalanceBox_ = nullptr;
+  Frame* balanceFrame_ = nullptr;
   int32_t totalCations_ = 0, totalAnions_ = 0;
   bool closing_ = false;  // OK or Clear closes the window: that is no leaving
 };

@@ -36,11 +36,13 @@ const char* const kBarCaption[12] = {"LSI", "CaSO4", "BaSO4", "SrSO4", "CaF", "F
 
 // Cells of the saturation-index table, by row (CaSO4, BaSO4, SrSO4, CaF,
 // Ca PO4, CCPP, MgOH) and column (raw, balanced, dosed, reject): the element
-// of Label24 (or, with kL23, of Label23).
-constexpr int kL23 = 1000;
+// of Label24 (or, past kAnalysisCell, of Label23).
+constexpr int kAnalysisCell = 1000;
 constexpr int kIndexCells[7][4] = {
     {30, 25, 5, 10},   {31, 4, 24, 11},  {32, 3, 23, 12},  {33, 2, 22, 13},
-    {17, 6, 37, 39},   {kL23 + 52, kL23 + 85, 0, kL23 + 80}, {kL23 + 78, kL23 + 87, 1, kL23 + 83},
+    {17, 6, 37, 39},
+    {kAnalysisCell + 52, kAnalysisCell + 85, 0, kAnalysisCell + 80},
+    {kAnalysisCell + 78, kAnalysisCell + 87, 1, kAnalysisCell + 83},
 };
 constexpr int kCarbonateCells[4] = {51, 86, 60, 53};  // Label23: raw, balanced, dosed, reject
 constexpr int kIndexColumns[4] = {2280, 3480, 4800, 5880};
@@ -76,89 +78,91 @@ void Calculated::onLoad() {
   SetBackColour(this, kWhite);
   setAutoFillBackground(true);
 
-  image1_ = Make<Image>(this, "Image1", 1320, 120, 7440, 8640);
-  image1_->setStretch(true);
-  image1_->setPicture(AssetPath(QStringLiteral("background.svg")));
-  image1_->lower();
+  backgroundPicture_ = Make<Image>(this, "Image1", 1320, 120, 7440, 8640);
+  backgroundPicture_->setStretch(true);
+  backgroundPicture_->setPicture(AssetPath(QStringLiteral("background.svg")));
+  backgroundPicture_->lower();
 
   // ---- Saturation Index (the bars and the index table)
-  frame3_ = Make<Frame>(this, "Frame3", 0, 120, 7095, 7335);
-  frame3_->setCaption("Saturation Index");
-  image3_ = Make<Image>(frame3_, "Image3", 600, 0, 7440, 8640);
-  image3_->setStretch(true);
+  indexFrame_ = Make<Frame>(this, "Frame3", 0, 120, 7095, 7335);
+  indexFrame_->setCaption("Saturation Index");
+  indexPicture_ = Make<Image>(indexFrame_, "Image3", 600, 0, 7440, 8640);
+  indexPicture_->setStretch(true);
   buildBars();
   buildIndexTable();
-  auto* command4 = Make<PictureButton>(frame3_, "Command4", 5040, 6720, 1695, 495);
-  command4->setCaption("Water Analysis");
-  command4->setPicture(AssetPath(QStringLiteral("btn-water-analysis.svg")));
-  connect(command4, &PictureButton::click, this, [this] {
-    frame8_->show();
-    frame3_->hide();
+  auto* analysisButton = Make<PictureButton>(indexFrame_, "Command4", 5040, 6720, 1695, 495);
+  analysisButton->setCaption("Water Analysis");
+  analysisButton->setPicture(AssetPath(QStringLiteral("btn-water-analysis.svg")));
+  connect(analysisButton, &PictureButton::click, this, [this] {
+    analysisFrame_->show();
+    indexFrame_->hide();
   });
 
   // ---- Water Analysis (hidden at first, in the same place)
-  frame8_ = Make<Frame>(this, "Frame8", 0, 120, 7095, 7335);
-  frame8_->setCaption("Water Analysis");
-  image2_ = Make<Image>(frame8_, "Image2", 1320, 0, 7440, 8640);
-  image2_->setStretch(true);
+  analysisFrame_ = Make<Frame>(this, "Frame8", 0, 120, 7095, 7335);
+  analysisFrame_->setCaption("Water Analysis");
+  analysisPicture_ = Make<Image>(analysisFrame_, "Image2", 1320, 0, 7440, 8640);
+  analysisPicture_->setStretch(true);
   buildAnalysisTable();
-  auto* command3 = Make<PictureButton>(frame8_, "Command3", 5040, 6720, 1695, 495);
-  command3->setCaption("Saturation Index");
-  command3->setPicture(AssetPath(QStringLiteral("btn-saturation-index.svg")));
-  connect(command3, &PictureButton::click, this, [this] {
-    frame8_->hide();
-    frame3_->show();
+  auto* indexButton = Make<PictureButton>(analysisFrame_, "Command3", 5040, 6720, 1695, 495);
+  indexButton->setCaption("Saturation Index");
+  indexButton->setPicture(AssetPath(QStringLiteral("btn-saturation-index.svg")));
+  connect(indexButton, &PictureButton::click, this, [this] {
+    analysisFrame_->hide();
+    indexFrame_->show();
   });
-  frame8_->hide();
+  analysisFrame_->hide();
 
   buildSelection();
   buildApplication();
 
-  label7_ = MakeLabel(this, "Label7", 7200, 5520, 2775, 615,
-                      "Brine analysis has been fixed. To clear this, click Concentrate Analysis and then Clear",
-                      Qt::AlignHCenter | Qt::AlignTop);
-  label7_->setWordWrap(true);
-  SetForeColour(label7_, kDarkRed);
-  label7_->hide();
+  brineFixedNote_ =
+      MakeLabel(this, "Label7", 7200, 5520, 2775, 615,
+                "Brine analysis has been fixed. To clear this, click Concentrate Analysis and then Clear",
+                Qt::AlignHCenter | Qt::AlignTop);
+  brineFixedNote_->setWordWrap(true);
+  SetForeColour(brineFixedNote_, kDarkRed);
+  brineFixedNote_->hide();
 
-  auto* command1 = Make<PictureButton>(this, "Command1", 7800, 6240, 1455, 495);
-  command1->setCaption("OK");
-  command1->setPicture(AssetPath(QStringLiteral("btn-ok.svg")));
-  connect(command1, &PictureButton::click, this, [this] { closeAndShow(QString()); });
+  auto* okButton = Make<PictureButton>(this, "Command1", 7800, 6240, 1455, 495);
+  okButton->setCaption("OK");
+  okButton->setPicture(AssetPath(QStringLiteral("btn-ok.svg")));
+  connect(okButton, &PictureButton::click, this, [this] { closeAndShow(QString()); });
 
-  auto* command5 = Make<PictureButton>(this, "Command5", 7800, 6840, 1455, 495);
-  command5->setCaption("Feed Water Analysis");
-  command5->setPicture(AssetPath(QStringLiteral("btn-feed-water-analysis.svg")));
-  connect(command5, &PictureButton::click, this, [this] { closeAndShow(QStringLiteral("RawWater")); });
+  auto* feedWaterButton = Make<PictureButton>(this, "Command5", 7800, 6840, 1455, 495);
+  feedWaterButton->setCaption("Feed Water Analysis");
+  feedWaterButton->setPicture(AssetPath(QStringLiteral("btn-feed-water-analysis.svg")));
+  connect(feedWaterButton, &PictureButton::click, this, [this] { closeAndShow(QStringLiteral("RawWater")); });
 
-  auto* command6 = Make<PictureButton>(this, "Command6", 240, 6840, 1695, 495);
-  command6->setCaption("Concentrate Analysis");
-  command6->setPicture(AssetPath(QStringLiteral("btn-concentrate-analysis.svg")));
-  connect(command6, &PictureButton::click, this, [this] { closeAndShow(QStringLiteral("newbrineWater")); });
+  auto* concentrateButton = Make<PictureButton>(this, "Command6", 240, 6840, 1695, 495);
+  concentrateButton->setCaption("Concentrate Analysis");
+  concentrateButton->setPicture(AssetPath(QStringLiteral("btn-concentrate-analysis.svg")));
+  connect(concentrateButton, &PictureButton::click, this,
+          [this] { closeAndShow(QStringLiteral("newbrineWater")); });
 }
 
 void Calculated::buildBars() {
-  auto* box = Make<Shape>(frame3_, "Shape2", 840, 360, 5880, 3120);
+  auto* box = Make<Shape>(indexFrame_, "Shape2", 840, 360, 5880, 3120);
   box->setFillColour(kWhite);
   box->setBorderColour(kLightGrey);
   for (int k = 0; k < 12; ++k) {
-    label21_[kBarLabel[k]] = MakeLabelAt(frame3_, "Label21", kBarLabel[k], 120, 480 + 240 * k, 660, 195,
-                                         kBarCaption[k], Qt::AlignRight | Qt::AlignTop);
+    barCaptions_[kBarLabel[k]] = MakeLabelAt(indexFrame_, "Label21", kBarLabel[k], 120, 480 + 240 * k, 660,
+                                             195, kBarCaption[k], Qt::AlignRight | Qt::AlignTop);
   }
   for (int g = 0; g < 6; ++g) {
-    auto* line = MakeAt<LineShape>(frame3_, "Line3", g, 0, 0, 0, 0);
+    auto* line = MakeAt<LineShape>(indexFrame_, "Line3", g, 0, 0, 0, 0);
     const int x = 1800 + 960 * g;
     line->setLine(x, 360, x, 3480);
     line->setColour(kLightGrey);
   }
   for (int k = 0; k < 12; ++k) {
-    bars_[k] = MakeAt<Shape>(frame3_, "Shape1", k, 840, 480 + 240 * k, 0, 195);
+    bars_[k] = MakeAt<Shape>(indexFrame_, "Shape1", k, 840, 480 + 240 * k, 0, 195);
     bars_[k]->setBorderColour(0x00404040);
   }
   for (int g = 0; g <= 6; ++g) {
     const int x = 840 + 960 * g;
-    label21_[10 + g] = MakeLabelAt(frame3_, "Label21", 10 + g, x - 300, 3480, 600, 240,
-                                   QString::number(20 * g) + "%", Qt::AlignHCenter | Qt::AlignTop);
+    barCaptions_[10 + g] = MakeLabelAt(indexFrame_, "Label21", 10 + g, x - 300, 3480, 600, 240,
+                                       QString::number(20 * g) + "%", Qt::AlignHCenter | Qt::AlignTop);
   }
 }
 
@@ -167,14 +171,14 @@ void Calculated::buildIndexTable() {
   // Label26(0) is the carbonate row's caption; the others follow it.
   for (int r = 0, next = 1; r < 8; ++r) {
     const int top = 4320 + 240 * r;
-    if (rowCaptions[r]) MakeLabelAt(frame3_, "Label26", next++, 720, top, 1455, 240, rowCaptions[r]);
-    else label26_ = MakeLabelAt(frame3_, "Label26", 0, 720, top, 1455, 240, "LSI");
+    if (rowCaptions[r]) MakeLabelAt(indexFrame_, "Label26", next++, 720, top, 1455, 240, rowCaptions[r]);
+    else carbonateCaption_ = MakeLabelAt(indexFrame_, "Label26", 0, 720, top, 1455, 240, "LSI");
   }
   struct Header { int index; const char* caption; const char* tip; };
   const Header headers[4] = {{6, "Raw", kRawTip}, {7, "Balanced", kFeedTip}, {5, "Dosed", kFeedTip},
                              {4, "Reject", kRejectTip}};
   for (int c = 0; c < 4; ++c) {
-    auto* h = MakeLabelAt(frame3_, "Label17", headers[c].index, kIndexColumns[c], 4080, 1095, 240,
+    auto* h = MakeLabelAt(indexFrame_, "Label17", headers[c].index, kIndexColumns[c], 4080, 1095, 240,
                           headers[c].caption);
     h->setToolTip(headers[c].tip);
     QFont f = h->font();
@@ -188,12 +192,15 @@ void Calculated::buildIndexTable() {
     for (int c = 0; c < 4; ++c) {
       const int cell = kIndexCells[r][c];
       const int top = 4320 + 240 * tableRow[r];
-      if (cell >= kL23) label23_[cell - kL23] = MakeLabelAt(frame3_, "Label23", cell - kL23, kIndexColumns[c], top, 1095, 240, "");
-      else label24_[cell] = MakeLabelAt(frame3_, "Label24", cell, kIndexColumns[c], top, 1095, 240, "");
+      if (cell >= kAnalysisCell)
+        analysisCells_[cell - kAnalysisCell] =
+            MakeLabelAt(indexFrame_, "Label23", cell - kAnalysisCell, kIndexColumns[c], top, 1095, 240, "");
+      else
+        indexCells_[cell] = MakeLabelAt(indexFrame_, "Label24", cell, kIndexColumns[c], top, 1095, 240, "");
     }
   for (int c = 0; c < 4; ++c)
-    label23_[kCarbonateCells[c]] =
-        MakeLabelAt(frame3_, "Label23", kCarbonateCells[c], kIndexColumns[c], 4320 + 240, 1095, 240, "");
+    analysisCells_[kCarbonateCells[c]] =
+        MakeLabelAt(indexFrame_, "Label23", kCarbonateCells[c], kIndexColumns[c], 4320 + 240, 1095, 240, "");
 }
 
 void Calculated::buildAnalysisTable() {
@@ -201,7 +208,7 @@ void Calculated::buildAnalysisTable() {
   for (int r = 0; r < 20; ++r) {
     const int top = 480 + 240 * r;
     const QString caption = r < 16 ? QString(kIonCaptions[r]) : QString(summary[r - 16]);
-    auto* l = MakeLabelAt(frame8_, "Label25", r, 240, top, 1455, r == 19 ? 480 : 240, caption,
+    auto* l = MakeLabelAt(analysisFrame_, "Label25", r, 240, top, 1455, r == 19 ? 480 : 240, caption,
                           Qt::AlignLeft | Qt::AlignTop);
     l->setWordWrap(true);
   }
@@ -209,7 +216,7 @@ void Calculated::buildAnalysisTable() {
   const Header headers[4] = {{0, "Raw", kRawTip}, {1, "Feed", "Feed water, with balanced anions and cations"},
                              {2, "Dosed", kFeedTip}, {3, "Reject", kRejectTip}};
   for (int c = 0; c < 4; ++c) {
-    auto* h = MakeLabelAt(frame8_, "Label17", headers[c].index, kAnalysisColumns[c], 240, 1095, 240,
+    auto* h = MakeLabelAt(analysisFrame_, "Label17", headers[c].index, kAnalysisColumns[c], 240, 1095, 240,
                           headers[c].caption);
     h->setToolTip(headers[c].tip);
     QFont f = h->font();
@@ -217,7 +224,8 @@ void Calculated::buildAnalysisTable() {
     h->setFont(f);
   }
   auto cell = [this](int index, int column, int row) {
-    label23_[index] = MakeLabelAt(frame8_, "Label23", index, kAnalysisColumns[column], 480 + 240 * row, 1095, 240, "");
+    analysisCells_[index] = MakeLabelAt(analysisFrame_, "Label23", index, kAnalysisColumns[column],
+                                        480 + 240 * row, 1095, 240, "");
   };
   for (int r = 0; r < 16; ++r) {
     const int k = kIonRows[r];
@@ -234,81 +242,86 @@ void Calculated::buildAnalysisTable() {
 }
 
 void Calculated::buildSelection() {
-  frame7_ = Make<Frame>(this, "Frame7", 7200, 120, 2775, 2895);
-  frame7_->setCaption("Antiscalant Selection");
+  selectionFrame_ = Make<Frame>(this, "Frame7", 7200, 120, 2775, 2895);
+  selectionFrame_->setCaption("Antiscalant Selection");
 
-  combo1_ = Make<ComboBox>(frame7_, "Combo1", 120, 240, 2295, 315);
-  combo1_->setStyle(ComboBox::Style::ListOnly);
-  connect(combo1_, &ComboBox::click, this, [this] { productChange(); });
+  productList_ = Make<ComboBox>(selectionFrame_, "Combo1", 120, 240, 2295, 315);
+  productList_->setStyle(ComboBox::Style::ListOnly);
+  connect(productList_, &ComboBox::click, this, [this] { productChange(); });
 
-  frame1_ = Make<Frame>(frame7_, "Frame1", 120, 600, 2295, 855);
-  frame1_->setCaption("Antiscalant Dosage");
-  label18_ = MakeLabel(frame1_, "Label18", 120, 240, 735, 255, "", Qt::AlignRight | Qt::AlignTop);
-  label4_ = MakeLabel(frame1_, "Label4", 960, 240, 1095, 255, "ppm");
-  text2_ = Make<TextBox>(frame1_, "Text2", 120, 480, 615, 195);
-  text2_->setReadOnly(true);
-  text2_->hide();
-  auto* inBrine = MakeLabelAt(frame1_, "Label2", 1, 960, 480, 1215, 195, "ppm in brine");
+  dosageFrame_ = Make<Frame>(selectionFrame_, "Frame1", 120, 600, 2295, 855);
+  dosageFrame_->setCaption("Antiscalant Dosage");
+  feedDose_ = MakeLabel(dosageFrame_, "Label18", 120, 240, 735, 255, "", Qt::AlignRight | Qt::AlignTop);
+  doseUnit_ = MakeLabel(dosageFrame_, "Label4", 960, 240, 1095, 255, "ppm");
+  brineLevelBox_ = Make<TextBox>(dosageFrame_, "Text2", 120, 480, 615, 195);
+  brineLevelBox_->setReadOnly(true);
+  brineLevelBox_->hide();
+  auto* inBrine = MakeLabelAt(dosageFrame_, "Label2", 1, 960, 480, 1215, 195, "ppm in brine");
   inBrine->hide();
 
-  label22_ = MakeLabel(frame7_, "Label22", 120, 600, 2535, 975,
-                       "This product is unavailable as Floccor 6300 is being applied to the feedwater",
-                       Qt::AlignLeft | Qt::AlignTop);
-  label22_->setWordWrap(true);
-  SetForeColour(label22_, kRed);
-  label22_->hide();
+  coagulantNotice_ =
+      MakeLabel(selectionFrame_, "Label22", 120, 600, 2535, 975,
+                "This product is unavailable as Floccor 6300 is being applied to the feedwater",
+                Qt::AlignLeft | Qt::AlignTop);
+  coagulantNotice_->setWordWrap(true);
+  SetForeColour(coagulantNotice_, kRed);
+  coagulantNotice_->hide();
 
-  frame4_ = Make<Frame>(frame7_, "Frame4", 120, 1560, 1215, 855);
-  frame4_->setCaption("% Recovery");
-  text1_ = Make<TextBox>(frame4_, "Text1", 240, 290, 375, 375);
-  text1_->setEnabled(false);
-  text1_->setAlignment(Qt::AlignCenter);
-  QFont bold = text1_->font();
+  recoveryFrame_ = Make<Frame>(selectionFrame_, "Frame4", 120, 1560, 1215, 855);
+  recoveryFrame_->setCaption("% Recovery");
+  recoveryBox_ = Make<TextBox>(recoveryFrame_, "Text1", 240, 290, 375, 375);
+  recoveryBox_->setEnabled(false);
+  recoveryBox_->setAlignment(Qt::AlignCenter);
+  QFont bold = recoveryBox_->font();
   bold.setBold(true);
-  text1_->setFont(bold);
-  text1_->setText("75");
-  vscroll1_ = Make<VScroll>(frame4_, "VScroll1", 600, 240, 255, 375);
-  vscroll1_->setRange(99, 1);
-  vscroll1_->setSmallChange(1);
-  vscroll1_->setLargeChange(1);
-  vscroll1_->setValue(75);
-  connect(vscroll1_, &VScroll::change, this, [this] { text1_->setText(QString::number(vscroll1_->value())); });
-  connect(text1_, &TextBox::change, this, [this] { recoveryUpdate(); });
+  recoveryBox_->setFont(bold);
+  recoveryBox_->setText("75");
+  recoveryScroll_ = Make<VScroll>(recoveryFrame_, "VScroll1", 600, 240, 255, 375);
+  recoveryScroll_->setRange(99, 1);
+  recoveryScroll_->setSmallChange(1);
+  recoveryScroll_->setLargeChange(1);
+  recoveryScroll_->setValue(75);
+  connect(recoveryScroll_, &VScroll::change, this,
+          [this] { recoveryBox_->setText(QString::number(recoveryScroll_->value())); });
+  connect(recoveryBox_, &TextBox::change, this, [this] { recoveryUpdate(); });
 
-  command2_ = Make<PictureButton>(frame7_, "Command2", 1440, 1680, 1095, 255);
-  command2_->setCaption("Maximise");
-  command2_->setToolTip("Sets the recovery at the maximum the selected product will allow");
-  connect(command2_, &PictureButton::click, this, [this] { maximise(); });
+  maximiseButton_ = Make<PictureButton>(selectionFrame_, "Command2", 1440, 1680, 1095, 255);
+  maximiseButton_->setCaption("Maximise");
+  maximiseButton_->setToolTip("Sets the recovery at the maximum the selected product will allow");
+  connect(maximiseButton_, &PictureButton::click, this, [this] { maximise(); });
 }
 
 void Calculated::buildApplication() {
-  frame5_ = Make<Frame>(this, "Frame5", 7200, 3120, 2775, 2295);
-  frame5_->setCaption("Application");
-  label1_ = MakeLabel(frame5_, "label1", 120, 240, 2535, 255, "Feed Water Flowrate");
+  applicationFrame_ = Make<Frame>(this, "Frame5", 7200, 3120, 2775, 2295);
+  applicationFrame_->setCaption("Application");
+  flowHeading_ = MakeLabel(applicationFrame_, "label1", 120, 240, 2535, 255, "Feed Water Flowrate");
   // The flow and its unit sit in the middle of their row's height, clear of
   // the caption above, which a long flow text would otherwise touch.
-  label8_ = MakeLabel(frame5_, "Label8", 1080, 360, 855, 255, "0", Qt::AlignRight | Qt::AlignVCenter);
-  label11_ = MakeLabel(frame5_, "Label11", 2040, 360, 735, 255, "", Qt::AlignLeft | Qt::AlignVCenter);
-  label9_ = MakeLabel(frame5_, "Label9", 120, 720, 1455, 255, "Product Dilution");
-  text5_ = Make<TextBox>(frame5_, "Text5", 1560, 720, 495, 285);
-  text5_->setAlignment(Qt::AlignRight | Qt::AlignTop);
-  text5_->setFrame(false);
-  text5_->setReadOnly(true);  // shows the dilution; nothing reads it back
-  text5_->setText("100");
-  MakeLabelAt(frame5_, "Label10", 1, 2040, 720, 240, 255, "%");
-  vscroll2_ = Make<VScroll>(frame5_, "VScroll2", 2280, 720, 255, 375);
-  vscroll2_->setRange(100, 5);
-  vscroll2_->setSmallChange(5);
-  vscroll2_->setLargeChange(5);
-  vscroll2_->setValue(100);
-  connect(vscroll2_, &VScroll::change, this, [this] { dilutionChange(); });
-  label12_ = MakeLabel(frame5_, "Label12", 120, 960, 1815, 495, "Dosing Pump Rate", Qt::AlignLeft | Qt::AlignTop);
-  label13_ = MakeLabel(frame5_, "Label13", 120, 1320, 855, 255, "0");
-  label14_ = MakeLabel(frame5_, "Label14", 1080, 1320, 1095, 255, "l/hour");
-  label15_ = MakeLabel(frame5_, "Label15", 120, 1320, 855, 255, "0");
-  label16_ = MakeLabel(frame5_, "Label16", 1080, 1320, 1095, 255, "USGPD");
-  label19_ = MakeLabel(frame5_, "Label19", 120, 1560, 855, 255, "0");
-  label20_ = MakeLabel(frame5_, "Label20", 1080, 1560, 1095, 255, "ml/min.");
+  feedFlow_ =
+      MakeLabel(applicationFrame_, "Label8", 1080, 360, 855, 255, "0", Qt::AlignRight | Qt::AlignVCenter);
+  feedFlowUnit_ =
+      MakeLabel(applicationFrame_, "Label11", 2040, 360, 735, 255, "", Qt::AlignLeft | Qt::AlignVCenter);
+  dilutionHeading_ = MakeLabel(applicationFrame_, "Label9", 120, 720, 1455, 255, "Product Dilution");
+  dilutionBox_ = Make<TextBox>(applicationFrame_, "Text5", 1560, 720, 495, 285);
+  dilutionBox_->setAlignment(Qt::AlignRight | Qt::AlignTop);
+  dilutionBox_->setFrame(false);
+  dilutionBox_->setReadOnly(true);  // shows the dilution; nothing reads it back
+  dilutionBox_->setText("100");
+  MakeLabelAt(applicationFrame_, "Label10", 1, 2040, 720, 240, 255, "%");
+  dilutionScroll_ = Make<VScroll>(applicationFrame_, "VScroll2", 2280, 720, 255, 375);
+  dilutionScroll_->setRange(100, 5);
+  dilutionScroll_->setSmallChange(5);
+  dilutionScroll_->setLargeChange(5);
+  dilutionScroll_->setValue(100);
+  connect(dilutionScroll_, &VScroll::change, this, [this] { dilutionChange(); });
+  pumpRateHeading_ = MakeLabel(applicationFrame_, "Label12", 120, 960, 1815, 495, "Dosing Pump Rate",
+                               Qt::AlignLeft | Qt::AlignTop);
+  pumpRateLitres_ = MakeLabel(applicationFrame_, "Label13", 120, 1320, 855, 255, "0");
+  pumpRateLitresUnit_ = MakeLabel(applicationFrame_, "Label14", 1080, 1320, 1095, 255, "l/hour");
+  pumpRateGallons_ = MakeLabel(applicationFrame_, "Label15", 120, 1320, 855, 255, "0");
+  pumpRateGallonsUnit_ = MakeLabel(applicationFrame_, "Label16", 1080, 1320, 1095, 255, "USGPD");
+  pumpRateMl_ = MakeLabel(applicationFrame_, "Label19", 120, 1560, 855, 255, "0");
+  pumpRateMlUnit_ = MakeLabel(applicationFrame_, "Label20", 1080, 1560, 1095, 255, "ml/min.");
 }
 
 int Calculated::product() const {
@@ -321,52 +334,52 @@ void Calculated::onActivate() {
   closing_ = false;
 
   // 1, 2: pictures and captions.
-  image3_->setPicture(image1_->picture());
-  image2_->setPicture(image1_->picture());
-  frame3_->setCaption("Saturation Index");
-  frame4_->setCaption("% Recovery");
-  frame7_->setCaption("Antiscalant Selection");
-  frame5_->setCaption("Application");
-  label1_->setCaption("Feed Water Flowrate");
-  label9_->setCaption("Product Dilution");
-  label12_->setCaption("Dosing Pump Rate");
-  command2_->setCaption("Maximise");
-  label4_->setCaption("ppm");
-  frame1_->setCaption("Antiscalant Dosage");
-  label20_->setCaption("ml/min.");
-  label14_->setCaption("l/hour");
+  indexPicture_->setPicture(backgroundPicture_->picture());
+  analysisPicture_->setPicture(backgroundPicture_->picture());
+  indexFrame_->setCaption("Saturation Index");
+  recoveryFrame_->setCaption("% Recovery");
+  selectionFrame_->setCaption("Antiscalant Selection");
+  applicationFrame_->setCaption("Application");
+  flowHeading_->setCaption("Feed Water Flowrate");
+  dilutionHeading_->setCaption("Product Dilution");
+  pumpRateHeading_->setCaption("Dosing Pump Rate");
+  maximiseButton_->setCaption("Maximise");
+  doseUnit_->setCaption("ppm");
+  dosageFrame_->setCaption("Antiscalant Dosage");
+  pumpRateMlUnit_->setCaption("ml/min.");
+  pumpRateLitresUnit_->setCaption("l/hour");
 
   // 3, 4, 7 and the clamps of the design inputs.
   PrepareActivation(s);
-  combo1_->clear();
-  for (int p = 1; p <= kProductCount; ++p) combo1_->addItem(Q(Tables().AntiscalantName[p]));
+  productList_->clear();
+  for (int p = 1; p <= kProductCount; ++p) productList_->addItem(Q(Tables().AntiscalantName[p]));
 
   // 5, 6: units and the fixed-concentrate notice.
   const bool us = s.UnitSystem == UnitsUS;
-  label15_->setVisible(us);
-  label16_->setVisible(us);
-  label13_->setVisible(!us);
-  label14_->setVisible(!us);
-  label19_->show();
-  label20_->show();
-  label7_->setVisible(s.BrineFixed.num() == 1.0);
+  pumpRateGallons_->setVisible(us);
+  pumpRateGallonsUnit_->setVisible(us);
+  pumpRateLitres_->setVisible(!us);
+  pumpRateLitresUnit_->setVisible(!us);
+  pumpRateMl_->show();
+  pumpRateMlUnit_->show();
+  brineFixedNote_->setVisible(s.BrineFixed.num() == 1.0);
 
   // 8: the projection, with the data file in the per-user data folder.
   RunProjection(s, tables_, std::filesystem::path(DataFolder().toStdString()));
 
   // 9..12: the controls take the design recovery, strength and product.
   const double R = s.Recovery.num();
-  vscroll1_->setValue(RecoveryRow(R));
-  vscroll2_->setValue(static_cast<int>(s.AntiscalantTankConc.num()));
+  recoveryScroll_->setValue(RecoveryRow(R));
+  dilutionScroll_->setValue(static_cast<int>(s.AntiscalantTankConc.num()));
   CopyDesignConcentrate(s, tables_);
-  combo1_->setListIndex(product() - 1);
-  text1_->setText(Q(NumberText(R)));
+  productList_->setListIndex(product() - 1);
+  recoveryBox_->setText(Q(NumberText(R)));
 
   // 13..18.
   doseTexts(100);
   flowToM3h_ = FlowToM3PerHour(1.0, s.FlowUnit);
   showProjection();
-  label11_->setCaption(s.FlowUnit >= 1 && s.FlowUnit <= 4 ? Q(s.FlowUnitNames[s.FlowUnit]) : QString());
+  feedFlowUnit_->setCaption(s.FlowUnit >= 1 && s.FlowUnit <= 4 ? Q(s.FlowUnitNames[s.FlowUnit]) : QString());
   feedFlowText();
   pumpRateText();
 }
@@ -397,25 +410,24 @@ void Calculated::doseTexts(double threshold) {
   const ProjectState& s = State();
   const double level = s.AntiscalantDose(RecoveryRow(s.Recovery.num()), product()).num();
   const DoseTexts d = MakeDoseTexts(level, s.Recovery.num(), threshold);
-  text2_->setText(Q(d.brineLevel));
-  label18_->setCaption(Q(d.feedDose));
+  brineLevelBox_->setText(Q(d.brineLevel));
+  feedDose_->setCaption(Q(d.feedDose));
 }
 
 void Calculated::feedFlowText() {
   const ProjectState& s = State();
-  if (const auto t = FeedFlowText(s.PermeateFlow.num(), s.Recovery.num())) label8_->setCaption(Q(*t));
+  if (const auto t = FeedFlowText(s.PermeateFlow.num(), s.Recovery.num())) feedFlow_->setCaption(Q(*t));
 }
 
 void Calculated::pumpRateText() {
   // The rate from the dose and flow as shown; US gallons and ml/min from the
   // unrounded rate.
-  const double rate =
-      PumpRateLitresPerHour(ParseLeadingNumber(label18_->text().toStdString()),
-                            ParseLeadingNumber(label8_->text().toStdString()), flowToM3h_, vscroll2_->value(),
-                            Tables().AntiscalantSG[product()]);
-  label13_->setCaption(Fmt(rate, "0.000"));
-  label15_->setCaption(Fmt(UsGallonsPerDay(rate), "0.00"));
-  label19_->setCaption(Fmt(MillilitresPerMinute(rate), "0.00"));
+  const double rate = PumpRateLitresPerHour(ParseLeadingNumber(feedDose_->text().toStdString()),
+                                            ParseLeadingNumber(feedFlow_->text().toStdString()), flowToM3h_,
+                                            dilutionScroll_->value(), Tables().AntiscalantSG[product()]);
+  pumpRateLitres_->setCaption(Fmt(rate, "0.000"));
+  pumpRateGallons_->setCaption(Fmt(UsGallonsPerDay(rate), "0.00"));
+  pumpRateMl_->setCaption(Fmt(MillilitresPerMinute(rate), "0.00"));
 }
 
 void Calculated::showProjection() {
@@ -445,8 +457,8 @@ void Calculated::showProjection() {
 
   // 6. Coagulant notice.
   const bool blocked = CoagulantBlocksProduct(p, s.CoagulantProduct);
-  label22_->setVisible(blocked);
-  frame1_->setVisible(!blocked);
+  coagulantNotice_->setVisible(blocked);
+  dosageFrame_->setVisible(!blocked);
 }
 
 void Calculated::fillTables() {
@@ -456,38 +468,39 @@ void Calculated::fillTables() {
 
   const int base[4] = {0, 62, 16, 32};
   for (int c = 0; c < 4; ++c)
-    for (int k = 0; k <= 15; ++k) label23_[base[c] + k]->setCaption(Fmt(at.ions[c][k], "0.00"));
-  label23_[48]->setCaption(Fmt(at.co2Raw, "0.00"));
-  label23_[49]->setCaption(Fmt(at.co2Dosed, "0.00"));
-  label23_[50]->setCaption(Fmt(at.co2Reject, "0.0"));
-  label23_[54]->setCaption(Fmt(at.phRaw, "0.00"));
-  label23_[55]->setCaption(Fmt(at.phDosed, "0.00"));
-  label23_[56]->setCaption(Fmt(at.phReject, "0.00"));
-  label23_[82]->setCaption(Fmt(at.tds[0], "0.0"));
-  label23_[58]->setCaption(Fmt(at.tds[1], "0.0"));
-  label23_[84]->setCaption(Fmt(at.tds[2], "0.0"));
-  label23_[81]->setCaption(Fmt(at.tds[3], "0.0"));
+    for (int k = 0; k <= 15; ++k) analysisCells_[base[c] + k]->setCaption(Fmt(at.ions[c][k], "0.00"));
+  analysisCells_[48]->setCaption(Fmt(at.co2Raw, "0.00"));
+  analysisCells_[49]->setCaption(Fmt(at.co2Dosed, "0.00"));
+  analysisCells_[50]->setCaption(Fmt(at.co2Reject, "0.0"));
+  analysisCells_[54]->setCaption(Fmt(at.phRaw, "0.00"));
+  analysisCells_[55]->setCaption(Fmt(at.phDosed, "0.00"));
+  analysisCells_[56]->setCaption(Fmt(at.phReject, "0.00"));
+  analysisCells_[82]->setCaption(Fmt(at.tds[0], "0.0"));
+  analysisCells_[58]->setCaption(Fmt(at.tds[1], "0.0"));
+  analysisCells_[84]->setCaption(Fmt(at.tds[2], "0.0"));
+  analysisCells_[81]->setCaption(Fmt(at.tds[3], "0.0"));
 
   const QString caption = at.stiffDavies ? QStringLiteral("S&&DI") : QStringLiteral("LSI");
-  label26_->setCaption(caption);
-  label21_[0]->setCaption(caption);
-  for (int c = 0; c < 4; ++c) label23_[kCarbonateCells[c]]->setCaption(Fmt(at.carbonateIndex[c], "0.00"));
+  carbonateCaption_->setCaption(caption);
+  barCaptions_[0]->setCaption(caption);
+  for (int c = 0; c < 4; ++c)
+    analysisCells_[kCarbonateCells[c]]->setCaption(Fmt(at.carbonateIndex[c], "0.00"));
 
-  label23_[57]->setCaption(Fmt(at.ionicStrength[0], "0.00"));
-  label23_[79]->setCaption(Fmt(at.ionicStrength[1], "0.00"));
-  label23_[61]->setCaption(Fmt(at.ionicStrength[2], "0.00"));
-  label23_[59]->setCaption(Fmt(at.ionicStrength[3], "0.00"));
+  analysisCells_[57]->setCaption(Fmt(at.ionicStrength[0], "0.00"));
+  analysisCells_[79]->setCaption(Fmt(at.ionicStrength[1], "0.00"));
+  analysisCells_[61]->setCaption(Fmt(at.ionicStrength[2], "0.00"));
+  analysisCells_[59]->setCaption(Fmt(at.ionicStrength[3], "0.00"));
 
   for (int r = 0; r < 7; ++r)
     for (int c = 0; c < 4; ++c) {
       const int cell = kIndexCells[r][c];
-      Label* l = cell >= kL23 ? label23_[cell - kL23] : label24_[cell];
+      Label* l = cell >= kAnalysisCell ? analysisCells_[cell - kAnalysisCell] : indexCells_[cell];
       l->setCaption(Fmt(at.saturation[r][c], r == 5 ? "0.0" : "0.00"));
     }
 }
 
 void Calculated::productChange() {
-  const int index = combo1_->listIndex();
+  const int index = productList_->listIndex();
   if (index < 0 || index >= kProductCount) return;
   State().AntiscalantProduct = index + 1;
   doseTexts(100);
@@ -496,7 +509,7 @@ void Calculated::productChange() {
 
 void Calculated::recoveryUpdate() {
   ProjectState& s = State();
-  s.Recovery = ParseLeadingNumber(text1_->text().toStdString());
+  s.Recovery = ParseLeadingNumber(recoveryBox_->text().toStdString());
   CopyDesignConcentrate(s, tables_);
   doseTexts(150);
   feedFlowText();
@@ -505,16 +518,16 @@ void Calculated::recoveryUpdate() {
 }
 
 void Calculated::dilutionChange() {
-  text5_->setText(QString::number(vscroll2_->value()));
-  State().AntiscalantTankConc = vscroll2_->value();
+  dilutionBox_->setText(QString::number(dilutionScroll_->value()));
+  State().AntiscalantTankConc = dilutionScroll_->value();
   pumpRateText();
 }
 
 void Calculated::maximise() {
   const int best = static_cast<int>(State().AntiscalantMaxRecovery[product()].num());
   State().Recovery = best;
-  text1_->setText(QString::number(best));
-  if (best > 0) vscroll1_->setValue(best);
+  recoveryBox_->setText(QString::number(best));
+  if (best > 0) recoveryScroll_->setValue(best);
 }
 
 void HandOverProjection() {
