@@ -11,15 +11,18 @@
 // A project title of a megabyte (a paste gone wrong) laid out by the print
 // window: line breaking takes time in proportion to the text, so the
 // "Project Details" block of such a title, hundreds of pages long, is laid
-// out in a fraction of a second.
+// out in a fraction of a second; the report's further pages repeat the block
+// with the widths of its lines already known.
 namespace {
 
-QString MegabyteTitle(bool blanks) {
+// Each call a title of its own (`seed` numbers its words), so that no line of
+// it has been measured before.
+QString MegabyteTitle(bool blanks, int seed) {
   QString title;
-  title.reserve(1 << 20);
-  int word = 0;
+  title.reserve((1 << 20) + 32);
+  qint64 word = qint64(seed) * 1000000;
   while (title.size() < (1 << 20))
-    title += blanks ? QStringLiteral("Riverside%1 ").arg(word++) : QStringLiteral("Riverside");
+    title += QStringLiteral("Riverside%1").arg(word++) + (blanks ? QStringLiteral(" ") : QString());
   title.truncate(1 << 20);
   return title;
 }
@@ -27,11 +30,14 @@ QString MegabyteTitle(bool blanks) {
 void LayOutDetails(benchmark::State& state, bool blanks) {
   scl::ProjectState st;
   scl::ApplyStartupValues(st);
-  st.PlantName = MegabyteTitle(blanks).toStdString();
   st.PermeateFlow = 100;
   st.Recovery = 75;
   int pages = 0;
+  int seed = 0;
   for (auto _ : state) {
+    state.PauseTiming();
+    st.PlantName = MegabyteTitle(blanks, ++seed).toStdString();
+    state.ResumeTiming();
     scl::DocComposer doc;
     scl::report::PageContext c{doc, st, scl::Tables()};
     c.clock = [] { return QDateTime(QDate(2026, 12, 4), QTime(9, 5)); };
@@ -56,6 +62,36 @@ BENCHMARK(BM_MegabyteTitleOfWords)->Unit(benchmark::kMillisecond);
 // One word a megabyte long, broken between characters at every line.
 static void BM_MegabyteTitleWithoutBlanks(benchmark::State& state) { LayOutDetails(state, false); }
 BENCHMARK(BM_MegabyteTitleWithoutBlanks)->Unit(benchmark::kMillisecond);
+
+// The whole report as the print window builds it at opening (the summary,
+// antiscalant projection, scaling-potential, graph and quotation pages), each
+// page with the megabyte title in its "Project Details" block.
+static void BM_ReportWithMegabyteTitle(benchmark::State& state) {
+  scl::ProjectState st;
+  scl::ApplyStartupValues(st);
+  st.PermeateFlow = 100;
+  st.Recovery = 75;
+  st.ProjectionDone = 1;
+  st.AntiscalantProduct = 5;
+  st.AntiscalantTankConc = 100;
+  for (int r = 0; r <= 99; ++r) st.AntiscalantDose(r, 5) = 12;
+  int pages = 0;
+  int seed = 1000;
+  for (auto _ : state) {
+    state.PauseTiming();
+    st.PlantName = MegabyteTitle(true, ++seed).toStdString();
+    state.ResumeTiming();
+    scl::DocComposer doc;
+    scl::report::PageContext c{doc, st, scl::Tables()};
+    c.clock = [] { return QDateTime(QDate(2026, 12, 4), QTime(9, 5)); };
+    scl::report::SectionBoxes boxes{};
+    scl::report::BuildReport(c, boxes);
+    pages = doc.PageCount();
+    benchmark::DoNotOptimize(doc.Pages().data());
+  }
+  state.counters["pages"] = pages;
+}
+BENCHMARK(BM_ReportWithMegabyteTitle)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -120,6 +120,8 @@ std::string Utf8ToCp1252(std::string_view s) {
   return out;
 }
 
+bool Cp1252CanHold(std::string_view utf8) { return Cp1252ToUtf8(Utf8ToCp1252(utf8)) == utf8; }
+
 bool IsUtf8BeyondAscii(std::string_view s) {
   bool beyond = false;
   std::size_t i = 0;

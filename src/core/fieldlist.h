@@ -26,6 +26,9 @@ namespace scl {
 // written as "?"; bytes that are not valid UTF-8 are written as "?" too.
 std::string Cp1252ToUtf8(std::string_view bytes);
 std::string Utf8ToCp1252(std::string_view utf8);
+// True when every character of the text survives the way to Windows-1252 and
+// back, so that writing it loses nothing.
+bool Cp1252CanHold(std::string_view utf8);
 
 // Whether bytes are valid UTF-8 holding at least one character beyond ASCII:
 // a foreign file that passes is UTF-8 text (plain ASCII reads the same either

@@ -61,6 +61,7 @@ bool Load(const QString& path, const std::function<void()>& afterRead = {}) {
 }
 
 bool SaveTo(const QString& path) {
+  if (!GoOnDespiteLostCharacters(TextsAProjectFileCannotHold(State()))) return false;
   const FileResult r = SaveProject(State(), ToStd(path));
   if (!r) {
     Tell(r.error, QStringLiteral("The project could not be saved as \"") + path +
@@ -91,6 +92,19 @@ void AddProjectLoadedHandler(std::function<void()> handler) {
 
 void RunProjectLoadedHandlers() {
   for (const auto& h : LoadedHandlers()) h();
+}
+
+bool GoOnDespiteLostCharacters(const std::vector<std::string>& fields) {
+  if (fields.empty()) return true;
+  QString names;
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    if (i > 0) names += i + 1 == fields.size() ? QStringLiteral(" and ") : QStringLiteral(", ");
+    names += QStringLiteral("\"") + QString::fromStdString(fields[i]) + QStringLiteral("\"");
+  }
+  const QString text = names + (fields.size() == 1 ? QStringLiteral(" holds") : QStringLiteral(" hold")) +
+                       QStringLiteral(" characters that cannot be kept in the file: each of them would be "
+                                      "saved as \"?\".\n\nSave all the same?");
+  return ui::MsgBox(text, ui::MsgStyle::ExclamationYesNo) == ui::MsgAnswer::Yes;
 }
 
 QString ProjectFolder() {

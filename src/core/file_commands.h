@@ -5,6 +5,8 @@
 // read or a file half written.
 #include <QString>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace scl {
 
@@ -42,6 +44,12 @@ void DiscardDesignWindows();
 // windows of later subsystems add theirs once, at registration.
 void AddProjectLoadedHandler(std::function<void()> handler);
 void RunProjectLoadedHandlers();
+
+// Before a save that would lose characters: names the fields and says that
+// those characters cannot be kept in the file (they become "?"); true when
+// the user goes on (or nothing would be lost), false when the save is
+// cancelled.
+bool GoOnDespiteLostCharacters(const std::vector<std::string>& fields);
 
 // The folder the file dialogs open in at first.
 QString ProjectFolder();

@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include "core/file_commands.h"
 #include "core/profile.h"
 #include "core/state.h"
 #include "platform/controls.h"
@@ -98,6 +99,8 @@ void Preferences::ok() {
   p.country = text("Text5");
   p.telephone = text("Text6");
   p.fax = text("Text7");
+  // Characters the file cannot keep: the user may go back and change them.
+  if (!GoOnDespiteLostCharacters(ProfileFieldsCp1252CannotHold(p))) return;
   std::string error;
   if (!WriteProfile(p, ProfilePath().toStdString(), &error))
     MsgBox(QStringLiteral("Your preferences could not be saved: ") + Q(error));

@@ -38,6 +38,23 @@ std::string WithCrLf(const std::string& t) {
 }
 }  // namespace
 
+std::vector<std::string> ProfileFieldsCp1252CannotHold(const Profile& p) {
+  std::vector<std::string> out;
+  const NameAndEmail ne = SplitNameAndEmail(p.nameAndEmail);
+  auto check = [&](const char* name, const std::string& t) {
+    if (!Cp1252CanHold(t)) out.push_back(name);
+  };
+  check("User Name", ne.name);
+  check("Email", ne.email.value_or(""));
+  check("Orlena Region", p.region);
+  check("Company Name", p.company);
+  check("Company Address", p.address);
+  check("Country", p.country);
+  check("Telephone", p.telephone);
+  check("Fax", p.fax);
+  return out;
+}
+
 std::string ProfileBytes(const Profile& p) {
   Profile copy = p;
   FieldListWriter w;

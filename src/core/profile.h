@@ -4,6 +4,7 @@
 // "###"; field 4, the company address, may hold line breaks.
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace scl {
 
@@ -29,6 +30,10 @@ struct NameAndEmail {
 };
 NameAndEmail SplitNameAndEmail(const std::string& field1);
 std::string JoinNameAndEmail(const std::string& name, const std::string& email);
+
+// The preferences window's names of the fields whose text holds characters
+// that the file's Windows-1252 cannot keep (they would be written as "?").
+std::vector<std::string> ProfileFieldsCp1252CannotHold(const Profile& p);
 
 // The file's bytes (Windows-1252, CR LF).
 std::string ProfileBytes(const Profile& p);

@@ -569,6 +569,25 @@ std::string ProjectFileBytes(const ProjectState& s) {
   return w.bytes();
 }
 
+std::vector<std::string> TextsAProjectFileCannotHold(const ProjectState& s) {
+  std::vector<std::string> out;
+  auto check = [&](const char* name, const Value& v) {
+    if (v.isText() && !Cp1252CanHold(v.text()) &&
+        std::find(out.begin(), out.end(), name) == out.end())
+      out.push_back(name);
+  };
+  check("Project Title", s.PlantName);
+  check("Prepared By", s.PreparedBy);
+  check("Temperature unit", s.TemperatureUnit);
+  check("Notes", s.UserNote);
+  for (int row = 0; row <= 6; ++row) {
+    check("Quotation enquiry quantity", s.EnquiryQty[row]);
+    check("Quotation enquiry pack", s.EnquiryPack[row]);
+  }
+  if (!Cp1252CanHold(s.DeliveryDestination)) out.push_back("Delivery destination");
+  return out;
+}
+
 FileResult SaveProject(const ProjectState& s, const std::string& path) {
   std::string why;
   if (!WriteFileReplacing(path, ProjectFileBytes(s), &why))

@@ -1,6 +1,10 @@
 #pragma once
 // The project file (".scl"): the whole design in 72 records of field-list
-// text, "Version 3" written; versions 1, 2 and 3 read.
+// text, "Version 3" written; versions 1, 2 and 3 read. One extra record after
+// record 72 (which readers of version 3 never reach) holds the dechlorination
+// ratio and point, the pre-clean biocide and the water source as typed; a
+// file without it gives those their start-up values, and its manual CIP tank
+// volumes are taken in the opening user's unit (files with it hold litres).
 #include <string>
 #include <string_view>
 #include <utility>
@@ -27,6 +31,11 @@ std::string WaterSourceListText(int index);
 
 // The version-3 file's bytes (Windows-1252, CR LF). Reads the state only.
 std::string ProjectFileBytes(const ProjectState& s);
+
+// The fields of the design whose text holds characters that the file's
+// Windows-1252 cannot keep (they would be written as "?"), named as the
+// windows name them, in file order; empty when the file keeps every text.
+std::vector<std::string> TextsAProjectFileCannotHold(const ProjectState& s);
 
 // Writes the design to path through a temporary file in the same folder that
 // is renamed over the target: on failure the old file is untouched and the

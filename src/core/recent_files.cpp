@@ -1,5 +1,7 @@
 #include "core/recent_files.h"
 
+#include <string_view>
+
 #include "core/fieldlist.h"
 
 namespace scl {
@@ -23,10 +25,60 @@ void RemoveRecentProject(ProjectState& s, int k) {
   e[3] = kEmptyRecentEntry;
 }
 
+namespace {
+
+constexpr std::string_view kAddressStart = "file://";
+
+bool Plain(unsigned char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '/' ||
+         c == '-' || c == '.' || c == '_' || c == '~';
+}
+
+std::string AsAddress(const std::string& path) {
+  static const char* const kHex = "0123456789ABCDEF";
+  std::string out(kAddressStart);
+  for (char ch : path) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (Plain(c)) {
+      out += ch;
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+  }
+  return out;
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+std::string FromAddress(std::string_view address) {
+  std::string out;
+  for (std::size_t i = kAddressStart.size(); i < address.size(); ++i) {
+    if (address[i] == '%' && i + 2 < address.size() && HexDigit(address[i + 1]) >= 0 &&
+        HexDigit(address[i + 2]) >= 0) {
+      out += static_cast<char>(HexDigit(address[i + 1]) * 16 + HexDigit(address[i + 2]));
+      i += 2;
+    } else {
+      out += address[i];
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
 std::string RecentListBytes(const ProjectState& s) {
   FieldListWriter w;
   for (int i = 0; i <= 3; ++i) {
-    w.text(s.RecentProjectFiles[i]);
+    const std::string& path = s.RecentProjectFiles[i];
+    const bool asAddress = !Cp1252CanHold(path) || path.rfind("file:", 0) == 0;
+    w.text(asAddress ? AsAddress(path) : path);
     w.endRecord();
   }
   return w.bytes();
@@ -42,7 +94,9 @@ bool ReadRecentList(ProjectState& s, const std::string& bytes) {
   for (int i = 0; i <= 3; ++i) s.RecentProjectFiles[i].clear();
   for (int i = 0; i <= 3 && !r.atEnd(); ++i) {
     try {
-      s.RecentProjectFiles[i] = r.nextText();
+      std::string entry = r.nextText();
+      if (entry.rfind(kAddressStart, 0) == 0) entry = FromAddress(entry);
+      s.RecentProjectFiles[i] = entry;
     } catch (const FieldListError&) {
       ok = false;
       break;

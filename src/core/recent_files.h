@@ -2,6 +2,13 @@
 // The list of the four most recently used project files and its file
 // "saved.dat" in the per-user data folder: four records of one quoted text
 // each, newest first, "Empty" for a free slot.
+//
+// The file is Windows-1252, which cannot hold every character a folder name
+// may have. A path it can hold is written as it stands, as it always was; any
+// other path (and one that itself begins with "file:") is written as a
+// "file://" address whose bytes outside letters, digits and "/-._~" are
+// %-escaped UTF-8, which the reader turns back into the path. So an entry
+// always reopens the file it names, and lists written before read as before.
 #include <string>
 
 #include "core/state.h"

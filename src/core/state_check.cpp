@@ -57,6 +57,7 @@ std::string FirstNonFiniteVariable(const ProjectState& s) {
   SCL_CHECK(TemperatureC);
   SCL_CHECK(FeedPh);
   SCL_CHECK(DosedPh);
+  SCL_CHECK(AdjustedFeedPh);
   SCL_CHECK(PhCorrection);
   SCL_CHECK(AcidType);
   SCL_CHECK(PhChemicalDose);

@@ -6,6 +6,7 @@
 #include "core/state.h"
 #include "dosing/biocide.h"
 #include "entry/feed_water.h"
+#include "platform/msgbox.h"
 #include "platform/qtext.h"
 #include "platform/units.h"
 
@@ -26,9 +27,12 @@ Label* MakeLabel(QWidget* parent, const char* name, int x, int y, int w, int h,
   return l;
 }
 
-// A typed whole number, rounded half to even; nullopt when it does not fit.
+// A typed whole number read as the analysis boxes read numbers (a decimal
+// comma is a decimal point), rounded half to even; nullopt when the text is
+// no number or does not fit.
 std::optional<int32_t> WholeNumber(const QString& text) {
-  return ToInt32(ParseLeadingNumber(S(text)));
+  const std::optional<double> v = ReadEntryNumber(S(text));
+  return v ? ToInt32(*v) : std::nullopt;
 }
 
 }  // namespace
@@ -97,6 +101,7 @@ void Biocide::buildControls() {
   text3_ = Make<TextBox>(this, "Text3", 5640, 3960, 615, 285);
   text3_->setText("15");
   combo3_ = Make<ComboBox>(this, "Combo3", 6360, 3960, 1095, 315);
+  combo3_->setStyle(ComboBox::Style::ListOnly);
 
   option2_[0] = MakeAt<OptionButton>(this, "Option2", 0, 3840, 4440, 5655, 255);
   option2_[0]->setCaption("Use the recommended biocide dose of ");
@@ -141,7 +146,8 @@ void Biocide::buildControls() {
 
   connect(waterSource_, &ComboBox::click, this, [this] { waterSourcePicked(); });
   connect(text3_, &TextBox::change, this, [this] { temperatureChanged(combo3_->text()); });
-  connect(combo3_, &ComboBox::click, this, [this] { temperatureChanged(combo3_->text()); });
+  connect(text3_, &TextBox::lostFocus, this, [this] { temperatureSettled(); });
+  connect(combo3_, &ComboBox::click, this, [this] { temperatureSettled(); });
   for (int i = 0; i < 2; ++i) {
     connect(option2_[i], &OptionButton::click, this, [this, i] { programmeChosen(i); });
     connect(option1_[i], &OptionButton::click, this, [this, i] { modeChosen(i); });
@@ -149,6 +155,9 @@ void Biocide::buildControls() {
   connect(combo1_, &ComboBox::click, this, [this] { productPicked(); });
   connect(text4_, &TextBox::change, this, [this] { doseChanged(); });
   connect(text1_, &TextBox::change, this, [this] { minutesChanged(); });
+  // A whole-number box left holding a fraction shows the whole number stored.
+  connect(text4_, &TextBox::lostFocus, this, [this] { showStoredWhole(text4_, State().BiocideDose); });
+  connect(text1_, &TextBox::lostFocus, this, [this] { showStoredWhole(text1_, State().BiocideMinutes); });
   connect(text2_, &TextBox::change, this, [this] { intervalChanged(); });
   connect(combo2_, &ComboBox::click, this, [this] { intervalUnitPicked(); });
   connect(combo2_, &ComboBox::change, this, [this] { intervalUnitTyped(); });
@@ -164,7 +173,8 @@ void Biocide::openingSequence() {
   // 2.-3. The temperature entry, and the Celsius value from it.
   combo3_->clear();
   combo3_->addItems({"C", "F"});
-  combo3_->setText(Q(s.TemperatureUnit.text()));
+  // Every unit but "C" is calculated as Fahrenheit, and is shown so.
+  combo3_->setListIndex(s.TemperatureUnit.text() == "C" ? 0 : 1);
   setBox(text3_, Q(s.TemperatureEntered.text()));
   s.TemperatureC = TemperatureToC(ParseLeadingNumber(S(text3_->text())), S(combo3_->text()));
   // 4. The source's name (a source outside the list shows the text stored
@@ -183,8 +193,9 @@ void Biocide::openingSequence() {
   const std::optional<double> feed = RoFeedFlow(s);
   label5_->setCaption(feed ? Q(FormatNumber(*feed, "0.00")) : QStringLiteral("n/a"));
   chooseOption(option2_, static_cast<int>(s.BiocideOwnChoice.num()));
-  label16_->setCaption(s.FlowUnitNames.inRange(s.FlowUnit) ? Q(s.FlowUnitNames[s.FlowUnit])
-                                                            : QString());
+  // "n/a" stands without the unit.
+  label16_->setCaption(feed && s.FlowUnitNames.inRange(s.FlowUnit) ? Q(s.FlowUnitNames[s.FlowUnit])
+                                                                    : QString());
   // 8.
   if (s.BiocideProduct > 0) {
     pick(combo2_, s.BiocideIntervalUnit);
@@ -293,17 +304,44 @@ void Biocide::waterSourcePicked() {
 }
 
 void Biocide::temperatureChanged(const QString& unit) {
+  // Only a number the analysis window would accept is stored while typing;
+  // the box is settled when it is left.
   if (storing()) {
-    ProjectState& s = State();
-    const double t = ParseLeadingNumber(S(text3_->text()));
-    const double before = s.TemperatureC.num();
-    s.TemperatureC = TemperatureToC(t, S(unit));
-    // The projection depends on the temperature: it must be run again.
-    if (s.TemperatureC.num() != before) s.ProjectionDone = 0;
-    s.TemperatureEntered = t;
-    s.TemperatureUnit = S(unit);
+    const std::optional<double> t = ReadEntryNumber(S(text3_->text()));
+    if (t && !CheckMinimumTemperature(*t, S(unit))) storeTemperature(*t, S(unit));
   }
   showBiocideRecommendation();
+}
+
+void Biocide::temperatureSettled() {
+  if (!storing()) return;
+  ProjectState& s = State();
+  const std::string unit = S(combo3_->text());
+  // A text that is no number keeps the stored temperature; one below the
+  // minimum of the unit is raised to it, as the analysis window does.
+  double t = ReadEntryNumber(S(text3_->text())).value_or(s.TemperatureEntered.num());
+  if (const std::optional<Refusal> no = CheckMinimumTemperature(t, unit)) {
+    MsgBox(Q(no->text), MsgStyle::ExclamationOk, Q(no->title));
+    t = MinimumTemperature(unit);
+  }
+  storeTemperature(t, unit);
+  setBox(text3_, Q(NumberText(t)));
+  showBiocideRecommendation();
+}
+
+void Biocide::storeTemperature(double entered, const std::string& unit) {
+  ProjectState& s = State();
+  const double before = s.TemperatureC.num();
+  s.TemperatureC = TemperatureToC(entered, unit);
+  // The projection depends on the temperature: it must be run again.
+  if (s.TemperatureC.num() != before) s.ProjectionDone = 0;
+  s.TemperatureEntered = entered;
+  s.TemperatureUnit = unit;
+}
+
+void Biocide::showStoredWhole(TextBox* box, int32_t stored) {
+  const std::optional<double> shown = ReadEntryNumber(S(box->text()));
+  if (shown && *shown != stored) setBox(box, QString::number(stored));
 }
 
 void Biocide::programmeChosen(int i) {
@@ -320,7 +358,10 @@ void Biocide::productPicked() {
     if (const std::optional<BiocideProductRule> rule = BiocideRuleFor(*code)) {
       if (rule->intermittent) {
         chooseOption(option1_, 1);
-        if (storing()) s.BiocideIntermittent = 1;
+        if (storing()) {
+          s.BiocideIntermittent = 1;
+          storeSchedule();
+        }
       } else {
         if (storing()) s.BiocideIntermittent = Value::boolean(false);
         chooseOption(option1_, 0);
@@ -338,7 +379,7 @@ void Biocide::productPicked() {
 
 void Biocide::doseChanged() {
   const QString text = text4_->text();
-  if (storing() && IsNumericText(S(text)))
+  if (storing())
     if (const std::optional<int32_t> d = WholeNumber(text)) State().BiocideDose = *d;
   updateBiocidePumpRate();
   storeOwnChoice();
@@ -348,14 +389,17 @@ void Biocide::modeChosen(int i) {
   for (QWidget* w : std::initializer_list<QWidget*>{text1_, text2_, combo2_, label3_})
     w->setEnabled(i == 1);
   if (!showingRecommendation_) chooseOption(option2_, static_cast<int>(State().BiocideOwnChoice.num()));
-  if (storing()) State().BiocideIntermittent = i;
+  if (storing()) {
+    State().BiocideIntermittent = i;
+    if (i == 1) storeSchedule();
+  }
   updateBiocidePumpRate();
   storeOwnChoice();
 }
 
 void Biocide::minutesChanged() {
   const QString text = text1_->text();
-  if (storing() && IsNumericText(S(text)))
+  if (storing())
     if (const std::optional<int32_t> m = WholeNumber(text)) State().BiocideMinutes = *m;
   updateBiocidePumpRate();
   storeOwnChoice();
@@ -368,14 +412,24 @@ void Biocide::intervalChanged() {
 }
 
 void Biocide::storeInterval() {
-  const std::string text = S(text2_->text());
-  if (!IsNumericText(text)) return;
-  // A whole number written plainly is kept as a number, any other as the
-  // text typed (readers take its numeric value).
-  const double v = ParseLeadingNumber(text);
+  const std::optional<double> v = ReadEntryNumber(S(text2_->text()));
+  if (!v) return;
+  // A number written with a point is kept as the text typed (readers take
+  // its numeric value, the report prints it as typed); any other, a decimal
+  // comma among them, is kept as the number it reads as.
   const std::string trimmed = S(text2_->text().trimmed());
-  if (trimmed == NumberText(v) && v == RoundHalfEven(v)) State().BiocideInterval = v;
-  else State().BiocideInterval = trimmed;
+  const bool plainWhole = trimmed == NumberText(*v) && *v == RoundHalfEven(*v);
+  if (IsNumericText(trimmed) && !plainWhole) State().BiocideInterval = trimmed;
+  else State().BiocideInterval = *v;
+}
+
+void Biocide::storeSchedule() {
+  // The schedule shown beside the intermittent option is the one dosed: it is
+  // stored as the mode is chosen, not only when a box is edited.
+  ProjectState& s = State();
+  if (const std::optional<int32_t> m = WholeNumber(text1_->text())) s.BiocideMinutes = *m;
+  storeInterval();
+  if (combo2_->listIndex() >= 0) s.BiocideIntervalUnit = static_cast<int16_t>(combo2_->listIndex());
 }
 
 void Biocide::intervalUnitPicked() {
@@ -395,11 +449,9 @@ void Biocide::tankChanged() {
 
 void Biocide::closeClicked() {
   ProjectState& s = State();
-  if (IsNumericText(S(text1_->text())))
-    if (const std::optional<int32_t> m = WholeNumber(text1_->text())) s.BiocideMinutes = *m;
+  if (const std::optional<int32_t> m = WholeNumber(text1_->text())) s.BiocideMinutes = *m;
   storeInterval();
-  if (IsNumericText(S(text4_->text())))
-    if (const std::optional<int32_t> d = WholeNumber(text4_->text())) s.BiocideDose = *d;
+  if (const std::optional<int32_t> d = WholeNumber(text4_->text())) s.BiocideDose = *d;
   if (combo2_->listIndex() >= 0) s.BiocideIntervalUnit = static_cast<int16_t>(combo2_->listIndex());
   closeForm();
 }

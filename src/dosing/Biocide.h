@@ -37,6 +37,9 @@ class Biocide : public Form {
   // Handlers.
   void waterSourcePicked();
   void temperatureChanged(const QString& unit);
+  void temperatureSettled();
+  void storeTemperature(double entered, const std::string& unit);
+  void showStoredWhole(TextBox* box, int32_t stored);
   void programmeChosen(int i);
   void productPicked();
   void doseChanged();
@@ -44,6 +47,7 @@ class Biocide : public Form {
   void minutesChanged();
   void intervalChanged();
   void storeInterval();
+  void storeSchedule();
   void intervalUnitPicked();
   void intervalUnitTyped();
   void tankChanged();

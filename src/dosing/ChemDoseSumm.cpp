@@ -200,7 +200,7 @@ void ChemDoseSumm::onLoad() {
   label11_->setCaption(Q(BiocideProductCell(s)));
   label12_->setCaption(Q(DechlorProductCell(s)));
   label24_->setCaption(Q(DechlorDoseCell(s)));
-  label25_->setCaption(Q(NumberText(s.BiocideDose) + "mg/l"));
+  label25_->setCaption(Q(BiocideDoseCell(s)));
   label26_->setCaption(Q(CoagulantDoseCell(s)));
 
   // 12. Only "Biozan MT2" is made up here at a strength of the user's choice.

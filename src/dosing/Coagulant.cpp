@@ -10,6 +10,7 @@
 
 #include "core/numtext.h"
 #include "core/state.h"
+#include "entry/feed_water.h"
 #include "core/tables.h"
 #include "dosing/coagulant.h"
 #include "platform/qtext.h"
@@ -378,8 +379,9 @@ void Coagulant::updateCoagulantPumpRates() {
 }
 
 void Coagulant::doseChange(int i) {
-  const std::string text = doses_[i]->text().toStdString();
-  if (IsNumericText(text)) State().CoagulantDose[i + 1] = ParseLeadingNumber(text);
+  // Read as the analysis boxes read numbers: a decimal comma is a point.
+  if (const std::optional<double> v = ReadEntryNumber(doses_[i]->text().toStdString()))
+    State().CoagulantDose[i + 1] = *v;
   updateCoagulantPumpRates();
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/numtext.h"
 #include "core/tables.h"
+#include "entry/feed_water.h"
 
 namespace scl {
 
@@ -113,6 +114,28 @@ void ApplyRecommendedProgramme(ProjectState& s, int days) {
   s.BiocideOwnChoice = 0;
 }
 
+bool BiocideScheduleDoses(const ProjectState& s) {
+  if (!s.BiocideIntermittent.truthy()) return true;
+  const int unit = s.BiocideIntervalUnit;
+  return s.BiocideMinutes > 0 && s.BiocideInterval.num() > 0 && unit >= 0 && unit <= 2;
+}
+
+bool BiocideDoses(const ProjectState& s) {
+  return s.BiocideProduct >= kBiocideKQ5 && s.BiocideProduct <= kBiocideMT2 &&
+         BiocideScheduleDoses(s);
+}
+
+double BiocideDosingShare(const ProjectState& s) {
+  if (!BiocideDoses(s)) return 0.0;
+  if (!s.BiocideIntermittent.truthy()) return 1.0;
+  static constexpr double kUnitMinutes[] = {60, 1440, 10080};
+  return s.BiocideMinutes / (s.BiocideInterval.num() * kUnitMinutes[s.BiocideIntervalUnit]);
+}
+
+double BiocideDailyKg(const ProjectState& s, double feedM3h) {
+  return feedM3h * s.BiocideDose * 24 / 1000 * BiocideDosingShare(s);
+}
+
 std::optional<double> RoFeedFlow(const ProjectState& s) {
   const double rec = s.Recovery.num();
   if (!(rec > 0.0)) return std::nullopt;
@@ -132,7 +155,7 @@ std::optional<double> BiocideTankStrength(const ProjectState& s) {
 }
 
 std::string BiocidePumpRateLine(const ProjectState& s, std::string_view doseText) {
-  const double dose = IsNumericText(doseText) ? ParseLeadingNumber(doseText) : 0.0;
+  const double dose = ReadEntryNumber(doseText).value_or(0.0);
   const std::optional<double> p = BiocideProductFlow(s, dose);
   const std::optional<double> tank = BiocideTankStrength(s);
   const std::optional<double> sg = BiocideGravity(s.BiocideProduct);
@@ -143,8 +166,8 @@ std::string BiocidePumpRateLine(const ProjectState& s, std::string_view doseText
                             : *p * 0.264 * 24.0 / *sg * (100.0 / *tank);
     number = FormatNumber(r, "0.00");
   }
-  if (metric) return "Pump Rate:  " + number + " l/hour";
-  return "Pump Rate:" + number + "USGPD\r";
+  if (metric) return "Pump Rate:  " + number + (number == "n/a" ? "" : " l/hour");
+  return "Pump Rate:" + number + (number == "n/a" ? "" : "USGPD") + "\r";
 }
 
 BiocideSectionFigures BiocideSection(const ProjectState& s) {
@@ -152,7 +175,9 @@ BiocideSectionFigures BiocideSection(const ProjectState& s) {
   f.metric = metricRegion(s);
   f.feedFlow = RoFeedFlow(s);
   f.rate = BiocideProductFlow(s, s.BiocideDose);
-  if (f.rate) f.perShot = *f.rate * s.BiocideMinutes / 60.0;
+  // An intermittent programme without minutes or an interval doses nothing:
+  // it has no amount per application.
+  if (f.rate && BiocideScheduleDoses(s)) f.perShot = *f.rate * s.BiocideMinutes / 60.0;
   const std::optional<double> tank = BiocideTankStrength(s);
   if (f.rate && tank)
     f.pumpRate = f.metric ? *f.rate * 100.0 / *tank : *f.rate * 24.0 * 0.264 * 100.0 / *tank;
@@ -164,8 +189,9 @@ namespace {
 
 constexpr char kCR = '\r';
 
-std::string Fixed2(const std::optional<double>& v) {
-  return v ? FormatNumber(*v, "0.00") : std::string("n/a");
+// A figure with its unit, or "n/a" alone.
+std::string Fixed2(const std::optional<double>& v, const std::string& unit) {
+  return v ? FormatNumber(*v, "0.00") + unit : std::string("n/a");
 }
 
 }  // namespace
@@ -175,30 +201,36 @@ BiocideSectionText BiocideSectionTexts(const ProjectState& s) {
   const std::string product = BiocideProductName(s.BiocideProduct);
   BiocideSectionText t;
   std::string& o = t.opening;
-  o += "Water Source :" + WaterSourceName(s.WaterSourceIndex) + kCR;
-  o += "Biocide Selected:" + product + kCR + kCR;
+  // A blank between each label and its text, none after a label alone.
+  auto labelled = [](const char* label, const std::string& text) {
+    return label + (text.empty() ? std::string() : " " + text);
+  };
+  o += labelled("Water Source :", WaterSourceName(s.WaterSourceIndex)) + kCR;
+  o += labelled("Biocide Selected:", product) + kCR + kCR;
   o += BiocideChoiceSentence(s.BiocideOwnChoice) + kCR + kCR;
   o += "A dose of " + std::to_string(s.BiocideDose) + "mg/l of " + product +
        " has been recommended." + kCR;
   if (s.BiocideIntermittent.num() == 0.0)
     o += "This should be applied continuously.";
+  else if (!BiocideScheduleDoses(s))
+    o += "No dosing time and interval have been set.";
   else
     o += "This should be applied for " + std::to_string(s.BiocideMinutes) + " minutes every " +
          s.BiocideInterval.text() + BiocideIntervalUnitText(s.BiocideIntervalUnit);
   o += std::string(2, kCR);
   const std::string unit =
       s.FlowUnitNames.inRange(s.FlowUnit) ? s.FlowUnitNames[s.FlowUnit] : std::string();
-  o += "The feed flow rate to the RO system is " + Fixed2(f.feedFlow) + unit + kCR + kCR;
+  o += "The feed flow rate to the RO system is " + Fixed2(f.feedFlow, unit) + kCR + kCR;
   if (s.BiocideTankConc.num() < 100)
     o += "The biocide will be diluted to a strength of " + s.BiocideTankConc.text() +
          "% on site." + kCR + kCR;
 
   if (f.metric) {
-    t.pumpRate = Fixed2(f.pumpRate) + " l/hour" + kCR;
-    t.usage = Fixed2(f.usage) + " kg per application.";
+    t.pumpRate = Fixed2(f.pumpRate, " l/hour") + kCR;
+    t.usage = Fixed2(f.usage, " kg per application.");
   } else {
-    t.pumpRate = Fixed2(f.pumpRate) + "USGPD" + kCR;
-    t.usage = Fixed2(f.usage) + " lb per application.";
+    t.pumpRate = Fixed2(f.pumpRate, "USGPD") + kCR;
+    t.usage = Fixed2(f.usage, " lb per application.");
   }
   t.usage += std::string(2, kCR);
   if (f.pumpRate) t.designRate = f.rate;

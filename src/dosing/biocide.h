@@ -90,6 +90,22 @@ std::optional<BiocideRecommendation> RecommendBiocide(int waterSource, const Val
 // 60 minutes every `days` days, intermittent, undiluted, BiocideOwnChoice 0.
 void ApplyRecommendedProgramme(ProjectState& s, int days);
 
+// ---- The schedule
+// Whether the programme doses anything at all: a product 1..3, dosed
+// continuously or, when intermittent, for minutes above 0 every interval
+// above 0 in a known unit (0 hours, 1 days, 2 weeks). A programme that doses
+// nothing uses 0 kg and has no figures of its own ("n/a").
+bool BiocideDoses(const ProjectState& s);
+// The schedule part of that test alone: continuous, or minutes, interval and
+// unit that dose.
+bool BiocideScheduleDoses(const ProjectState& s);
+// The share of the time the biocide is dosed: 1 when continuous, minutes over
+// the interval when intermittent, 0 when the programme doses nothing.
+double BiocideDosingShare(const ProjectState& s);
+// The daily average of product used, kg, at the RO feed flow `feedM3h`
+// (m3/h): never rounded, so that every summary derives the same figures.
+double BiocideDailyKg(const ProjectState& s, double feedM3h);
+
 // ---- Flows and the pump rate
 // The RO feed flow in the plant's unit, 100 x PermeateFlow / Recovery;
 // nullopt while Recovery is not above 0.
@@ -104,9 +120,10 @@ std::optional<double> BiocideTankStrength(const ProjectState& s);
 
 // The biocide window's pump-rate line for the dose box's text: the metric
 // line "Pump Rate:  0.00 l/hour" when Region is the European one, otherwise
-// "Pump Rate:0.00USGPD\r". A text that is not a number counts as a dose of
-// 0. The number is "n/a" when the recovery, the tank strength or the
-// product's gravity leaves nothing to divide by.
+// "Pump Rate:0.00USGPD\r". The text is read as the analysis boxes read
+// numbers (a decimal comma is a point); one that is no number counts as a
+// dose of 0. "n/a", without a unit, stands for the number when the recovery,
+// the tank strength or the product's gravity leaves nothing to divide by.
 std::string BiocidePumpRateLine(const ProjectState& s, std::string_view doseText);
 
 // ---- The report's biocide section

@@ -161,19 +161,31 @@ CoagulantReport CoagulantReportFigures(const ProjectState& s) {
   constexpr char CR = '\r';
   CoagulantReport r;
   const std::string unit = CoagulantFlowUnitName(s);
-  // The windows keep the strength within 5..100 and the pumps at 1 or more; a
-  // damaged project file is read as the window would store it.
-  const int strength = std::clamp<int>(s.CoagulantTankConc, 5, 100);
+  // The windows keep the strength within 5..100 and the pumps at 1 or more.
+  // A strength of 0 (or below) leaves nothing to divide by: the rates read
+  // "n/a" rather than figures of a strength nobody chose; above 100 reads as
+  // the window would store it.
+  const int strength = std::min<int>(s.CoagulantTankConc, 100);
+  const bool strengthKnown = strength > 0;
   r.strength = strength;
   r.pumps = std::max<int>(s.PumpCount[PumpCoagulant], 1);
-  // Without a recovery above 0 there is no feed flow: its figures read 0.
-  const double feed = CoagulantFeedFlow(s).value_or(0.0);
+  // Without a recovery above 0 there is no feed flow: its figures read "n/a".
+  const std::optional<double> feedFlow = CoagulantFeedFlow(s);
+  const double feed = feedFlow.value_or(0.0);
+  r.designed = feedFlow && strengthKnown;
+  auto flowText = [&](double factor) {
+    return feedFlow ? FormatNumber(feed * factor, "0.00") + unit : std::string("n/a");
+  };
   const double lossFactor = 1 + s.FilterLossPct / 100.0;
   const double ff = FlowUnitFactor(s.FlowUnit);
 
   std::string& o = r.opening;
-  o += "Water Source :" + CoagulantSourceName(s.WaterSourceIndex).value_or("") + CR;
-  o += "Coagulant Selected:" + CoagulantProductName(s.CoagulantProduct) + CR + CR;
+  // A blank between each label and its text, none after a label alone.
+  auto labelled = [](const char* label, const std::string& text) {
+    return label + (text.empty() ? std::string() : " " + text);
+  };
+  o += labelled("Water Source :", CoagulantSourceName(s.WaterSourceIndex).value_or("")) + CR;
+  o += labelled("Coagulant Selected:", CoagulantProductName(s.CoagulantProduct)) + CR + CR;
   switch (s.CoagulantMode) {
     case CoagulantTypical:
       o += "The coagulant selection and dose rate has been based on typical figures for this "
@@ -194,11 +206,11 @@ CoagulantReport CoagulantReportFigures(const ProjectState& s) {
   o += "The minimum coagulant dose has been set at " + NumberText(s.CoagulantDose[1]) + "mg/l." + CR;
   o += "The maximum coagulant dose has been set at " + NumberText(s.CoagulantDose[3]) + "mg/l." + CR;
   o += std::string(2, CR);
-  o += "The feed flow rate to the RO system is " + FormatNumber(feed, "0.00") + unit + CR;
+  o += "The feed flow rate to the RO system is " + flowText(1) + CR;
   o += "A loss of " + std::to_string(s.FilterLossPct) +
        "% has been allowed across the media filters, therefore the average feed flow to the RO "
-       "will be" +
-       FormatNumber(feed * lossFactor, "0.00") + unit + CR + CR;
+       "will be " +
+       flowText(lossFactor) + CR + CR;
   if (strength < 100)
     o += "The coagulant will be diluted to a strength of " + std::to_string(strength) +
          "% w/v on site." + CR + CR;
@@ -216,13 +228,13 @@ CoagulantReport CoagulantReportFigures(const ProjectState& s) {
   r.tableRows[0] = row({" ", "Dose", "Pump Rate", "Useage", " "});
   for (int i = 1; i <= 3; ++i) {
     const double daily = 24 * k[i];
-    std::string rate, usage;
+    std::string rate = "n/a", usage = "n/a";
     if (metric) {
-      rate = FormatNumber(k[i] * 100 / strength, "0.00") + " l/hour";
-      usage = FormatNumber(daily, "0.00") + " kg/day";
+      if (r.designed) rate = FormatNumber(k[i] * 100 / strength, "0.00") + " l/hour";
+      if (feedFlow) usage = FormatNumber(daily, "0.00") + " kg/day";
     } else {
-      rate = FormatNumber(daily * 0.264 * 100 / strength, "0.00") + " USGPD";
-      usage = FormatNumber(2.2 * daily, "0.00") + "lb/day";
+      if (r.designed) rate = FormatNumber(daily * 0.264 * 100 / strength, "0.00") + " USGPD";
+      if (feedFlow) usage = FormatNumber(2.2 * daily, "0.00") + "lb/day";
     }
     r.tableRows[static_cast<size_t>(i)] =
         row({" ", NumberText(s.CoagulantDose[i]) + "mg/l", rate, usage, " "});

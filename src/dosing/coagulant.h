@@ -101,6 +101,9 @@ struct CoagulantReport {
   std::array<Group, 3> groups;
   double strength = 100;  // % w/v the design block works with
   int pumps = 1;          // pumps of the coagulant's common set
+  // A feed flow and a tank strength to design for; without them the design
+  // block has no figures to print.
+  bool designed = true;
 };
 inline constexpr const char* kCoagulantTableFormat = "<500|>+2200|>+2200|>2200|<2200;";
 CoagulantReport CoagulantReportFigures(const ProjectState& s);

@@ -25,6 +25,10 @@ std::string DechlorListItem(int code) {
   return kItems[static_cast<size_t>(code)];
 }
 
+double DechlorProductFactor(int product) {
+  return product == kDechlorVodovizav ? 1.0 / kVodovizavStrength : 1.0;
+}
+
 int DechlorMaxStrength(int entry) {
   return entry == kDechlorPowder ? kDechlorPowderMaxStrength : 100;
 }
@@ -42,7 +46,8 @@ std::string FlowUnitName(const ProjectState& s) {
 
 std::string DechlorFlowText(const ProjectState& s, int point) {
   const std::optional<double> q = DechlorFlow(s, point);
-  return (q ? FormatNumber(*q, "0.00") : std::string("n/a")) + FlowUnitName(s);
+  // "n/a" stands alone: a unit after it would read as part of the word.
+  return q ? FormatNumber(*q, "0.00") + FlowUnitName(s) : std::string("n/a");
 }
 
 std::optional<double> DechlorSolutionRate(const ProjectState& s, const DechlorRateInputs& in) {
@@ -56,9 +61,9 @@ std::optional<double> DechlorSolutionRate(const ProjectState& s, const DechlorRa
 
 std::string DechlorPumpRateText(const ProjectState& s, const DechlorRateInputs& in) {
   const std::optional<double> rate = DechlorSolutionRate(s, in);
-  if (s.UnitSystem == UnitsUS)
-    return (rate ? FormatNumber(*rate * 24.0 / kLitresPerUSGallon, "0.00") : "n/a") + " USGPD";
-  return (rate ? FormatNumber(*rate, "0.00") : "n/a") + " litres/hour";
+  if (!rate) return "n/a";
+  if (s.UnitSystem == UnitsUS) return FormatNumber(*rate * 24.0 / kLitresPerUSGallon, "0.00") + " USGPD";
+  return FormatNumber(*rate, "0.00") + " litres/hour";
 }
 
 std::string DechlorRatioText(double ratio) {
@@ -114,6 +119,11 @@ std::string Fixed2(const std::optional<double>& v) {
   return v ? FormatNumber(*v, "0.00") : std::string("n/a");
 }
 
+// A figure with its unit, or "n/a" alone.
+std::string Fixed2(const std::optional<double>& v, const std::string& unit) {
+  return v ? FormatNumber(*v, "0.00") + unit : std::string("n/a");
+}
+
 }  // namespace
 
 DechlorSectionText DechlorSectionTexts(const ProjectState& s) {
@@ -127,16 +137,16 @@ DechlorSectionText DechlorSectionTexts(const ProjectState& s) {
        "mg of sodium bisulphite to 1mg/l of free chlorine has been selected." + kCR;
   o += "Therefore " + FormatNumber(f.dose, "0.00") +
        "mg/l of sodium bisulphite will be required." + kCR + kCR;
-  const std::string plant = "With a permeate flowrate of " + s.PermeateFlow.text() + n +
+  const std::string plant = " With a permeate flowrate of " + s.PermeateFlow.text() + n +
                             " and a system recovery of " + s.Recovery.text();
   if (s.DechlorPoint == kDechlorBeforeFilters)
     o += "The water will be dechlorinated before the media filters." + plant +
-         "%, and allowing for a water loss across the filters of" +
+         "%, and allowing for a water loss across the filters of " +
          std::to_string(s.FilterLossPct) + "%, the flowrate to be dechlorinated is " +
-         Fixed2(f.flow) + n;
+         Fixed2(f.flow, n);
   else if (s.DechlorPoint == kDechlorAfterFilters)
     o += "The water will be dechlorinated after the media filters." + plant +
-         "% the flowrate to be dechlorinated is " + Fixed2(f.flow) + n;
+         "% the flowrate to be dechlorinated is " + Fixed2(f.flow, n);
   o += std::string(2, kCR);
   if (s.DechlorProduct == kDechlorVodovizav) o += "The system will use Vodovizav 30.";
   else if (s.DechlorProduct == kDechlorPowder)
@@ -146,14 +156,15 @@ DechlorSectionText DechlorSectionTexts(const ProjectState& s) {
     o += "The delivered product will be diluted to a strength of " +
          std::to_string(s.DechlorTankConc) + "% w/v on site." + std::string(3, kCR);
 
+  const std::string product =
+      s.DechlorProduct == kDechlorVodovizav ? "Vodovizav 30." : "Sodium metabisulphite powder.";
   if (f.metric) {
-    t.pumpRate = Fixed2(f.pumpRate) + " l/hour" + kCR;
-    t.usage = Fixed2(f.usage) + " kg per day of ";
+    t.pumpRate = Fixed2(f.pumpRate, " l/hour") + kCR;
+    t.usage = f.usage ? Fixed2(f.usage) + " kg per day of " + product : std::string("n/a");
   } else {
-    t.pumpRate = Fixed2(f.pumpRate) + "USGPD" + kCR;
-    t.usage = Fixed2(f.usage) + " lb per day of";
+    t.pumpRate = Fixed2(f.pumpRate, "USGPD") + kCR;
+    t.usage = f.usage ? Fixed2(f.usage) + " lb per day of " + product : std::string("n/a");
   }
-  t.usage += s.DechlorProduct == kDechlorVodovizav ? "Vodovizav 30." : "Sodium metabisulphite powder.";
   t.usage += std::string(2, kCR);
   if (f.pumpRate) t.designRate = f.rate;
   return t;

@@ -19,6 +19,10 @@
 namespace scl {
 
 inline constexpr int kDechlorNone = 0, kDechlorVodovizav = 1, kDechlorPowder = 2;
+// Product as supplied per unit of sodium bisulphite: Vodovizav 30 is a 30 %
+// solution (1 / 0.3), the powder counts as 100 %. Every summary uses this one
+// factor, so that its figures agree.
+double DechlorProductFactor(int product);
 inline constexpr int kDechlorProductCount = 3;
 inline constexpr int kDechlorBeforeFilters = 0, kDechlorAfterFilters = 1;
 // The strongest solution the powder makes up.

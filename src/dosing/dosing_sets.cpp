@@ -100,15 +100,18 @@ DosingFlowLines MakeDosingFlowLines(const ProjectState& s) {
   const double permeate = s.PermeateFlow.num();
   const double recovery = s.Recovery.num();
   const bool feedKnown = recovery > 0;
-  auto feed = [&](double p) { return feedKnown ? FormatNumber(100.0 * p / recovery, "0.0") : std::string("n/a"); };
+  // "n/a" stands without the unit.
+  auto feed = [&](double p) {
+    return feedKnown ? FormatNumber(100.0 * p / recovery, "0.0") + " " + unit : std::string("n/a");
+  };
   DosingFlowLines l;
   l.permeate = "Permeate Flowrate - " + FormatNumber(permeate, "0.0") + " " + unit;
-  l.feed = "Feed Flowrate - " + feed(permeate) + " " + unit;
+  l.feed = "Feed Flowrate - " + feed(permeate);
   l.perTrain = s.TrainCount > 1;
   if (l.perTrain) {
     const double perTrain = permeate / s.TrainCount;
     l.permeatePerTrain = "Permeate Flowrate - " + FormatNumber(perTrain, "0.0") + " " + unit + " per train.";
-    l.feedPerTrain = "Feed Flowrate - " + feed(perTrain) + " " + unit + " per train.";
+    l.feedPerTrain = "Feed Flowrate - " + feed(perTrain) + " per train.";
   }
   return l;
 }
@@ -176,15 +179,18 @@ BiocideDosingSetResult BiocideDosingSet(const ProjectState& s, double flowToM3h,
   BiocideDosingSetResult out;
   const DosingUnits u = DosingUnitsFor(s.UnitSystem);
   const int product = BiocideCodeOf(s);
-  const double dose = s.BiocideDose;
-  out.doseCell = NumberText(dose) + "mg/l";
+  // Without a product nothing is dosed, whatever dose an earlier choice left.
+  const double dose = product != 0 ? s.BiocideDose : 0.0;
+  out.doseCell = BiocideDoseCell(s);
 
   const double Q = FeedFlowM3h(s, flowToM3h);
   const double M = 24.0 * dose * Q / 1000.0;  // kg a day
   const bool intermittent = s.BiocideIntermittent.truthy();
-  double A = 0.0;  // kg an application
-  if (product != 0 && intermittent) A = ParseLeadingNumber(FormatNumber(M / 24.0 * s.BiocideMinutes / 60.0, "0.0"));
-  const double I = BiocideIntervalDays(s);
+  // kg an application, unrounded: a small programme still needs a tank.
+  double A = 0.0;
+  if (product != 0 && intermittent) A = M / 24.0 * s.BiocideMinutes / 60.0;
+  // Intermittent dosing without minutes or an interval doses nothing.
+  const double I = s.BiocideMinutes > 0 ? BiocideIntervalDays(s) : 0.0;
   const double sg = BiocideGravity(product).value_or(0.0);
   const double Rb = SolutionRate(Q, dose, 1.0, sg, strengthPct);
 
@@ -220,8 +226,10 @@ CoagulantDosingSetResult CoagulantDosingSet(const ProjectState& s, double flowTo
   const double sg = At(Tables().CoagulantSG, CoagulantCodeOf(s));
   const int N = TrainsOf(s);
   const int P = pumps >= 1 ? pumps : 1;
+  // Without a product the doses an earlier choice left are not dosed.
+  const bool chosen = CoagulantCodeOf(s) != 0;
   double R[3];
-  for (int c = 0; c < 3; ++c) R[c] = SolutionRate(Q, s.CoagulantDose[c + 1], F, sg, strengthPct);
+  for (int c = 0; c < 3; ++c) R[c] = chosen ? SolutionRate(Q, s.CoagulantDose[c + 1], F, sg, strengthPct) : 0.0;
 
   out.gridRate = DosingRateText(R[2], u);
   out.pumpCount = std::to_string(P);
@@ -323,7 +331,8 @@ PhDosingSetResult PhCorrectionDosingSet(const ProjectState& s, double flowToM3h,
   PhDosingSetResult out;
   const DosingUnits u = DosingUnitsFor(s.UnitSystem);
   double dose = 0.0, sg = 0.0;
-  if (row >= kFirstStrengthRow && row <= kLastStrengthRow) {
+  // Without a correction the dose of an earlier one is not dosed.
+  if (PhCorrectionOf(s) != 0 && row >= kFirstStrengthRow && row <= kLastStrengthRow) {
     const StrengthRow& r = PhStrengthTable()[row];
     const float fraction = r.strength / 100.0f;  // held at single precision
     if (fraction > 0) dose = s.PhChemicalDose.num() / fraction;
@@ -368,7 +377,13 @@ std::string AntiscalantProductCell(const ProjectState& s) {
   return Tables().AntiscalantName[static_cast<int>(p)];
 }
 
-std::string CoagulantDoseCell(const ProjectState& s) { return NumberText(s.CoagulantDose[2]) + "mg/l"; }
+std::string BiocideDoseCell(const ProjectState& s) {
+  return NumberText(BiocideCodeOf(s) != 0 ? s.BiocideDose : 0) + "mg/l";
+}
+
+std::string CoagulantDoseCell(const ProjectState& s) {
+  return NumberText(CoagulantCodeOf(s) != 0 ? s.CoagulantDose[2] : 0.0) + "mg/l";
+}
 
 std::string PhDoseCell(const ProjectState& s) {
   if (PhCorrectionOf(s) == 0) return "n/a";

@@ -173,6 +173,8 @@ std::string BiocideProductCell(const ProjectState& s);
 std::string DechlorProductCell(const ProjectState& s);
 std::string PhProductCell(const ProjectState& s);
 std::string AntiscalantProductCell(const ProjectState& s);
+// The dose cells of a chemical that is not chosen read 0: nothing is dosed.
+std::string BiocideDoseCell(const ProjectState& s);
 std::string CoagulantDoseCell(const ProjectState& s);  // the average dose
 std::string PhDoseCell(const ProjectState& s);
 std::string StrengthCell(double strengthPct);           // "100%"

@@ -7,6 +7,7 @@
 #include "core/enums.h"
 #include "cleaning/cleaning.h"
 #include "core/numtext.h"
+#include "dosing/biocide.h"
 
 namespace scl {
 
@@ -44,6 +45,9 @@ int WholeCode(const Value& v, int fallback = -1) {
   if (!std::isfinite(r) || r < -32768 || r > 32767) return fallback;
   return static_cast<int>(r);
 }
+
+// A count typed into the enquiry: below 0 (or no number) it is 0.
+double NotBelowZero(double x) { return x > 0 ? x : 0.0; }
 
 // A product code from the state; a code outside the window's list counts as
 // none (0).
@@ -158,27 +162,18 @@ UsageView ComputeUsage(const ProjectState& st, const BuiltinTables& t) {
   v.packItems[EnqBiocide] = PackListItems(PackRowBiocide(bio), us, t);
   if (!v.packItems[EnqBiocide].empty()) v.packChosen[EnqBiocide] = 0;
   if (bio != 0) {
-    v.biocide.dose = std::to_string(st.BiocideDose) + "mg/l";
-    double daily = Q * st.BiocideDose * 24 / 1000;
-    bool averaged = true;
-    if (st.BiocideIntermittent.truthy()) {
-      static constexpr double kUnitMinutes[] = {60, 1440, 10080};
-      const int unit = st.BiocideIntervalUnit;
-      const double interval = st.BiocideInterval.num();
-      if (unit >= 0 && unit <= 2 && interval > 0) {
-        daily = st.BiocideMinutes * daily / (kUnitMinutes[unit] * interval);
-        daily = ParseLeadingNumber(F1(daily));
-      } else {
-        // No interval, no average: nothing to show or to order.
-        averaged = false;
-        daily = 0;
-      }
-    }
-    a.dailyBiocideKg = daily;
-    if (averaged)
-      figures(v.biocide, daily);
-    else
+    // The daily average is kept unrounded: rounding it before multiplying
+    // would give the period and the year figures another programme's figures.
+    // A programme without minutes or an interval doses nothing: no figures,
+    // nothing to order.
+    if (BiocideDoses(st)) {
+      v.biocide.dose = std::to_string(st.BiocideDose) + "mg/l";
+      a.dailyBiocideKg = BiocideDailyKg(st, Q);
+      figures(v.biocide, a.dailyBiocideKg);
+    } else {
+      v.biocide.dose = kNa;
       blankFigures(v.biocide);
+    }
   } else {
     v.biocide.product.red = true;
     v.biocide.dose = kNa;
@@ -333,9 +328,10 @@ EnquiryUpdate CalcEnquiryQuantities(const EnquiryControls& c, const UsageAmounts
   auto applies = [&](const Online& o, int S) {
     return o.daily > 0 && S > 0 && (o.row != EnqDechlor || st.DechlorProduct == 1);
   };
+  // A negative count of packs or periods orders nothing: it counts as 0.
   std::array<double, kEnquiryRows> q{};
   for (int r = 0; r < kEnquiryRows; ++r)
-    q[static_cast<size_t>(r)] = ParseLeadingNumber(c.quantityText[static_cast<size_t>(r)]);
+    q[static_cast<size_t>(r)] = NotBelowZero(ParseLeadingNumber(c.quantityText[static_cast<size_t>(r)]));
   auto write = [&](int row, double packs) {
     out.quantityText[static_cast<size_t>(row)] = FormatNumber(packs, "0");
     q[static_cast<size_t>(row)] = ParseLeadingNumber(*out.quantityText[static_cast<size_t>(row)]);
@@ -347,7 +343,7 @@ EnquiryUpdate CalcEnquiryQuantities(const EnquiryControls& c, const UsageAmounts
                                  {EnqSecondaryCleaner, PackRowCleaner(st.SecondaryCleaner)}};
 
   if (c.sufficientFor) {
-    const double days = ParseLeadingNumber(c.periodText) * EnquiryUnitDays(c.periodUnit);
+    const double days = NotBelowZero(ParseLeadingNumber(c.periodText)) * EnquiryUnitDays(c.periodUnit);
     for (const Online& o : online) {
       const int S = size(o.row, o.packRow);
       if (applies(o, S)) write(o.row, 0.49 + days * o.daily * f / S);
@@ -382,14 +378,13 @@ EnquiryUpdate CalcEnquiryQuantities(const EnquiryControls& c, const UsageAmounts
 void StoreEnquiry(ProjectState& st, const EnquiryControls& c, const std::string& destination) {
   st.DeliveryDestination = destination;
   for (int r = 0; r < kEnquiryRows; ++r) {
-    st.EnquiryQty[r] = Value(ParseLeadingNumber(c.quantityText[static_cast<size_t>(r)]));
+    st.EnquiryQty[r] = Value(NotBelowZero(ParseLeadingNumber(c.quantityText[static_cast<size_t>(r)])));
     const int chosen = c.packChosen[static_cast<size_t>(r)];
     st.EnquiryPack[r] = Value(chosen < 0 ? 0 : chosen + 1);
   }
   st.EnquiryMode = c.sufficientFor ? 0 : 1;
-  const double n = RoundHalfEven(ParseLeadingNumber(c.periodText));
-  st.EnquiryPeriodCount = static_cast<int16_t>(
-      std::isfinite(n) ? std::clamp(n, -32768.0, 32767.0) : 0.0);
+  const double n = RoundHalfEven(NotBelowZero(ParseLeadingNumber(c.periodText)));
+  st.EnquiryPeriodCount = static_cast<int16_t>(std::isfinite(n) ? std::min(n, 32767.0) : 0.0);
   st.EnquiryPeriodUnit = static_cast<int16_t>(c.periodUnit < 0 ? 0 : c.periodUnit);
 }
 

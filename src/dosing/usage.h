@@ -19,7 +19,7 @@ namespace scl {
 struct UsageAmounts {
   double dailyAntiscalantKg = 0;
   double dailyCoagulantKg = 0;  // with the filter-loss allowance
-  double dailyBiocideKg = 0;    // an intermittent programme's daily average, to 0.1 kg
+  double dailyBiocideKg = 0;    // an intermittent programme's daily average, unrounded
   double dailyPhChemicalKg = 0; // as 100 % chemical
   double dailyDechlorKg = 0;    // as supplied
   double cleanVolumePerTrain = 0;  // litres of cleaning solution for one clean of one train

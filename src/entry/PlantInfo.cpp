@@ -29,8 +29,11 @@ void PlantInfo::onLoad() {
   image1_->lower();
 
   auto label = [this](const char* name, int x, int y, int w) {
+    // As tall as the box beside it and centred in it, so the caption stands
+    // on the baseline of the box's text.
     auto* l = Make<Label>(this, name, x, y, w, kRowH);
     l->setTransparent(true);
+    l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     return l;
   };
   label1_ = label("Label1", 960, 360, 2900);
@@ -66,7 +69,9 @@ void PlantInfo::onLoad() {
   auto* ok = Make<PictureButton>(this, "Command1", 6480, 5640, 1215, 495);
   ok->setCaption("OK");
   ok->setPicture(AssetPath("btn-ok.svg"));
-  label10_ = Make<Label>(this, "Label10", 840, 6360, 6975, 1215);
+  // Just below the date row, so that the note lies inside the window at the
+  // size the frame opens with, with room for a fourth line.
+  label10_ = Make<Label>(this, "Label10", 840, 6240, 6975, 1215);
   label10_->setTransparent(true);
   label10_->setWordWrap(true);
   label10_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -184,8 +189,9 @@ void PlantInfo::savePlantInfo() {
   e.unitIndex = inputUnits_->listIndex();
   if (const std::optional<Refusal> no = SavePlantInfo(State(), e)) {
     MsgBox(Q(no->text), MsgStyle::ExclamationOk, Q(no->title));
-    // The count keeps its previous value; the window stays open.
-    (e.perTrain ? text2_ : text1_)->setText(QString::number(State().TrainCount));
+    // The refused box keeps its previous value; the window stays open.
+    if (CheckPlantFlow(e)) frate_->setText(Q(PlantInfoFromState(State()).flowText));
+    else (e.perTrain ? text2_ : text1_)->setText(QString::number(State().TrainCount));
     return;
   }
   closeForm();

@@ -157,12 +157,17 @@ void RawWater::buildControls() {
   text7_ = Make<TextBox>(frame1_, "Text7", 120, 330, 900, kBoxH);
   text7_->setAlignment(Qt::AlignRight);
   combo1_ = Make<ComboBox>(frame1_, "Combo1", 1140, 315, 1100, 315);
+  // The unit is picked from the list, never typed: a typed text would count
+  // as Fahrenheit.
+  combo1_->setStyle(ComboBox::Style::ListOnly);
 
   // ---- Commands
   auto* calc = Make<PictureButton>(this, "Command1", kRightX, 4230, 1140, 495);
   calc->setCaption("Calculate");
+  calc->setPicture(AssetPath("btn-calculate.svg"));
   auto* close = Make<PictureButton>(this, "Command2", kRightX + 1260, 4230, 1140, 495);
   close->setCaption("Close");
+  close->setPicture(AssetPath("btn-close-small.svg"));
 
   // ---- Ionic balance
   frame5_ = Make<Frame>(this, "Frame5", 7200, 3300, kRightX + kRightW - 7200, 1500);
@@ -221,7 +226,6 @@ void RawWater::buildControls() {
   }
   connect(text37_, &TextBox::lostFocus, this, [this] { feedPhLeft(); });
   connect(text7_, &TextBox::change, this, [this] { temperatureFromBox(true); });
-  connect(combo1_, &ComboBox::change, this, [this] { temperatureFromBox(false); });
   connect(combo1_, &ComboBox::click, this, [this] { temperatureFromBox(true); });
   connect(combo2_, &ComboBox::click, this, [this] { balanceIons(); });
   connect(combo3_, &ComboBox::click, this, [this] { balanceIons(); });
@@ -276,8 +280,10 @@ void RawWater::onLoad() {
 
   // 6. Temperature and feed pH; the temperature handlers bring TemperatureC
   // in line with the stored temperature and unit.
-  combo1_->setText(Q(s.TemperatureUnit.text()));
+  // Every unit but "C" is calculated as Fahrenheit, and is shown so.
+  const int unitIndex = s.TemperatureUnit.text() == "C" ? 0 : 1;
   text7_->setText(Q(s.TemperatureEntered.text()));
+  combo1_->setListIndex(unitIndex);
   text37_->setText(Q(FormatNumber(s.FeedPh.num(), "0.00")));
 
   // 7. Title.
@@ -410,7 +416,16 @@ void RawWater::feedPhLeft() {
     s.FeedPh = ph;
     text37_->setText(Q(FormatNumber(ph, "0.00")));
   }
+  // The calculation keeps the dosed pH within the correction's range at the
+  // new feed pH; the spin and its box follow.
   recalcRawWater();
+  const PhSpinSetup spin = PhSpinFor(combo5_->listIndex(), s.FeedPh.num(), s.DosedPh.num());
+  if (spin.changeRange) {
+    const double dosed = s.DosedPh.num();
+    vscroll1_->setRange(spin.top, spin.bottom);
+    vscroll1_->setValue(static_cast<int>(std::clamp(std::floor(10.0 * dosed + 1e-9), -32768.0, 32767.0)));
+    text43_->setText(Q(FormatNumber(s.DosedPh.num(), "0.00")));
+  }
 }
 
 void RawWater::temperatureFromBox(bool storeEntered) {

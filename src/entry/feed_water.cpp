@@ -211,8 +211,12 @@ FeedWaterResult RecalcRawWater(ProjectState& s, BalanceAnion anion, BalanceCatio
     (*a)[CO3] = r.feed.co3;
   }
 
-  // 8. pH correction in a closed system: the total carbonate stays.
+  // 8. pH correction in a closed system: the total carbonate stays. A dosed
+  // pH left on the wrong side of a changed feed pH is brought back into the
+  // mode's range first: an acid never raises the pH, a caustic never lowers it.
   const int correction = static_cast<int>(s.PhCorrection.num());
+  if (correction == 1 || correction == 2)
+    s.DosedPh = DosedPhInRange(correction, feedPh, s.DosedPh.num());
   const double hd = std::pow(10.0, -s.DosedPh.num());
   if (correction > 0 && feedDefined && usable(hd)) {
     const double ohd = kw / hd;
@@ -228,17 +232,21 @@ FeedWaterResult RecalcRawWater(ProjectState& s, BalanceAnion anion, BalanceCatio
 
     const int acid = static_cast<int>(s.AcidType.num());
     const char* chemical = nullptr;
+    // The alkalinity the chemical removes (acid) or adds (caustic); never
+    // below 0, so no dose and no dosed ion turns negative at the range's end.
+    const double removed = std::max(0.0, taFeed - taDosed);
+    const double added = std::max(0.0, taDosed - taFeed);
     if (correction == 1 && acid == 1) {
-      r.dose = 48500.0 * (taFeed - taDosed);
-      s.DosedAnalysis[SO4] = s.DosedAnalysis[SO4].num() + 48000.0 * (taFeed - taDosed);
+      r.dose = 48500.0 * removed;
+      s.DosedAnalysis[SO4] = s.DosedAnalysis[SO4].num() + 48000.0 * removed;
       chemical = "ppm 100% Sulfuric Acid";
     } else if (correction == 1 && acid == 2) {
-      r.dose = 36500.0 * (taFeed - taDosed);
-      s.DosedAnalysis[Cl] = s.DosedAnalysis[Cl].num() + 35500.0 * (taFeed - taDosed);
+      r.dose = 36500.0 * removed;
+      s.DosedAnalysis[Cl] = s.DosedAnalysis[Cl].num() + 35500.0 * removed;
       chemical = "ppm 100% Hydrochloric Acid";
     } else if (correction == 2) {
-      r.dose = 40000.0 * (taDosed - taFeed);
-      s.DosedAnalysis[Na] = s.DosedAnalysis[Na].num() + 22990.0 * (taDosed - taFeed);
+      r.dose = 40000.0 * added;
+      s.DosedAnalysis[Na] = s.DosedAnalysis[Na].num() + 22990.0 * added;
       chemical = "ppm 100% Sodium Hydroxide";
     }
     if (chemical) {
@@ -348,6 +356,17 @@ double TemperatureToC(double entered, std::string_view unit) {
   return unit == "C" ? entered : (entered - 32.0) * 5.0 / 9.0;
 }
 
+double MinimumTemperature(std::string_view unit) { return unit == "C" ? 1.0 : 33.0; }
+
+std::optional<Refusal> CheckMinimumTemperature(double entered, std::string_view unit) {
+  if (unit == "C") {
+    if (!(entered > 0)) return Refusal{"The minimum temperature is 1 degree", "Minimum Temperature"};
+  } else if (!(entered > 32)) {
+    return Refusal{"The minimum temperature is 33 degrees", "Minimum Temperature"};
+  }
+  return std::nullopt;
+}
+
 bool TemperatureUsable(double entered, std::string_view unit) {
   const double c = TemperatureToC(entered, unit);
   return c >= 0 && c <= 100;
@@ -376,6 +395,14 @@ PhSpinSetup PhSpinFor(int mode, double feedPh, double previousDosedPh) {
   // outside the range: it goes to the nearer end.
   p.value = std::clamp(whole(start), std::min(p.top, p.bottom), std::max(p.top, p.bottom));
   return p;
+}
+
+double DosedPhInRange(int mode, double feedPh, double dosedPh) {
+  const PhSpinSetup p = PhSpinFor(mode, feedPh, dosedPh);
+  if (!p.changeRange) return dosedPh;
+  const double lo = std::min(p.top, p.bottom) / 10.0, hi = std::max(p.top, p.bottom) / 10.0;
+  if (!std::isfinite(dosedPh)) return mode == 1 ? hi : lo;
+  return std::clamp(dosedPh, lo, hi);
 }
 
 // ---------------------------------------------------------------- calculate

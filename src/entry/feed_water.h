@@ -136,6 +136,12 @@ double TemperatureToC(double entered, std::string_view unit);
 // with: liquid water, 0 to 100 degrees Celsius.
 bool TemperatureUsable(double entered, std::string_view unit);
 
+// The lowest temperature an entry may hold: 1 degree Celsius, 33 degrees
+// Fahrenheit (every unit but "C" is Fahrenheit). An entry at or below the
+// freezing point is refused with the message the analysis window gives.
+double MinimumTemperature(std::string_view unit);
+std::optional<Refusal> CheckMinimumTemperature(double entered, std::string_view unit);
+
 // ---- pH correction spin (values are ten times the dosed pH).
 struct PhSpinSetup {
   bool changeRange = false;  // item 0 leaves the range as it was
@@ -147,6 +153,13 @@ struct PhSpinSetup {
 // 2 caustic) at the feed pH, from the previously remembered DosedPh. A
 // remembered value outside the range is brought to its nearer end.
 PhSpinSetup PhSpinFor(int mode, double feedPh, double previousDosedPh);
+
+// The dosed pH kept within the range of correction mode `mode` at the feed
+// pH (acid: from 4 up to the feed pH less 0.1; caustic: from the feed pH plus
+// 0.1 up to 11): a value inside is kept as it is, one outside goes to the
+// nearer end. Any other mode keeps it. RecalcRawWater applies it, so a feed pH
+// changed after the correction was chosen never makes a dose negative.
+double DosedPhInRange(int mode, double feedPh, double dosedPh);
 
 // ---- The calculate command: checks, messages in their order, corrections.
 struct CalcMessage {

@@ -1,5 +1,7 @@
 #include "entry/plant_info.h"
 
+#include <cmath>
+
 #include "core/numtext.h"
 
 namespace scl {
@@ -29,7 +31,15 @@ PlantInfoView PlantInfoFromState(const ProjectState& s) {
   return v;
 }
 
+std::optional<Refusal> CheckPlantFlow(const PlantInfoEntry& e) {
+  const double flow = ParseLeadingNumber(e.flowText);
+  if (!(flow > 0) || !std::isfinite(flow))
+    return Refusal{"The permeate flowrate must be a number above 0", "Plant Information"};
+  return std::nullopt;
+}
+
 std::optional<Refusal> SavePlantInfo(ProjectState& s, const PlantInfoEntry& e) {
+  if (std::optional<Refusal> no = CheckPlantFlow(e)) return no;
   const double typed = ParseLeadingNumber(e.perTrain ? e.sizedTrainsText : e.splitTrainsText);
   const std::optional<int16_t> trains = ToInt16(typed);
   if (!trains || *trains < kMinTrains)

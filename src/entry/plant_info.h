@@ -34,9 +34,13 @@ struct PlantInfoEntry {
   int unitIndex = -1;
 };
 
+// Refused when the flow box does not read as a number above 0: a plant
+// without a permeate flow has no feed flow for any figure to stand on.
+std::optional<Refusal> CheckPlantFlow(const PlantInfoEntry& e);
+
 // Stores the entry (flow, unit, trains and texts). Refused, with nothing
-// stored, when the train count read from the chosen box does not round to
-// 1..32767.
+// stored, when the flow is refused (checked first) or when the train count
+// read from the chosen box does not round to 1..32767.
 std::optional<Refusal> SavePlantInfo(ProjectState& s, const PlantInfoEntry& e);
 
 // "Other": the membrane type for which the note about the concentrate shows.

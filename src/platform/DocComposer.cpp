@@ -10,6 +10,7 @@
 #include <QSaveFile>
 #include <QSvgRenderer>
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "platform/units.h"
@@ -55,15 +56,26 @@ std::vector<Run> SplitRuns(const QString& text) {
 // Cached metrics: every width, ascent and line height of the layout comes
 // from QFontMetricsF of DocQFont, whose sizes are in twips as pixels. No
 // paint device is involved, so the numbers do not depend on the screen.
-const QFontMetricsF& Metrics(const DocFont& f) {
+struct FontData {
+  explicit FontData(const DocFont& f) : metrics(DocQFont(f)) { latin.fill(-1); }
+  QFontMetricsF metrics;
+  std::array<double, 256> latin;  // advances of the first 256 characters, -1 until asked
+  // Widths measured before: every page of a report repeats the project's
+  // title, so its lines are measured once. Emptied when it holds too much.
+  QHash<QString, double> widths;
+  qsizetype widthChars = 0;
+};
+constexpr qsizetype kWidthCacheChars = 4 << 20;
+
+const FontData& Data(const DocFont& f) {
   // Text is laid out a line at a time in one font: the last font asked for
   // is answered without building its key.
   static DocFont lastFont;
-  static const QFontMetricsF* last = nullptr;
+  static const FontData* last = nullptr;
   if (last && f == lastFont) return *last;
   // Kept for the program's life and never destroyed: font objects must not
   // outlive the application object in static destructors.
-  static auto& cache = *new QHash<QString, std::shared_ptr<QFontMetricsF>>;
+  static auto& cache = *new QHash<QString, std::shared_ptr<FontData>>;
   const QString key = QStringLiteral("%1|%2|%3|%4|%5")
                           .arg(f.name)
                           .arg(f.size)
@@ -71,10 +83,22 @@ const QFontMetricsF& Metrics(const DocFont& f) {
                           .arg(f.italic)
                           .arg(f.underline);
   auto it = cache.find(key);
-  if (it == cache.end()) it = cache.insert(key, std::make_shared<QFontMetricsF>(DocQFont(f)));
+  if (it == cache.end()) it = cache.insert(key, std::make_shared<FontData>(f));
   lastFont = f;
   last = it->get();
   return **it;
+}
+
+const QFontMetricsF& Metrics(const DocFont& f) { return Data(f).metrics; }
+
+// The advance of one character on its own: summed along a text it gives the
+// text's width but for kerning, a first guess of where a line ends.
+double CharAdvance(const DocFont& f, QChar c) {
+  const FontData& d = Data(f);
+  if (c.unicode() >= 256) return d.metrics.horizontalAdvance(c);
+  double& a = const_cast<FontData&>(d).latin[c.unicode()];
+  if (a < 0) a = d.metrics.horizontalAdvance(c);
+  return a;
 }
 
 QRectF Normal(double x1, double y1, double x2, double y2) {
@@ -253,7 +277,18 @@ bool DocComposer::IsContinuationPage(int index) const {
 }
 
 double DocComposer::measure(const DocFont& f, const QString& s) const {
-  return Metrics(f).horizontalAdvance(s);
+  auto& d = const_cast<FontData&>(Data(f));
+  const auto it = d.widths.constFind(s);
+  if (it != d.widths.constEnd()) return *it;
+  const double w = d.metrics.horizontalAdvance(s);
+  if (d.widthChars + s.size() > kWidthCacheChars) {
+    d.widths.clear();
+    d.widthChars = 0;
+  }
+  // A key of its own: `s` may be a view on a text that goes away.
+  d.widths.insert(QString(s.constData(), s.size()), w);
+  d.widthChars += s.size();
+  return w;
 }
 double DocComposer::fontAscent(const DocFont& f) const { return Metrics(f).ascent(); }
 double DocComposer::fontLineHeight(const DocFont& f) const { return Metrics(f).lineSpacing(); }
@@ -270,6 +305,81 @@ DocComposer::LineCut DocComposer::cutLine(const DocFont& f, QStringView s, doubl
   auto width = [&](int n) {
     return measure(f, QString::fromRawData(s.data(), n));
   };
+  // A first guess from the characters' own advances (their sum is the width
+  // but for kerning and rounding); a few measurements around it find the
+  // line's end on most lines: the last blank whose part fits, the next one's
+  // not, or, in one long word, the last character that fits. The search
+  // below decides whatever the guess leaves open.
+  {
+    constexpr int kReach = 1024;  // how far from the guess blanks are looked for
+    constexpr int kSteps = 8;     // measurements tried around the guess
+    double sum = 0;
+    int guess = -1;  // the last blank whose part the advances put within `avail`
+    int chars = 0;   // the most characters the advances put within `avail`
+    int i = 0;
+    for (; i < size; ++i) {
+      if (i >= 1 && s[i] == QLatin1Char(' ')) guess = i;
+      sum += CharAdvance(f, s[i]);
+      if (sum > avail) break;
+      chars = i + 1;
+    }
+    auto nextBlank = [&](int from) {
+      for (int k = from + 1; k < size && k <= from + kReach; ++k)
+        if (s[k] == QLatin1Char(' ')) return k;
+      return -1;
+    };
+    auto previousBlank = [&](int from) {
+      for (int k = from - 1; k >= 1 && k >= from - kReach; --k)
+        if (s[k] == QLatin1Char(' ')) return k;
+      return -1;
+    };
+    if (i == size) {
+      const double w = width(size);
+      if (w <= avail) return {size, true, w};
+    } else if (guess > 0) {
+      int cut = guess;
+      double w = width(cut);
+      if (w <= avail) {
+        for (int step = 0; step < kSteps; ++step) {
+          const int next = nextBlank(cut);
+          if (next < 0) break;
+          const double wNext = width(next);
+          if (wNext > avail) return {cut, false, w};
+          cut = next;
+          w = wNext;
+        }
+      } else {
+        for (int step = 0; step < kSteps; ++step) {
+          const int previous = previousBlank(cut);
+          if (previous < 0) break;
+          w = width(previous);
+          if (w <= avail) return {previous, false, w};
+          cut = previous;
+        }
+      }
+    } else if (mayBreakWord && chars >= 1 && chars < size) {
+      const int blank = nextBlank(0);
+      const bool noBlankFits = blank < 0 || width(blank) > avail;
+      if (noBlankFits) {
+        int cut = chars;
+        double w = width(cut);
+        if (w <= avail) {
+          for (int step = 0; step < kSteps && cut < size; ++step) {
+            const double wNext = width(cut + 1);
+            if (wNext > avail) return {cut, false, w};
+            ++cut;
+            w = wNext;
+          }
+        } else {
+          for (int step = 0; step < kSteps && cut > 1; ++step) {
+            --cut;
+            w = width(cut);
+            if (w <= avail) return {cut, false, w};
+          }
+        }
+      }
+    }
+  }
   // The shortest probe that does not fit; the whole text when it does. The
   // first probe is about a line of body text, so a line is measured little
   // beyond its end.
@@ -444,7 +554,7 @@ void DocComposer::keepHeadingWithNext(int leftPage, double breakY) {
   curY_ = breakY + shift;
 }
 
-void DocComposer::placeRun(const QString& run) {
+void DocComposer::placeRun(const QString& run, double width) {
   const double h = fontLineHeight(font_);
   breakPageIfNeeded(h);
   DocItem it;
@@ -453,7 +563,7 @@ void DocComposer::placeRun(const QString& run) {
   it.font = font_;
   it.x1 = curX_;
   it.y1 = curY_;
-  const double w = measure(font_, run);
+  const double w = width >= 0 ? width : measure(font_, run);
   it.x2 = curX_ + w;
   it.y2 = curY_ + h;
   it.ascent = fontAscent(font_);
@@ -494,7 +604,7 @@ void DocComposer::PrintText(const QString& text) {
                              (lineH_ == 0 && curX_ <= wrapX_ + 0.5);
       const LineCut cut = cutLine(font_, rest, avail, lineStart);
       if (cut.whole) {
-        placeRun(rest.toString());
+        placeRun(rest.toString(), cut.width);
         break;
       }
       if (cut.take < 0) {
@@ -503,7 +613,7 @@ void DocComposer::PrintText(const QString& text) {
         skipBlanks();
         continue;
       }
-      placeRun(rest.left(cut.take).toString());
+      placeRun(rest.left(cut.take).toString(), cut.width);
       rest = rest.mid(cut.take);
       wrapLine();
       skipBlanks();

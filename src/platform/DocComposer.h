@@ -266,6 +266,7 @@ class DocComposer {
   struct LineCut {
     int take = 0;
     bool whole = false;
+    double width = -1;  // the width of the part taken, when it was measured
   };
 
   DocPage& page();
@@ -279,7 +280,7 @@ class DocComposer {
   void continueOnNewPage();
   double bodyBottom() const { return pageH_ - marginBottom_; }
   void pushRect(int pageIndex, double y1, double y2);
-  void placeRun(const QString& run);
+  void placeRun(const QString& run, double width = -1);
   double fontAscent(const DocFont& f) const;
   double fontLineHeight(const DocFont& f) const;
   double measure(const DocFont& f, const QString& s) const;

@@ -4,8 +4,17 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QPrintDialog>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QPageSize>
 #include <QPrinter>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+#include <algorithm>
 #include <QRegularExpression>
 
 #include "platform/forms.h"
@@ -175,10 +184,88 @@ bool ShowPrinterSetup(QWidget* parent) {
   if (!parent && Forms::active()) parent = Forms::active()->window();
   // Scalora's own printer object: choosing here never touches the system's
   // default printer.
-  QPrintDialog dlg(&ProgramPrinter(), parent);
-  dlg.setWindowTitle(QStringLiteral("Printer Setup"));
-  dlg.setOption(QAbstractPrintDialog::PrintToFile, false);
+  PrinterSetupDialog dlg(ProgramPrinter(), parent);
   return dlg.exec() == QDialog::Accepted;
+}
+
+// A set-up, not a print: the printer, the paper and its orientation, with OK
+// and Cancel. Page ranges and copies belong to printing and are not offered.
+PrinterSetupDialog::PrinterSetupDialog(QPrinter& printer, QWidget* parent)
+    : QDialog(parent), printer_(printer) {
+  setObjectName(QStringLiteral("PrinterSetup"));
+  setWindowTitle(QStringLiteral("Printer Setup"));
+  setModal(true);
+  setMinimumWidth(360);
+  auto* form = new QFormLayout;
+
+  printers_ = new QComboBox(this);
+  printers_->setObjectName(QStringLiteral("Printer"));
+  const QStringList names = QPrinterInfo::availablePrinterNames();
+  if (names.isEmpty()) {
+    printers_->addItem(QStringLiteral("No printer is installed"));
+    printers_->setEnabled(false);
+  } else {
+    printers_->addItems(names);
+    const int at = names.indexOf(printer.printerName());
+    const QString fallback = QPrinterInfo::defaultPrinterName();
+    printers_->setCurrentIndex(at >= 0 ? at : std::max(0, static_cast<int>(names.indexOf(fallback))));
+  }
+  form->addRow(QStringLiteral("Printer:"), printers_);
+
+  paper_ = new QComboBox(this);
+  paper_->setObjectName(QStringLiteral("Paper"));
+  fillPapers();
+  connect(printers_, &QComboBox::currentIndexChanged, this, [this] { fillPapers(); });
+  form->addRow(QStringLiteral("Paper:"), paper_);
+
+  portrait_ = new QRadioButton(QStringLiteral("Portrait"), this);
+  portrait_->setObjectName(QStringLiteral("Portrait"));
+  landscape_ = new QRadioButton(QStringLiteral("Landscape"), this);
+  landscape_->setObjectName(QStringLiteral("Landscape"));
+  (printer.pageLayout().orientation() == QPageLayout::Landscape ? landscape_ : portrait_)->setChecked(true);
+  auto* orientation = new QHBoxLayout;
+  orientation->addWidget(portrait_);
+  orientation->addWidget(landscape_);
+  orientation->addStretch();
+  form->addRow(QStringLiteral("Orientation:"), orientation);
+
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  buttons->setObjectName(QStringLiteral("Buttons"));
+  buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
+  buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Cancel"));
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+  auto* lay = new QVBoxLayout(this);
+  lay->addLayout(form);
+  lay->addWidget(buttons);
+}
+
+void PrinterSetupDialog::fillPapers() {
+  // The chosen printer's own sizes; without a printer the usual ones.
+  QList<QPageSize> sizes;
+  if (printers_->isEnabled()) sizes = QPrinterInfo::printerInfo(printers_->currentText()).supportedPageSizes();
+  if (sizes.isEmpty())
+    for (QPageSize::PageSizeId id : {QPageSize::A4, QPageSize::Letter, QPageSize::Legal, QPageSize::A3,
+                                     QPageSize::A5, QPageSize::Executive})
+      sizes << QPageSize(id);
+  const QPageSize current = paper_->count() > 0 ? paper_->currentData().value<QPageSize>()
+                                                : printer_.pageLayout().pageSize();
+  paper_->clear();
+  int chosen = 0;
+  for (const QPageSize& size : sizes) {
+    if (size.isEquivalentTo(current)) chosen = paper_->count();
+    paper_->addItem(size.name(), QVariant::fromValue(size));
+  }
+  paper_->setCurrentIndex(chosen);
+}
+
+void PrinterSetupDialog::accept() {
+  if (printers_->isEnabled()) printer_.setPrinterName(printers_->currentText());
+  const QPageSize size = paper_->currentData().value<QPageSize>();
+  if (size.isValid()) printer_.setPageSize(size);
+  printer_.setPageOrientation(landscape_->isChecked() ? QPageLayout::Landscape : QPageLayout::Portrait);
+  QDialog::accept();
 }
 
 }  // namespace scl::ui

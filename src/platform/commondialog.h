@@ -12,13 +12,16 @@
 //
 // Tests answer the dialogs with FileDialogScript and PrinterSetupScript; no
 // window is shown while one exists.
+#include <QDialog>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <deque>
 #include <vector>
 
+class QComboBox;
 class QPrinter;
+class QRadioButton;
 class QWidget;
 
 namespace scl::ui {
@@ -98,6 +101,23 @@ class FileDialogScript {
 QPrinter& ProgramPrinter();
 // Shows the printer set-up for ProgramPrinter(); false on cancel.
 bool ShowPrinterSetup(QWidget* parent = nullptr);
+
+// The printer set-up: the printer, the paper and its orientation, OK and
+// Cancel. OK puts the choice into the printer it was given.
+class PrinterSetupDialog : public QDialog {
+  Q_OBJECT
+ public:
+  PrinterSetupDialog(QPrinter& printer, QWidget* parent = nullptr);
+  void accept() override;
+
+ private:
+  void fillPapers();
+  QPrinter& printer_;
+  QComboBox* printers_ = nullptr;
+  QComboBox* paper_ = nullptr;
+  QRadioButton* portrait_ = nullptr;
+  QRadioButton* landscape_ = nullptr;
+};
 
 // While one exists, the printer set-up is not shown: it takes the next
 // queued answer (a printer name to choose, or an empty name to cancel).

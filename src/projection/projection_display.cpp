@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "core/chemistry.h"
 #include "core/numtext.h"
 #include "core/tables.h"
+#include "projection/projection.h"
 
 namespace scl {
 
@@ -139,11 +141,46 @@ void HandOver(ProjectState& s, const ProjectionTables& t) {
   }
 }
 
+namespace {
+
+// What the projection holds for the feed at 0 % recovery: its ionic strength,
+// its scaling values and its precipitation potential.
+struct FeedRow {
+  double ionicStrength = 0;
+  Arr<double, 0, 12> scaling;
+  double ccpp = 0;
+};
+
+// With a fixed concentrate every row of the projection holds the concentrate,
+// row 0 too; the feed-side cells still describe the feed, so its row is then
+// projected from the feed on a copy of the design.
+FeedRow FeedRowOf(const ProjectState& s) {
+  const bool fixed = s.BrineFixed.num() == 1.0;
+  std::unique_ptr<ProjectState> copy;
+  const ProjectState* from = &s;
+  if (fixed) {
+    copy = std::make_unique<ProjectState>(s);
+    copy->BrineFixed = 0;
+    auto t = std::make_unique<ProjectionTables>();
+    ProjectConcentrate(*copy, *t);
+    CalcScalingIndices(*copy, *t);
+    from = copy.get();
+  }
+  FeedRow f;
+  f.ionicStrength = from->IonicStrength[0].num();
+  for (int sc = 1; sc <= 12; ++sc) f.scaling[sc] = from->ScalingValue(0, sc).num();
+  f.ccpp = from->CcppByRecovery[0];
+  return f;
+}
+
+}  // namespace
+
 AnalysisTables FillAnalysisTables(ProjectState& s, int row) {
   AnalysisTables v;
   row = std::clamp(row, 0, 99);
   const double T = s.TemperatureC.num();
-  const double I0 = s.IonicStrength[0].num();
+  const FeedRow feedRow = FeedRowOf(s);
+  const double I0 = feedRow.ionicStrength;
   const double IR = s.IonicStrength[row].num();
   const double feedPh = s.FeedPh.num();
   const double dosedPh = s.DosedPh.num();
@@ -189,7 +226,7 @@ AnalysisTables FillAnalysisTables(ProjectState& s, int row) {
   // 4. Saturation indices.
   const int scalant[4] = {SiCaSO4, SiBaSO4, SiSrSO4, SiCaF2};
   for (int r = 0; r < 4; ++r) {
-    v.saturation[r][0] = s.ScalingValue(0, scalant[r]).num();
+    v.saturation[r][0] = feedRow.scaling[scalant[r]];
     v.saturation[r][1] = SaltSaturation(r, s.FeedAnalysis, I0, T);
     v.saturation[r][2] = SaltSaturation(r, s.DosedAnalysis, I0, T);
     v.saturation[r][3] = s.ScalingValue(row, scalant[r]).num();
@@ -204,17 +241,17 @@ AnalysisTables FillAnalysisTables(ProjectState& s, int row) {
   };
   double ipRaw = 0.0;
   v.saturation[4][0] = phosphate(feedPh, &ipRaw);
-  v.saturation[4][1] = ipRaw > 0.0 ? v.saturation[4][0] : s.ScalingValue(0, SiCaPO4).num();
+  v.saturation[4][1] = ipRaw > 0.0 ? v.saturation[4][0] : feedRow.scaling[SiCaPO4];
   v.saturation[4][2] = phosphate(dosedPh, nullptr);
   v.saturation[4][3] = s.ScalingValue(row, SiCaPO4).num();
 
   const double ccpp = Finite(CalcCcpp(feedPh, rawCa, s.RawAnalysis[HCO3].num(), I0, T));
   v.saturation[5][0] = ccpp;
   v.saturation[5][1] = ccpp;
-  v.saturation[5][2] = s.CcppByRecovery[0];
+  v.saturation[5][2] = feedRow.ccpp;
   v.saturation[5][3] = s.CcppByRecovery[row];
 
-  v.saturation[6][0] = s.ScalingValue(0, SiMgOH2).num();
+  v.saturation[6][0] = feedRow.scaling[SiMgOH2];
   v.saturation[6][1] = MagnesiumHydroxide(s.FeedAnalysis, feedPh, I0, T);
   v.saturation[6][2] = MagnesiumHydroxide(s.DosedAnalysis, dosedPh, I0, T);
   v.saturation[6][3] = s.ScalingValue(row, SiMgOH2).num();

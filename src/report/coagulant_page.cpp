@@ -26,6 +26,8 @@ void PrintCoagulantSection(PageContext& c) {
   d.PrintText(kCR + kCR);
   top = CloseDosingBlock(c, top);
 
+  // Without a feed flow or a strength there is nothing to design for.
+  if (!r.designed) return;
   // The coagulant always has a common dosing set: its lines at each dose,
   // under an underlined title, without the arrangement's sentence.
   d.PrintText(kCR);

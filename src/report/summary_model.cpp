@@ -1,11 +1,14 @@
 #include "report/summary_model.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "cleaning/cleaning.h"
 #include "core/enums.h"
 #include "core/numtext.h"
 #include "core/profile.h"
+#include "dosing/biocide.h"
+#include "dosing/dechlor.h"
 #include "dosing/usage.h"
 #include "report/report_model.h"
 
@@ -60,17 +63,6 @@ std::optional<double> AntiscalantLevel(const ProjectState& st, int* product) {
 }
 
 double ConcentrationFactor(const ProjectState& st) { return 100 / (100 - st.Recovery.num()); }
-
-// An intermittent biocide programme's share of continuous dosing, or nullopt
-// when no average exists (no interval, or an unknown interval unit).
-std::optional<double> BiocideShare(const ProjectState& st) {
-  if (!st.BiocideIntermittent.truthy()) return 1.0;
-  static constexpr double kUnitMinutes[] = {60, 1440, 10080};
-  const int unit = st.BiocideIntervalUnit;
-  const double interval = st.BiocideInterval.num();
-  if (unit < 0 || unit > 2 || !(interval > 0)) return std::nullopt;
-  return st.BiocideMinutes / (interval * kUnitMinutes[unit]);
-}
 
 std::string CleanerName(const BuiltinTables& t, int code) {
   return code >= 0 && code <= 15 ? t.CleanerNames[code] : std::string();
@@ -140,20 +132,22 @@ std::string BiocideBlock(const ProjectState& st, const BuiltinTables& t, const P
     return "No biocide has been selected for this system. It is always recommended that a "
            "biocide injection point be included to allow for the retrofit of a biocide system "
            "at a later date.";
+  // A programme without dosing minutes or an interval doses nothing: no
+  // sentence about a schedule, a yearly quantity or packs is built on it.
+  if (!BiocideDoses(st))
+    return std::string(BiocideCaption(bio)) +
+           " has been selected for intermittent dosing, but no dosing time and interval have "
+           "been set.";
   std::string s = std::string(BiocideCaption(bio)) + " has been selected at a dose of " +
                   std::to_string(st.BiocideDose) + "mg/l";
-  double Y = pl.yearlyKg(st.BiocideDose);
   if (!st.BiocideIntermittent.truthy()) {
     s += " continuously.";
   } else {
-    static constexpr const char* kUnits[] = {" hours.", " days.", " weeks."};
-    const int unit = st.BiocideIntervalUnit;
     s += " for " + std::to_string(st.BiocideMinutes) + " minutes every " +
-         PlainText(st.BiocideInterval) + (unit >= 0 && unit <= 2 ? kUnits[unit] : "");
-    // Without an interval no average exists: the year's quantity is 0.
-    const std::optional<double> share = BiocideShare(st);
-    Y = share ? ParseLeadingNumber(FormatNumber(Y * *share, "0.0")) : 0;
+         PlainText(st.BiocideInterval) + BiocideIntervalUnitText(st.BiocideIntervalUnit) + ".";
   }
+  // The same unrounded daily average as the usage summary and the table.
+  const double Y = BiocideDailyKg(st, pl.feedFlow * pl.flowFactor) * 365;
   s += " ";
   s += "Assuming the plant operates continuously, then this will require " +
        FormatNumber(Y * pl.f, "0.0") + pl.u + " of biocide each year. ";
@@ -183,7 +177,7 @@ std::string CoagulantBlock(const ProjectState& st, const BuiltinTables& t, const
 std::string DechlorBlock(const ProjectState& st, const BuiltinTables& t, const Plant& pl) {
   const int product = st.DechlorProduct;
   if (product == 0) return "No dechlorination has been selected for this system.";
-  const double K = product == 1 ? 3.3333333 : 1;
+  const double K = DechlorProductFactor(product);
   const double dose = st.FreeChlorine * st.DechlorRatio * K;
   double D = pl.yearlyKg(st.DechlorRatio * st.FreeChlorine) * K;
   if (st.DechlorPoint == 0) D *= 1 + st.FilterLossPct / 100.0;
@@ -193,9 +187,9 @@ std::string DechlorBlock(const ProjectState& st, const BuiltinTables& t, const P
                    : product == 2 ? " sodium bisulphite, supplied as sodium metabisulphite."
                                   : "") +
                   CR;
-  // Kilograms in either unit system; the pack counts follow the unit system.
+  // In the unit of the consumption table on the same page.
   s += "Assuming the plant operates continuously, then this will require " +
-       FormatNumber(D, "0.0") + "kg each year. ";
+       FormatNumber(D * pl.f, "0.0") + pl.u + " each year. ";
   if (Unrequested(st, EnqDechlor))
     s += "This may be supplied in " +
          PackOptionsText(PackRowDechlor(product), D, PackListStyle::ByOrder, st, t);
@@ -275,11 +269,9 @@ std::optional<std::vector<std::string>> ConsumptionTableRows(const ProjectState&
   if (st.CoagulantProduct > 0)
     daily("Coagulant", CoagulantCaption(st.CoagulantProduct),
           pl.dailyKg(st.CoagulantDose[2]) * (1 + st.FilterLossPct / 100.0));
-  if (st.BiocideProduct > 0) {
-    const std::optional<double> share = BiocideShare(st);
+  if (st.BiocideProduct > 0)
     daily("Biocide", BiocideCaption(st.BiocideProduct),
-          share ? pl.dailyKg(st.BiocideDose) * *share : 0);
-  }
+          BiocideDailyKg(st, pl.feedFlow * pl.flowFactor));
   if (st.CleaningDesigned) {
     const double k = CleaningLitresPerTrain(st) * (st.FoulingLevel + 1) * 0.01;
     for (int code : {static_cast<int>(st.PrimaryCleaner), static_cast<int>(st.SecondaryCleaner)})
@@ -287,7 +279,7 @@ std::optional<std::vector<std::string>> ConsumptionTableRows(const ProjectState&
           FormatNumber(k * pl.f * st.TrainCount * st.CleansPerYear, "0.0"));
   }
   if (st.DechlorProduct > 0) {
-    const double K = st.DechlorProduct == 1 ? 3.33 : 1;
+    const double K = DechlorProductFactor(st.DechlorProduct);
     double d = pl.dailyKg(st.DechlorRatio * st.FreeChlorine) * K;
     if (st.DechlorPoint == 0) d *= 1 + st.FilterLossPct / 100.0;
     static constexpr const char* kNames[] = {"", "Vodovizav 30", "Sodium Bisulphite"};
@@ -360,7 +352,8 @@ QuotationLetter QuotationLetterText(const ProjectState& st, const BuiltinTables&
     static constexpr const char* kUnits[] = {" days.", " weeks.", " months.", " years."};
     s += CR;
     s += CR;
-    s += "This is sufficient chemical for " + std::to_string(st.EnquiryPeriodCount);
+    // A negative count from an older file orders nothing: it reads 0.
+    s += "This is sufficient chemical for " + std::to_string(std::max<int>(st.EnquiryPeriodCount, 0));
     if (st.EnquiryPeriodUnit >= 0 && st.EnquiryPeriodUnit <= 3) s += kUnits[st.EnquiryPeriodUnit];
     s += CR;
   }

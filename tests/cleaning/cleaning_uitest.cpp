@@ -313,6 +313,28 @@ TEST_F(CleaningPages, ManualTanksComeBackWithThePage) {
   }
 }
 
+TEST_F(CleaningPages, LeavingTheArrayPageStoresTheVolumesShown) {
+  // A pipe length typed into the open pipework panel counts, whichever way
+  // the page is left.
+  for (const char* leave : {"Command1", "Command2"}) {  // Foulants, Cancel
+    Form* p = open("Cleaning1");
+    const double before = State().CleaningVolume[0];
+    dblClick(at<Label>(p, "Label12", 0));
+    click(at<OptionButton>(p, "Option2", 1));  // use a pipe
+    type(get<TextBox>(p, "Text4"), "100");
+    auto num = [&](const char* name) { return ParseLeadingNumber(cell(p, name, 0).toStdString()); };
+    const double shown = num("Label25") + num("Label11") + num("Label12");
+    ASSERT_GT(shown, before + 1) << leave;
+    click(get<PictureButton>(p, leave));
+    Forms::runQueue();
+    EXPECT_EQ(Forms::find("Cleaning1"), nullptr) << leave;
+    EXPECT_DOUBLE_EQ(State().CleaningVolume[0], shown) << leave;
+    Forms::close("Cleaning2");
+    Forms::runQueue();
+    State().PipeworkByPercent = true;
+  }
+}
+
 TEST_F(CleaningPages, PipeworkPanel) {
   Form* p = open("Cleaning1");
   dblClick(at<Label>(p, "Label12", 0));

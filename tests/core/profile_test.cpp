@@ -51,3 +51,8 @@ TEST(Profile, ShortFileTellsHowFarItWasRead) {
   EXPECT_FALSE(r.complete());
   EXPECT_EQ(r.profile.region, "Continental America");
 }
+
+TEST(Profile, NamesTheFieldsTheFileCannotKeep) {
+  Profile p{"Łukasz###l@x.pl", "Europe + Middle East", "Wody Café", "ul. Źródlana 1", "Polska", "1", "2"};
+  EXPECT_EQ(ProfileFieldsCp1252CannotHold(p), (std::vector<std::string>{"User Name", "Company Address"}));
+}

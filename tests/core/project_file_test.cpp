@@ -762,3 +762,12 @@ TEST(ProjectFile, SavingRespectsReadOnlyFilesLinksAndPermissions) {
     EXPECT_EQ(fs::status(dir.file("mode")).permissions() & fs::perms::all, mode);
   }
 }
+
+TEST(ProjectFile, NamesTheTextsTheFileCannotKeep) {
+  ProjectState s = PopulatedDesign();
+  EXPECT_TRUE(TextsAProjectFileCannotHold(s).empty());
+  s.PlantName = "Stacja Łódź";
+  s.UserNote = "Café";  // Windows-1252 holds it
+  s.DeliveryDestination = "Gdańsk";
+  EXPECT_EQ(TextsAProjectFileCannotHold(s), (std::vector<std::string>{"Project Title", "Delivery destination"}));
+}

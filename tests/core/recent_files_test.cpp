@@ -81,3 +81,20 @@ TEST(RecentFiles, PathsAreWindows1252OnDisk) {
   ReadRecentList(back, RecentListBytes(s));
   EXPECT_EQ(back.RecentProjectFiles[0], "/home/zoë/Entwürfe/Anlage.scl");
 }
+
+// A path that Windows-1252 cannot hold is kept as an escaped address, so the
+// entry reopens the file it names; paths it can hold stay as they were.
+TEST(RecentFiles, EveryPathReadsBackAsItWasGiven) {
+  const std::vector<std::string> paths = {"/home/ann/Stacja Łódź/plant.scl", "/d/Café 50%.scl",
+                                          "file:///d/x.scl", "/home/ann/设计/a b.scl"};
+  const ProjectState s = WithList(paths);
+  const std::string bytes = RecentListBytes(s);
+  EXPECT_EQ(bytes,
+            "\"file:///home/ann/Stacja%20%C5%81%C3%B3d%C5%BA/plant.scl\"\r\n"
+            "\"/d/Caf\xE9 50%.scl\"\r\n"
+            "\"file://file%3A///d/x.scl\"\r\n"
+            "\"file:///home/ann/%E8%AE%BE%E8%AE%A1/a%20b.scl\"\r\n");
+  ProjectState back;
+  ASSERT_TRUE(ReadRecentList(back, bytes));
+  for (int i = 0; i <= 3; ++i) EXPECT_EQ(back.RecentProjectFiles[i], paths[static_cast<std::size_t>(i)]);
+}

@@ -14,10 +14,12 @@
 #include <QMenuBar>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 #include <map>
 
+#include "cleaning/cleaning.h"
 #include "core/form_list.h"
 #include "core/main_scl.h"
 #include "core/mdi_main.h"
@@ -301,8 +303,8 @@ TEST_F(RoadOfTheChemicals, FromAProjectedDesignToEveryChemicalSavedAndOpenedAgai
   const QStringList sections[] = {
       {"Chemical Cleaning", cleaner1, antiscalant},
       {"Dechlorination", "0.90mg/l of sodium bisulphite"},
-      {"Coagulant Dosing", "Coagulant Selected:Floccor 6400", "set at 8mg/l"},
-      {"Biocide Dosing", "Biocide Selected:Biozan KQ20", "30 minutes every 1 weeks"},
+      {"Coagulant Dosing", "Coagulant Selected: Floccor 6400", "set at 8mg/l"},
+      {"Biocide Dosing", "Biocide Selected: Biozan KQ20", "30 minutes every 1 weeks"},
       {"Antiscalant Projection"},
       {"Scaling Potential."},
       {},  // the graph
@@ -398,6 +400,80 @@ TEST_F(RoadOfTheChemicals, FromAProjectedDesignToEveryChemicalSavedAndOpenedAgai
   click(control("Cleaning2", "Command2"));
   EXPECT_EQ(Forms::active(), main());
   EXPECT_EQ(boxes.texts(), QStringList());
+
+  // ---- The design stays what the user made it. A dosing and a cleaning
+  // value edited (with a pipe typed into the open pipework panel), Exit
+  // warned of the unsaved work, saved, then the project opened through the
+  // toolbar while a window holds an edit that was not saved: every value
+  // comes back as the user left it, and Exit no longer warns.
+  auto exitQuestion = [&] {
+    MessageBoxScript asked({MsgAnswer::No});
+    click(frame()->findChild<QToolButton*>("Command4"));
+    EXPECT_FALSE(Forms::programEnded());
+    return asked.texts().value(0);
+  };
+  const QString unsaved = "This project has not been saved.  Are you sure you want to quit ?";
+  const QString leave = "Do you really want to leave ?";
+  click(frame()->findChild<QToolButton*>("Command7"));  // saved after the calculation
+  EXPECT_EQ(exitQuestion(), leave);
+  ASSERT_NE(open("Command9", "Dechlor"), nullptr);
+  click(control("Dechlor", ArrayName("Option1", 0)));  // before the filters
+  control<QScrollBar>("Dechlor", "HScroll1")->setValue(24);
+  settle();
+  EXPECT_EQ(exitQuestion(), unsaved);
+  click(control("Dechlor", "Command1"));
+  ASSERT_NE(open("Image9", "Cleaning1"), nullptr);
+  QTest::mouseDClick(control<Label>("Cleaning1", ArrayName("Label12", 0)), Qt::LeftButton);
+  settle();
+  click(control("Cleaning1", ArrayName("Option2", 1)));  // a pipe of its own
+  typeInto("Cleaning1", "Text4", "100");
+  const double volumeShown = [&] {
+    double v = 0;
+    for (const char* cell : {"Label25", "Label11", "Label12"})
+      v += ParseLeadingNumber(control<Label>("Cleaning1", ArrayName(cell, 0))->text().toStdString());
+    return v;
+  }();
+  click(control("Cleaning1", "Command1"));  // Foulants, the panel still open
+  ASSERT_NE(Forms::find("Cleaning2"), nullptr);
+  choose("Cleaning2", "Combo3", kPrecleanItems[2]);
+  click(control("Cleaning2", "Command2"));
+  const ProjectState edited = State();
+  EXPECT_EQ(edited.DechlorPoint, 0);
+  EXPECT_EQ(edited.DechlorRatio, 2.4);
+  EXPECT_EQ(edited.PipeLength, 100);
+  EXPECT_DOUBLE_EQ(edited.CleaningVolume[0], volumeShown);
+  EXPECT_EQ(edited.PrecleanBiocide, 2);
+  EXPECT_EQ(exitQuestion(), unsaved);
+  click(frame()->findChild<QToolButton*>("Command7"));  // save
+  EXPECT_EQ(exitQuestion(), leave);
+
+  ASSERT_NE(open("Command9", "Dechlor"), nullptr);
+  control<QScrollBar>("Dechlor", "HScroll1")->setValue(20);
+  settle();
+  EXPECT_EQ(exitQuestion(), unsaved);
+  {
+    FileDialogScript dialogs({project});
+    click(frame()->findChild<QToolButton*>("Command1"));
+    ASSERT_EQ(dialogs.asked().size(), 1u);
+  }
+  EXPECT_EQ(Forms::find("Dechlor"), nullptr);
+  click(main()->findChild<PictureButton*>("Command5"));  // another window takes the activation
+  ASSERT_NE(Forms::find("Coagulant"), nullptr);
+  click(control("Coagulant", "Command1"));
+  EXPECT_EQ(State().DechlorRatio, 2.4);
+  EXPECT_EQ(State().DechlorPoint, 0);
+  EXPECT_EQ(State().PipeLength, 100);
+  EXPECT_FALSE(State().PipeworkByPercent);
+  EXPECT_DOUBLE_EQ(State().CleaningVolume[0], volumeShown);
+  EXPECT_EQ(State().PrecleanBiocide, 2);
+  EXPECT_EQ(State().DosedPh, edited.DosedPh);
+  EXPECT_EQ(exitQuestion(), leave);
+  ASSERT_NE(open("Image9", "Cleaning1"), nullptr);
+  EXPECT_EQ(control<TextBox>("Cleaning1", "Text4")->text(), "100");
+  click(control("Cleaning1", "Command1"));
+  EXPECT_EQ(control<ComboBox>("Cleaning2", "Combo3")->text(), kPrecleanItems[2]);
+  click(control("Cleaning2", "Command2"));
+  EXPECT_EQ(exitQuestion(), leave);
 }
 
 

@@ -4,6 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QPageSize>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -289,6 +295,52 @@ TEST_F(Shell, CoagulantRuleOnTheMenuOpenOnly) {
   }
 }
 
+TEST_F(Shell, AReadOrNewRemovesTheOpenDesignWindowsWithoutStoringFromThem) {
+  start();
+  const QString file = writeProject("new.scl", [](ProjectState& s) {
+    ApplyStartupValues(s);
+    s.PlantName = "New Works";
+    s.PhCorrection = 1;
+    s.PermeateFlow = 250;
+  });
+  QToolButton* toolbarOpen = frame()->findChild<QToolButton*>("Command1");
+  const std::pair<const char*, std::function<void()>> routes[] = {
+      {"toolbar", [&] { FileDialogScript d({file}); toolbarOpen->click(); }},
+      {"menu", [&] { FileDialogScript d({file}); action("fileopen")->trigger(); }},
+      {"recent", [&] { action("recentfiles_0")->trigger(); }},  // the file read before
+  };
+  for (const char* window : {"RawWater", "PlantInfo", "Coagulant"}) {
+    for (const auto& [route, read] : routes) {
+      ProjectState& s = State();
+      s.PlantName = "Old";
+      s.PhCorrection = 2;
+      s.PermeateFlow = 80;
+      main()->refresh();
+      ASSERT_NE(Forms::show(window), nullptr);
+      Forms::runQueue();
+      read();
+      Forms::runQueue();
+      EXPECT_EQ(Forms::find(window), nullptr) << window << " " << route;
+      // Whatever is activated next, nothing of the old design comes back.
+      Forms::show("MainScl");
+      Forms::runQueue();
+      EXPECT_EQ(s.PlantName.text(), "New Works") << window << " " << route;
+      EXPECT_EQ(s.PhCorrection.num(), 1) << window << " " << route;
+      EXPECT_EQ(s.PermeateFlow.num(), 250) << window << " " << route;
+      EXPECT_EQ(s.ProjectSaved, 1) << window << " " << route;
+      EXPECT_TRUE(frame()->caption().contains("New Works")) << window << " " << route;
+    }
+  }
+  // New: the old window goes, the plant window comes, the captions follow.
+  ASSERT_NE(Forms::show("RawWater"), nullptr);
+  Forms::runQueue();
+  frame()->findChild<QToolButton*>("Command2")->click();
+  Forms::runQueue();
+  EXPECT_EQ(Forms::find("RawWater"), nullptr);
+  EXPECT_NE(Forms::find("PlantInfo"), nullptr);
+  EXPECT_FALSE(frame()->caption().contains("New Works"));
+}
+
 TEST_F(Shell, WorkAfterALoadRunsOnEveryRouteAndOnlyAfterASuccessfulRead) {
   static int runs = 0;
   static bool added = false;
@@ -340,6 +392,40 @@ TEST_F(Shell, RecentEntryWhoseFileIsGoneOffersToRemoveIt) {
   QFile saved(DataFile("saved.dat"));
   ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
   EXPECT_EQ(saved.readAll(), "\"/d/first.scl\"\r\n\"" + kept.toLocal8Bit() + "\"\r\n\"Empty\"\r\n\"Empty\"\r\n");
+}
+
+TEST_F(Shell, SaveSaysWhichTextsWouldLoseCharacters) {
+  start();
+  const QString file = path("plant.scl");
+  State().ProjectFileName = file.toStdString();
+  State().PlantName = "Stacja Łódź";
+  State().UserNote = "Gdańsk, pier 2";
+  State().ProjectSaved = 0;
+  {
+    MessageBoxScript boxes({MsgAnswer::No});
+    EXPECT_FALSE(SaveProjectCommand());
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.texts()[0],
+              "\"Project Title\" and \"Notes\" hold characters that cannot be kept in the file: each of "
+              "them would be saved as \"?\".\n\nSave all the same?");
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_EQ(State().ProjectSaved, 0);
+  }
+  MessageBoxScript boxes({MsgAnswer::Yes});
+  EXPECT_TRUE(SaveProjectCommand());
+  EXPECT_TRUE(QFile::exists(file));
+  EXPECT_EQ(State().ProjectSaved, 1);
+
+  // The preferences likewise: No keeps the window open and writes nothing.
+  MessageBoxScript prefs({MsgAnswer::No});
+  Forms::show("Preferences");
+  Form* p = Forms::find("Preferences");
+  p->findChild<TextBox*>("Text1")->setText("Łukasz");
+  p->findChild<PictureButton*>("Command1")->click();
+  ASSERT_EQ(prefs.shown().size(), 1u);
+  EXPECT_TRUE(prefs.texts()[0].startsWith("\"User Name\" holds characters"));
+  EXPECT_NE(Forms::find("Preferences"), nullptr);
+  EXPECT_FALSE(QFile::exists(DataFile("scalora.dat")));
 }
 
 TEST_F(Shell, SaveWithoutARealNameIsSaveAsAndAsksBeforeReplacing) {
@@ -620,6 +706,56 @@ TEST_F(Shell, PrinterSetupChangesScalorasPrinterOnly) {
   EXPECT_EQ(printer.shown(), 2);
 }
 
+// Without a script, the set-up is a dialog of printer, paper and orientation
+// whose accept button reads "OK"; it offers nothing of a print job (no page
+// range, no copies) and sets Scalora's own printer.
+TEST_F(Shell, PrinterSetupIsASetUpDialogWithOk) {
+  start();
+  QPrinter& printer = ProgramPrinter();
+  const QPageLayout before = printer.pageLayout();
+  const QString printerBefore = printer.printerName();
+  printer.setPageSize(QPageSize(QPageSize::A4));
+  printer.setPageOrientation(QPageLayout::Portrait);
+  QString okText, title;
+  int spinBoxes = -1;
+  bool hasPrinterList = false;
+  QTimer::singleShot(0, [&] {
+    auto* dlg = qobject_cast<PrinterSetupDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dlg, nullptr);
+    title = dlg->windowTitle();
+    auto* buttons = dlg->findChild<QDialogButtonBox*>("Buttons");
+    ASSERT_NE(buttons, nullptr);
+    okText = buttons->button(QDialogButtonBox::Ok)->text();
+    spinBoxes = static_cast<int>(dlg->findChildren<QSpinBox*>().size());
+    hasPrinterList = dlg->findChild<QComboBox*>("Printer") != nullptr;
+    auto* paper = dlg->findChild<QComboBox*>("Paper");
+    ASSERT_NE(paper, nullptr);
+    for (int i = 0; i < paper->count(); ++i)
+      if (paper->itemData(i).value<QPageSize>().id() == QPageSize::Letter) paper->setCurrentIndex(i);
+    dlg->findChild<QRadioButton*>("Landscape")->setChecked(true);
+    buttons->button(QDialogButtonBox::Ok)->click();
+  });
+  action("options")->trigger();
+  EXPECT_EQ(title, "Printer Setup");
+  EXPECT_EQ(okText, "OK");
+  EXPECT_EQ(spinBoxes, 0);
+  EXPECT_TRUE(hasPrinterList);
+  EXPECT_EQ(printer.pageLayout().pageSize().id(), QPageSize::Letter);
+  EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Landscape);
+
+  // Cancel changes nothing.
+  QTimer::singleShot(0, [&] {
+    auto* dlg = qobject_cast<PrinterSetupDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dlg, nullptr);
+    dlg->findChild<QComboBox*>("Paper")->setCurrentIndex(0);
+    dlg->findChild<QDialogButtonBox*>("Buttons")->button(QDialogButtonBox::Cancel)->click();
+  });
+  action("options")->trigger();
+  EXPECT_EQ(printer.pageLayout().pageSize().id(), QPageSize::Letter);
+  printer.setPageLayout(before);
+  printer.setPrinterName(printerBefore);
+}
+
 // The shell's windows as the user sees them, written as pictures into the
 // folder named by SCALORA_SCREENSHOTS (mainscl.png, splash.png, ...).
 TEST_F(Shell, Screenshots) {
@@ -644,6 +780,10 @@ TEST_F(Shell, Screenshots) {
     EXPECT_TRUE(frame()->grab().save(dir + "/" + QString::fromLatin1(w).toLower() + ".png"));
     Forms::close(w);
   }
+  PrinterSetupDialog setup(ProgramPrinter());
+  setup.show();
+  QApplication::processEvents();
+  EXPECT_TRUE(setup.grab().save(dir + "/printersetup.png"));
 }
 
 }  // namespace

@@ -165,15 +165,15 @@ TEST(BiocidePumpRate, NothingToDivideByShowsNoNumber) {
   ProjectState s = Plant();
   s.BiocideProduct = kBiocideKQ20;
   s.Recovery = Value();
-  EXPECT_EQ(BiocidePumpRateLine(s, "50"), "Pump Rate:  n/a l/hour");
+  EXPECT_EQ(BiocidePumpRateLine(s, "50"), "Pump Rate:  n/a");
   EXPECT_FALSE(RoFeedFlow(s));
   s.Recovery = 75;
   s.BiocideTankConc = 0;
-  EXPECT_EQ(BiocidePumpRateLine(s, "50"), "Pump Rate:  n/a l/hour");
+  EXPECT_EQ(BiocidePumpRateLine(s, "50"), "Pump Rate:  n/a");
   s.BiocideTankConc = 100;
   s.BiocideProduct = 5;  // a file may bring anything
   s.Region = kRegionAmerica;
-  EXPECT_EQ(BiocidePumpRateLine(s, "50"), "Pump Rate:n/aUSGPD\r");
+  EXPECT_EQ(BiocidePumpRateLine(s, "50"), "Pump Rate:n/a\r");
 }
 
 TEST(BiocideSection, WorkedFigures) {
@@ -252,8 +252,8 @@ ProjectState SectionPlant() {
 TEST(BiocideSectionText, RecommendedProgrammeMetric) {
   const BiocideSectionText t = BiocideSectionTexts(SectionPlant());
   EXPECT_EQ(t.opening,
-            "Water Source :Municipal Supply\r"
-            "Biocide Selected:Biozan KQ20\r\r"
+            "Water Source : Municipal Supply\r"
+            "Biocide Selected: Biozan KQ20\r\r"
             "The biocide selection and dose rate has been based on the water source and "
             "temperature.\r\r"
             "A dose of 50mg/l of Biozan KQ20 has been recommended.\r"
@@ -294,12 +294,16 @@ TEST(BiocideSectionText, OwnSettingsUSAndDiluted) {
   s.BiocideIntermittent = 1;
   s.BiocideInterval = Value();
   s.BiocideIntervalUnit = 2;
+  // Intermittent without an interval (or a unit) doses nothing: no schedule
+  // sentence, no amount per application.
   t = BiocideSectionTexts(s);
-  EXPECT_NE(t.opening.find("for 60 minutes every  weeks\r\r"), std::string::npos);
+  EXPECT_NE(t.opening.find("No dosing time and interval have been set.\r\r"), std::string::npos);
+  EXPECT_EQ(t.usage, "n/a\r\r");
+  s.BiocideInterval = 2;
   s.BiocideIntervalUnit = 5;
   s.WaterSourceIndex = 9;
   t = BiocideSectionTexts(s);
-  EXPECT_NE(t.opening.find("every \r\r"), std::string::npos);
+  EXPECT_NE(t.opening.find("No dosing time and interval have been set.\r\r"), std::string::npos);
   EXPECT_EQ(t.opening.substr(0, 15), "Water Source :\r");
 }
 
@@ -307,13 +311,13 @@ TEST(BiocideSectionText, NoRecoveryOrStrengthPrintsNoNumbers) {
   ProjectState s = SectionPlant();
   s.Recovery = 0;
   BiocideSectionText t = BiocideSectionTexts(s);
-  EXPECT_NE(t.opening.find("The feed flow rate to the RO system is n/am3/hour"), std::string::npos);
-  EXPECT_EQ(t.pumpRate, "n/a l/hour\r");
+  EXPECT_NE(t.opening.find("The feed flow rate to the RO system is n/a\r"), std::string::npos);
+  EXPECT_EQ(t.pumpRate, "n/a\r");
   EXPECT_FALSE(t.designRate);
   s = SectionPlant();
   s.BiocideTankConc = 0;
   t = BiocideSectionTexts(s);
-  EXPECT_EQ(t.pumpRate, "n/a l/hour\r");
+  EXPECT_EQ(t.pumpRate, "n/a\r");
   EXPECT_EQ(t.usage, "6.67 kg per application.\r\r");
   EXPECT_FALSE(t.designRate);
 }

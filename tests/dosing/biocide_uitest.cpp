@@ -13,6 +13,7 @@
 #include "dosing/Biocide.h"
 #include "platform/controls.h"
 #include "platform/forms.h"
+#include "platform/msgbox.h"
 #include "support/qt_print.h"
 #include "support/test_frame.h"
 
@@ -162,6 +163,29 @@ TEST_F(BiocideWindow, ChoosingTheRecommendationReplacesTheOwnSettings) {
   EXPECT_EQ(label("Label9")->caption(), "Pump Rate:  5.43 l/hour");
 }
 
+TEST_F(BiocideWindow, TheScheduleShownIsStoredWhenIntermittentDosingIsChosen) {
+  ProjectState& s = State();
+  s.WaterSourceIndex = 1;  // no recommendation: nothing is applied
+  s.BiocideMinutes = 0;
+  s.BiocideInterval = Value();
+  open();
+  // Picking an intermittent product: "30 minutes every 1 weeks" is shown and stored.
+  pick(combo("Combo1"), 2);
+  EXPECT_EQ(box("Text1")->text(), "30");
+  EXPECT_EQ(box("Text2")->text(), "1");
+  EXPECT_EQ(combo("Combo2")->text(), "weeks");
+  EXPECT_EQ(s.BiocideMinutes, 30);
+  EXPECT_EQ(s.BiocideInterval.num(), 1);
+  EXPECT_EQ(s.BiocideIntervalUnit, 2);
+  // Choosing the mode of a continuous product stores what is shown too.
+  pick(combo("Combo1"), 3);
+  s.BiocideMinutes = 0;
+  s.BiocideInterval = Value();
+  mode(1)->setValue(true);
+  EXPECT_EQ(s.BiocideMinutes, 30);
+  EXPECT_EQ(s.BiocideInterval.num(), 1);
+}
+
 TEST_F(BiocideWindow, PickingAProductAppliesItsRulesAndTheOwnSettings) {
   ProjectState& s = State();
   s.BiocideOwnChoice = 0;
@@ -235,10 +259,18 @@ TEST_F(BiocideWindow, RecommendationFollowsSourceAndTemperature) {
   EXPECT_EQ(s.TemperatureEntered.num(), 77);
   EXPECT_EQ(programme(0)->text(), "Apply 50mg/l of Biozan KQ20 for 60 minutes every 4 days");
 
+  // 15 F is below the analysis window's minimum: raised to 33 F, with its
+  // message.
   type(box("Text3"), "15");
   pick(combo("Combo3"), 0);
-  pick(combo("Combo3"), 1);
-  EXPECT_NEAR(s.TemperatureC.num(), -9.444444, 1e-6);
+  {
+    MessageBoxScript boxes;
+    pick(combo("Combo3"), 1);
+    EXPECT_EQ(boxes.texts(), QStringList{"The minimum temperature is 33 degrees"});
+  }
+  EXPECT_EQ(s.TemperatureEntered.num(), 33);
+  EXPECT_EQ(box("Text3")->text(), "33");
+  EXPECT_NEAR(s.TemperatureC.num(), 5.0 / 9.0, 1e-12);
   EXPECT_EQ(programme(0)->text(), "Apply 50mg/l of Biozan KQ20 for 60 minutes every 14 days");
 
   // A source without a recommendation, with the recommended option chosen:
@@ -250,11 +282,29 @@ TEST_F(BiocideWindow, RecommendationFollowsSourceAndTemperature) {
   EXPECT_EQ(s.BiocideProduct, 3);
   EXPECT_EQ(s.BiocideDose, 3);
 
-  // A temperature box without a number counts as 0 degrees.
+  // A temperature box without a number stores nothing.
   pick(combo("WaterSource"), 3);
   type(box("Text3"), "warm");
-  EXPECT_EQ(s.TemperatureEntered.num(), 0);
+  EXPECT_EQ(s.TemperatureEntered.num(), 33);
   EXPECT_EQ(s.BiocideInterval.num(), 30);
+}
+
+TEST_F(BiocideWindow, TemperatureChangeMakesTheProjectionStale) {
+  open();
+  ProjectState& s = State();
+  s.ProjectionDone = 1;
+  box("Text3")->setText("15");  // the temperature it had
+  EXPECT_EQ(s.ProjectionDone, 1);
+  type(box("Text3"), "25");
+  EXPECT_EQ(s.TemperatureC.num(), 25);
+  EXPECT_EQ(s.ProjectionDone, 0);
+  s.ProjectionDone = 1;
+  {
+    MessageBoxScript boxes;    // 25 F is raised to the minimum of 33 F
+    pick(combo("Combo3"), 1);
+  }
+  EXPECT_EQ(s.TemperatureUnit.text(), "F");
+  EXPECT_EQ(s.ProjectionDone, 0);
 }
 
 TEST_F(BiocideWindow, BoxesStoreNumbersOnly) {
@@ -343,7 +393,8 @@ TEST_F(BiocideWindow, SourceOrRecoveryOutsideTheirRange) {
   EXPECT_EQ(combo("WaterSource")->text(), "Lagoon");
   EXPECT_EQ(programme(0)->text(), "Use the recommended biocide dose of ");
   EXPECT_EQ(label("Label5")->caption(), "n/a");
-  EXPECT_EQ(label("Label9")->caption(), "Pump Rate:  n/a l/hour");
+  EXPECT_EQ(label("Label16")->caption(), "");
+  EXPECT_EQ(label("Label9")->caption(), "Pump Rate:  n/a");
   EXPECT_EQ(s.BiocideProduct, 3);
 }
 

@@ -408,8 +408,8 @@ TEST_F(ChemDoseSummTest, Biocide) {
   show();
   EXPECT_FALSE(shown("VScroll4"));
   EXPECT_EQ(text("Label28"), "5.429l/hour");
-  EXPECT_EQ(text("Label52"), "5.5");
-  EXPECT_EQ(text("Label50"), "16.4");
+  EXPECT_EQ(text("Label52"), "5.4");
+  EXPECT_EQ(text("Label50"), "16.3");
 }
 
 TEST_F(ChemDoseSummTest, CoagulantFrame) {
@@ -533,7 +533,7 @@ TEST_F(ChemDoseSummTest, OutOfRangeDesignStillOpens) {
   EXPECT_EQ(get<VScroll>("VScroll8")->min(), 2);  // no trains count as one
   EXPECT_EQ(s.PhStrengthRow, 1);
   EXPECT_EQ(text("Label27"), "n/a mg/l");
-  EXPECT_EQ(text("Label31"), "Feed Flowrate - n/a ");
+  EXPECT_EQ(text("Label31"), "Feed Flowrate - n/a");
   EXPECT_EQ(text("Label22"), "0.000l/hour");
   EXPECT_TRUE(option("Option4", 0)->value());
   EXPECT_EQ(s.DosingArrangement[ArrDechlor], 0);

@@ -285,8 +285,8 @@ TEST(CoagulantReportFigures, OpeningBlock) {
   ProjectState s = ReportExample();
   const std::string o = CoagulantReportFigures(s).opening;
   EXPECT_EQ(o,
-            "Water Source :Open Seawater\r"
-            "Coagulant Selected:Floccor 6600\r\r"
+            "Water Source : Open Seawater\r"
+            "Coagulant Selected: Floccor 6600\r\r"
             "The coagulant selection and dose rate has been based on typical figures for this "
             "type of water.\r\r"
             "The average coagulant dose has been set at 2mg/l.\r"
@@ -294,14 +294,14 @@ TEST(CoagulantReportFigures, OpeningBlock) {
             "The maximum coagulant dose has been set at 4mg/l.\r\r\r"
             "The feed flow rate to the RO system is 133.33m3/hour\r"
             "A loss of 3% has been allowed across the media filters, therefore the average feed "
-            "flow to the RO will be137.33m3/hour\r\r"
+            "flow to the RO will be 137.33m3/hour\r\r"
             "The coagulant will be diluted to a strength of 50% w/v on site.\r\r");
 
   struct Case {
     int source;
     const char* line;
   };
-  for (const Case& c : {Case{0, "Water Source :Unknown\r"}, Case{6, "Water Source :Waste Water\r"},
+  for (const Case& c : {Case{0, "Water Source : Unknown\r"}, Case{6, "Water Source : Waste Water\r"},
                         Case{7, "Water Source :\r"}}) {
     s.WaterSourceIndex = static_cast<int16_t>(c.source);
     EXPECT_EQ(CoagulantReportFigures(s).opening.rfind(c.line, 0), 0u) << c.source;
@@ -351,16 +351,16 @@ TEST(CoagulantReportFigures, DesignGroupsAndGuards) {
   EXPECT_EQ(r.strength, 50);
   EXPECT_EQ(r.pumps, 2);
 
-  // A damaged file: strength and pumps as the windows would keep them, no
-  // recovery reads as no flow.
+  // A damaged file: pumps as the windows would keep them; no strength or no
+  // recovery leaves nothing to design for and prints "n/a".
   s.CoagulantTankConc = 0;
   s.PumpCount[2] = 0;
   s.Recovery = 0;
   r = CoagulantReportFigures(s);
-  EXPECT_EQ(r.strength, 5);
+  EXPECT_FALSE(r.designed);
   EXPECT_EQ(r.pumps, 1);
-  EXPECT_EQ(r.groups[0].rate, 0);
-  EXPECT_NE(r.opening.find("RO system is 0.00m3/hour"), std::string::npos);
+  EXPECT_NE(r.opening.find("RO system is n/a\r"), std::string::npos);
+  EXPECT_NE(r.tableRows[1].find("|n/a|n/a|"), std::string::npos);
   s.CoagulantTankConc = 400;
   EXPECT_EQ(CoagulantReportFigures(s).strength, 100);
 }

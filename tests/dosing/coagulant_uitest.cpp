@@ -228,6 +228,20 @@ TEST_F(CoagulantWindow, ProductChoiceDosesAndTheRateTable) {
   EXPECT_TRUE(rateTableShown());
 }
 
+TEST_F(CoagulantWindow, ProductOneToOrFromMakesTheProjectionStale) {
+  // Product 1 forbids antiscalants 1, 2 and 4: a projection made before a
+  // change to or from it may hold one of them.
+  open();
+  ProjectState& s = State();
+  struct Step { int pick; int16_t projectionDone; };
+  for (const Step& st : {Step{2, 1}, Step{4, 1}, Step{1, 0}, Step{1, 1}, Step{0, 0}, Step{3, 1}}) {
+    s.ProjectionDone = 1;
+    pick(combo("Combo1"), st.pick);
+    EXPECT_EQ(s.CoagulantProduct, st.pick);
+    EXPECT_EQ(s.ProjectionDone, st.projectionDone) << "to " << st.pick;
+  }
+}
+
 TEST_F(CoagulantWindow, FilterLossMovesTheFlowAndTheRates) {
   ProjectState& s = State();
   s.CoagulantProduct = 2;

@@ -62,8 +62,8 @@ TEST(DechlorWindowFigures, FlowInThePlantsOwnUnitAndEdges) {
   in.chlorine = -1;  // stored as typed: a negative rate
   EXPECT_EQ(DechlorPumpRateText(s, in), "-0.24 litres/hour");
   s.Recovery = Value();
-  EXPECT_EQ(DechlorFlowText(s, 1), "n/a" "m3/hour");
-  EXPECT_EQ(DechlorPumpRateText(s, in), "n/a litres/hour");
+  EXPECT_EQ(DechlorFlowText(s, 1), "n/a");
+  EXPECT_EQ(DechlorPumpRateText(s, in), "n/a");
   s.Recovery = 75;
   s.FlowUnit = 9;  // outside the table: no unit name, no flow factor
   EXPECT_EQ(DechlorFlowText(s, 1), "133.33");
@@ -170,7 +170,7 @@ TEST(DechlorSectionText, AfterTheFiltersDilutedPowder) {
             "The feed water contains 1mg/l of free chlorine.\r\r"
             "A ratio of 1.8mg of sodium bisulphite to 1mg/l of free chlorine has been selected.\r"
             "Therefore 1.80mg/l of sodium bisulphite will be required.\r\r"
-            "The water will be dechlorinated after the media filters.With a permeate flowrate of "
+            "The water will be dechlorinated after the media filters. With a permeate flowrate of "
             "100m3/hour and a system recovery of 75% the flowrate to be dechlorinated is "
             "133.33m3/hour\r\r"
             "The system will use a solution of sodium metabisulphite.\r\r"
@@ -186,9 +186,9 @@ TEST(DechlorSectionText, BeforeTheFiltersVodovizavAndUS) {
   s.DechlorProduct = 1;
   s.DechlorPoint = 0;
   DechlorSectionText t = DechlorSectionTexts(s);
-  EXPECT_NE(t.opening.find("The water will be dechlorinated before the media filters.With a "
+  EXPECT_NE(t.opening.find("The water will be dechlorinated before the media filters. With a "
                            "permeate flowrate of 100m3/hour and a system recovery of 75%, and "
-                           "allowing for a water loss across the filters of3%, the flowrate to be "
+                           "allowing for a water loss across the filters of 3%, the flowrate to be "
                            "dechlorinated is 137.33m3/hour\r\r"
                            "The system will use Vodovizav 30.\r\r"),
             std::string::npos);
@@ -199,7 +199,7 @@ TEST(DechlorSectionText, BeforeTheFiltersVodovizavAndUS) {
   s.DechlorProduct = 2;
   t = DechlorSectionTexts(s);
   EXPECT_EQ(t.pumpRate, "1.52USGPD\r");
-  EXPECT_EQ(t.usage, "12.67 lb per day ofSodium metabisulphite powder.\r\r");
+  EXPECT_EQ(t.usage, "12.67 lb per day of Sodium metabisulphite powder.\r\r");
 
   s.DechlorPoint = 3;  // neither point: no sentence
   s.DechlorProduct = 4;
@@ -212,14 +212,14 @@ TEST(DechlorSectionText, NoRecoveryOrStrengthPrintsNoNumbers) {
   s.DechlorProduct = 2;
   s.Recovery = 0;
   DechlorSectionText t = DechlorSectionTexts(s);
-  EXPECT_NE(t.opening.find("the flowrate to be dechlorinated is n/am3/hour"), std::string::npos);
-  EXPECT_EQ(t.pumpRate, "n/a l/hour\r");
-  EXPECT_EQ(t.usage, "n/a kg per day of Sodium metabisulphite powder.\r\r");
+  EXPECT_NE(t.opening.find("the flowrate to be dechlorinated is n/a\r"), std::string::npos);
+  EXPECT_EQ(t.pumpRate, "n/a\r");
+  EXPECT_EQ(t.usage, "n/a\r\r");
   EXPECT_FALSE(t.designRate);
   s.Recovery = 75;
   s.DechlorTankConc = 0;
   t = DechlorSectionTexts(s);
-  EXPECT_EQ(t.pumpRate, "n/a l/hour\r");
+  EXPECT_EQ(t.pumpRate, "n/a\r");
   EXPECT_FALSE(t.designRate);
 }
 

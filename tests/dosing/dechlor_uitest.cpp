@@ -247,8 +247,8 @@ TEST_F(DechlorWindow, ZeroFlowAndNoRecovery) {
   s.PermeateFlow = 100;
   s.Recovery = Value();
   open();
-  EXPECT_EQ(label("Label1")->caption(), "n/am3/hour");
-  EXPECT_EQ(label("Label4")->caption(), "n/a litres/hour");
+  EXPECT_EQ(label("Label1")->caption(), "n/a");
+  EXPECT_EQ(label("Label4")->caption(), "n/a");
 }
 
 TEST_F(DechlorWindow, OpeningBeforeTheFiltersShowsTheNote) {

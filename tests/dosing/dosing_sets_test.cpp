@@ -192,10 +192,11 @@ TEST(BiocideDosing, IntermittentKq20) {
   s.BiocideInterval = "14";
   s.BiocideIntervalUnit = 1;
   const BiocideDosingSetResult b2 = BiocideDosingSet(s, kM3h, ArrangePumpPerTrain, 100, 1);
-  ExpectCapacities(b2.lines, "5.5", "5.5", "16.4");
+  // 6.667 kg an application, not rounded before sizing the tank.
+  ExpectCapacities(b2.lines, "5.4", "5.4", "16.3");
   EXPECT_EQ(b2.lines.pumpLine, "2 dosing pumps each rated at 2.714l/hour");
   EXPECT_EQ(b2.rateCell, "5.429l/hour");
-  ExpectCapacities(BiocideDosingSet(s, kM3h, ArrangeSetPerTrain, 100, 1).lines, "2.7", "2.7", "8.2");
+  ExpectCapacities(BiocideDosingSet(s, kM3h, ArrangeSetPerTrain, 100, 1).lines, "2.7", "2.7", "8.1");
   // The rating lines do not depend on the mode.
   s.BiocideIntermittent = Value::boolean(false);
   const BiocideDosingSetResult cont = BiocideDosingSet(s, kM3h, ArrangePumpPerTrain, 100, 1);
@@ -286,15 +287,15 @@ TEST(CoagulantDosing, WorkedPlantMetricAndUs) {
   EXPECT_EQ(us.capacity[2], (std::array<std::string, 3>{"4", "29", "123"}));
 }
 
-TEST(CoagulantDosing, NoCoagulantUsesGravityOne) {
+TEST(CoagulantDosing, NoCoagulantDosesNothing) {
   ProjectState s = Plant();
   s.CoagulantProduct = 0;
-  s.CoagulantDose[3] = 5;
+  s.CoagulantDose[3] = 5;  // left by an earlier choice
   s.FilterLossPct = 0;
-  // 133.33 x 5 / 1000 / 1.0 = 0.667 l/h
-  EXPECT_EQ(CoagulantDosingSet(s, kM3h, 100, 1).gridRate, "0.667l/hour");
+  EXPECT_EQ(CoagulantDosingSet(s, kM3h, 100, 1).gridRate, "0.000l/hour");
+  EXPECT_EQ(CoagulantDosingSet(s, kM3h, 100, 1).capacity[2][2], "0");
   s.CoagulantProduct = 12;  // from a file: counts as none
-  EXPECT_EQ(CoagulantDosingSet(s, kM3h, 100, 1).gridRate, "0.667l/hour");
+  EXPECT_EQ(CoagulantDosingSet(s, kM3h, 100, 1).gridRate, "0.000l/hour");
   EXPECT_EQ(CoagulantProductCell(s), "Not Selected");
 }
 
@@ -407,12 +408,13 @@ TEST(DosingSummary, FlowLines) {
   s.Recovery = 0;
   s.FlowUnit = 9;
   l = MakeDosingFlowLines(s);
-  EXPECT_EQ(l.feed, "Feed Flowrate - n/a ");
+  EXPECT_EQ(l.feed, "Feed Flowrate - n/a");
   EXPECT_EQ(FeedFlowM3h(s, FlowToM3hFor(s.FlowUnit)), 0);
 }
 
 TEST(DosingSummary, GridTexts) {
   ProjectState s = Plant();
+  s.CoagulantProduct = 1;
   s.CoagulantDose[2] = 1.5;
   s.DechlorProduct = 2;
   s.FreeChlorine = 1.1;

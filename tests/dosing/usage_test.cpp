@@ -80,12 +80,13 @@ TEST(Usage, OnlineRowsWorkedFigures) {
        "Tarox 2500", "125.0mg/l", "11997.6kg", "145970.8kg"},
       {"biocide continuous", UnitsMetric, biocide(0, 0, 0), bioRow, "Biozan KQ20", "50mg/l",
        "4800.0kg", "58400.0kg"},
+      // The intermittent average is not rounded before the period and the year.
       {"biocide every 14 days", UnitsMetric, biocide(60, 14, 1), bioRow, "Biozan KQ20", "50mg/l",
-       "15.0kg", "182.5kg"},
+       "14.3kg", "173.8kg"},
       {"biocide every week", UnitsMetric, biocide(60, 1, 2), bioRow, "Biozan KQ20", "50mg/l",
-       "30.0kg", "365.0kg"},
+       "28.6kg", "347.6kg"},
       {"biocide average below 0.05", UnitsMetric, biocide(10, 2, 2, 3), bioRow, "Biozan KQ20",
-       "3mg/l", "0.0kg", "0.0kg"},
+       "3mg/l", "0.1kg", "1.7kg"},
       {"Vodovizav before the filters", UnitsMetric, dechlor(1, 0), dechlorRow, "Vodovizav 30",
        "6.0mg/l", "593.3kg", "7218.2kg"},
       {"Vodovizav after the filters", UnitsMetric, dechlor(1, 1), dechlorRow, "Vodovizav 30",
@@ -157,19 +158,19 @@ TEST(Usage, DailyAmountsAndPeriods) {
   // A row without figures shows 0.0 in its unit when a period is chosen.
   EXPECT_EQ(UsageFigure(0, 91, UnitsMetric), "0.0kg");
 
-  // The biocide's intermittent average is held to 0.1 kg a day.
+  // The biocide's intermittent average is held unrounded.
   s.BiocideProduct = 2;
   s.BiocideDose = 50;
   s.BiocideIntermittent = 1;
   s.BiocideMinutes = 60;
   s.BiocideInterval = 14;
   s.BiocideIntervalUnit = 1;
-  EXPECT_DOUBLE_EQ(ComputeUsage(s, Tables()).amounts.dailyBiocideKg, 0.5);
+  EXPECT_DOUBLE_EQ(ComputeUsage(s, Tables()).amounts.dailyBiocideKg, 160.0 / 336);
   s.BiocideDose = 3;
   s.BiocideMinutes = 10;
   s.BiocideInterval = 2;
   s.BiocideIntervalUnit = 2;
-  EXPECT_DOUBLE_EQ(ComputeUsage(s, Tables()).amounts.dailyBiocideKg, 0.0);
+  EXPECT_DOUBLE_EQ(ComputeUsage(s, Tables()).amounts.dailyBiocideKg, 9.6 * 10 / 20160);
 }
 
 TEST(Usage, TextsInPlaceOfValues) {

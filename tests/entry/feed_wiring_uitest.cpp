@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QImage>
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
@@ -166,3 +170,61 @@ TEST_F(FeedWiring, Screenshots) {
 }
 
 }  // namespace
+
+namespace {
+
+// The lowest row of dark (text) pixels of a widget's picture within `rect`
+// of the window, in the window's coordinates; -1 when there is none.
+int LowestInk(const QImage& shot, const QRect& rect) {
+  for (int y = std::min(rect.bottom(), shot.height() - 1); y >= std::max(rect.top(), 0); --y)
+    for (int x = std::max(rect.left(), 0); x <= std::min(rect.right(), shot.width() - 1); ++x)
+      if (qGray(shot.pixel(x, y)) < 90) return y;
+  return -1;
+}
+
+}  // namespace
+
+// In the frame at the size it opens with: every 12 pt label of the plant
+// window stands on the baseline of the text in the box beside it, and the
+// "Other" note lies inside the window's visible area.
+TEST_F(FeedWiring, PlantLabelsOnTheBaselineOfTheirBoxesAndTheNoteInside) {
+  State().MembraneType = 8;  // "Other": the note is shown
+  State().ProjectionDate = Value(Date{2026, 1, 1});
+  Forms::show("PlantInfo");
+  Forms::runQueue();
+  Form* plant = Forms::find("PlantInfo");
+  ASSERT_NE(plant, nullptr);
+  // Captions and texts without descenders, so the lowest ink is the baseline.
+  const std::pair<const char*, const char*> pairs[] = {
+      {"Label1", "PName"},  {"Label5", "Text5"},       {"Label4", "FRate"},
+      {"Label6", "Text1"},  {"Label7", "Text2"},       {"Label8", "Combo1"},
+      {"Label3", "WaterSource"}, {"Label2", "Designname"}, {"Label9", "DTPicker1"}};
+  for (const auto& [label, box] : pairs) {
+    plant->findChild<Label*>(label)->setCaption("HXH");
+    QWidget* b = plant->findChild<QWidget*>(box);
+    ASSERT_NE(b, nullptr) << box;
+    if (auto* t = qobject_cast<TextBox*>(b)) t->setText("1");
+    if (auto* c = qobject_cast<ComboBox*>(b)) c->setText("H");
+  }
+  QWidget* window = plant->window();
+  const QImage shot = window->grab().toImage();
+  for (const auto& [label, box] : pairs) {
+    QWidget* l = plant->findChild<QWidget*>(label);
+    QWidget* b = plant->findChild<QWidget*>(box);
+    const QRect lr(l->mapTo(window, QPoint(0, 0)), l->size());
+    const QRect br(b->mapTo(window, QPoint(0, 0)), b->size());
+    const int lInk = LowestInk(shot, lr), bInk = LowestInk(shot, br.adjusted(3, 3, -3, -3));
+    ASSERT_GE(lInk, 0) << label;
+    ASSERT_GE(bInk, 0) << box;
+    EXPECT_LE(std::abs(lInk - bInk), 1) << label << " at " << lInk << ", " << box << " at " << bInk;
+  }
+  // The note, its whole box and not only its text, lies inside what the
+  // window shows of itself, clear of the bottom edge.
+  auto* note = plant->findChild<Label*>("Label10");
+  ASSERT_TRUE(note->isVisible());
+  const QRect noteBox(note->mapTo(plant, QPoint(0, 0)), note->size());
+  const int textBottom = noteBox.top() + note->heightForWidth(note->width());
+  const QRect shown = plant->visibleRegion().boundingRect();
+  EXPECT_LT(noteBox.bottom(), shown.bottom()) << "the note's box ends at " << noteBox.bottom() << " of " << shown.bottom();
+  EXPECT_LT(textBottom, shown.bottom() - 16) << "the note's text ends at " << textBottom << " of " << shown.bottom();
+}

@@ -31,7 +31,6 @@ TEST(PlantInfo, OkStoresAndReopens) {
       {"100", true, "3", 300, 3, "100"},
       {"100", true, "2.5", 250, 2, "125"},   // the total takes the count as typed
       {"12,5", false, "1", 12, 1, "12"},     // the comma ends the number
-      {"abc", false, "1", 0, 1, "0"},
       {"10", false, "3.5", 10, 4, "10"},     // halves go to the even count
   };
   for (const Case& c : cases) {

@@ -128,7 +128,6 @@ TEST_F(PlantInfoWindow, OkStoresTheFlowAndTrains) {
       {"100", 1, "3", 300, true, 3, "100"},
       {"100", 1, "2.5", 250, true, 2, "125"},
       {"12,5", 0, "1", 12, false, 1, "12"},
-      {"abc", 0, "1", 0, false, 1, "0"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.flow);

@@ -423,3 +423,8 @@ TEST_F(RawWaterWindow, TemperatureFollowsTheBoxAndTheUnit) {
 }
 
 }  // namespace
+
+TEST_F(RawWaterWindow, CalculateAndCloseArePictureButtonsAsInEveryWindow) {
+  open();
+  for (const char* name : {"Command1", "Command2"}) EXPECT_TRUE(get<PictureButton>(name)->hasPicture()) << name;
+}

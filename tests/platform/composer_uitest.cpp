@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <memory>
 
 #include "platform/DocComposer.h"
 #include "platform/DocPreview.h"
@@ -162,6 +163,102 @@ TEST(Composer, LongTextWrapsAtABlankInsideTheMargins) {
   f.PrintText(QString(200, 'W'));
   for (const auto& r : Texts(f)) EXPECT_LE(r.x2, right + 0.01);
   EXPECT_GT(Texts(f).size(), 1u);
+
+  // A value after a label and its tabs wraps under itself, in the value
+  // column, a word too long for that column broken there; a line end goes
+  // back to the margin.
+  DocComposer g = Doc12();
+  g.PrintText("Project:" + QString(3, TAB) + text + " " + QString(120, 'W') + CR + "Next");
+  const auto lines = Texts(g);
+  ASSERT_GE(lines.size(), 5u);
+  EXPECT_EQ(lines[0].text, "Project:");
+  for (size_t i = 1; i + 1 < lines.size(); ++i) {
+    EXPECT_EQ(lines[i].x1, 4140) << lines[i].text.toStdString();
+    EXPECT_LE(lines[i].x2, right + 0.01);
+  }
+  EXPECT_EQ(lines.back().text, "Next");
+  EXPECT_EQ(lines.back().x1, g.MarginLeft());
+}
+
+// A block that reaches the foot of a page moves whole to the next page when
+// it fits there, box and all; one longer than a page stays split, but its
+// heading goes over with its first line.
+TEST(Composer, BlocksHoldTogetherAcrossABreak) {
+  constexpr double kBodyTop = 3000;
+  auto framed = [] {
+    auto d = std::make_unique<DocComposer>(Doc12());
+    DocComposer* p = d.get();
+    d->SetPageStartHook([p] {
+      p->SetCursorY(300);
+      p->PrintText("FRAME");
+      p->SetCursorY(kBodyTop);
+    });
+    d->SetFigureX1(357);
+    d->SetFigureX2(11549);
+    d->SetFillPattern(1);
+    return d;
+  };
+  auto block = [](DocComposer& d, int lines) {
+    const double top = d.CursorY();
+    d.SetFontBold(true);
+    d.PrintText("Heading" + QString(CR));
+    d.SetFontBold(false);
+    d.PrintText(QString(CR));
+    for (int i = 1; i <= lines; ++i) d.PrintText(QString("Line %1").arg(i) + CR);
+    d.PrintText(QString(CR));
+    d.SetFigureY1(top);
+    d.SetFigureY2(d.CursorY() - 150);
+    d.DrawBlockBox();
+  };
+  auto boxes = [](const DocComposer& d, int page) {
+    std::vector<DocItem> out;
+    for (const DocItem& it : d.Pages()[static_cast<size_t>(page)].items)
+      if (it.kind == DocItem::Kind::Rect) out.push_back(it);
+    return out;
+  };
+  const double bottom = DocComposer::DefaultMarginBottom();
+  for (const int room : {1, 2, 3, 5}) {
+    SCOPED_TRACE(room);
+    // A block of six lines where `room` lines are left above the foot.
+    auto d = framed();
+    d->SetCursorY(d->PageHeight() - bottom - room * d->LineHeight() - 1);
+    block(*d, 6);
+    ASSERT_EQ(d->PageCount(), 2);
+    EXPECT_TRUE(boxes(*d, 0).empty());
+    EXPECT_EQ(Texts(*d, 0).size(), 0u);
+    const DocItem* heading = FindText(*d, "Heading", 1);
+    ASSERT_TRUE(heading);
+    EXPECT_EQ(heading->y1, kBodyTop);
+    for (int i = 1; i <= 6; ++i)
+      EXPECT_NEAR(FindText(*d, QString("Line %1").arg(i), 1)->y1,
+                  kBodyTop + (i + 1) * d->LineHeight(), 0.01);
+    const auto box = boxes(*d, 1);
+    ASSERT_EQ(box.size(), 1u);
+    EXPECT_EQ(box[0].y1, kBodyTop);
+    EXPECT_NEAR(box[0].y2, kBodyTop + 9 * d->LineHeight() - 150, 0.01);
+    // What follows goes on under the moved block.
+    EXPECT_NEAR(d->CursorY(), kBodyTop + 9 * d->LineHeight(), 0.01);
+    block(*d, 1);
+    EXPECT_EQ(boxes(*d, 1).size(), 2u);
+  }
+  // Longer than a page, with room for its heading only: the heading goes
+  // over with the first line, the box begins on the next page, and nothing
+  // is lost.
+  auto d = framed();
+  d->SetCursorY(d->PageHeight() - bottom - 2.5 * d->LineHeight());
+  block(*d, 80);
+  ASSERT_EQ(d->PageCount(), 3);
+  EXPECT_EQ(Texts(*d, 0).size(), 0u);
+  EXPECT_TRUE(boxes(*d, 0).empty());
+  EXPECT_EQ(FindText(*d, "Heading", 1)->y1, kBodyTop);
+  EXPECT_NEAR(FindText(*d, "Line 1", 1)->y1, kBodyTop + 2 * d->LineHeight(), 0.01);
+  int lines = 0;
+  for (int p = 1; p < 3; ++p) {
+    for (const DocItem& it : Texts(*d, p)) lines += it.text.startsWith("Line ");
+    ASSERT_EQ(boxes(*d, p).size(), 1u);
+    EXPECT_EQ(boxes(*d, p)[0].y1, kBodyTop);
+  }
+  EXPECT_EQ(lines, 80);
 }
 
 TEST(Composer, ParagraphsAreAlignedAndEndTheirLine) {

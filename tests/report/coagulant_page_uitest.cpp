@@ -108,8 +108,8 @@ TEST(CoagulantPage, MetricSectionAsPdf) {
   EXPECT_TRUE(p.contains("Project Details"));
   EXPECT_TRUE(Matches(p, "Project:\\s+Harbour Works"));
   EXPECT_TRUE(p.contains("Coagulant Dosing"));
-  EXPECT_TRUE(p.contains("Water Source :Waste Water"));
-  EXPECT_TRUE(p.contains("Coagulant Selected:Floccor 6600"));
+  EXPECT_TRUE(p.contains("Water Source : Waste Water"));
+  EXPECT_TRUE(p.contains("Coagulant Selected: Floccor 6600"));
   EXPECT_TRUE(p.contains(
       "The coagulant selection and dose rate has been based on typical figures for this type of water."));
   EXPECT_TRUE(p.contains("The average coagulant dose has been set at 2mg/l."));
@@ -117,7 +117,7 @@ TEST(CoagulantPage, MetricSectionAsPdf) {
   EXPECT_TRUE(p.contains("The maximum coagulant dose has been set at 4mg/l."));
   EXPECT_TRUE(p.contains("The feed flow rate to the RO system is 133.33m3/hour"));
   EXPECT_TRUE(HasSentence(p, "A loss of 3% has been allowed across the media filters, therefore the "
-                             "average feed flow to the RO will be137.33m3/hour"));
+                             "average feed flow to the RO will be 137.33m3/hour"));
   EXPECT_TRUE(p.contains("The coagulant will be diluted to a strength of 50% w/v on site."));
 
   // The table, in its order.

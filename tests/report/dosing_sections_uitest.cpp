@@ -120,7 +120,7 @@ TEST(DechlorinationSection, MetricPageReadBack) {
                  "The feed water contains 1mg/l of free chlorine.",
                  "A ratio of 1.8mg of sodium bisulphite to 1mg/l of free chlorine has been selected.",
                  "Therefore 1.80mg/l of sodium bisulphite will be required.",
-                 "The water will be dechlorinated after the media filters.With a permeate flowrate "
+                 "The water will be dechlorinated after the media filters. With a permeate flowrate "
                  "of 100m3/hour and a system recovery of 75% the flowrate to be dechlorinated is "
                  "133.33m3/hour",
                  "The system will use a solution of sodium metabisulphite.",
@@ -158,10 +158,10 @@ TEST(DechlorinationSection, USPageBeforeTheFiltersWithVodovizav) {
   Build(r, st, Section::Dechlorination);
   ExpectInOrder(r.text,
                 {"The water will be dechlorinated before the media filters.",
-                 "allowing for a water loss across the filters of3%, the flowrate to be "
+                 "allowing for a water loss across the filters of 3%, the flowrate to be "
                  "dechlorinated is 137.33m3/hour",
                  "The system will use Vodovizav 30.", "Pump Rate:", "5.22USGPD", "Usage:",
-                 "43.51 lb per day ofVodovizav 30.",
+                 "43.51 lb per day of Vodovizav 30.",
                  "There is a common dosing set for all the membrane trains.",
                  "With 2 pumps, each pump will deliver 2.61USGPD",
                  "With all pumps and one train operating each pump will deliver 1.31USGPD",
@@ -183,8 +183,8 @@ TEST(DechlorinationSection, NoRecoveryLeavesTheDesignOut) {
   st.Recovery = 0;
   Report r;
   Build(r, st, Section::Dechlorination);
-  ExpectInOrder(r.text, {"the flowrate to be dechlorinated is n/am3/hour", "Pump Rate:",
-                         "n/a l/hour", "n/a kg per day of"});
+  ExpectInOrder(r.text, {"the flowrate to be dechlorinated is n/a The system", "Pump Rate: n/a",
+                         "Usage: n/a"});
   EXPECT_EQ(r.text.indexOf("Dosing Pump Design"), -1);
 }
 
@@ -193,8 +193,8 @@ TEST(BiocideSectionPage, MetricPageReadBack) {
   Build(r, BiocidePlant(), Section::Biocide, "biocide-section.pdf");
   ASSERT_EQ(r.doc.PageCount(), 1);
   ExpectInOrder(r.text,
-                {"Project Details", "Biocide Dosing", "Water Source :Municipal Supply",
-                 "Biocide Selected:Biozan KQ20",
+                {"Project Details", "Biocide Dosing", "Water Source : Municipal Supply",
+                 "Biocide Selected: Biozan KQ20",
                  "The biocide selection and dose rate has been based on the water source and "
                  "temperature.",
                  "A dose of 50mg/l of Biozan KQ20 has been recommended.",
@@ -235,7 +235,7 @@ TEST(BiocideSectionPage, ContinuousCommonSet) {
   st.PumpCount[PumpBiocide] = 2;
   Report r;
   Build(r, st, Section::Biocide);
-  ExpectInOrder(r.text, {"Biocide Selected:Biozan MT2", "This should be applied continuously.",
+  ExpectInOrder(r.text, {"Biocide Selected: Biozan MT2", "This should be applied continuously.",
                          "Pump Rate:", "0.40 l/hour", "Usage:",
                          "With 2 pumps, each pump will deliver 0.20l/hour",
                          "With all pumps and one train operating each pump will deliver 0.10l/hour",

@@ -229,6 +229,8 @@ TEST(ProjectionPage, AnalysisParagraphTableAndPh) {
   s.RawAnalysis[SiO2] = 20;
   s.BrineAnalysis[PO4] = 1.234;
   s.FeedPh = 7.5;
+  s.DosedPh = 6.9;          // the user's target
+  s.AdjustedFeedPh = 6.85;  // handed over by the projection: the report prints it
   s.PhByRecovery[75] = 8.123;
   const auto rows = AnalysisTableRows(s);
   ASSERT_EQ(rows.size(), 19u);
@@ -244,8 +246,8 @@ TEST(ProjectionPage, AnalysisParagraphTableAndPh) {
   EXPECT_EQ(rows[15][3], "1.23");
   EXPECT_EQ(rows[17][0], "TDS");
   EXPECT_EQ(rows[17][1], "30.00");
-  EXPECT_EQ(rows[18], (std::array<std::string, 5>{"pH", "7.50", "0.00", "8.12", " "}));
-  EXPECT_EQ(AnalysisTableRowText(rows[18]), "<2000|>+2200|>+2200|>2200|<2200;pH|7.50|0.00|8.12| ;");
+  EXPECT_EQ(rows[18], (std::array<std::string, 5>{"pH", "7.50", "6.85", "8.12", " "}));
+  EXPECT_EQ(AnalysisTableRowText(rows[18]), "<2000|>+2200|>+2200|>2200|<2200;pH|7.50|6.85|8.12| ;");
 
   struct Ph {
     int corr, acid;

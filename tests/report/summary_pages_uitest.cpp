@@ -224,7 +224,7 @@ TEST(SummaryPages, SummaryPageAsPdf) {
   EXPECT_TRUE(p.contains("Biocide Biozan KQ20 4800.0 58400.0"));
   EXPECT_TRUE(p.contains("Cleaner Klarion L521 20.0 per train clean 160.0"));
   EXPECT_TRUE(p.contains("Cleaner Klarion L743 20.0 per train clean 160.0"));
-  EXPECT_TRUE(p.contains("Dechlorination Vodovizav 30 575.4 7001.0"));
+  EXPECT_TRUE(p.contains("Dechlorination Vodovizav 30 576.0 7008.0"));
 
   // The boxes: details, five blocks and the table, each 150 twips below the
   // one before, across 0.03 to 0.97 of the page.

@@ -161,11 +161,17 @@ TEST(SummaryPage, Biocide) {
                   " Assuming the plant operates continuously, then this will require 382.4lb of "
                   "biocide each year. ");
   }
-  // An interval as typed prints as typed; no interval gives no quantity.
+  // An interval as typed prints as typed; no interval (or no minutes) doses
+  // nothing, and no schedule, quantity or pack sentence is built on it.
   s.BiocideInterval = Value("1/2");
   EXPECT_TRUE(Has(Block(s, "Biocide"), "every 1/2 weeks."));
-  s.BiocideInterval = Value();
-  EXPECT_TRUE(Has(Block(s, "Biocide"), "every  weeks. Assuming the plant operates continuously, then this will require 0.0lb"));
+  for (int minutes : {60, 0}) {
+    s.BiocideMinutes = minutes;
+    s.BiocideInterval = minutes ? Value() : Value(2);
+    EXPECT_EQ(Block(s, "Biocide"),
+              "Biozan KQ20 has been selected for intermittent dosing, but no dosing time and "
+              "interval have been set.");
+  }
 }
 
 TEST(SummaryPage, CoagulantAndDechlorination) {
@@ -186,18 +192,18 @@ TEST(SummaryPage, CoagulantAndDechlorination) {
             "pails.");
   s.DechlorPoint = 0;  // before the media filters: the filter loss too
   EXPECT_TRUE(Has(Block(s, "Dechlorination"), "require 7218.2kg each year."));
-  // US units: the year's figure stays in kilograms, the packs are in pounds.
+  // US units: the year's figure in pounds, as the consumption table gives it.
   s.UnitSystem = UnitsUS;
   s.DechlorPoint = 1;
   EXPECT_TRUE(Has(Block(s, "Dechlorination"),
-                  "require 7008.0kg each year. This may be supplied in 7 x 2500lb totes, 31 x "
+                  "require 15417.6lb each year. This may be supplied in 7 x 2500lb totes, 31 x "
                   "500lb drums, or 343 x 45lb pails."));
   s.DechlorProduct = 2;
   s.EnquiryQty[EnqDechlor] = 1;
   EXPECT_EQ(Block(s, "Dechlorination"),
             "The raw water will be dechlorinated using 1.8mg/l of sodium bisulphite, supplied as "
             "sodium metabisulphite.\rAssuming the plant operates continuously, then this will "
-            "require 2102.4kg each year. ");
+            "require 4625.3lb each year. ");
 }
 
 TEST(SummaryPage, PackListStyles) {
@@ -256,7 +262,7 @@ TEST(ConsumptionTable, Rows) {
       f + "Cleaner|Klarion L521|20.0 per train clean|160.0| ;",
       f + "Cleaner|Klarion P673|20.0 per train clean|160.0| ;",
       // 3.33, not 3.3333333.
-      f + "Dechlorination|Vodovizav 30|575.4|7001.0| ;",
+      f + "Dechlorination|Vodovizav 30|576.0|7008.0| ;",
   };
   EXPECT_EQ(*rows, expected);
 
