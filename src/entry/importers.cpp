@@ -106,8 +106,10 @@ void SettleImport(ImportResult& r, bool phRule) {
     const bool ok = v.TemperatureUnit ? TemperatureUsable(t, *v.TemperatureUnit)
                                       : TemperatureUsable(t, "C") || TemperatureUsable(t, "F");
     drop(v.TemperatureEntered, "Temperature", ok);
-    if (!v.TemperatureEntered) v.TemperatureUnit.reset();
   }
+  // A unit without its temperature would give the kept temperature a new
+  // meaning.
+  if (!v.TemperatureEntered) v.TemperatureUnit.reset();
 
   if (v.PlantName && v.PlantName->isText()) {
     const std::string name = v.PlantName->text();

@@ -5,24 +5,16 @@
 #include <cmath>
 
 #include "core/state.h"
+#include "support/worked_water.h"
 
 namespace scl {
 namespace {
 
-// Ca 100, Mg 20, Na 50, Cl 150, SO4 100, HCO3 200 mg/l at 25 degrees C, pH 7.5.
 ProjectState WorkedExample() {
   ProjectState s;
   ApplyStartupValues(s);
-  s.RawAnalysis[Ca] = 100;
-  s.RawAnalysis[Mg] = 20;
-  s.RawAnalysis[Na] = 50;
-  s.RawAnalysis[Cl] = 150;
-  s.RawAnalysis[SO4] = 100;
-  s.RawAnalysis[HCO3] = 200;
-  s.TemperatureEntered = 25;
-  s.TemperatureUnit = "C";
+  test::PutWorkedAnalysis(s);
   s.TemperatureC = 25;
-  s.FeedPh = 7.5;
   s.PhCorrection = 0;
   return s;
 }

@@ -22,6 +22,7 @@
 #include "platform/msgbox.h"
 #include "support/own_data_folder.h"
 #include "support/qt_print.h"
+#include "support/worked_water.h"
 
 using namespace scl;
 using namespace scl::ui;
@@ -121,15 +122,7 @@ TEST_F(FeedWiring, ReadingAProjectWorksOutTheDosedFeed) {
 
 TEST_F(FeedWiring, CalculateHandsTheDosedFeedToTheProjection) {
   ProjectState& s = State();
-  s.RawAnalysis[Ca] = 100;
-  s.RawAnalysis[Mg] = 20;
-  s.RawAnalysis[Na] = 50;
-  s.RawAnalysis[Cl] = 150;
-  s.RawAnalysis[SO4] = 100;
-  s.RawAnalysis[HCO3] = 200;
-  s.TemperatureEntered = 25;
-  s.TemperatureUnit = "C";
-  s.FeedPh = 7.5;
+  test::PutWorkedAnalysis(s);
   Forms::show("RawWater");
   Forms::runQueue();
   MessageBoxScript boxes;

@@ -604,6 +604,8 @@ TEST(Imports, UnusableFilesRefusedTextsReadAsWrittenTitlesCut) {
          for (const char* n : {"Feed pH", "Recovery", "Temperature"}) EXPECT_TRUE(Contains(r.notFound, n)) << n;
          EXPECT_DOUBLE_EQ(s.FeedPh.num(), 7);
          EXPECT_DOUBLE_EQ(s.Recovery.num(), 75);
+         // The file's unit code (Celsius) goes with its temperature, or not at all.
+         EXPECT_EQ(s.TemperatureUnit.text(), "F");
          EXPECT_DOUBLE_EQ(s.TemperatureC.num(), 15);
        }},
       {"UTF-8 .des", ParseDesFile(DesNamed("Estação Norte")), true,
@@ -630,6 +632,9 @@ TEST(Imports, UnusableFilesRefusedTextsReadAsWrittenTitlesCut) {
     SCOPED_TRACE(c.name);
     ProjectState s = StartState();
     s.RawAnalysis[Mn] = 3;
+    s.TemperatureEntered = 59;
+    s.TemperatureUnit = "F";
+    s.TemperatureC = 15.0;
     const ProjectState before = s;
     const ApplyOutcome o = ApplyImport(s, c.result);
     EXPECT_EQ(o.committed, c.committed) << o.refusal;

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "core/form_list.h"
+#include "support/worked_water.h"
 #include "core/state.h"
 #include "entry/RawWater.h"
 #include "platform/controls.h"
@@ -50,19 +51,7 @@ class RawWaterWindow : public ::testing::Test {
     Forms::resetForTests();
   }
 
-  // Ca 100, Mg 20, Na 50, Cl 150, SO4 100, HCO3 200 mg/l at 25 C, pH 7.5.
-  static void WorkedExample() {
-    ProjectState& s = State();
-    s.RawAnalysis[Ca] = 100;
-    s.RawAnalysis[Mg] = 20;
-    s.RawAnalysis[Na] = 50;
-    s.RawAnalysis[Cl] = 150;
-    s.RawAnalysis[SO4] = 100;
-    s.RawAnalysis[HCO3] = 200;
-    s.TemperatureEntered = 25;
-    s.TemperatureUnit = "C";
-    s.FeedPh = 7.5;
-  }
+  static void WorkedExample() { test::PutWorkedAnalysis(State()); }
 
   Form* open() {
     Form* f = Forms::show("RawWater");

@@ -17,6 +17,7 @@
 #include "platform/msgbox.h"
 #include "report/summary_model.h"
 #include "support/qt_print.h"
+#include "support/worked_water.h"
 
 using namespace scl;
 using namespace scl::ui;
@@ -75,19 +76,6 @@ class SoundEntries : public ::testing::Test {
   const char* form_ = "";
 };
 
-// Ca 100, Mg 20, Na 50, Cl 150, SO4 100, HCO3 200 mg/l at 25 C, pH 7.5.
-void WorkedAnalysis(ProjectState& s) {
-  s.RawAnalysis[Ca] = 100;
-  s.RawAnalysis[Mg] = 20;
-  s.RawAnalysis[Na] = 50;
-  s.RawAnalysis[Cl] = 150;
-  s.RawAnalysis[SO4] = 100;
-  s.RawAnalysis[HCO3] = 200;
-  s.TemperatureEntered = 25;
-  s.TemperatureUnit = "C";
-  s.FeedPh = 7.5;
-}
-
 void Kq20(ProjectState& s) {
   s.BiocideOwnChoice = 1;
   s.BiocideProduct = 2;
@@ -113,7 +101,7 @@ TEST_F(SoundEntries, EachEntryStoresASoundValue) {
       // pH back into the mode's range: no negative dose, no negative ion.
       {"caustic to 8.0, then feed pH 8.5",
        [](SoundEntries& t) {
-         WorkedAnalysis(State());
+         test::PutWorkedAnalysis(State());
          t.open("RawWater");
          t.get<ComboBox>("Combo5")->setListIndex(2);
          t.get<VScroll>("VScroll1")->setValue(80);
@@ -125,7 +113,7 @@ TEST_F(SoundEntries, EachEntryStoresASoundValue) {
        "8.60 8.6 dose"},
       {"hydrochloric acid to 7.4, then feed pH 6.0",
        [](SoundEntries& t) {
-         WorkedAnalysis(State());
+         test::PutWorkedAnalysis(State());
          t.open("RawWater");
          t.get<ComboBox>("Combo5")->setListIndex(1);
          t.get<ComboBox>("Combo4")->setListIndex(1);
@@ -152,7 +140,7 @@ TEST_F(SoundEntries, EachEntryStoresASoundValue) {
       // The temperature unit is picked from a list, never typed.
       {"temperature unit of the analysis window",
        [](SoundEntries& t) {
-         WorkedAnalysis(State());
+         test::PutWorkedAnalysis(State());
          t.open("RawWater");
          ComboBox* unit = t.get<ComboBox>("Combo1");
          return std::string(unit->isEditable() ? "typed" : "picked") + " " + unit->text().toStdString();
