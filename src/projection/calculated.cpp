@@ -124,21 +124,25 @@ void Calculated::onLoad() {
   SetForeColour(brineFixedNote_, kDarkRed);
   brineFixedNote_->hide();
 
-  auto* okButton = Make<PictureButton>(this, "Command1", 7800, 6240, 1455, 495);
-  okButton->setCaption("OK");
-  okButton->setPicture(AssetPath(QStringLiteral("btn-ok.svg")));
-  connect(okButton, &PictureButton::click, this, [this] { closeAndShow(QString()); });
-
-  auto* feedWaterButton = Make<PictureButton>(this, "Command5", 7800, 6840, 1455, 495);
-  feedWaterButton->setCaption("Feed Water Analysis");
-  feedWaterButton->setPicture(AssetPath(QStringLiteral("btn-feed-water-analysis.svg")));
-  connect(feedWaterButton, &PictureButton::click, this, [this] { closeAndShow(QStringLiteral("RawWater")); });
-
-  auto* concentrateButton = Make<PictureButton>(this, "Command6", 240, 6840, 1695, 495);
-  concentrateButton->setCaption("Concentrate Analysis");
-  concentrateButton->setPicture(AssetPath(QStringLiteral("btn-concentrate-analysis.svg")));
-  connect(concentrateButton, &PictureButton::click, this,
-          [this] { closeAndShow(QStringLiteral("newbrineWater")); });
+  // The buttons that leave the window, with the window each then shows (none for OK).
+  struct LeaveButton {
+    const char* name;
+    int x, y, w;
+    const char* caption;
+    const char* picture;
+    const char* next;
+  };
+  const LeaveButton leave[3] = {
+      {"Command1", 7800, 6240, 1455, "OK", "btn-ok.svg", ""},
+      {"Command5", 7800, 6840, 1455, "Feed Water Analysis", "btn-feed-water-analysis.svg", "RawWater"},
+      {"Command6", 240, 6840, 1695, "Concentrate Analysis", "btn-concentrate-analysis.svg", "newbrineWater"}};
+  for (const LeaveButton& b : leave) {
+    auto* button = Make<PictureButton>(this, b.name, b.x, b.y, b.w, 495);
+    button->setCaption(b.caption);
+    button->setPicture(AssetPath(b.picture));
+    const QString next = b.next;
+    connect(button, &PictureButton::click, this, [this, next] { closeAndShow(next); });
+  }
 }
 
 void Calculated::buildBars() {
