@@ -86,69 +86,92 @@ void TitleFont(QWidget* w, bool underline = false) {
 
 void Paint(Label* l, bool red) { SetForeColour(l, red ? kRed : kBlack); }
 
+// The two usage tables. Each has a title, a header band and one band per row, 360 twips apart,
+// the column heads, its rows (a chemical's caption and four cells) and the column lines.
+struct HeadCell {
+  const char* name;  // nullptr: no head
+  int x, w;
+  const char* caption;
+  bool right;
+};
+struct UsageRow {
+  const char* name;
+  const char* caption;
+  int cells[4];  // LabelN of the product, dose or application, per period or clean, per year
+};
+struct UsageTable {
+  const char* titleName;
+  const char* title;
+  int titleTop;
+  int headerTop;
+  int headerShape;  // ShapeN of the header band; the rows' bands follow it
+  HeadCell heads[5];
+  int rowCount;
+  UsageRow rows[5];
+};
+constexpr UsageTable kOnlineTable = {
+    "Label60", "Online Chemicals", 360, 960, 1,
+    {{"Label17", kColumns[0].x, kColumns[0].w, "Chemical", false},
+     {"Label18", kColumns[1].x, kColumns[1].w, "Product", false},
+     {"Label19", kColumns[2].x, kColumns[2].w, "Dose Rate", true},
+     {"Label30", kColumns[4].x, kColumns[4].w, "Per Year", true}},
+    5,
+    {{"Label1", "Anitscalant", {9, 27, 39, 47}},
+     {"Label2", "Coagulant", {10, 26, 38, 46}},
+     {"Label3", "Biocide", {11, 25, 37, 45}},
+     {"Label4", "Dechlorination", {12, 24, 36, 44}},
+     {"Label5", "Acid", {13, 23, 35, 43}}}};
+constexpr UsageTable kCleaningTable = {
+    "Label61", "Cleaning Chemicals", 3480, 4080, 7,
+    {{"Label63", kColumns[0].x, kColumns[0].w, "Chemical", false},
+     {"Label62", kColumns[1].x, kColumns[1].w, "Product", false},
+     {"Label64", kColumns[2].x, kColumns[2].w, "Application", true},
+     {"Label29", 6380, 1555, "Per Clean/Train", true},
+     {"Label28", kColumns[4].x, kColumns[4].w, "Per Year", true}},
+    3,
+    {{"Label7", "Alkaline Cleaner", {15, 21, 33, 41}},
+     {"Label8", "Acidic Cleaner", {16, 20, 32, 40}},
+     {"Label6", "CIP Biocide", {14, 22, 34, 42}}}};
+
+// Builds a table and keeps its cells by row; the period list, when asked for, stands in the
+// header band over the per-period column.
+void BuildUsageTable(QWidget* parent, const UsageTable& t, std::array<Label*, 4>* cells,
+                     ComboBox** periodList = nullptr) {
+  auto* title = MakeText(parent, t.titleName, 3480, t.titleTop, 3600, t.title);
+  TitleFont(title);
+  title->setFixedHeight(Px(375));
+  auto rowTop = [&t](int i) { return t.headerTop + 360 * (i + 1); };
+  MakeBand(parent, QString("Shape%1").arg(t.headerShape), kBandLeft, t.headerTop, kBandW, true);
+  for (int i = 0; i < t.rowCount; ++i)
+    MakeBand(parent, QString("Shape%1").arg(t.headerShape + 1 + i), kBandLeft, rowTop(i), kBandW, false);
+  for (const HeadCell& h : t.heads)
+    if (h.name) HeaderFont(MakeText(parent, h.name, h.x, t.headerTop + kTextTop, h.w, h.caption, h.right));
+  if (periodList) {
+    *periodList = Make<ComboBox>(parent, "Combo3", 6360, t.headerTop, 1815, kBandH);
+    (*periodList)->setStyle(ComboBox::Style::ListOnly);
+    SetBackColour(*periodList, kLightYellow);
+  }
+  for (int i = 0; i < t.rowCount; ++i) {
+    const UsageRow& r = t.rows[i];
+    const int y = rowTop(i) + kTextTop;
+    MakeText(parent, r.name, kColumns[0].x, y, kColumns[0].w, r.caption);
+    for (int c = 0; c < 4; ++c)
+      cells[i][c] = MakeText(parent, QString("Label%1").arg(r.cells[c]), kColumns[c + 1].x, y,
+                             kColumns[c + 1].w, QString(), kColumns[c + 1].right);
+  }
+  for (int x : kColumnLines) {
+    auto* line = Make<LineShape>(parent, QString(), 0, 0, 0, 0);
+    line->setLine(x, t.headerTop, x, rowTop(t.rowCount - 1) + kBandH);
+  }
+}
+
 }  // namespace
 
 ChemUseSum2::ChemUseSum2() : Form("ChemUseSum2", FormKind::MdiMaximised) {}
 
 void ChemUseSum2::buildTables() {
-  auto* onlineTitle = MakeText(this, "Label60", 3480, 360, 3600, "Online Chemicals");
-  TitleFont(onlineTitle);
-  onlineTitle->setFixedHeight(Px(375));
-
-  // Online chemicals: header at 960, five rows 360 apart.
-  MakeBand(this, "Shape1", kBandLeft, 960, kBandW, true);
-  const int onlineTops[5] = {1320, 1680, 2040, 2400, 2760};
-  for (int i = 0; i < 5; ++i) MakeBand(this, QString("Shape%1").arg(2 + i), kBandLeft, onlineTops[i], kBandW, false);
-  HeaderFont(MakeText(this, "Label17", kColumns[0].x, 960 + kTextTop, kColumns[0].w, "Chemical"));
-  HeaderFont(MakeText(this, "Label18", kColumns[1].x, 960 + kTextTop, kColumns[1].w, "Product"));
-  HeaderFont(MakeText(this, "Label19", kColumns[2].x, 960 + kTextTop, kColumns[2].w, "Dose Rate", true));
-  HeaderFont(MakeText(this, "Label30", kColumns[4].x, 960 + kTextTop, kColumns[4].w, "Per Year", true));
-  periodList_ = Make<ComboBox>(this, "Combo3", 6360, 960, 1815, kBandH);
-  periodList_->setStyle(ComboBox::Style::ListOnly);
-  SetBackColour(periodList_, kLightYellow);
-
-  const char* chemicals[5] = {"Anitscalant", "Coagulant", "Biocide", "Dechlorination", "Acid"};
-  const char* chemicalNames[5] = {"Label1", "Label2", "Label3", "Label4", "Label5"};
-  const int cellNames[5][4] = {
-      {9, 27, 39, 47}, {10, 26, 38, 46}, {11, 25, 37, 45}, {12, 24, 36, 44}, {13, 23, 35, 43}};
-  for (int i = 0; i < 5; ++i) {
-    const int y = onlineTops[i] + kTextTop;
-    MakeText(this, chemicalNames[i], kColumns[0].x, y, kColumns[0].w, chemicals[i]);
-    for (int c = 0; c < 4; ++c)
-      online_[i][c] = MakeText(this, QString("Label%1").arg(cellNames[i][c]), kColumns[c + 1].x, y,
-                               kColumns[c + 1].w, QString(), kColumns[c + 1].right);
-  }
-  for (int x : kColumnLines) {
-    auto* line = Make<LineShape>(this, QString(), 0, 0, 0, 0);
-    line->setLine(x, 960, x, 2760 + kBandH);
-  }
-
-  // Cleaning chemicals: header at 4080, three rows.
-  auto* cleaningTitle = MakeText(this, "Label61", 3480, 3480, 3600, "Cleaning Chemicals");
-  TitleFont(cleaningTitle);
-  cleaningTitle->setFixedHeight(Px(375));
-  MakeBand(this, "Shape7", kBandLeft, 4080, kBandW, true);
-  const int cleaningTops[3] = {4440, 4800, 5160};
-  for (int i = 0; i < 3; ++i) MakeBand(this, QString("Shape%1").arg(8 + i), kBandLeft, cleaningTops[i], kBandW, false);
-  HeaderFont(MakeText(this, "Label63", kColumns[0].x, 4080 + kTextTop, kColumns[0].w, "Chemical"));
-  HeaderFont(MakeText(this, "Label62", kColumns[1].x, 4080 + kTextTop, kColumns[1].w, "Product"));
-  HeaderFont(MakeText(this, "Label64", kColumns[2].x, 4080 + kTextTop, kColumns[2].w, "Application", true));
-  HeaderFont(MakeText(this, "Label29", 6380, 4080 + kTextTop, 1555, "Per Clean/Train", true));
-  HeaderFont(MakeText(this, "Label28", kColumns[4].x, 4080 + kTextTop, kColumns[4].w, "Per Year", true));
-  const char* cleaners[3] = {"Alkaline Cleaner", "Acidic Cleaner", "CIP Biocide"};
-  const char* cleanerNames[3] = {"Label7", "Label8", "Label6"};
-  const int cleaningCells[3][4] = {{15, 21, 33, 41}, {16, 20, 32, 40}, {14, 22, 34, 42}};
-  for (int i = 0; i < 3; ++i) {
-    const int y = cleaningTops[i] + kTextTop;
-    MakeText(this, cleanerNames[i], kColumns[0].x, y, kColumns[0].w, cleaners[i]);
-    for (int c = 0; c < 4; ++c)
-      cleaning_[i][c] = MakeText(this, QString("Label%1").arg(cleaningCells[i][c]), kColumns[c + 1].x, y,
-                                 kColumns[c + 1].w, QString(), kColumns[c + 1].right);
-  }
-  for (int x : kColumnLines) {
-    auto* line = Make<LineShape>(this, QString(), 0, 0, 0, 0);
-    line->setLine(x, 4080, x, 5160 + kBandH);
-  }
+  BuildUsageTable(this, kOnlineTable, online_.data(), &periodList_);
+  BuildUsageTable(this, kCleaningTable, cleaning_.data());
 
   enquiryButton_ = Make<PictureButton>(this, "Command2", 6840, 6120, 1335, 615);
   enquiryButton_->setCaption("Enquiry");
