@@ -107,18 +107,14 @@ void Coagulant::buildControls() {
 
   // ---- The process picture: water in from the left, through the filter,
   // out to the right; the dosing line drops to the tank.
-  auto* feedPipe = Make<LineShape>(this, "Line1", 0, 0, 0, 0);
-  feedPipe->setLine(0, 1560, 5520, 1560);
-  feedPipe->setColour(kWaterBlue);
-  feedPipe->setWidthPx(4);
-  auto* roFeedPipe = Make<LineShape>(this, "Line2", 0, 0, 0, 0);
-  roFeedPipe->setLine(7080, 2280, 11520, 2280);
-  roFeedPipe->setColour(kWaterBlue);
-  roFeedPipe->setWidthPx(4);
-  auto* dosingPipe = Make<LineShape>(this, "Line3", 0, 0, 0, 0);
-  dosingPipe->setLine(2400, 1560, 2400, 2760);
-  dosingPipe->setColour(kDosingGrey);
-  dosingPipe->setWidthPx(4);
+  for (auto [name, x1, y1, x2, y2, colour] : {std::tuple{"Line1", 0, 1560, 5520, 1560, kWaterBlue},
+                                               std::tuple{"Line2", 7080, 2280, 11520, 2280, kWaterBlue},
+                                               std::tuple{"Line3", 2400, 1560, 2400, 2760, kDosingGrey}}) {
+    auto* pipe = Make<LineShape>(this, name, 0, 0, 0, 0);
+    pipe->setLine(x1, y1, x2, y2);
+    pipe->setColour(colour);
+    pipe->setWidthPx(4);
+  }
 
   auto* filterPicture = Make<Image>(this, "Image6", 5520, 720, 1560, 2280);
   filterPicture->setStretch(true);
