@@ -282,34 +282,21 @@ void ChemDoseSumm::buildGrid() {
                         rowCaptions[r]),
               true);
 
-  // Cells by row and column (coagulant, antiscalant, biocide, dechlorination, acid).
-  struct CellName { const char* name; Label** slot; };
-  const CellName cells[4][5] = {
-      {{"Label10", &coagulantProduct_},
-       {"Label9", &antiscalantProduct_},
-       {"Label11", &biocideProduct_},
-       {"Label12", &dechlorProduct_},
-       {"Label13", &acidProduct_}},
-      {{"Label26", &coagulantDose_},
-       {"Label27", &antiscalantDose_},
-       {"Label25", &biocideDose_},
-       {"Label24", &dechlorDose_},
-       {"Label23", &acidDose_}},
-      {{"Label15", &coagulantStrength_},
-       {"Label16", &antiscalantStrength_},
-       {"Label14", &biocideStrength_},
-       {"Label8", &dechlorStrength_},
-       {"Label7", &acidStrength_}},
-      {{"Label29", &coagulantRate_},
-       {"Label30", &antiscalantRate_},
-       {"Label28", &biocideRate_},
-       {"Label22", &dechlorRate_},
-       {"Label21", &acidRate_}},
-  };
+  // Cells by row (product, dose, strength, pump rate) and column (coagulant, antiscalant, biocide,
+  // dechlorination, acid): the cell's name, and the member that keeps it.
+  const char* const cellNames[4][5] = {{"Label10", "Label9", "Label11", "Label12", "Label13"},
+                                       {"Label26", "Label27", "Label25", "Label24", "Label23"},
+                                       {"Label15", "Label16", "Label14", "Label8", "Label7"},
+                                       {"Label29", "Label30", "Label28", "Label22", "Label21"}};
+  Label** const cells[4][5] = {
+      {&coagulantProduct_, &antiscalantProduct_, &biocideProduct_, &dechlorProduct_, &acidProduct_},
+      {&coagulantDose_, &antiscalantDose_, &biocideDose_, &dechlorDose_, &acidDose_},
+      {&coagulantStrength_, &antiscalantStrength_, &biocideStrength_, &dechlorStrength_, &acidStrength_},
+      {&coagulantRate_, &antiscalantRate_, &biocideRate_, &dechlorRate_, &acidRate_}};
   for (int r = 0; r < 4; ++r)
     for (int c = 0; c < 5; ++c)
-      *cells[r][c].slot =
-          MakeLabel(this, cells[r][c].name, ColumnLeft(c), kRowTop + kRowStep * r, kColumnWidth, kCellHeight, QString());
+      *cells[r][c] = MakeLabel(this, cellNames[r][c], ColumnLeft(c), kRowTop + kRowStep * r, kColumnWidth,
+                               kCellHeight, QString());
   antiscalantRate_->setCaption("0.0 l/hour");
 }
 

@@ -108,14 +108,18 @@ class ChemDoseSumm : public ui::Form {
 
   ui::Label* heading_[5] = {};  // Label1..Label5
   ui::Shape* headingMarker_ = nullptr;
-  ui::Label *acidStrength_ = nullptr, *dechlorStrength_ = nullptr, *antiscalantProduct_ = nullptr,
-            *coagulantProduct_ = nullptr, *biocideProduct_ = nullptr, *dechlorProduct_ = nullptr,
-            *acidProduct_ = nullptr, *biocideStrength_ = nullptr, *coagulantStrength_ = nullptr,
-            *antiscalantStrength_ = nullptr, *acidRate_ = nullptr, *dechlorRate_ = nullptr,
-            *acidDose_ = nullptr, *dechlorDose_ = nullptr, *biocideDose_ = nullptr, *coagulantDose_ = nullptr,
-            *antiscalantDose_ = nullptr, *biocideRate_ = nullptr, *coagulantRate_ = nullptr,
-            *antiscalantRate_ = nullptr, *feedFlow_ = nullptr, *feedPerTrain_ = nullptr,
-            *permeateFlow_ = nullptr, *permeatePerTrain_ = nullptr;
+  // The grid's cells by row, each row by column (coagulant, antiscalant, biocide, dechlorination,
+  // acid), and the flow lines above the grid.
+  ui::Label *coagulantProduct_ = nullptr, *antiscalantProduct_ = nullptr, *biocideProduct_ = nullptr,
+            *dechlorProduct_ = nullptr, *acidProduct_ = nullptr;
+  ui::Label *coagulantDose_ = nullptr, *antiscalantDose_ = nullptr, *biocideDose_ = nullptr,
+            *dechlorDose_ = nullptr, *acidDose_ = nullptr;
+  ui::Label *coagulantStrength_ = nullptr, *antiscalantStrength_ = nullptr, *biocideStrength_ = nullptr,
+            *dechlorStrength_ = nullptr, *acidStrength_ = nullptr;
+  ui::Label *coagulantRate_ = nullptr, *antiscalantRate_ = nullptr, *biocideRate_ = nullptr,
+            *dechlorRate_ = nullptr, *acidRate_ = nullptr;
+  ui::Label *permeateFlow_ = nullptr, *permeatePerTrain_ = nullptr, *feedFlow_ = nullptr,
+            *feedPerTrain_ = nullptr;
   ui::PictureButton* doneButton_ = nullptr;
 };
 
