@@ -769,5 +769,7 @@ TEST(ProjectFile, NamesTheTextsTheFileCannotKeep) {
   s.PlantName = "Stacja Łódź";
   s.UserNote = "Café";  // Windows-1252 holds it
   s.DeliveryDestination = "Gdańsk";
-  EXPECT_EQ(TextsAProjectFileCannotHold(s), (std::vector<std::string>{"Project Title", "Delivery destination"}));
+  s.WaterSourceText = "Jezioro Łąkowe";
+  EXPECT_EQ(TextsAProjectFileCannotHold(s),
+            (std::vector<std::string>{"Project Title", "Delivery destination", "Water Source"}));
 }
