@@ -122,7 +122,7 @@ void Cleaning1::buildControls() {
   };
   vesselsTitle_ = title("Label2", -1, 0);
   elementsTitle_ = title("Label3", -1, 1);
-  stageHeads_[3] = title("Label5", 3, 2);
+  vesselVolumeTitle_ = title("Label5", 3, 2);
   tankTitle_ = title("Label7", -1, 3);
   pipeworkTitle_ = title("Label8", -1, 4);
   totalTitle_ = title("Label9", -1, 5);
@@ -139,7 +139,7 @@ void Cleaning1::buildControls() {
     elementBoxes_[i] = MakeAt<TextBox>(this, "Text3", s, ColX(s), RowY(1), kColW, kRowH);
     elementBoxes_[i]->setAlignment(Qt::AlignRight);
     elementBoxes_[i]->setText("6");
-    vesselCells_[i] = Cell(this, "Label25", s, 2, "0");
+    vesselVolumeCells_[i] = Cell(this, "Label25", s, 2, "0");
     tankCells_[i] = Cell(this, "Label11", s, 3, "10");
     pipeCells_[i] = Cell(this, "Label12", s, 4, "10");
     totalCells_[i] = Cell(this, "Label13", s, 5, "10");
@@ -264,7 +264,7 @@ void Cleaning1::connectHandlers() {
       if (auto n = TypedCount(S(elementBoxes_[i]->text()))) st.ElementsPerVessel[s] = *n;
       calcCleaningVolumes();
     });
-    connect(vesselCells_[i], &Label::dblClick, this, [this] { openPanel(elementPanel_); });
+    connect(vesselVolumeCells_[i], &Label::dblClick, this, [this] { openPanel(elementPanel_); });
     connect(tankCells_[i], &Label::dblClick, this, [this, s] { openTankPanel(s); });
     connect(pipeCells_[i], &Label::dblClick, this, [this] { openPanel(pipeworkPanel_); });
   }
@@ -400,7 +400,7 @@ void Cleaning1::loadFromState() {
 
   // 7. Row titles.
   const QString unit = Q(CleaningUnitWord(st.UnitSystem));
-  stageHeads_[3]->setCaption("Vessel Volume " + unit);
+  vesselVolumeTitle_->setCaption("Vessel Volume " + unit);
   tankTitle_->setCaption("CIP Tank Volume " + unit);
   pipeworkTitle_->setCaption("Pipework " + unit);
   vesselsTitle_->setCaption("Pressure Vessels per train");
@@ -434,7 +434,7 @@ void Cleaning1::readControls() {
 
 void Cleaning1::showCells() {
   for (size_t i = 0; i < 3; ++i) {
-    vesselCells_[i]->setCaption(Q(page_.vesselCell[i]));
+    vesselVolumeCells_[i]->setCaption(Q(page_.vesselCell[i]));
     tankCells_[i]->setCaption(Q(page_.tankCell[i]));
     pipeCells_[i]->setCaption(Q(page_.pipeCell[i]));
     totalCells_[i]->setCaption(Q(page_.totalCell[i]));
@@ -457,7 +457,7 @@ void Cleaning1::layoutStages() {
   const StageLayout l = LayoutStagesFor(State());
   for (size_t i = 1; i < 3; ++i) {
     for (QWidget* w : {static_cast<QWidget*>(stageHeads_[i]), static_cast<QWidget*>(vesselBoxes_[i]),
-                       static_cast<QWidget*>(elementBoxes_[i]), static_cast<QWidget*>(vesselCells_[i])})
+                       static_cast<QWidget*>(elementBoxes_[i]), static_cast<QWidget*>(vesselVolumeCells_[i])})
       w->setVisible(l.column[i]);
     for (QWidget* w : {tankCells_[i], pipeCells_[i], totalCells_[i]}) w->setVisible(l.cells[i]);
   }

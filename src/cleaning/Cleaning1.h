@@ -51,11 +51,11 @@ class Cleaning1 : public Form {
   std::array<Image*, 9> schematics_{};  // Image2 .. Image8
   ComboBox *stageCountList_ = nullptr, *arrangementList_ = nullptr, *elementSizeList_ = nullptr;
   Label* seriesWarning_ = nullptr;
-  std::array<Label*, 4> stageHeads_{};  // heads 0..2, vessel row title 3
-  Label *vesselsTitle_ = nullptr, *elementsTitle_ = nullptr, *tankTitle_ = nullptr, *pipeworkTitle_ = nullptr,
-        *totalTitle_ = nullptr;
+  std::array<Label*, 3> stageHeads_{};
+  Label *vesselsTitle_ = nullptr, *elementsTitle_ = nullptr, *vesselVolumeTitle_ = nullptr,
+        *tankTitle_ = nullptr, *pipeworkTitle_ = nullptr, *totalTitle_ = nullptr;
   std::array<TextBox*, 3> vesselBoxes_{}, elementBoxes_{};
-  std::array<Label*, 3> vesselCells_{}, tankCells_{}, pipeCells_{}, totalCells_{};
+  std::array<Label*, 3> vesselVolumeCells_{}, tankCells_{}, pipeCells_{}, totalCells_{};
   PictureButton *foulantsButton_ = nullptr, *cancelButton_ = nullptr;
 
   Frame *pipeworkPanel_ = nullptr, *tankPanel_ = nullptr, *elementPanel_ = nullptr;

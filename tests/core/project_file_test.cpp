@@ -379,7 +379,10 @@ TEST(ProjectFile, ExtraRecordFollowsTheLastVersion3Record) {
   struct Case { const char* record; double ratio; int16_t point, biocide; };
   for (const Case& c : {Case{"\"Extra 1\",abc,7,-1,\"x\"", 1.8, 1, 0},
                         Case{"\"Extra 1\",-2,1,2,\"x\"", 1.8, 1, 2},
-                        Case{"\"Extra 1\",2.1,0,3,\"x\"", 2.1, 0, 0}}) {
+                        Case{"\"Extra 1\",2.1,0,3,\"x\"", 2.1, 0, 0},
+                        // beyond the ratios the dechlorination window offers
+                        Case{"\"Extra 1\",1e300,0,1,\"x\"", 1.8, 0, 1},
+                        Case{"\"Extra 1\",0.5,0,1,\"x\"", 1.8, 0, 1}}) {
     std::vector<std::string> r = first72;
     r.push_back(c.record);
     ProjectState t = StartupState();
