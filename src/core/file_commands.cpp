@@ -84,6 +84,10 @@ void DiscardDesignWindows() {
   std::stable_partition(gone.begin(), gone.end(),
                         [](ui::Form* f) { return f != ui::Forms::active(); });
   for (ui::Form* f : gone) ui::Forms::discard(f);
+  // A closed window hands the activation to the main window; a discarded one
+  // does not, and the menu bar would stay as empty as the window that went.
+  if (!gone.isEmpty() && !ui::Forms::active() && ui::Forms::find(QStringLiteral("MainScl")))
+    ui::Forms::show(QStringLiteral("MainScl"));
 }
 
 void AddProjectLoadedHandler(std::function<void()> handler) {

@@ -402,7 +402,9 @@ void SettleExtraValues(ProjectState& t, bool read, const ProjectState& fresh) {
     t.PrecleanBiocide = fresh.PrecleanBiocide;
     return;
   }
-  if (!std::isfinite(t.DechlorRatio) || t.DechlorRatio <= 0) t.DechlorRatio = fresh.DechlorRatio;
+  // The dechlorination window offers 1.8 to 2.4: any other ratio (a huge one
+  // would overflow the yearly amounts) is none it could have stored.
+  if (!(t.DechlorRatio >= 1.8 && t.DechlorRatio <= 2.4)) t.DechlorRatio = fresh.DechlorRatio;
   Check(t.DechlorPoint, 0, 1, fresh.DechlorPoint);
   Check(t.PrecleanBiocide, 0, 2, fresh.PrecleanBiocide);
 }
@@ -585,6 +587,8 @@ std::vector<std::string> TextsAProjectFileCannotHold(const ProjectState& s) {
     check("Quotation enquiry pack", s.EnquiryPack[row]);
   }
   if (!Cp1252CanHold(s.DeliveryDestination)) out.push_back("Delivery destination");
+  // Plant Information's water source may be typed; the last record keeps it.
+  check("Water Source", s.WaterSourceText);
   return out;
 }
 

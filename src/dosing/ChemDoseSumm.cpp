@@ -235,7 +235,7 @@ void ChemDoseSumm::onLoad() {
   // 19. The antiscalant, when the projection gives it a dose.
   if (!antiscalantValid()) {
     anti_.frame->hide();
-    antiscalantDose_->setCaption("n/a mg/l");
+    antiscalantDose_->setCaption("n/a");
   } else {
     antiscalantDose_->setCaption(Q(AntiscalantDoseCell(s)));
     chooseOption(anti_, s.DosingArrangement[ArrAntiscalant]);

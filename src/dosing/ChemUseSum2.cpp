@@ -357,7 +357,8 @@ void ChemUseSum2::showUsage() {
   periodUnit_->clear();
   periodUnit_->addItems({"Days", "Weeks", "Months", "Years"});
   periodUnit_->setListIndex(1);
-  periodCountBox_->setText(QString::number(st.EnquiryPeriodCount));
+  // A negative count (stored by older versions) counts as 0, and shows so.
+  periodCountBox_->setText(QString::number(std::max<int>(st.EnquiryPeriodCount, 0)));
   const int unit = st.EnquiryPeriodUnit >= 0 && st.EnquiryPeriodUnit <= 3 ? st.EnquiryPeriodUnit : 2;
   periodUnit_->setListIndex(unit);
 

@@ -143,7 +143,8 @@ double AntiscalantRate(const ProjectState& s, double flowToM3h, int strengthPct)
 
 std::string AntiscalantDoseCell(const ProjectState& s) {
   const AntiscalantFeed f = AntiscalantFeedDose(s);
-  return f.valid ? FormatNumber(f.dose, "0.0") + "mg/l" : std::string("n/a mg/l");
+  // "n/a" stands without the unit, as the other dose cells of the row.
+  return f.valid ? FormatNumber(f.dose, "0.0") + "mg/l" : std::string("n/a");
 }
 
 std::string AntiscalantRateCell(const ProjectState& s, double flowToM3h, int strengthPct) {

@@ -93,7 +93,7 @@ struct AntiscalantFeed {
 // concentrate needs is not above 500 mg/l.
 AntiscalantFeed AntiscalantFeedDose(const ProjectState& s);
 double AntiscalantRate(const ProjectState& s, double flowToM3h, int strengthPct);
-std::string AntiscalantDoseCell(const ProjectState& s);                                   // "3.0mg/l" or "n/a mg/l"
+std::string AntiscalantDoseCell(const ProjectState& s);                                   // "3.0mg/l" or "n/a"
 std::string AntiscalantRateCell(const ProjectState& s, double flowToM3h, int strengthPct);  // "0.35l/hour"
 DosingSetLines AntiscalantDosingSet(const ProjectState& s, double flowToM3h, int arrangement, int strengthPct,
                                     int pumps);

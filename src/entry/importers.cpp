@@ -393,6 +393,10 @@ ApplyOutcome ApplyImport(ProjectState& s, const ImportResult& result) {
   s.RawAnalysis = imported;
   s.FeedAnalysis = feed;
   if (fileImport) s.ProjectFileName = std::string();
+  // A new water is an edit of the design: Exit must warn before it is lost,
+  // and no summary or report may go on with the old water's projection.
+  s.ProjectSaved = 0;
+  s.ProjectionDone = 0;
   out.committed = true;
   return out;
 }

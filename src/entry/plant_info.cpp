@@ -3,12 +3,17 @@
 #include <cmath>
 
 #include "core/numtext.h"
+#include "entry/feed_water.h"
 
 namespace scl {
 
 namespace {
 
 std::string GeneralText(const Value& v) { return v.isNumber() ? NumberText(v.num()) : v.text(); }
+
+// The flow box is read as the analysis boxes read numbers: a decimal comma is
+// a decimal point, so "12,5" is the 12.5 the box shows, not 12.
+double FlowOf(const PlantInfoEntry& e) { return ReadEntryLeadingNumber(e.flowText); }
 
 }  // namespace
 
@@ -32,7 +37,7 @@ PlantInfoView PlantInfoFromState(const ProjectState& s) {
 }
 
 std::optional<Refusal> CheckPlantFlow(const PlantInfoEntry& e) {
-  const double flow = ParseLeadingNumber(e.flowText);
+  const double flow = FlowOf(e);
   if (!(flow > 0) || !std::isfinite(flow))
     return Refusal{"The permeate flowrate must be a number above 0", "Plant Information"};
   return std::nullopt;
@@ -51,7 +56,7 @@ std::optional<Refusal> SavePlantInfo(ProjectState& s, const PlantInfoEntry& e) {
   s.PreparedBy = e.preparedBy;
   s.FlowUnit = static_cast<int16_t>(e.unitIndex >= 0 && e.unitIndex <= 3 ? e.unitIndex + 1 : 0);
   s.WaterSourceText = e.waterSourceText;
-  const double flow = ParseLeadingNumber(e.flowText);
+  const double flow = FlowOf(e);
   if (!e.perTrain) {
     s.PermeateFlow = flow;
     s.PerTrainFlow = false;

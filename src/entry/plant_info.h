@@ -34,7 +34,8 @@ struct PlantInfoEntry {
   int unitIndex = -1;
 };
 
-// Refused when the flow box does not read as a number above 0: a plant
+// The flow box reads as the analysis boxes read numbers (a decimal comma is a
+// decimal point). Refused when it does not read as a number above 0: a plant
 // without a permeate flow has no feed flow for any figure to stand on.
 std::optional<Refusal> CheckPlantFlow(const PlantInfoEntry& e);
 

@@ -77,7 +77,9 @@ bool SectionGate(Section s, const ProjectState& st) {
 
 bool QuotationTickedAtOpening(const ProjectState& st) {
   double sum = 0;
-  for (int row = EnqAntiscalant; row <= EnqSecondaryCleaner; ++row) sum += st.EnquiryQty[row].num();
+  // A negative quantity (stored by older versions) asks for nothing.
+  for (int row = EnqAntiscalant; row <= EnqSecondaryCleaner; ++row)
+    sum += std::max(0.0, st.EnquiryQty[row].num());
   return sum > 0;
 }
 

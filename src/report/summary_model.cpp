@@ -23,7 +23,9 @@ int WholeCode(const Value& v) {
 }
 
 // An enquiry row that asks for nothing: its quantity is 0 or empty.
-bool Unrequested(const ProjectState& st, int row) { return st.EnquiryQty[row].num() == 0; }
+// A negative quantity (stored by older versions) orders nothing: it is not a
+// request either.
+bool Unrequested(const ProjectState& st, int row) { return !(st.EnquiryQty[row].num() > 0); }
 
 // The quantities every paragraph shares.
 struct Plant {
@@ -244,7 +246,7 @@ std::vector<SummaryBlock> SummaryBlocks(const ProjectState& st, const BuiltinTab
 std::optional<std::vector<std::string>> ConsumptionTableRows(const ProjectState& st,
                                                              const BuiltinTables& t) {
   double asked = 0;
-  for (int r = 0; r <= 4; ++r) asked += st.EnquiryQty[r].num();
+  for (int r = 0; r <= 4; ++r) asked += std::max(0.0, st.EnquiryQty[r].num());
   if (!(asked > 0)) return std::nullopt;
 
   const Plant pl = PlantOf(st);

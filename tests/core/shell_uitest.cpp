@@ -341,6 +341,28 @@ TEST_F(Shell, AReadOrNewRemovesTheOpenDesignWindowsWithoutStoringFromThem) {
   EXPECT_FALSE(frame()->caption().contains("New Works"));
 }
 
+TEST_F(Shell, AfterAReadOrNewTheMainWindowIsActiveWithItsMenus) {
+  // The design window that goes was the active one and emptied the menu bar:
+  // the main window takes the activation back, as when a window is closed.
+  start();
+  const QString file = writeProject("other.scl", [](ProjectState& s) { s.PlantName = "Other"; });
+  QToolButton* toolbarOpen = frame()->findChild<QToolButton*>("Command1");
+  for (const char* window : {"Coagulant", "Calculated"}) {
+    ASSERT_NE(Forms::show(window), nullptr);
+    Forms::runQueue();
+    ASSERT_EQ(Forms::active()->formName(), window);
+    ASSERT_TRUE(frame()->menuBar()->actions().isEmpty());
+    {
+      FileDialogScript d({file});
+      toolbarOpen->click();
+    }
+    Forms::runQueue();
+    QApplication::processEvents();
+    EXPECT_EQ(Forms::active(), main()) << window;
+    EXPECT_EQ(frame()->menuBar()->actions().size(), 6) << window;
+  }
+}
+
 TEST_F(Shell, WorkAfterALoadRunsOnEveryRouteAndOnlyAfterASuccessfulRead) {
   static int runs = 0;
   static bool added = false;

@@ -88,7 +88,7 @@ TEST_F(ChemDoseSummTest, NoProjectionShowsTheAntiscalantAsNotAvailable) {
   show();
   EXPECT_EQ(Forms::find("ChemDoseSumm")->caption(), "Chemical Dosing Summary");
   EXPECT_EQ(text("Label9"), QString::fromStdString(Tables().AntiscalantName[5]));
-  EXPECT_EQ(text("Label27"), "n/a mg/l");
+  EXPECT_EQ(text("Label27"), "n/a");
   EXPECT_EQ(text("Label16"), "100%");
   EXPECT_EQ(text("Label30"), "0.0 l/hour");
   EXPECT_FALSE(shown("Frame1"));
@@ -130,7 +130,7 @@ TEST_F(ChemDoseSummTest, NoProjectionShowsTheAntiscalantAsNotAvailable) {
 TEST_F(ChemDoseSummTest, AntiscalantLevel999BehavesAsNoProjectionAnd500IsValid) {
   Project(999);
   show();
-  EXPECT_EQ(text("Label27"), "n/a mg/l");
+  EXPECT_EQ(text("Label27"), "n/a");
   EXPECT_EQ(text("Label30"), "0.0 l/hour");
   EXPECT_FALSE(shown("Frame1"));
   Forms::close("ChemDoseSumm");
@@ -532,7 +532,7 @@ TEST_F(ChemDoseSummTest, OutOfRangeDesignStillOpens) {
   EXPECT_EQ(get<VScroll>("VScroll8")->value(), 1);
   EXPECT_EQ(get<VScroll>("VScroll8")->min(), 2);  // no trains count as one
   EXPECT_EQ(s.PhStrengthRow, 1);
-  EXPECT_EQ(text("Label27"), "n/a mg/l");
+  EXPECT_EQ(text("Label27"), "n/a");
   EXPECT_EQ(text("Label31"), "Feed Flowrate - n/a");
   EXPECT_EQ(text("Label22"), "0.000l/hour");
   EXPECT_TRUE(option("Option4", 0)->value());

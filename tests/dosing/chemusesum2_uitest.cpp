@@ -350,6 +350,12 @@ TEST_F(UsageWindow, DeliveryTermsAndClosing) {
   EXPECT_TRUE(get<TextBox>("Text3")->isVisible());
 }
 
+TEST_F(UsageWindow, NegativeStoredPeriodCountShowsAsZero) {
+  State().EnquiryPeriodCount = -3;  // stored by older versions
+  open();
+  EXPECT_EQ(get<TextBox>("Text1")->text(), "0");
+}
+
 TEST_F(UsageWindow, ConfirmStoresTheEnquiry) {
   State().EnquiryPeriodCount = 2;
   State().EnquiryPeriodUnit = 1;

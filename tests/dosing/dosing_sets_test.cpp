@@ -136,11 +136,11 @@ TEST(AntiscalantDosing, GridCellsAndValidity) {
       {12, 1, 75, UnitsMetric, 50, "3.0mg/l", "0.70l/hour"},
       {12, 1, 75, UnitsUS, 100, "3.0mg/l", "2.21USGPD"},
       {500, 1, 75, UnitsMetric, 100, "125.0mg/l", "14.49l/hour"},  // exactly 500 is still valid
-      {999, 1, 75, UnitsMetric, 100, "n/a mg/l", nullptr},         // cannot treat the water
-      {12, 0, 75, UnitsMetric, 100, "n/a mg/l", nullptr},          // no projection yet
-      {12, 1, 0, UnitsMetric, 100, "n/a mg/l", nullptr},           // no recovery to divide by
-      {12, 1, 100, UnitsMetric, 100, "n/a mg/l", nullptr},
-      {12, 1, 99.6, UnitsMetric, 100, "n/a mg/l", nullptr},  // its row lies past the tables
+      {999, 1, 75, UnitsMetric, 100, "n/a", nullptr},         // cannot treat the water
+      {12, 0, 75, UnitsMetric, 100, "n/a", nullptr},          // no projection yet
+      {12, 1, 0, UnitsMetric, 100, "n/a", nullptr},           // no recovery to divide by
+      {12, 1, 100, UnitsMetric, 100, "n/a", nullptr},
+      {12, 1, 99.6, UnitsMetric, 100, "n/a", nullptr},  // its row lies past the tables
   };
   for (const Case& c : cases) {
     ProjectState s = AntiscalantPlant(c.level, 2, c.units);

@@ -276,10 +276,11 @@ TEST(ApplyImport, PasteCommitsWithItsClosingSteps) {
   EXPECT_EQ(s.TemperatureUnit.text(), "C");
   EXPECT_DOUBLE_EQ(s.TemperatureC.num(), 25);
   EXPECT_DOUBLE_EQ(s.Recovery.num(), 74);
-  // A paste uses no file: the project keeps its file name; the flags stay.
+  // A paste uses no file: the project keeps its file name. The design has a
+  // new water: it is unsaved, and the projection of the old water is stale.
   EXPECT_EQ(s.ProjectFileName.text(), "/home/user/plant.scl");
-  EXPECT_EQ(s.ProjectSaved, 1);
-  EXPECT_EQ(s.ProjectionDone, 1);
+  EXPECT_EQ(s.ProjectSaved, 0);
+  EXPECT_EQ(s.ProjectionDone, 0);
   // The dosed feed the projection starts from is the imported water, balanced.
   EXPECT_DOUBLE_EQ(s.DosedAnalysis[Ca].num(), 400);
   EXPECT_GT(s.DosedTDS.num(), 400);
@@ -316,6 +317,8 @@ TEST(ApplyImport, RefusedTextChangesNothing) {
     EXPECT_EQ(s.FeedAnalysis, before.FeedAnalysis);
     EXPECT_EQ(s.RawAnalysis, before.RawAnalysis);
     EXPECT_EQ(s.ProjectFileName, before.ProjectFileName);
+    EXPECT_EQ(s.ProjectSaved, 1);
+    EXPECT_EQ(s.ProjectionDone, 1);
     EXPECT_DOUBLE_EQ(s.FeedPh.num(), 0.5);
   }
 }
@@ -436,8 +439,8 @@ TEST(DesFile, CommitKeepsPhosphateAndEmptiesTheFileName) {
   }
   EXPECT_EQ(s.BrineFixed.num(), 0);
   EXPECT_EQ(s.ProjectFileName.text(), "");
-  EXPECT_EQ(s.ProjectSaved, 1);
-  EXPECT_EQ(s.ProjectionDone, 1);
+  EXPECT_EQ(s.ProjectSaved, 0);
+  EXPECT_EQ(s.ProjectionDone, 0);
 }
 
 TEST(DesFile, ShortOrNegativeFilesCommitNothing) {

@@ -30,7 +30,9 @@ TEST(PlantInfo, OkStoresAndReopens) {
       {"300", false, "3", 300, 3, "300"},
       {"100", true, "3", 300, 3, "100"},
       {"100", true, "2.5", 250, 2, "125"},   // the total takes the count as typed
-      {"12,5", false, "1", 12, 1, "12"},     // the comma ends the number
+      {"12,5", false, "1", 12.5, 1, "12.5"},  // a decimal comma, as in the analysis boxes
+      {"1,000", false, "1", 1, 1, "1"},        // no thousands separator either way
+      {"12.5 m3/hour", false, "1", 12.5, 1, "12.5"},
       {"10", false, "3.5", 10, 4, "10"},     // halves go to the even count
   };
   for (const Case& c : cases) {

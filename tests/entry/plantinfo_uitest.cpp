@@ -127,7 +127,7 @@ TEST_F(PlantInfoWindow, OkStoresTheFlowAndTrains) {
       {"300", 0, "3", 300, false, 3, "300"},
       {"100", 1, "3", 300, true, 3, "100"},
       {"100", 1, "2.5", 250, true, 2, "125"},
-      {"12,5", 0, "1", 12, false, 1, "12"},
+      {"12,5", 0, "1", 12.5, false, 1, "12.5"},  // a decimal comma
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.flow);

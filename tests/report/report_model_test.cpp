@@ -82,6 +82,8 @@ TEST(ReportSections, QuotationTickedOnlyByRowsZeroToFour) {
   EXPECT_FALSE(QuotationTickedAtOpening(s));
   s.EnquiryQty[EnqSecondaryCleaner] = 1;
   EXPECT_TRUE(QuotationTickedAtOpening(s));
+  s.EnquiryQty[EnqPrimaryCleaner] = -3;  // from an older version: asks for nothing
+  EXPECT_TRUE(QuotationTickedAtOpening(s));
 }
 
 TEST(PageFrame, DateAndProjectDetails) {

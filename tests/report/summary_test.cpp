@@ -144,8 +144,11 @@ TEST(SummaryPage, Biocide) {
             "Biozan KQ20 has been selected at a dose of 50mg/l continuously. Assuming the plant "
             "operates continuously, then this will require 58400.0kg of biocide each year. This "
             "may be supplied in 59 x 1000kg IBCs, 292 x 200kg drums, or 2920 x 20kg pails.");
-  // Intermittent in US units: the kilograms are taken to a tenth first. Every
-  // 14 days, 336 hours and 2 weeks are the same programme.
+  // A negative quantity from an older version is no request: the packs print.
+  s.EnquiryQty[EnqBiocide] = -7;
+  EXPECT_TRUE(Has(Block(s, "Biocide"), "This may be supplied in 59 x 1000kg IBCs"));
+  // Intermittent in US units: 2.2 x the unrounded kilograms. Every 14 days,
+  // 336 hours and 2 weeks are the same programme.
   s.UnitSystem = UnitsUS;
   s.BiocideIntermittent = 1;
   s.BiocideMinutes = 60;
@@ -230,6 +233,9 @@ TEST(ConsumptionTable, Rows) {
   s.EnquiryQty[EnqPrecleanBiocide] = 4;
   EXPECT_FALSE(ConsumptionTableRows(s, Tables()));
 
+  // A negative quantity from an older version asks for nothing, and does not
+  // cancel a request of another row.
+  s.EnquiryQty[EnqAntiscalant] = -1;
   s.EnquiryQty[EnqCoagulant] = 1;
   s.ProjectionDone = 1;
   s.AntiscalantDose(75, 5) = 1.25;  // 1.0 kg a day
@@ -261,7 +267,7 @@ TEST(ConsumptionTable, Rows) {
       f + "Biocide|Biozan KQ5|400.0|4866.7| ;",
       f + "Cleaner|Klarion L521|20.0 per train clean|160.0| ;",
       f + "Cleaner|Klarion P673|20.0 per train clean|160.0| ;",
-      // 3.33, not 3.3333333.
+      // The factor of a 30 % solution, as in the usage window and the paragraph.
       f + "Dechlorination|Vodovizav 30|576.0|7008.0| ;",
   };
   EXPECT_EQ(*rows, expected);
