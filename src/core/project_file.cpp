@@ -587,6 +587,8 @@ std::vector<std::string> TextsAProjectFileCannotHold(const ProjectState& s) {
     check("Quotation enquiry pack", s.EnquiryPack[row]);
   }
   if (!Cp1252CanHold(s.DeliveryDestination)) out.push_back("Delivery destination");
+  // Plant Information's water source may be typed; the last record keeps it.
+  check("Water Source", s.WaterSourceText);
   return out;
 }
 

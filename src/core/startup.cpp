@@ -94,12 +94,14 @@ void RunCommandLine(ProjectState& s, StartupEnvironment& env, StartupOutcome& ou
   const std::string line = env.commandLine();
   if (line.empty()) return;
   // A path relative to the folder the program was started in is made whole
-  // here, so the design and the recent list name the file from anywhere.
+  // here, so the design and the recent list name the file from anywhere; its
+  // "." and ".." steps go, so that it reads as the file dialog names the
+  // same file and the recent list does not hold it twice.
   std::string path = CommandLinePath(line);
   if (!path.empty() && std::filesystem::path(path).is_relative()) {
     std::error_code ec;
     const std::filesystem::path whole = std::filesystem::absolute(path, ec);
-    if (!ec) path = whole.string();
+    if (!ec) path = whole.lexically_normal().string();
   }
   const auto bytes = env.readFile(path);
   if (!bytes) {

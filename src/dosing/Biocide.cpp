@@ -29,10 +29,11 @@ Label* MakeLabel(QWidget* parent, const char* name, int x, int y, int w, int h,
 
 // A typed whole number read as the analysis boxes read numbers (a decimal
 // comma is a decimal point), rounded half to even; nullopt when the text is
-// no number or does not fit.
+// no number, is below 0 or does not fit.
 std::optional<int32_t> WholeNumber(const QString& text) {
   const std::optional<double> v = ReadEntryNumber(S(text));
-  return v ? ToInt32(*v) : std::nullopt;
+  // A dose or a time below 0 is never stored: it would make a negative dose.
+  return v && *v >= 0 ? ToInt32(*v) : std::nullopt;
 }
 
 }  // namespace

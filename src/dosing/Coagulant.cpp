@@ -248,8 +248,10 @@ void Coagulant::buildControls() {
     }
     updateCoagulantPumpRates();
   });
-  for (int i = 0; i < 3; ++i)
+  for (int i = 0; i < 3; ++i) {
     connect(doses_[i], &TextBox::change, this, [this, i] { doseChange(i); });
+    connect(doses_[i], &TextBox::lostFocus, this, [this, i] { doseLeft(i); });
+  }
   connect(loss_, &VScroll::change, this, [this] { lossChange(); });
   connect(strength_, &VScroll::change, this, [this] { strengthChange(); });
   connect(ok, &PictureButton::click, this, [this] { closeForm(); });
@@ -376,9 +378,16 @@ void Coagulant::updateCoagulantPumpRates() {
 
 void Coagulant::doseChange(int i) {
   // Read as the analysis boxes read numbers: a decimal comma is a point.
-  if (const std::optional<double> v = ReadEntryNumber(doses_[i]->text().toStdString()))
+  // A dose below 0 is never stored.
+  if (const std::optional<double> v = ReadEntryNumber(doses_[i]->text().toStdString()); v && *v >= 0)
     State().CoagulantDose[i + 1] = *v;
   updateCoagulantPumpRates();
+}
+
+void Coagulant::doseLeft(int i) {
+  // A box left holding a negative dose shows the dose stored.
+  const std::optional<double> v = ReadEntryNumber(doses_[i]->text().toStdString());
+  if (v && *v < 0) doses_[i]->setText(Q(NumberText(State().CoagulantDose[i + 1])));
 }
 
 void Coagulant::lossChange() {

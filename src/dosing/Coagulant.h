@@ -31,6 +31,7 @@ class Coagulant : public Form {
   void waterSourceClick();
   void modeClick(int i);
   void doseChange(int i);
+  void doseLeft(int i);
   void lossChange();
   void strengthChange();
 

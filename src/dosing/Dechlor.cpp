@@ -6,6 +6,7 @@
 #include "core/numtext.h"
 #include "core/state.h"
 #include "dosing/dechlor.h"
+#include "platform/msgbox.h"
 #include "platform/qtext.h"
 #include "platform/units.h"
 
@@ -167,7 +168,9 @@ void Dechlor::updateDechlorPumpRate() {
   DechlorRateInputs in;
   in.entry = entry;
   in.point = point;
-  in.chlorine = ChlorineValue(S(chlorineBox_->text()));
+  // A negative chlorine is never stored: the rate stands on the stored one.
+  const double typed = ChlorineValue(S(chlorineBox_->text()));
+  in.chlorine = CheckChlorine(typed) ? s.FreeChlorine : typed;
   in.ratio = ratioScroll_->value() / 10.0;
   in.strength = strengthScroll_->value();
   pumpRateCaption_->setCaption(Q(DechlorPumpRateText(s, in)));
@@ -190,7 +193,7 @@ void Dechlor::productTyped() {
 void Dechlor::chlorineChanged() {
   const std::string text = S(chlorineBox_->text());
   if (!IsChlorineNumber(text)) return;
-  State().FreeChlorine = ChlorineValue(text);
+  if (!CheckChlorine(ChlorineValue(text))) State().FreeChlorine = ChlorineValue(text);
   updateDechlorPumpRate();
 }
 
@@ -198,6 +201,11 @@ void Dechlor::chlorineLeft() {
   const std::string text = S(chlorineBox_->text());
   if (!IsChlorineNumber(text)) return;
   chlorineBox_->setText(Q(CleanChlorineText(text)));
+  // A negative chlorine is refused; the box shows the stored one again.
+  if (const std::optional<Refusal> no = CheckChlorine(ChlorineValue(S(chlorineBox_->text())))) {
+    MsgBox(Q(no->text), MsgStyle::ExclamationOk, Q(no->title));
+    chlorineBox_->setText(Q(NumberText(State().FreeChlorine)));
+  }
   updateDechlorPumpRate();
 }
 

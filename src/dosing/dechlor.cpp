@@ -93,6 +93,11 @@ std::string CleanChlorineText(std::string_view text) {
   return t;
 }
 
+std::optional<Refusal> CheckChlorine(double mgl) {
+  if (mgl < 0) return Refusal{"A concentration cannot be negative", "Dechlorination"};
+  return std::nullopt;
+}
+
 DechlorSectionFigures DechlorSection(const ProjectState& s) {
   DechlorSectionFigures f;
   f.metric = s.UnitSystem == UnitsMetric;

@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "core/state.h"
+#include "entry/refusal.h"
 
 namespace scl {
 
@@ -74,6 +75,9 @@ double ChlorineValue(std::string_view text);
 // the digits are dropped from the end, then from the start; then a comma
 // becomes a point when the text holds no point.
 std::string CleanChlorineText(std::string_view text);
+// A chlorine below 0 is refused: every dechlorination dose and quantity would
+// turn negative. The window keeps the stored chlorine.
+std::optional<Refusal> CheckChlorine(double mgl);
 
 // ---- The report's dechlorination section
 struct DechlorSectionFigures {

@@ -401,8 +401,13 @@ double DosedPhInRange(int mode, double feedPh, double dosedPh) {
   const PhSpinSetup p = PhSpinFor(mode, feedPh, dosedPh);
   if (!p.changeRange) return dosedPh;
   const double lo = std::min(p.top, p.bottom) / 10.0, hi = std::max(p.top, p.bottom) / 10.0;
-  if (!std::isfinite(dosedPh)) return mode == 1 ? hi : lo;
-  return std::clamp(dosedPh, lo, hi);
+  const double kept = std::isfinite(dosedPh) ? std::clamp(dosedPh, lo, hi) : mode == 1 ? hi : lo;
+  // Above a feed pH of 10.9 the caustic's range lies below the feed; an acid's
+  // never lies above it. The dosed pH then stays the feed's: no chemical
+  // moves the pH the wrong way.
+  if (mode == 1 && kept > feedPh) return feedPh;
+  if (mode == 2 && kept < feedPh) return feedPh;
+  return kept;
 }
 
 // ---------------------------------------------------------------- calculate

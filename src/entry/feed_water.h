@@ -157,7 +157,8 @@ PhSpinSetup PhSpinFor(int mode, double feedPh, double previousDosedPh);
 // The dosed pH kept within the range of correction mode `mode` at the feed
 // pH (acid: from 4 up to the feed pH less 0.1; caustic: from the feed pH plus
 // 0.1 up to 11): a value inside is kept as it is, one outside goes to the
-// nearer end. Any other mode keeps it. RecalcRawWater applies it, so a feed pH
+// nearer end, but never past the feed pH (a caustic above a feed pH of 10.9
+// keeps the feed pH). Any other mode keeps it. RecalcRawWater applies it, so a feed pH
 // changed after the correction was chosen never makes a dose negative.
 double DosedPhInRange(int mode, double feedPh, double dosedPh);
 

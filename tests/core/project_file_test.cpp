@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "core/fieldlist.h"
 #include "core/profile.h"
 #include "core/project_file.h"
@@ -756,14 +758,40 @@ TEST(ProjectFile, SavingRespectsReadOnlyFilesLinksAndPermissions) {
     EXPECT_TRUE(fs::is_symlink(dir.file("link2")));
     EXPECT_EQ(dir.read("real/target"), w.bytes);
 
-    // The replaced file keeps its mode.
+    // The replaced file keeps its mode, whatever the umask gives a new file.
     dir.write("mode", "old");
     const fs::perms mode = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
     fs::permissions(dir.file("mode"), mode);
-    ASSERT_TRUE(w.write(dir.file("mode"), nullptr));
+    const mode_t umaskBefore = ::umask(077);
+    const bool written = w.write(dir.file("mode"), nullptr);
+    ::umask(umaskBefore);
+    ASSERT_TRUE(written);
     EXPECT_EQ(dir.read("mode"), w.bytes);
     EXPECT_EQ(fs::status(dir.file("mode")).permissions() & fs::perms::all, mode);
   }
+}
+
+// A link that names no file yet gets that file, and stays a link; links that
+// lead round in a circle are refused at once and nothing is written.
+TEST(ProjectFile, SavingThroughADanglingOrCircularLink) {
+  namespace fs = std::filesystem;
+  TempDir dir;
+  fs::create_symlink("later.scl", dir.file("dangling"));
+  ASSERT_TRUE(WriteFileReplacing(dir.file("dangling"), "new"));
+  EXPECT_TRUE(fs::is_symlink(dir.file("dangling")));
+  EXPECT_EQ(dir.read("later.scl"), "new");
+
+  fs::create_symlink("b", dir.file("a"));
+  fs::create_symlink("a", dir.file("b"));
+  fs::create_symlink("self", dir.file("self"));
+  for (const char* name : {"a", "self"}) {
+    std::string why;
+    EXPECT_FALSE(WriteFileReplacing(dir.file(name), "new", &why)) << name;
+    EXPECT_NE(why.find("circle"), std::string::npos) << why;
+  }
+  std::size_t entries = 0;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.path())) ++entries;
+  EXPECT_EQ(entries, 5u);  // the four links and later.scl: no file left behind
 }
 
 TEST(ProjectFile, NamesTheTextsTheFileCannotKeep) {
@@ -772,5 +800,7 @@ TEST(ProjectFile, NamesTheTextsTheFileCannotKeep) {
   s.PlantName = "Stacja Łódź";
   s.UserNote = "Café";  // Windows-1252 holds it
   s.DeliveryDestination = "Gdańsk";
-  EXPECT_EQ(TextsAProjectFileCannotHold(s), (std::vector<std::string>{"Project Title", "Delivery destination"}));
+  s.WaterSourceText = "Jezioro Łąkowe";
+  EXPECT_EQ(TextsAProjectFileCannotHold(s),
+            (std::vector<std::string>{"Project Title", "Delivery destination", "Water Source"}));
 }

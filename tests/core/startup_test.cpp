@@ -222,17 +222,23 @@ TEST(Startup, CommandLineProjectIsOpenedAndTheSplashSkipped) {
   EXPECT_EQ(Start(env).CoagulantProduct, 1);
 }
 
+// Whole and plain, as the file dialog names the same file, so that opening
+// it again later does not list it twice.
 TEST(Startup, RelativeCommandLinePathIsMadeWhole) {
-  FakeEnvironment env;
-  env.dir.write("plant.scl", Fixture("project/version3.scl"));
-  env.cmd = "plant.scl";
-  const std::filesystem::path before = std::filesystem::current_path();
-  std::filesystem::current_path(env.dir.path());
-  const ProjectState s = Start(env);
-  std::filesystem::current_path(before);
-  const std::string whole = (std::filesystem::canonical(env.dir.path()) / "plant.scl").string();
-  EXPECT_EQ(s.ProjectFileName, Value(whole));
-  EXPECT_EQ(s.RecentProjectFiles[0], whole);
+  for (const char* typed : {"plant.scl", "./plant.scl", "sub/../plant.scl"}) {
+    SCOPED_TRACE(typed);
+    FakeEnvironment env;
+    env.dir.write("plant.scl", Fixture("project/version3.scl"));
+    std::filesystem::create_directory(env.dir.file("sub"));
+    env.cmd = typed;
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(env.dir.path());
+    const ProjectState s = Start(env);
+    std::filesystem::current_path(before);
+    const std::string whole = (std::filesystem::canonical(env.dir.path()) / "plant.scl").string();
+    EXPECT_EQ(s.ProjectFileName, Value(whole));
+    EXPECT_EQ(s.RecentProjectFiles[0], whole);
+  }
 }
 
 TEST(Startup, FailingCommandLineProjectLeavesThePureStartupState) {

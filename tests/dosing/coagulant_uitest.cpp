@@ -212,9 +212,10 @@ TEST_F(CoagulantWindow, ProductChoiceDosesAndTheRateTable) {
   EXPECT_EQ(rates(), with6600);
   box("Text5")->setText("");
   EXPECT_EQ(s.CoagulantDose[3], 5);
+  // A negative dose is never stored: no rate turns negative.
   box("Text5")->setText("-2");
-  EXPECT_EQ(s.CoagulantDose[3], -2);
-  EXPECT_TRUE(rates()[2].startsWith('-'));
+  EXPECT_EQ(s.CoagulantDose[3], 5);
+  EXPECT_EQ(rates(), with6600);
   box("Text3")->setText("0");
   EXPECT_EQ(rates()[0], "0.000");
 

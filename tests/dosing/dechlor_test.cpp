@@ -59,7 +59,7 @@ TEST(DechlorWindowFigures, FlowInThePlantsOwnUnitAndEdges) {
   EXPECT_EQ(DechlorFlowText(s, 1), "0.00m3/hour");
   EXPECT_EQ(DechlorPumpRateText(s, in), "0.00 litres/hour");
   s = Plant();
-  in.chlorine = -1;  // stored as typed: a negative rate
+  in.chlorine = -1;  // the window refuses it; the text keeps the sign
   EXPECT_EQ(DechlorPumpRateText(s, in), "-0.24 litres/hour");
   s.Recovery = Value();
   EXPECT_EQ(DechlorFlowText(s, 1), "n/a");

@@ -12,6 +12,7 @@
 #include "core/form_list.h"
 #include "core/state.h"
 #include "dosing/Dechlor.h"
+#include "platform/msgbox.h"
 #include "platform/controls.h"
 #include "platform/forms.h"
 #include "support/qt_print.h"
@@ -214,9 +215,17 @@ TEST_F(DechlorWindow, ChlorineEntry) {
   EXPECT_EQ(label("Label4")->caption(), "0.00 litres/hour");
   ratio()->setValue(18);
 
+  // A negative chlorine is refused: the stored one stays, and so does the rate.
   typeChlorine("-1");
-  EXPECT_EQ(s.FreeChlorine, -1);
-  EXPECT_EQ(label("Label4")->caption(), "-0.60 litres/hour");
+  EXPECT_EQ(s.FreeChlorine, 2);
+  EXPECT_EQ(label("Label4")->caption(), "1.20 litres/hour");
+  {
+    MessageBoxScript boxes;
+    chlorine()->fireLostFocus();
+    EXPECT_EQ(boxes.texts().join("|"), "A concentration cannot be negative");
+  }
+  EXPECT_EQ(chlorine()->text(), "2");
+  EXPECT_EQ(s.FreeChlorine, 2);
   typeChlorine("0");
   EXPECT_EQ(label("Label4")->caption(), "0.00 litres/hour");
 }

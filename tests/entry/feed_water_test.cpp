@@ -269,6 +269,35 @@ TEST(FeedWater, ValuesOnlyADamagedFileHoldsStayFinite) {
   }
 }
 
+TEST(FeedWater, DosedPhStaysOnTheCorrectionsSideOfTheFeed) {
+  struct Case {
+    int mode;
+    double feedPh, dosedPh, kept;
+  };
+  const Case cases[] = {
+      {1, 7.5, 6.85, 6.85},  // inside the range: as it is
+      {1, 6.0, 7.4, 5.9},    // acid above a lowered feed pH
+      {2, 8.5, 8.0, 8.6},    // caustic below a raised feed pH
+      {1, 7.5, NAN, 7.4},
+      {2, 7.5, NAN, 7.6},
+      {2, 11.5, 8.6, 11.5},  // no caustic range above the feed: the feed pH
+      {2, 11.5, 11.8, 11.6},  // the spin still reaches feed pH + 0.1
+      {0, 6.0, 7.4, 7.4},    // no correction: untouched
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.mode) + " " + std::to_string(c.feedPh) + " " + std::to_string(c.dosedPh));
+    EXPECT_NEAR(DosedPhInRange(c.mode, c.feedPh, c.dosedPh), c.kept, 1e-9);
+  }
+  // Caustic at a feed pH of 11.5 doses nothing and leaves the dosed water the feed.
+  ProjectState s = WorkedExample();
+  s.FeedPh = 11.5;
+  s.PhCorrection = 2;
+  s.DosedPh = 8.6;
+  RecalcRawWater(s, BalanceAnion::Chloride, BalanceCation::Sodium);
+  EXPECT_DOUBLE_EQ(s.DosedPh.num(), 11.5);
+  EXPECT_NEAR(s.PhChemicalDose.num(), 0, 1e-9);
+}
+
 TEST(FeedWater, PhSpinRanges) {
   struct Case {
     int mode;

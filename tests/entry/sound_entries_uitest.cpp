@@ -180,6 +180,25 @@ TEST_F(SoundEntries, EachEntryStoresASoundValue) {
          return std::to_string(State().BiocideMinutes) + " " + t.text("Text1").toStdString();
        },
        "8 8"},
+      // A negative dose is never stored; the box left shows the stored one.
+      {"coagulant average dose -2",
+       [](SoundEntries& t) {
+         State().CoagulantProduct = 1;
+         State().CoagulantMode = 2;
+         State().CoagulantDose[2] = 3;
+         t.open("Coagulant");
+         t.typeAndLeave("Text4", "-2", "Text3");
+         return N(State().CoagulantDose[2]) + " " + t.text("Text4").toStdString();
+       },
+       "3 3"},
+      {"biocide dose -50",
+       [](SoundEntries& t) {
+         Kq20(State());
+         t.open("Biocide");
+         t.typeAndLeave("Text4", "-50", "Text1");
+         return std::to_string(State().BiocideDose) + " " + t.text("Text4").toStdString();
+       },
+       "50 50"},
       {"biocide interval 2,5",
        [](SoundEntries& t) {
          Kq20(State());
