@@ -599,9 +599,9 @@ void DocComposer::PrintText(const QString& text) {
     while (!rest.isEmpty()) {
       const double avail = right - curX_;
       // A word too long for a whole line is broken only where nothing of the
-      // line is taken yet.
-      const bool lineStart = curX_ <= std::min(wrapX_, marginLeft_) + 0.5 ||
-                             (lineH_ == 0 && curX_ <= wrapX_ + 0.5);
+      // line is taken yet, or at the start of a value's column: its next
+      // line would be no wider, and the label would stand without its value.
+      const bool lineStart = curX_ <= std::max(wrapX_, marginLeft_) + 0.5;
       const LineCut cut = cutLine(font_, rest, avail, lineStart);
       if (cut.whole) {
         placeRun(rest.toString(), cut.width);

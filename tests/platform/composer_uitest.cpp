@@ -178,6 +178,19 @@ TEST(Composer, LongTextWrapsAtABlankInsideTheMargins) {
   }
   EXPECT_EQ(lines.back().text, "Next");
   EXPECT_EQ(lines.back().x1, g.MarginLeft());
+
+  // A value that is one word wider than its column starts on its label's
+  // line: the column's next line is no wider, so nothing is gained by
+  // leaving the label without its value.
+  DocComposer h = Doc12();
+  h.PrintText("Project:" + QString(3, TAB) + QString(150, 'W'));
+  const auto cut = Texts(h);
+  ASSERT_GE(cut.size(), 3u);
+  EXPECT_EQ(cut[1].y1, cut[0].y1);
+  for (size_t i = 1; i < cut.size(); ++i) {
+    EXPECT_EQ(cut[i].x1, 4140);
+    EXPECT_LE(cut[i].x2, right + 0.01);
+  }
 }
 
 // A block that reaches the foot of a page moves whole to the next page when

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QPrinter>
 #include <QProcess>
@@ -324,6 +325,11 @@ TEST_F(PrintWindow, PaperOfTheRegionAndOfThePrinter) {
   for (const auto& m : QRegularExpression("xMax=\"([0-9.]+)\"").globalMatch(words))
     right = std::max(right, m.captured(1).toDouble());
   EXPECT_NEAR(right, 612 - 600 / 20.0, 2);
+  const QString keep = QString::fromLocal8Bit(qgetenv("SCALORA_SCREENSHOTS"));
+  if (!keep.isEmpty()) {
+    QFile::remove(QDir(keep).filePath("print-letter-printer.pdf"));
+    QFile::copy(out, QDir(keep).filePath("print-letter-printer.pdf"));
+  }
 }
 
 // With every section unticked there is nothing to print or to write: the
@@ -375,6 +381,8 @@ TEST_F(PrintWindow, ButtonsReachableAtTheDesignSize) {
     // Also with a title bar and borders of a usual desktop (about 30 pixels).
     EXPECT_LE(b.bottom() + std::max(frame, 30), Px(newprint::kDesignHeight)) << name;
   }
+  const QString keep = QString::fromLocal8Bit(qgetenv("SCALORA_SCREENSHOTS"));
+  if (!keep.isEmpty()) w->grab().save(QDir(keep).filePath("print-window-restored.png"));
 }
 
 TEST_F(PrintWindow, CancelAndLossOfActivationClose) {
