@@ -141,6 +141,14 @@ std::string CheckRecentList(std::string_view bytes) {
   return SavesStably(s);
 }
 
+// Whether an import found anything to commit.
+bool AnyValue(const ImportedValues& v) {
+  for (const auto& x : v.Ions)
+    if (x) return true;
+  return v.PlantName || v.TemperatureEntered || v.FeedPh || v.DosedPh || v.PhCorrection || v.AcidType ||
+         v.Recovery || v.PermeateFlow;
+}
+
 std::string CheckImport(ImportResult (*parse)(std::string_view), std::string_view bytes) {
   const ImportResult r = parse(bytes);
   ProjectState s = StartupState();
@@ -150,6 +158,8 @@ std::string CheckImport(ImportResult (*parse)(std::string_view), std::string_vie
     if (out.refusal.empty()) return "a refused import gives no message";
     return s == before ? std::string() : "a refused import changed the state";
   }
+  // Committing nothing would still clear a fixed concentrate and the projection.
+  if (!AnyValue(r.values)) return "an import without any value was committed";
   if (auto bad = Finite(s, "after the import"); !bad.empty()) return bad;
   const double ph = s.FeedPh.num();
   if (!(ph >= kMinFeedPh && ph <= kMaxFeedPh)) return "an imported feed pH lies outside 4 to 12";

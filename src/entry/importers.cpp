@@ -126,6 +126,13 @@ void SettleImport(ImportResult& r, bool phRule) {
                         " characters.");
     }
   }
+
+  // Pasted text may bring the plant data alone, but a text with its key word
+  // and no usable value at all would only drop a fixed concentrate and the
+  // projection while importing nothing: it is refused like such a file.
+  const bool anyValue = anyIon || v.PlantName || v.TemperatureEntered || v.FeedPh || v.DosedPh ||
+                        v.PhCorrection || v.AcidType || v.Recovery || v.PermeateFlow;
+  if (!anyValue) Refuse(r, ImportStatus::Refused, kNoAnalysisRead);
 }
 
 // ---------------------------------------------------------------- HTML page

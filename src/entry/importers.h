@@ -67,7 +67,8 @@ struct ImportResult {
 // as not found: a feed or dosed pH outside 4..12 (a feed pH below 1 from a
 // page or pasted text is left to the pH rule), a recovery outside 0..99, a
 // permeate flow of 0 or less. An empty numeric field is not found either. A
-// file in which no analysis value could be read is refused. A project name
+// file in which no analysis value could be read is refused, and so is pasted
+// text in which no value at all could be read. A project name
 // longer than kMaxImportedTitle characters is cut, with a note.
 ImportResult ParseDesFile(std::string_view bytes);
 ImportResult ParseRopFile(std::string_view bytes);

@@ -235,13 +235,14 @@ TEST(ProjectionText, SpanAroundTheTitleIsRemovedCaseNumberKept) {
 
 TEST(ProjectionText, MissingHeadingsAndMarksAreReportedNotFatal) {
   // No "Pass Streams", no "%" after Recovery, no letter after the temperature,
-  // no "Case" after the project, no "." after the permeate flow.
-  const ImportResult r = ParseProjectionText(" Dow \nProject: X\nRecovery 75\nCa 40\nPermeate Flow 100\nTemperature 25\n");
+  // no "." after the permeate flow; the project name alone is found.
+  const ImportResult r =
+      ParseProjectionText(" Dow \nProject: X Case: 1\nRecovery 75\nCa 40\nPermeate Flow 100\nTemperature 25\n");
   ASSERT_EQ(r.status, ImportStatus::Found);
-  for (const char* name : {"Calcium", "Silica", "Feed pH", "Recovery", "Temperature", "Project name",
-                           "Permeate flow"})
+  for (const char* name : {"Calcium", "Silica", "Feed pH", "Recovery", "Temperature", "Permeate flow"})
     EXPECT_TRUE(Contains(r.notFound, name)) << name;
   for (const auto& x : r.values.Ions) EXPECT_FALSE(x);
+  EXPECT_EQ(r.values.PlantName->text(), " X Case: 1");
 }
 
 TEST(ProjectionText, OwnReportNeedsItsKeyWord) {
@@ -602,6 +603,12 @@ TEST(Imports, UnusableFilesRefusedTextsReadAsWrittenTitlesCut) {
       {"binary file as .ROP", ParseRopFile(junk), false, nullptr},
       {"empty fields as .des", ParseDesFile(std::string(80, ',')), false, nullptr},
       {"page without a value", ParseProjectionHtml(" Dow \r\nProject: x</td>\r\n"), false, nullptr},
+      // Committing nothing would still drop the fixed concentrate.
+      {"pasted text without a value",
+       ParseProjectionText(" Dow \nProject: X\nRecovery 75\nCa 40\nPermeate Flow 100\nTemperature 25\n"), false,
+       nullptr},
+      {"own pasted text whose only value is out of range",
+       ParseOwnProjectionText(" Orlena \nPass Streams\npH   31.80\n"), false, nullptr},
       {"empty pH, recovery and temperature", ParseDesFile(desNoPhRecoveryTemperature), true,
        [](const ImportResult& r, const ProjectState& s) {
          for (const char* n : {"Feed pH", "Recovery", "Temperature"}) EXPECT_TRUE(Contains(r.notFound, n)) << n;
@@ -628,6 +635,15 @@ TEST(Imports, UnusableFilesRefusedTextsReadAsWrittenTitlesCut) {
          ASSERT_EQ(r.notes.size(), 1u);
          EXPECT_NE(r.notes[0].find("cut"), std::string::npos);
        }},
+      {"long pasted title, read once as UTF-8 and cut",
+       ParseOwnProjectionText(" Orlena \nProject:" + std::string(120, 'e') + "ção Case: 1\nPass Streams\nCa  40.00\n"),
+       true,
+       [](const ImportResult& r, const ProjectState& s) {
+         EXPECT_EQ(s.PlantName.text(), std::string(kMaxImportedTitle, 'e'));
+         EXPECT_EQ(r.notes.size(), 1u);
+       }},
+      {"pasted UTF-8 title", ParseProjectionText(" Dow \nProject: Estação Case: 1\nPass Streams\nCa  40.00\n"), true,
+       [](const ImportResult&, const ProjectState& s) { EXPECT_EQ(s.PlantName.text(), " Estação Case: 1"); }},
       {"long UTF-8 title cut between characters", ParseDesFile(DesNamed(std::string(99, 'a') + "çç")), true,
        [](const ImportResult&, const ProjectState& s) { EXPECT_EQ(s.PlantName.text(), std::string(99, 'a') + "ç"); }},
   };
