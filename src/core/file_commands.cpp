@@ -73,12 +73,12 @@ bool SaveTo(const QString& path) {
 
 }  // namespace
 
-void DiscardDesignWindows() {
+void DiscardDesignWindows(ui::Form* keep) {
   static const QStringList kept = {"MDImain", "MainScl", "frmSplash", "Preferences", "Contacts",
                                    "frmabout"};
   QList<ui::Form*> gone;
   for (ui::Form* f : ui::Forms::openForms())
-    if (!kept.contains(f->formName())) gone.append(f);
+    if (f != keep && !kept.contains(f->formName())) gone.append(f);
   // The active one last: the frame hands the activation on as a window
   // goes, and it must not land on a window that goes next.
   std::stable_partition(gone.begin(), gone.end(),

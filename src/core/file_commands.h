@@ -10,6 +10,10 @@
 
 namespace scl {
 
+namespace ui {
+class Form;
+}
+
 // Where an Open came from: the menu applies the coagulant rule and refreshes
 // the main window; the toolbar does neither (the main window shows the
 // loaded design at its next activation).
@@ -37,7 +41,8 @@ bool ExitCommand();
 // the design (all but the frame, the main window and the windows of the
 // user's own settings) is removed without storing anything from it, so that
 // no stale list or box is written over the design that comes next.
-void DiscardDesignWindows();
+// `keep`, when given, is left open (the window that brought the new design).
+void DiscardDesignWindows(ui::Form* keep = nullptr);
 
 // Work that follows every project read by the shell (File menu, toolbar,
 // recent entries and the command line at start-up), in the order added:

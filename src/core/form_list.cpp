@@ -71,6 +71,13 @@ void RegisterForms() {
     static const QStringList watched = {"Coagulant", "Biocide",  "Dechlor",  "ChemDoseSumm",
                                         "ChemUseSum2", "Cleaning1", "Cleaning2"};
     if (watched.contains(f->formName())) CountEditsAsUnsaved(f);
+    // An imported water replaces what the other open windows show, as a read
+    // does: none of them may store its old figures over it.
+    if (auto* import = qobject_cast<ui::ImportData*>(f))
+      QObject::connect(import, &ui::ImportData::imported, import, [import] {
+        DiscardDesignWindows(import);
+        MainScl::RefreshIfOpen();
+      });
   });
 }
 

@@ -115,6 +115,7 @@ void ImportData::finish(const ImportResult& result) {
     ShowError(Q(outcome.refusal));
     return;  // nothing has changed; the window stays open for another try
   }
+  emit imported();
   if (outcome.phReset) ShowError(kPhResetMessage);
   for (const std::string& note : result.notes) MsgBox(Q(note), MsgStyle::ExclamationOk, "Import");
   if (!result.notFound.empty() || !outcome.notFound.empty()) {

@@ -20,6 +20,10 @@ class ImportData : public Form {
  public:
   ImportData();
 
+ signals:
+  // A result has been committed to the design (before the window closes).
+  void imported();
+
  protected:
   void onLoad() override;
 

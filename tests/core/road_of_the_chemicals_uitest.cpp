@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -642,3 +643,62 @@ TEST_F(RoadOfTheChemicals, ThePrintWindowOverAChemicalWindowGivesItTheFrontBack)
 }
 
 }  // namespace
+
+TEST_F(RoadOfTheChemicals, AnImportWithTheBiocideWindowOpenIsNeitherUndoneNorForgotten) {
+  MessageBoxScript boxes;
+  Forms::show("frmSplash");
+  settle();
+  click(control("frmSplash", "Command1"));
+  ASSERT_NE(main(), nullptr);
+  QApplication::setActiveWindow(frame());
+  frame()->resize(1280, 1000);
+  settle();
+  ProjectState& s = State();
+  s.TemperatureEntered = 18;
+  s.TemperatureUnit = "C";
+  s.TemperatureC = 18;
+  {
+    FileDialogScript d({files_.filePath("works.scl")});
+    menu("&File", "S&ave As");
+  }
+  ASSERT_EQ(s.ProjectSaved, 1);
+  QApplication::setActiveWindow(frame());  // the menu closed
+  settle();
+
+  // The biocide window, its temperature box clicked into, stays open behind
+  // the import window.
+  ASSERT_NE(open("Image7", "Biocide"), nullptr);
+  control<TextBox>("Biocide", "Text3")->setFocus();
+  settle();
+  ASSERT_EQ(focusedName(), "Text3");
+  Forms::show("MainScl");  // the user clicks the main window for its menus
+  settle();
+  menu("&File", "Import Data");
+  ASSERT_NE(Forms::find("ImportData"), nullptr);
+  QFile paste(QString(SCALORA_TEST_DATA) + "/import/projection_paste.txt");
+  ASSERT_TRUE(paste.open(QIODevice::ReadOnly));
+  SetClipboardText(QString::fromUtf8(paste.readAll()));
+  click(control("ImportData", "Command5"));
+  EXPECT_EQ(Forms::find("ImportData"), nullptr);
+  QApplication::setActiveWindow(frame());
+  settle();
+  EXPECT_EQ(s.TemperatureEntered.num(), 25);
+
+  // Whatever the user does next with the biocide window (should it still be
+  // open), the imported water stays; and leaving warns that it is unsaved.
+  if (Forms::find("Biocide")) {
+    control<TextBox>("Biocide", "Text3")->setFocus();
+    settle();
+    ASSERT_EQ(focusedName(), "Text3");
+    tab();
+    click(control("Biocide", "Command1"));
+    EXPECT_EQ(Forms::find("Biocide"), nullptr);
+  }
+  EXPECT_EQ(s.TemperatureEntered.num(), 25);
+  EXPECT_EQ(s.TemperatureC.num(), 25);
+  boxes.clear();
+  boxes.answer(MsgAnswer::No);
+  click(frame()->findChild<QToolButton*>("Command4"));
+  ASSERT_EQ(boxes.shown().size(), 1u);
+  EXPECT_EQ(boxes.shown()[0].text, "This project has not been saved.  Are you sure you want to quit ?");
+}
