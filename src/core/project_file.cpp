@@ -150,12 +150,12 @@ std::optional<std::string> AnalysisRefusal(const Analysis& a, const char* which,
 
 // A pH the feed-water window would refuse (outside 4..12) is not taken: the
 // value stays as it was, and a note says so.
-void CheckPh(Value& read, const Value& before, const char* name, std::vector<std::string>& notes) {
+void CheckPh(Value& read, const Value& startup, const char* name, std::vector<std::string>& notes) {
   const double ph = read.num();
   if (ph >= 4 && ph <= 12) return;
   notes.push_back(std::string("The ") + name + " in the file (" + read.text() +
-                  ") is outside 4 to 12 and has not been taken; it stays at " + before.text() + ".");
-  read = before;
+                  ") is outside 4 to 12 and has not been taken; it is set to " + startup.text() + ".");
+  read = startup;
 }
 
 // A temperature the calculations can work with: liquid water, 0 to 100
@@ -635,23 +635,23 @@ FileResult LoadProjectBytes(ProjectState& s, std::string_view bytes, const std::
   t.RawTDS = tds;
   CheckLoadedValues(t, FlowUnitFromField(flowUnit));
   std::vector<std::string> notes;
+  // A value that is not taken gets its start-up value: the design that was
+  // open before has nothing to do with the file.
+  ProjectState fresh;
+  fresh.Region = t.Region;
+  fresh.UnitSystem = t.UnitSystem;
+  ApplyStartupValues(fresh);
   if (!LiquidTemperature(t.TemperatureEntered.num(), t.TemperatureUnit.text())) {
     notes.push_back("The temperature in the file (" + t.TemperatureEntered.text() + " " +
                     t.TemperatureUnit.text() +
-                    ") lies outside 0 to 100 degrees Celsius and has not been taken; it stays at " +
-                    s.TemperatureEntered.text() + " " + s.TemperatureUnit.text() + ".");
-    t.TemperatureEntered = s.TemperatureEntered;
-    t.TemperatureUnit = s.TemperatureUnit;
+                    ") lies outside 0 to 100 degrees Celsius and has not been taken; it is set to " +
+                    fresh.TemperatureEntered.text() + " " + fresh.TemperatureUnit.text() + ".");
+    t.TemperatureEntered = fresh.TemperatureEntered;
+    t.TemperatureUnit = fresh.TemperatureUnit;
   }
   const double temp = t.TemperatureEntered.num();
   t.TemperatureC = t.TemperatureUnit.text() == "C" ? temp : (temp - 32) * 5 / 9;
-  {
-    ProjectState fresh;
-    fresh.Region = t.Region;
-    fresh.UnitSystem = t.UnitSystem;
-    ApplyStartupValues(fresh);
-    SettleExtraValues(t, extra, fresh);
-  }
+  SettleExtraValues(t, extra, fresh);
   if (v == "Version 3" && !extra) TankVolumesToLitres(t);
 
   // What the analysis windows would not accept is never computed with.
@@ -660,13 +660,13 @@ FileResult LoadProjectBytes(ProjectState& s, std::string_view bytes, const std::
     return {false, *why + " The project has not been opened.", {}};
   if (auto why = AnalysisRefusal(t.BrineAnalysis, "concentrate analysis", brineFixed))
     return {false, *why + " The project has not been opened.", {}};
-  CheckPh(t.FeedPh, s.FeedPh, "feed pH", notes);
-  CheckPh(t.DosedPh, s.DosedPh, "dosed pH", notes);
+  CheckPh(t.FeedPh, fresh.FeedPh, "feed pH", notes);
+  CheckPh(t.DosedPh, fresh.DosedPh, "dosed pH", notes);
   if (brineFixed) {
     Value brinePh = t.PhByRecovery[1];
-    CheckPh(brinePh, s.PhByRecovery[1], "concentrate pH", notes);
+    CheckPh(brinePh, fresh.PhByRecovery[1], "concentrate pH", notes);
     if (!(brinePh == t.PhByRecovery[1]))
-      for (int i = 0; i <= 99; ++i) t.PhByRecovery[i] = s.PhByRecovery[i];
+      for (int i = 0; i <= 99; ++i) t.PhByRecovery[i] = fresh.PhByRecovery[i];
   }
 
   t.ProjectFileName = path;

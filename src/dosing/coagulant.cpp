@@ -37,6 +37,10 @@ constexpr DoseRow kEstimate[7][3] = {
 };
 
 void Apply(ProjectState& s, const DoseRow& r) {
+  // Product 1 decides which antiscalants may be used: a table that moves the
+  // product to or from it makes the projection made before stale, as the
+  // user's own pick does.
+  if ((s.CoagulantProduct == 1) != (r.product == 1)) s.ProjectionDone = 0;
   s.CoagulantProduct = r.product;
   s.CoagulantDose[1] = r.min;
   s.CoagulantDose[2] = r.avg;

@@ -664,20 +664,22 @@ TEST(ProjectFile, PhAndTemperatureOutsideTheirRangesAreNotTaken) {
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << "field " << c.field << " = " << c.value);
     ProjectState s = PopulatedDesign();
-    const ProjectState before = s;
     const FileResult r = LoadProjectBytes(s, withField(c.field, c.value), "x.scl");
     ASSERT_TRUE(r.ok) << r.error;
     const Value& got = c.field == 11 ? s.FeedPh : c.field == 13 ? s.DosedPh : s.TemperatureEntered;
-    const Value& old = c.field == 11 ? before.FeedPh : c.field == 13 ? before.DosedPh : before.TemperatureEntered;
+    // Not taken: the start-up value, never the open design's.
+    ProjectState startup;
+    ApplyStartupValues(startup);
+    const Value& first = c.field == 11 ? startup.FeedPh : c.field == 13 ? startup.DosedPh : startup.TemperatureEntered;
     if (c.taken) {
       EXPECT_DOUBLE_EQ(got.num(), ParseLeadingNumber(c.value));
       EXPECT_TRUE(r.notes.empty());
     } else {
-      EXPECT_EQ(got, old);
+      EXPECT_EQ(got, first);
       EXPECT_EQ(r.notes.size(), 1u);
     }
     if (c.field == 16 && !c.taken) {
-      EXPECT_EQ(s.TemperatureUnit, before.TemperatureUnit);
+      EXPECT_EQ(s.TemperatureUnit, startup.TemperatureUnit);
     }
     scl::testing::ExpectFinite(s);
   }
@@ -720,6 +722,8 @@ TEST(ProjectFile, SavingRespectsReadOnlyFilesLinksAndPermissions) {
     std::function<bool(const std::string&, std::string*)> write;
     std::string bytes;
   };
+  Profile profile;
+  profile.nameAndEmail = "Ann###a@b.c";
   const Writer writers[] = {
       {"project file",
        [&](const std::string& p, std::string* why) {
@@ -730,9 +734,8 @@ TEST(ProjectFile, SavingRespectsReadOnlyFilesLinksAndPermissions) {
        ProjectFileBytes(s)},
       {"saved.dat", [&](const std::string& p, std::string*) { return WriteRecentList(s, p); },
        RecentListBytes(s)},
-      {"scalora.dat",
-       [&](const std::string& p, std::string* why) { return WriteProfile(Profile{"Ann###a@b.c"}, p, why); },
-       ProfileBytes(Profile{"Ann###a@b.c"})},
+      {"scalora.dat", [&](const std::string& p, std::string* why) { return WriteProfile(profile, p, why); },
+       ProfileBytes(profile)},
   };
   for (const Writer& w : writers) {
     SCOPED_TRACE(w.name);
@@ -742,7 +745,9 @@ TEST(ProjectFile, SavingRespectsReadOnlyFilesLinksAndPermissions) {
     fs::permissions(dir.file("ro"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     std::string why;
     EXPECT_FALSE(w.write(dir.file("ro"), &why));
-    if (std::string(w.name) != "saved.dat") EXPECT_NE(why.find("read-only"), std::string::npos) << why;
+    if (std::string(w.name) != "saved.dat") {
+      EXPECT_NE(why.find("read-only"), std::string::npos) << why;
+    }
     EXPECT_EQ(dir.read("ro"), "old");
     EXPECT_EQ(fs::status(dir.file("ro")).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
