@@ -361,6 +361,14 @@ TEST_F(Shell, AfterAReadOrNewTheMainWindowIsActiveWithItsMenus) {
     EXPECT_EQ(Forms::active(), main()) << window;
     EXPECT_EQ(frame()->menuBar()->actions().size(), 6) << window;
   }
+  // New: the plant window it opens is the one in front.
+  ASSERT_NE(Forms::show("Coagulant"), nullptr);
+  Forms::runQueue();
+  frame()->findChild<QToolButton*>("Command2")->click();
+  Forms::runQueue();
+  QApplication::processEvents();
+  ASSERT_NE(Forms::active(), nullptr);
+  EXPECT_EQ(Forms::active()->formName(), "PlantInfo");
 }
 
 TEST_F(Shell, WorkAfterALoadRunsOnEveryRouteAndOnlyAfterASuccessfulRead) {

@@ -303,7 +303,8 @@ TEST_F(PrintWindow, PaperOfTheRegionAndOfThePrinter) {
     Forms::runQueue();
   }
   // A metric design printed on a Letter printer: Letter pages, laid out for
-  // them (the same sections and pages as on A4, nothing cropped).
+  // them (every section of the A4 preview, on as many pages or more, as the
+  // shorter sheet may move a block on; nothing cropped).
   State() = example::ExampleDesign(true);
   const QString out = dir_.filePath("letter-printer.pdf");
   QPrinter& p = ProgramPrinter();
@@ -317,14 +318,24 @@ TEST_F(PrintWindow, PaperOfTheRegionAndOfThePrinter) {
   p.setPageSize(QPageSize(QPageSize::A4));
   const QString info = RunTool("pdfinfo", {out});
   EXPECT_TRUE(info.contains(QRegularExpression("Page size:\\s+612 x 792 pts"))) << info.toStdString();
-  EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+\\d+"))) << pages;
-  // The footer stands flush right at the Letter page's own margin, not where
-  // an A4 page fitted on to the sheet would put it.
-  const QString words = RunTool("pdftotext", {"-bbox", "-f", "1", "-l", "1", out, "-"});
-  double right = 0;
+  const auto printed = QRegularExpression("Pages:\\s+(\\d+)").match(info);
+  ASSERT_TRUE(printed.hasMatch()) << info.toStdString();
+  EXPECT_GE(printed.captured(1).toInt(), pages);
+  const QString text = RunTool("pdftotext", {out, "-"});
+  for (const char* heading : {"Antiscalant Projection", "Scaling Potential.", "Saturation Indicies"})
+    EXPECT_TRUE(text.contains(heading)) << heading;
+  // On every page the footer stands flush right at the Letter page's own
+  // margin, not where an A4 page fitted on to the sheet would put it, and no
+  // text reaches past the sheet.
+  const QString words = RunTool("pdftotext", {"-bbox", out, "-"});
+  double right = 0, bottom = 0;
   for (const auto& m : QRegularExpression("xMax=\"([0-9.]+)\"").globalMatch(words))
     right = std::max(right, m.captured(1).toDouble());
+  for (const auto& m : QRegularExpression("yMax=\"([0-9.]+)\"").globalMatch(words))
+    bottom = std::max(bottom, m.captured(1).toDouble());
   EXPECT_NEAR(right, 612 - 600 / 20.0, 2);
+  EXPECT_GT(bottom, 0.92 * 792);
+  EXPECT_LE(bottom, 792 - 600 / 20.0);
   const QString keep = QString::fromLocal8Bit(qgetenv("SCALORA_SCREENSHOTS"));
   if (!keep.isEmpty()) {
     QFile::remove(QDir(keep).filePath("print-letter-printer.pdf"));
