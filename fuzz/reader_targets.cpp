@@ -12,6 +12,7 @@
 #include "entry/feed_water.h"
 #include "entry/importers.h"
 #include "projection/projection.h"
+#include "projection/projection_display.h"
 
 namespace scl::fuzz {
 
@@ -33,10 +34,12 @@ std::string Finite(const ProjectState& s, const char* when) {
   return bad.empty() ? std::string() : bad + " is not finite " + when;
 }
 
-// One projection, as the projection window runs it, without the data file.
+// One projection, as the projection window runs it, without the data file:
+// the design's concentrate is then the projected one, and is saved with it.
 std::string Project(ProjectState& s) {
   ProjectionTables t;
   RunProjection(s, t, std::nullopt);
+  CopyDesignConcentrate(s, t);
   return Finite(s, "after the projection");
 }
 

@@ -116,18 +116,20 @@ const char* const kAnalysisNames[18] = {
 
 // The reason an analysis of the file cannot be taken, or nothing. The
 // analysis windows refuse a negative concentration of the 16 entered ions and
-// dissolved solids of 1,000,000 mg/l or more; `limitSolids` false checks
-// only that the values can be summed (a projected concentrate may lie above
-// the entry limit). Carbon dioxide and carbonate are worked out, not
-// entered: they need only a finite sum.
-std::optional<std::string> AnalysisRefusal(const Analysis& a, const char* which, bool limitSolids) {
+// dissolved solids of 1,000,000 mg/l or more; `entered` false (a projected
+// concentrate) checks only that the values can be summed: the projection
+// itself puts a concentrate above the entry limit at a high recovery, and
+// below zero for an ion a loose membrane passes, and such a design must open
+// again. Carbon dioxide and carbonate are worked out, not entered: they need
+// only a finite sum.
+std::optional<std::string> AnalysisRefusal(const Analysis& a, const char* which, bool entered) {
   double tds = 0, all = 0, largest = -1;
   int largestIon = 0;
   for (int i = 0; i <= 17; ++i) {
     const double x = a[i].num();
     all += x;
     if (i > 15) continue;
-    if (x < 0)
+    if (x < 0 && entered)
       return std::string("The project file's ") + which + " holds " + NumberText(x) + " mg/l of " +
              kAnalysisNames[i] + "; a concentration cannot be negative.";
     tds += x;
@@ -141,7 +143,7 @@ std::optional<std::string> AnalysisRefusal(const Analysis& a, const char* which,
     return std::string("The project file's ") + which + " holds " + NumberText(a[i].num()) + " mg/l of " +
            kAnalysisNames[i] + ", too much to be summed.";
   }
-  if (!std::isfinite(tds) || (limitSolids && tds >= 1000000.0))
+  if (!std::isfinite(tds) || (entered && tds >= 1000000.0))
     return std::string("The project file's ") + which + " holds " + NumberText(largest) + " mg/l of " +
            kAnalysisNames[largestIon] +
            "; the total dissolved solids must be below 1,000,000 mg/l.";

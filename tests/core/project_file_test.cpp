@@ -13,6 +13,9 @@
 #include "core/project_file.h"
 #include "core/recent_files.h"
 #include "core/numtext.h"
+#include "entry/feed_water.h"
+#include "projection/projection.h"
+#include "projection/projection_display.h"
 #include "file_test_support.h"
 #include "support/finite_state.h"
 
@@ -568,7 +571,12 @@ TEST(ProjectFile, FoundFilesGiveAMessageOrAClampAndStayFinite) {
       {"recovery-1e70.scl", true, "", [](const ProjectState& s) { EXPECT_EQ(s.Recovery, Value(99)); }},
       {"feed-ph-320.scl", true, "feed pH in the file (320)",
        [](const ProjectState& s) { EXPECT_EQ(s.FeedPh, Value(7)); }},
-      {"tds-overflow-feed.scl", false, "The project has not been opened", nullptr},
+      // Its huge number is the temperature; its projected concentrate holds
+      // -1 mg/l of aluminium, as a design of a loose membrane may.
+      {"tds-overflow-feed.scl", true, "temperature in the file (1E+308", [](const ProjectState& s) {
+         EXPECT_EQ(s.TemperatureEntered, Value(15));
+         EXPECT_EQ(s.BrineAnalysis[Al].num(), -1);
+       }},
       {"tds-overflow-fixed-concentrate.scl", false, "1E+305 mg/l of Bicarbonate", nullptr},
       {"temperature-overflow.scl", true, "temperature in the file", [](const ProjectState& s) {
          EXPECT_EQ(s.TemperatureEntered, Value(15));
@@ -616,6 +624,7 @@ TEST(ProjectFile, AnalysisTheWindowsWouldRefuseRefusesTheFile) {
       // may lie above it (a high recovery) and opens.
       {"fixed concentrate above the limit", withRecord(29, "1000000"), false, "Chloride"},
       {"projected concentrate above the limit", projected(withRecord(29, "1000000")), true, ""},
+      {"projected concentrate below zero", projected(withRecord(20, "-1")), true, ""},
       {"carbon dioxide beyond summing", [&] {
          auto r = Records(v3);
          r[35] = r[36] = "1.7E+308";
@@ -808,4 +817,27 @@ TEST(ProjectFile, NamesTheTextsTheFileCannotKeep) {
   s.WaterSourceText = "Jezioro Łąkowe";
   EXPECT_EQ(TextsAProjectFileCannotHold(s),
             (std::vector<std::string>{"Project Title", "Delivery destination", "Water Source"}));
+}
+
+
+// A loose membrane at a high recovery projects a concentrate below zero for
+// the ions it passes most: the design saved from it opens again as saved.
+TEST(ProjectFile, ADesignProjectedAtAHighRecoveryOpensAgain) {
+  ProjectState s = StartupState();
+  s.MembraneType = MembraneLowRejectionCA;
+  for (const auto& [ion, mgl] : {std::pair{Ca, 40.0}, {Cl, 60.0}, {NO3, 50.0}, {SiO2, 20.0}}) s.RawAnalysis[ion] = mgl;
+  s.FeedAnalysis = s.RawAnalysis;
+  RecalcAfterLoad(s);
+  s.Recovery = 97;
+  ProjectionTables t;
+  PrepareActivation(s);
+  RunProjection(s, t, std::nullopt);
+  CopyDesignConcentrate(s, t);
+  ASSERT_LT(s.BrineAnalysis[NO3].num(), 0);
+  const std::string saved = ProjectFileBytes(s);
+  ProjectState again = StartupState();
+  const FileResult r = LoadProjectBytes(again, saved, "x.scl");
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_NEAR(again.BrineAnalysis[NO3].num(), s.BrineAnalysis[NO3].num(), 1e-9);
+  EXPECT_EQ(ProjectFileBytes(again), saved);
 }
