@@ -144,12 +144,13 @@ std::string CheckRecentList(std::string_view bytes) {
   return SavesStably(s);
 }
 
-// Whether an import found anything to commit.
+// Whether an import found anything to commit (a feed pH below 1 is a pH row
+// without its number).
 bool AnyValue(const ImportedValues& v) {
   for (const auto& x : v.Ions)
     if (x) return true;
-  return v.PlantName || v.TemperatureEntered || v.FeedPh || v.DosedPh || v.PhCorrection || v.AcidType ||
-         v.Recovery || v.PermeateFlow;
+  return v.PlantName || v.TemperatureEntered || (v.FeedPh && *v.FeedPh >= 1) || v.DosedPh || v.PhCorrection ||
+         v.AcidType || v.Recovery || v.PermeateFlow;
 }
 
 std::string CheckImport(ImportResult (*parse)(std::string_view), std::string_view bytes) {

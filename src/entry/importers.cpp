@@ -129,9 +129,10 @@ void SettleImport(ImportResult& r, bool phRule) {
 
   // Pasted text may bring the plant data alone, but a text with its key word
   // and no usable value at all would only drop a fixed concentrate and the
-  // projection while importing nothing: it is refused like such a file.
-  const bool anyValue = anyIon || v.PlantName || v.TemperatureEntered || v.FeedPh || v.DosedPh ||
-                        v.PhCorrection || v.AcidType || v.Recovery || v.PermeateFlow;
+  // projection while importing nothing: it is refused like such a file. A
+  // feed pH below 1 (a pH row without its number) is no value of its own.
+  const bool anyValue = anyIon || v.PlantName || v.TemperatureEntered || (v.FeedPh && *v.FeedPh >= 1) ||
+                        v.DosedPh || v.PhCorrection || v.AcidType || v.Recovery || v.PermeateFlow;
   if (!anyValue) Refuse(r, ImportStatus::Refused, kNoAnalysisRead);
 }
 

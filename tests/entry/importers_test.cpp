@@ -609,6 +609,8 @@ TEST(Imports, UnusableFilesRefusedTextsReadAsWrittenTitlesCut) {
        nullptr},
       {"own pasted text whose only value is out of range",
        ParseOwnProjectionText(" Orlena \nPass Streams\npH   31.80\n"), false, nullptr},
+      {"pasted text whose only row, the pH, has no number", ParseProjectionText(" Dow \nPass Streams\npH   x.\n"),
+       false, nullptr},
       {"empty pH, recovery and temperature", ParseDesFile(desNoPhRecoveryTemperature), true,
        [](const ImportResult& r, const ProjectState& s) {
          for (const char* n : {"Feed pH", "Recovery", "Temperature"}) EXPECT_TRUE(Contains(r.notFound, n)) << n;
