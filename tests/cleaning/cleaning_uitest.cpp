@@ -17,6 +17,7 @@
 #include "platform/controls.h"
 #include "platform/forms.h"
 #include "support/qt_print.h"
+#include "support/start_design.h"
 
 using namespace scl;
 using namespace scl::ui;
@@ -27,10 +28,7 @@ class CleaningPages : public ::testing::Test {
  protected:
   void SetUp() override {
     RegisterForms();
-    State() = ProjectState{};
-    State().Region = kRegionEurope;
-    State().UnitSystem = UnitsMetric;
-    ApplyStartupValues(State());
+    test::StartMetricDesign(State());
     State().VesselsPerStage[0] = 2;
     State().VesselsPerStage[1] = 1;
   }

@@ -110,17 +110,22 @@ class RoadOfTheChemicals : public test::UserDriver {
   }
   QString mainLabel(const char* name) { return control<Label>("MainScl", name)->text(); }
 
+  // From the splash to the frame, on a desktop's screen, larger than the test screen.
+  void startTheProgram() {
+    Forms::show("frmSplash");
+    settle();
+    click(control("frmSplash", "Command1"));
+    ASSERT_NE(main(), nullptr);
+    QApplication::setActiveWindow(frame());
+    frame()->resize(1280, 1000);
+    settle();
+  }
 };
 
 TEST_F(RoadOfTheChemicals, FromAProjectedDesignToEveryChemicalSavedAndOpenedAgain) {
   MessageBoxScript boxes;
-  Forms::show("frmSplash");
-  settle();
-  click(control("frmSplash", "Command1"));
-  ASSERT_NE(main(), nullptr);
-  QApplication::setActiveWindow(frame());
-  frame()->resize(1280, 1000);  // a desktop's screen, larger than the test screen
-  settle();
+  startTheProgram();
+  if (HasFatalFailure()) return;
 
   // ---- A projected design: the plant and its analysis, calculated.
   ProjectState& s = State();
@@ -646,13 +651,8 @@ TEST_F(RoadOfTheChemicals, ThePrintWindowOverAChemicalWindowGivesItTheFrontBack)
 
 TEST_F(RoadOfTheChemicals, AnImportWithTheBiocideWindowOpenIsNeitherUndoneNorForgotten) {
   MessageBoxScript boxes;
-  Forms::show("frmSplash");
-  settle();
-  click(control("frmSplash", "Command1"));
-  ASSERT_NE(main(), nullptr);
-  QApplication::setActiveWindow(frame());
-  frame()->resize(1280, 1000);
-  settle();
+  startTheProgram();
+  if (HasFatalFailure()) return;
   ProjectState& s = State();
   s.TemperatureEntered = 18;
   s.TemperatureUnit = "C";

@@ -10,6 +10,7 @@
 #include "core/state.h"
 #include "platform/controls.h"
 #include "platform/forms.h"
+#include "support/start_design.h"
 
 using namespace scl;
 using namespace scl::ui;
@@ -20,10 +21,7 @@ class UnsavedEdits : public ::testing::Test {
  protected:
   void SetUp() override {
     RegisterForms();
-    State() = ProjectState{};
-    State().Region = kRegionEurope;
-    State().UnitSystem = UnitsMetric;
-    ApplyStartupValues(State());
+    test::StartMetricDesign(State());
     QApplication::setActiveWindow(Forms::show("MDImain"));
     Forms::runQueue();
   }

@@ -16,6 +16,7 @@
 #include "platform/msgbox.h"
 #include "support/qt_print.h"
 #include "support/test_frame.h"
+#include "support/start_design.h"
 
 using namespace scl;
 using namespace scl::ui;
@@ -31,10 +32,7 @@ class BiocideWindow : public ::testing::Test {
  protected:
   void SetUp() override {
     Forms::resetForTests();
-    State() = ProjectState{};
-    State().Region = kRegionEurope;
-    State().UnitSystem = UnitSystemForRegion(State().Region);
-    ApplyStartupValues(State());
+    test::StartMetricDesign(State());
     State().PermeateFlow = 100;
     State().FlowUnit = FlowM3PerHour;
     State().Recovery = 75;

@@ -12,6 +12,7 @@
 #include "platform/controls.h"
 #include "platform/forms.h"
 #include "support/qt_print.h"
+#include "support/start_design.h"
 
 using namespace scl;
 using namespace scl::ui;
@@ -24,10 +25,7 @@ class CoagulantWindow : public ::testing::Test {
  protected:
   void SetUp() override {
     RegisterForms();
-    State() = ProjectState{};
-    State().Region = "Europe + Middle East";
-    State().UnitSystem = UnitsMetric;
-    ApplyStartupValues(State());
+    test::StartMetricDesign(State());
     Forms::show("MDImain");
     Forms::runQueue();
     ASSERT_NE(Forms::find("MainScl"), nullptr);

@@ -17,6 +17,7 @@
 #include "platform/forms.h"
 #include "support/qt_print.h"
 #include "support/test_frame.h"
+#include "support/start_design.h"
 
 using namespace scl;
 using namespace scl::ui;
@@ -32,10 +33,7 @@ class DechlorWindow : public ::testing::Test {
  protected:
   void SetUp() override {
     Forms::resetForTests();
-    State() = ProjectState{};
-    State().Region = kRegionEurope;
-    State().UnitSystem = UnitSystemForRegion(State().Region);
-    ApplyStartupValues(State());
+    test::StartMetricDesign(State());
     State().PermeateFlow = 100;
     State().FlowUnit = FlowM3PerHour;
     State().Recovery = 75;

@@ -93,15 +93,7 @@ TEST_F(FeedWiring, MainWindowAndToolbarOpenTheWindows) {
 TEST_F(FeedWiring, ReadingAProjectWorksOutTheDosedFeed) {
   QTemporaryDir dir;
   ProjectState saved = State();
-  saved.RawAnalysis[Ca] = 100;
-  saved.RawAnalysis[Mg] = 20;
-  saved.RawAnalysis[Na] = 50;
-  saved.RawAnalysis[Cl] = 150;
-  saved.RawAnalysis[SO4] = 100;
-  saved.RawAnalysis[HCO3] = 200;
-  saved.TemperatureEntered = 25;
-  saved.TemperatureUnit = "C";
-  saved.FeedPh = 7.5;
+  test::PutWorkedAnalysis(saved);
   saved.PhCorrection = 1;
   saved.AcidType = 1;
   saved.DosedPh = 6.5;

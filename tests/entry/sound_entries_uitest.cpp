@@ -18,6 +18,7 @@
 #include "report/summary_model.h"
 #include "support/qt_print.h"
 #include "support/worked_water.h"
+#include "support/start_design.h"
 
 using namespace scl;
 using namespace scl::ui;
@@ -28,10 +29,7 @@ class SoundEntries : public ::testing::Test {
  protected:
   void SetUp() override {
     RegisterForms();
-    State() = ProjectState{};
-    State().Region = kRegionEurope;
-    State().UnitSystem = UnitsMetric;
-    ApplyStartupValues(State());
+    test::StartMetricDesign(State());
     State().PermeateFlow = 100;
     State().FlowUnit = FlowM3PerHour;
     State().Recovery = 75;
