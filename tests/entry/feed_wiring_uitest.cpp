@@ -134,15 +134,7 @@ TEST_F(FeedWiring, Screenshots) {
   ProjectState& s = State();
   s.PlantName = "Harbour Works";
   s.MembraneType = 8;
-  s.RawAnalysis[Ca] = 100;
-  s.RawAnalysis[Mg] = 20;
-  s.RawAnalysis[Na] = 50;
-  s.RawAnalysis[Cl] = 150;
-  s.RawAnalysis[SO4] = 100;
-  s.RawAnalysis[HCO3] = 200;
-  s.TemperatureEntered = 25;
-  s.TemperatureUnit = "C";
-  s.FeedPh = 7.5;
+  test::PutWorkedAnalysis(s);
   s.PhCorrection = 1;
   s.DosedPh = 6.5;
   Form* frame = Forms::find("MDImain");
