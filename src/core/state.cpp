@@ -116,6 +116,8 @@ ProjectState& State() {
   return state;
 }
 
+double UsGallonsPerDay(double litresPerHour) { return litresPerHour * 24.0 * kUsGallonsPerLitre; }
+
 double FlowToM3PerHour(double flow, int unit) {
   switch (unit) {
     case FlowM3PerHour: return flow;

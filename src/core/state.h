@@ -185,4 +185,11 @@ ProjectState& State();
 // Flow in m3/h from a value in the given FlowUnitCode (0 for an unknown unit).
 double FlowToM3PerHour(double flow, int unit);
 
+// US gallons to the litre wherever a volume is shown in US units.
+inline constexpr double kUsGallonsPerLitre = 0.264;
+// A dosing rate in litres per hour as US gallons per day: x 24 x 0.264, the
+// gallon the tanks and packs are shown in, so a day of pumping fills the
+// same gallons a tank holds. Every window and page shows a rate with it.
+double UsGallonsPerDay(double litresPerHour);
+
 }  // namespace scl

@@ -185,7 +185,7 @@ TEST_F(RoadOfADesign, FromANewProjectionToTheSavedFileOpenedAgain) {
     const ProjectState& s = State();
     const double level =
         s.AntiscalantDose(RecoveryRow(s.Recovery.num()), static_cast<int>(s.AntiscalantProduct.num())).num();
-    return QString::fromStdString(MakeDoseTexts(level, s.Recovery.num(), 150).feedDose);
+    return QString::fromStdString(MakeDoseTexts(level, s.Recovery.num()).feedDose);
   };
   EXPECT_EQ(first.dose, shownDose());
   EXPECT_GT(first.dose.toDouble(), 0);

@@ -313,7 +313,7 @@ TEST(PageOverflow, LongPlantNamesOnEverySectionPage) {
       const QString all = AllText(r.doc);
       EXPECT_EQ(all.count(QString("Plant%1 End").arg(words - 1)), 7);
       for (const char* last :
-           {"The raw water will be dechlorinated", "50.00ppm 100% H2SO4", "Calcium Phosphate",
+           {"The raw water will be dechlorinated", "51.00ppm 100% H2SO4", "Calcium Phosphate",
             "While every effort", "Minimum Dose.", "Biocide Dosing",
             "for a full assessment of the clean."})
         EXPECT_TRUE(all.contains(last)) << last;

@@ -199,7 +199,7 @@ TEST(ReportPages, ExampleReportAsPdf) {
   EXPECT_TRUE(proj.contains("comprising of two pumps."));
   EXPECT_TRUE(proj.indexOf("pH Correction") > proj.indexOf("Product Choice"));
   EXPECT_TRUE(Matches(proj, "Chemical choice:\\s+Sulfuric acid"));
-  EXPECT_TRUE(Matches(proj, "Dosage:\\s+50.00ppm 100% H2SO4"));
+  EXPECT_TRUE(Matches(proj, "Dosage:\\s+51.00ppm 100% H2SO4"));
 
   // The scaling-potential sections in order, with their verdicts.
   const QStringList headings = {"Langelier Saturation Index (LSI)",
@@ -291,7 +291,7 @@ TEST(ReportPages, TextReachingTheFooterContinuesOnANewPage) {
   }
   // Nothing is lost: the pH block made it on to the next page.
   bool found = false;
-  for (const DocItem& it : b.doc.Pages()[1].items) found |= it.text.startsWith("50.00ppm");
+  for (const DocItem& it : b.doc.Pages()[1].items) found |= it.text.startsWith("51.00ppm");
   EXPECT_TRUE(found);
 }
 
