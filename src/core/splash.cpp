@@ -1,12 +1,10 @@
 #include "core/splash.h"
 
 #include <QTimer>
-#include <memory>
 
 #include "core/file_commands.h"
 #include "core/startup.h"
 #include "core/state.h"
-#include "platform/DesktopEnvironment.h"
 #include "platform/controls.h"
 #include "platform/units.h"
 
@@ -16,10 +14,12 @@ using namespace ui;
 
 namespace {
 StartupEnvironment* g_env = nullptr;
+StartupEnvironment* g_desktop = nullptr;
 StartupOutcome g_outcome;
 }  // namespace
 
 void frmSplash::SetEnvironment(StartupEnvironment* env) { g_env = env; }
+void frmSplash::SetDesktop(StartupEnvironment* desktop) { g_desktop = desktop; }
 const StartupOutcome& frmSplash::LastOutcome() { return g_outcome; }
 
 frmSplash::frmSplash() : Form("frmSplash", FormKind::Dialog) {}
@@ -54,11 +54,13 @@ void frmSplash::onLoad() {
   connect(timer_, &QTimer::timeout, this, [this] { handOver(); });
 
   // The start-up sequence.
-  std::unique_ptr<DesktopEnvironment> desktop;
-  StartupEnvironment* env = g_env;
+  StartupEnvironment* env = g_env ? g_env : g_desktop;
   if (!env) {
-    desktop = std::make_unique<DesktopEnvironment>();
-    env = desktop.get();
+    // The program always gives its desktop; without one there is nothing to
+    // start from, and the frame opens on the start-up design.
+    g_outcome = StartupOutcome{};
+    handOver();
+    return;
   }
   g_outcome = RunStartup(State(), *env);
   if (g_outcome.projectOpened) {

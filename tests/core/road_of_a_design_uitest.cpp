@@ -19,7 +19,7 @@
 #include <QToolButton>
 #include <map>
 
-#include "core/form_list.h"
+#include "app/form_list.h"
 #include "core/main_scl.h"
 #include "core/mdi_main.h"
 #include "core/numtext.h"

@@ -21,7 +21,7 @@
 #include <map>
 
 #include "cleaning/cleaning.h"
-#include "core/form_list.h"
+#include "app/form_list.h"
 #include "core/main_scl.h"
 #include "core/mdi_main.h"
 #include "core/splash.h"

@@ -25,7 +25,7 @@
 
 #include "core/about_windows.h"
 #include "core/file_commands.h"
-#include "core/form_list.h"
+#include "app/form_list.h"
 #include "core/main_scl.h"
 #include "core/mdi_main.h"
 #include "core/project_file.h"

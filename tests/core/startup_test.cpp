@@ -22,6 +22,7 @@ class FakeEnvironment : public StartupEnvironment {
   bool associationWorks = true;
   int associationWrites = 0;
   std::string cmd;
+  std::string program;
   TempDir dir;
 
   std::optional<std::string> getSetting(const std::string& app, const std::string& section,
@@ -40,6 +41,7 @@ class FakeEnvironment : public StartupEnvironment {
   }
   std::string dataFolder() override { return dir.path(); }
   std::string commandLine() override { return cmd; }
+  std::string programPath() override { return program; }
 
   std::string registered() const {
     const auto it = settings.find("Orlena Scalora/Settings/RegisteredFile");
@@ -162,6 +164,26 @@ TEST(Startup, AssociationIsWrittenOncePerUserAndOnlyRecordedWhenItWorked) {
 
   env.settings["Orlena Scalora/Settings/RegisteredFile"] = "not a number";
   Start(env, &out);
+  EXPECT_EQ(env.associationWrites, 3);
+}
+
+TEST(Startup, AssociationIsWrittenAgainForAProgramInAnotherPlace) {
+  FakeEnvironment env;
+  env.program = "/home/ann/scalora/build/scalora";
+  Start(env);
+  EXPECT_EQ(env.associationWrites, 1);
+  EXPECT_EQ(env.settings["Orlena Scalora/Settings/RegisteredProgram"], env.program);
+  Start(env);
+  EXPECT_EQ(env.associationWrites, 1);
+
+  env.program = "/usr/local/bin/scalora";  // installed after the build copy ran
+  Start(env);
+  EXPECT_EQ(env.associationWrites, 2);
+  EXPECT_EQ(env.settings["Orlena Scalora/Settings/RegisteredProgram"], "/usr/local/bin/scalora");
+
+  // An older version recorded only "1": the program is written once more.
+  env.settings.erase("Orlena Scalora/Settings/RegisteredProgram");
+  Start(env);
   EXPECT_EQ(env.associationWrites, 3);
 }
 

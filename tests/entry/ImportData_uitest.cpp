@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 #include <map>
 
-#include "core/form_list.h"
+#include "app/form_list.h"
 #include "core/main_refresh.h"
 #include "core/main_scl.h"
 #include "core/mdi_main.h"

@@ -13,7 +13,7 @@
 #include <QToolButton>
 
 #include "core/file_commands.h"
-#include "core/form_list.h"
+#include "app/form_list.h"
 #include "core/project_file.h"
 #include "core/state.h"
 #include "platform/commondialog.h"

@@ -15,7 +15,7 @@
 #include <optional>
 #include <string>
 
-#include "core/form_list.h"
+#include "app/form_list.h"
 #include "core/main_scl.h"
 #include "core/mdi_main.h"
 #include "core/splash.h"
