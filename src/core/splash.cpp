@@ -1,5 +1,6 @@
 #include "core/splash.h"
 
+#include <QCoreApplication>
 #include <QTimer>
 #include <memory>
 
@@ -8,6 +9,7 @@
 #include "core/state.h"
 #include "platform/DesktopEnvironment.h"
 #include "platform/controls.h"
+#include "platform/msgbox.h"
 #include "platform/units.h"
 
 namespace scl {
@@ -17,6 +19,22 @@ using namespace ui;
 namespace {
 StartupEnvironment* g_env = nullptr;
 StartupOutcome g_outcome;
+// Counts the start-ups, so that the messages of one are never shown in a later one.
+int g_startCount = 0;
+
+// What File > Open would have said of the command line's project: shown over
+// the frame, once the splash has gone and the frame and the main window
+// stand.
+void TellCommandLineRead(int start) {
+  QTimer::singleShot(0, QCoreApplication::instance(), [start] {
+    if (start != g_startCount || !Forms::find(QStringLiteral("MDImain"))) return;
+    const StartupOutcome& out = g_outcome;
+    if (!out.commandLineError.empty())
+      MsgBox(OpenFailureText(QString::fromStdString(out.commandLinePath), out.commandLineError),
+             MsgStyle::ExclamationOk);
+    TellReadNotes(out.commandLineNotes);
+  });
+}
 }  // namespace
 
 void frmSplash::SetEnvironment(StartupEnvironment* env) { g_env = env; }
@@ -61,6 +79,8 @@ void frmSplash::onLoad() {
     env = desktop.get();
   }
   g_outcome = RunStartup(State(), *env);
+  ++g_startCount;
+  if (!g_outcome.projectOpened) TakeUntouchedDesign();  // the start-up design holds no work yet
   if (g_outcome.projectOpened) {
     RunProjectLoadedHandlers();
     handOver();  // the splash is never shown
@@ -88,6 +108,7 @@ void frmSplash::handOver() {
   if (timer_) timer_->stop();
   Forms::show(QStringLiteral("MDImain"));
   closeForm();
+  if (!g_outcome.commandLineError.empty() || !g_outcome.commandLineNotes.empty()) TellCommandLineRead(g_startCount);
 }
 
 }  // namespace scl
