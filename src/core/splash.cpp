@@ -1,11 +1,13 @@
 #include "core/splash.h"
 
+#include <QCoreApplication>
 #include <QTimer>
 
 #include "core/file_commands.h"
 #include "core/startup.h"
 #include "core/state.h"
 #include "platform/controls.h"
+#include "platform/msgbox.h"
 #include "platform/units.h"
 
 namespace scl {
@@ -16,6 +18,22 @@ namespace {
 StartupEnvironment* g_env = nullptr;
 StartupEnvironment* g_desktop = nullptr;
 StartupOutcome g_outcome;
+// Counts the start-ups, so that the messages of one are never shown in a later one.
+int g_startCount = 0;
+
+// What File > Open would have said of the command line's project: shown over
+// the frame, once the splash has gone and the frame and the main window
+// stand.
+void TellCommandLineRead(int start) {
+  QTimer::singleShot(0, QCoreApplication::instance(), [start] {
+    if (start != g_startCount || !Forms::find(QStringLiteral("MDImain"))) return;
+    const StartupOutcome& out = g_outcome;
+    if (!out.commandLineError.empty())
+      MsgBox(OpenFailureText(QString::fromStdString(out.commandLinePath), out.commandLineError),
+             MsgStyle::ExclamationOk);
+    TellReadNotes(out.commandLineNotes);
+  });
+}
 }  // namespace
 
 void frmSplash::SetEnvironment(StartupEnvironment* env) { g_env = env; }
@@ -63,6 +81,8 @@ void frmSplash::onLoad() {
     return;
   }
   g_outcome = RunStartup(State(), *env);
+  ++g_startCount;
+  if (!g_outcome.projectOpened) TakeUntouchedDesign();  // the start-up design holds no work yet
   if (g_outcome.projectOpened) {
     RunProjectLoadedHandlers();
     handOver();  // the splash is never shown
@@ -90,6 +110,7 @@ void frmSplash::handOver() {
   if (timer_) timer_->stop();
   Forms::show(QStringLiteral("MDImain"));
   closeForm();
+  if (!g_outcome.commandLineError.empty() || !g_outcome.commandLineNotes.empty()) TellCommandLineRead(g_startCount);
 }
 
 }  // namespace scl

@@ -108,6 +108,7 @@ void RunCommandLine(ProjectState& s, StartupEnvironment& env, StartupOutcome& ou
     const std::filesystem::path whole = std::filesystem::absolute(path, ec);
     if (!ec) path = whole.lexically_normal().string();
   }
+  out.commandLinePath = path;
   const auto bytes = env.readFile(path);
   if (!bytes) {
     out.commandLineError = "The file \"" + path + "\" could not be opened for reading.";
@@ -119,7 +120,7 @@ void RunCommandLine(ProjectState& s, StartupEnvironment& env, StartupOutcome& ou
     throw StepFault(res.error);
   }
   env.writeFile(DataFilePath(env.dataFolder(), kRecentListFileName), RecentListBytes(s));
-  if (s.CoagulantProduct != 1) s.CoagulantProduct = 0;
+  out.commandLineNotes = res.notes;
   out.projectOpened = true;
 }
 

@@ -62,7 +62,12 @@ struct StartupOutcome {
   // 8 command-line project), in the order they failed; nothing is shown to
   // the user.
   std::vector<int> faultedSteps;
-  std::string commandLineError;  // why the command-line project was not opened
+  // The command line's project: its path as read, why it was not opened,
+  // and the notes of a read that left values out; the frame tells the user
+  // once the splash has gone, as File > Open does.
+  std::string commandLinePath;
+  std::string commandLineError;
+  std::vector<std::string> commandLineNotes;
 };
 
 // Runs the sequence on s, a state the program has just created:
@@ -70,8 +75,7 @@ struct StartupOutcome {
 //    and "RegisteredProgram" the program's path only when the association
 //    was written); 2 default region; 3 profile; 4 unit system;
 //  5 preparer and temperature; 6 recent files; 7 start-up values and tables;
-//  8 command-line project (a coagulant product other than 1 becomes 0);
-//  9 splash timer.
+//  8 command-line project, read as File > Open reads it; 9 splash timer.
 // A step that fails is skipped and the sequence continues at step 4, so every
 // variable has its start-up value; a project that fails to load leaves
 // nothing behind.

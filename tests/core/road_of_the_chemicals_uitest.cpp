@@ -109,17 +109,6 @@ class RoadOfTheChemicals : public test::UserDriver {
     return f;
   }
   QString mainLabel(const char* name) { return control<Label>("MainScl", name)->text(); }
-
-  // From the splash to the frame, on a desktop's screen, larger than the test screen.
-  void startTheProgram() {
-    Forms::show("frmSplash");
-    settle();
-    click(control("frmSplash", "Command1"));
-    ASSERT_NE(main(), nullptr);
-    QApplication::setActiveWindow(frame());
-    frame()->resize(1280, 1000);
-    settle();
-  }
 };
 
 TEST_F(RoadOfTheChemicals, FromAProjectedDesignToEveryChemicalSavedAndOpenedAgain) {

@@ -141,6 +141,17 @@ class UserDriver : public ::testing::Test {
     settle();
   }
 
+  // From the splash to the frame, on a desktop's screen, larger than the test screen.
+  void startTheProgram() {
+    Forms::show("frmSplash");
+    settle();
+    click(control("frmSplash", "Command1"));
+    ASSERT_NE(main(), nullptr);
+    QApplication::setActiveWindow(frame());
+    frame()->resize(1280, 1000);
+    settle();
+  }
+
   RoadDesktop desktop_;
   QTemporaryDir home_, files_;
   QByteArray oldHome_;
