@@ -8,6 +8,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -15,6 +16,7 @@
 
 #include "core/form_list.h"
 #include "core/state.h"
+#include "platform/DocPreview.h"
 #include "platform/commondialog.h"
 #include "platform/controls.h"
 #include "platform/forms.h"
@@ -244,6 +246,33 @@ TEST_F(PrintWindow, PdfExportCancelledOrFailing) {
   }
   Forms::runQueue();
   EXPECT_EQ(Forms::find("newprint"), w);  // not closed by its own dialogs
+}
+
+// A long report (a title of a hundred kilobytes) is drawn a few pages at a
+// time: the preview paints only the pages in view, wherever it is scrolled.
+TEST_F(PrintWindow, PreviewPaintsOnlyThePagesInView) {
+  QString title;
+  for (int i = 0; title.size() < 100000; ++i) title += QStringLiteral("Riverside%1 ").arg(i);
+  State().PlantName = title.toStdString();
+  newprint* w = Open();
+  auto* preview = w->findChild<DocPreview*>("VSPrinter2");
+  ASSERT_TRUE(preview);
+  const int pages = w->document().PageCount();
+  ASSERT_GT(pages, 100);
+  QScrollBar* bar = preview->verticalScrollBar();
+  // The top, the middle and the end of the report, and after a tick rebuilt it.
+  for (const int at : {0, 1, 2, 3}) {
+    if (at == 3) Box(w, "Check2")->setValue(0);
+    bar->setValue(at == 0 ? 0 : at == 1 ? bar->maximum() / 2 : bar->maximum());
+    preview->viewport()->grab();
+    const DocPreview::PaintedPages drawn = preview->lastPainted();
+    SCOPED_TRACE(at);
+    EXPECT_GE(drawn.count, 1);
+    EXPECT_LE(drawn.count, 3);
+    const int count = w->document().PageCount();
+    const int expectedFirst = at == 0 ? 0 : at == 1 ? count / 2 : count - drawn.count;
+    EXPECT_NEAR(drawn.first, expectedFirst, at == 1 ? 2 : 0);  // at the end, the last page too
+  }
 }
 
 TEST_F(PrintWindow, PrintWithoutAPrinterSaysSoAndStaysOpen) {
