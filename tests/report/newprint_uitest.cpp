@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QPrinter>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -25,6 +26,7 @@
 #include "platform/units.h"
 #include "report/example_design.h"
 #include "report/newprint.h"
+#include "support/scope_end.h"
 
 using namespace scl;
 using namespace scl::ui;
@@ -36,6 +38,15 @@ QString RunTool(const QString& program, const QStringList& args) {
   p.start(program, args);
   p.waitForFinished(60000);
   return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QByteArray ReadBytes(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+bool WriteBytes(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
 // Another window of the program, to take the activation.
@@ -246,6 +257,43 @@ TEST_F(PrintWindow, PdfExportCancelledOrFailing) {
   }
   Forms::runQueue();
   EXPECT_EQ(Forms::find("newprint"), w);  // not closed by its own dialogs
+}
+
+// Cancel in the progress dialog while pages are being written: the old file,
+// or none, stays as it was, no temporary file is left and nothing is said.
+TEST_F(PrintWindow, CancelWhileWritingThePdfKeepsTheOldFile) {
+  newprint* w = Open();
+  const int pages = w->document().PageCount();
+  ASSERT_GE(pages, 3);
+  AtScopeEnd unhook([] { newprint::pdfProgressHook = nullptr; });
+  for (const bool existing : {true, false}) {
+    SCOPED_TRACE(existing ? "over an old file" : "a new file");
+    const QString pdf = dir_.filePath("report.pdf");
+    QFile::remove(pdf);
+    const QByteArray old(40, 'x');
+    if (existing) {
+      ASSERT_TRUE(WriteBytes(pdf, old));
+    }
+    int steps = 0;
+    newprint::pdfProgressHook = [&](QProgressDialog& d) {
+      ++steps;
+      EXPECT_EQ(d.maximum(), pages);
+      EXPECT_EQ(d.minimumDuration(), newprint::kPdfProgressDelayMs);
+      if (d.value() == 2) d.cancel();  // two pages written
+    };
+    FileDialogScript files{pdf};
+    MessageBoxScript msgs;
+    QTest::mouseClick(Button(w, "Command2"), Qt::LeftButton);
+    EXPECT_EQ(steps, 3);
+    EXPECT_TRUE(msgs.shown().empty());
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden),
+              existing ? QStringList{"report.pdf"} : QStringList{});
+    if (existing) {
+      EXPECT_EQ(ReadBytes(pdf), old);
+    }
+  }
+  Forms::runQueue();
+  EXPECT_EQ(Forms::find("newprint"), w);
 }
 
 // A long report (a title of a hundred kilobytes) is drawn a few pages at a
