@@ -28,7 +28,7 @@ QStringList MessageBoxScript::texts() const {
   return out;
 }
 
-MsgAnswer MsgBox(const QString& text, MsgStyle style, const QString& title) {
+MsgAnswer MsgBox(const QString& text, MsgStyle style, const QString& title, MsgAnswer defaultAnswer) {
   const QString t = title.isEmpty() ? QString::fromLatin1(kProgramTitle) : title;
   if (g_script) {
     MsgAnswer a = IsQuestion(style) ? MsgAnswer::No : MsgAnswer::Ok;
@@ -38,7 +38,7 @@ MsgAnswer MsgBox(const QString& text, MsgStyle style, const QString& title) {
     } else if (IsQuestion(style)) {
       ++g_script->unanswered_;
     }
-    g_script->shown_.push_back({text, t, style, a});
+    g_script->shown_.push_back({text, t, style, a, defaultAnswer});
     return a;
   }
   // Over the window the user is working in, so that closing the box gives
@@ -59,7 +59,7 @@ MsgAnswer MsgBox(const QString& text, MsgStyle style, const QString& title) {
   }
   if (IsQuestion(style)) {
     box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-    box.setDefaultButton(QMessageBox::Yes);
+    box.setDefaultButton(defaultAnswer == MsgAnswer::No ? QMessageBox::No : QMessageBox::Yes);
     box.setEscapeButton(QMessageBox::No);
   } else {
     box.setStandardButtons(QMessageBox::Ok);

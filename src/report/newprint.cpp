@@ -118,6 +118,7 @@ void newprint::onLoad() {
 
   dialog_.defaultExt = "pdf";
   dialog_.filter = "PDF Files (*.pdf)| *.pdf";
+  dialog_.overwritePrompt = true;  // an existing file is replaced only on a Yes
 
   // The quotation request is offered ticked when the enquiry holds packs.
   if (report::QuotationTickedAtOpening(State())) boxes_[8]->setValue(1);

@@ -259,6 +259,35 @@ TEST_F(PrintWindow, PdfExportCancelledOrFailing) {
   EXPECT_EQ(Forms::find("newprint"), w);  // not closed by its own dialogs
 }
 
+// An existing file of the chosen name is replaced only on a Yes, and No is
+// the question's default: No goes back to the save dialog and keeps the file.
+TEST_F(PrintWindow, CreateAdobePdfAsksBeforeReplacing) {
+  State().ProjectFileName = dir_.filePath("plant.scl").toStdString();
+  newprint* w = Open();
+  const QString pdf = dir_.filePath("report.pdf");
+  const QByteArray unrelated(40, 'x');
+  ASSERT_TRUE(WriteBytes(pdf, unrelated));
+  {
+    FileDialogScript files{pdf};  // No, then the dialog is cancelled
+    MessageBoxScript msgs{MsgAnswer::No};
+    QTest::mouseClick(Button(w, "Command2"), Qt::LeftButton);
+    ASSERT_EQ(msgs.shown().size(), 1u);
+    EXPECT_EQ(msgs.texts()[0], "report.pdf already exists.\nDo you want to replace it?");
+    EXPECT_EQ(msgs.shown()[0].style, MsgStyle::ExclamationYesNo);
+    EXPECT_EQ(msgs.shown()[0].defaultAnswer, MsgAnswer::No);
+    EXPECT_EQ(files.asked().size(), 2u);
+    EXPECT_EQ(ReadBytes(pdf), unrelated);
+  }
+  {
+    FileDialogScript files{pdf};
+    MessageBoxScript msgs{MsgAnswer::Yes};
+    QTest::mouseClick(Button(w, "Command2"), Qt::LeftButton);
+    EXPECT_EQ(msgs.texts().size(), 2);
+    EXPECT_EQ(msgs.texts().last(), "Projection written to " + pdf);
+    EXPECT_TRUE(ReadBytes(pdf).startsWith("%PDF"));
+  }
+}
+
 // Cancel in the progress dialog while pages are being written: the old file,
 // or none, stays as it was, no temporary file is left and nothing is said.
 TEST_F(PrintWindow, CancelWhileWritingThePdfKeepsTheOldFile) {
@@ -282,10 +311,10 @@ TEST_F(PrintWindow, CancelWhileWritingThePdfKeepsTheOldFile) {
       if (d.value() == 2) d.cancel();  // two pages written
     };
     FileDialogScript files{pdf};
-    MessageBoxScript msgs;
+    MessageBoxScript msgs{MsgAnswer::Yes};
     QTest::mouseClick(Button(w, "Command2"), Qt::LeftButton);
     EXPECT_EQ(steps, 3);
-    EXPECT_TRUE(msgs.shown().empty());
+    EXPECT_EQ(msgs.shown().size(), existing ? 1u : 0u);  // the replace question only
     EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden),
               existing ? QStringList{"report.pdf"} : QStringList{});
     if (existing) {
