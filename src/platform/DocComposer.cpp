@@ -906,45 +906,51 @@ void DocComposer::PaintPage(QPainter& p, int index) const {
   p.restore();
 }
 
-bool DocComposer::WritePdf(const QString& path, QString* error) const {
-  // Written through a save file: a failed write leaves no half file behind
-  // and is reported, never taken for success.
+bool DocComposer::WritePdf(const QString& path, QString* error, const PdfProgress& progress) const {
+  // Written through a save file: a failed or stopped write leaves no half
+  // file behind and the old file as it was, and is never taken for success.
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) {
     if (error) *error = file.errorString();
     return false;
   }
-  {
-    QPdfWriter writer(&file);
-    writer.setResolution(1440);
-    writer.setPageSize(QPageSize(QSizeF(pageW_ / 1440.0, pageH_ / 1440.0), QPageSize::Inch));
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    writer.setCreator(QStringLiteral("Scalora"));
-    QPainter p;
-    if (!p.begin(&writer)) {
-      if (error) *error = QStringLiteral("The PDF file could not be started.");
-      file.cancelWriting();
-      return false;
-    }
-    for (int i = 0; i < PageCount(); ++i) {
-      if (i > 0 && !writer.newPage()) {
-        if (error) *error = QStringLiteral("A page could not be added to the PDF file.");
-        p.end();
-        file.cancelWriting();
-        return false;
-      }
-      PaintPage(p, i);
-    }
-    if (!p.end()) {
-      if (error) *error = QStringLiteral("The PDF file could not be completed.");
-      file.cancelWriting();
-      return false;
-    }
+  if (!WritePdf(file, error, progress)) {
+    file.cancelWriting();
+    return false;
   }
   if (!file.commit()) {
     if (error) *error = file.errorString();
     return false;
   }
+  return true;
+}
+
+bool DocComposer::WritePdf(QIODevice& out, QString* error, const PdfProgress& progress) const {
+  auto fail = [&](const QString& why) {
+    if (error) *error = why;
+    return false;
+  };
+  QPdfWriter writer(&out);
+  writer.setResolution(1440);
+  writer.setPageSize(QPageSize(QSizeF(pageW_ / 1440.0, pageH_ / 1440.0), QPageSize::Inch));
+  writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+  writer.setCreator(QStringLiteral("Scalora"));
+  QPainter p;
+  if (!p.begin(&writer)) return fail(QStringLiteral("The PDF file could not be started."));
+  const int pages = PageCount();
+  for (int i = 0; i < pages; ++i) {
+    if (progress && !progress(i, pages)) {
+      p.end();
+      return fail(QStringLiteral("The writing was stopped."));
+    }
+    if (i > 0 && !writer.newPage()) {
+      p.end();
+      return fail(QStringLiteral("A page could not be added to the PDF file."));
+    }
+    PaintPage(p, i);
+  }
+  if (!p.end()) return fail(QStringLiteral("The PDF file could not be completed."));
+  if (progress && !progress(pages, pages)) return fail(QStringLiteral("The writing was stopped."));
   return true;
 }
 

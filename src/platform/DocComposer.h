@@ -32,6 +32,7 @@
 #include <optional>
 #include <vector>
 
+class QIODevice;
 class QPainter;
 class QPrinter;
 
@@ -207,9 +208,17 @@ class DocComposer {
   // Draws page `index` with the painter already scaled so that one unit is
   // one twip and (0,0) is the page's top left corner.
   void PaintPage(QPainter& p, int index) const;
+  // Told, before each page is drawn, the page's index and the page count,
+  // and once more with the count when every page is drawn; writing stops,
+  // as a failure, when it answers false.
+  using PdfProgress = std::function<bool(int page, int pages)>;
   // Writes the document as a PDF file; false (with a reason) when the file
-  // cannot be written.
-  bool WritePdf(const QString& path, QString* error = nullptr) const;
+  // cannot be written or the writing was stopped, the old file of that name
+  // then left as it was.
+  bool WritePdf(const QString& path, QString* error = nullptr,
+                const PdfProgress& progress = {}) const;
+  // The same, into an open device.
+  bool WritePdf(QIODevice& out, QString* error = nullptr, const PdfProgress& progress = {}) const;
   // Sends the document to a printer on the printer's own paper, each page
   // scaled to fit it keeping its shape (1:1 when laid out for that paper);
   // false when the print job fails.

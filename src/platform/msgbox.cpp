@@ -29,7 +29,7 @@ QStringList MessageBoxScript::texts() const {
   return out;
 }
 
-MsgAnswer MsgBox(const QString& text, MsgStyle style, const QString& title) {
+MsgAnswer MsgBox(const QString& text, MsgStyle style, const QString& title, MsgAnswer defaultAnswer) {
   const QString t = title.isEmpty() ? QString::fromLatin1(kProgramTitle) : title;
   if (g_script) {
     MsgAnswer a = IsQuestion(style) ? MsgAnswer::No : MsgAnswer::Ok;
@@ -39,7 +39,7 @@ MsgAnswer MsgBox(const QString& text, MsgStyle style, const QString& title) {
     } else if (IsQuestion(style)) {
       ++g_script->unanswered_;
     }
-    g_script->shown_.push_back({text, t, style, a});
+    g_script->shown_.push_back({text, t, style, a, defaultAnswer});
     return a;
   }
   // Over the window the user is working in, so that closing the box gives
@@ -65,7 +65,7 @@ MsgAnswer MsgBox(const QString& text, MsgStyle style, const QString& title) {
     box.setEscapeButton(QMessageBox::Cancel);
   } else if (IsQuestion(style)) {
     box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-    box.setDefaultButton(QMessageBox::Yes);
+    box.setDefaultButton(defaultAnswer == MsgAnswer::No ? QMessageBox::No : QMessageBox::Yes);
     box.setEscapeButton(QMessageBox::No);
   } else {
     box.setStandardButtons(QMessageBox::Ok);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFontInfo>
 #include <QImage>
@@ -631,6 +632,39 @@ TEST(Composer, PdfIsWrittenAndReadsBack) {
   // A file that cannot be written is reported, never taken for success.
   EXPECT_FALSE(d.WritePdf(dir.filePath("no/such/folder/out.pdf"), &err));
   EXPECT_FALSE(err.isEmpty());
+}
+
+// The writing tells of each page before drawing it and of the end; stopped,
+// it leaves the file it would have replaced as it was and no other file.
+TEST(Composer, PdfWritingTellsEachPageAndStopsWhenAsked) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  DocComposer d = Doc12();
+  d.PrintText("One");
+  d.NewPage();
+  d.PrintText("Two");
+  d.NewPage();
+  d.PrintText("Three");
+  d.EndDocument();
+  const QString path = dir.filePath("out.pdf");
+  std::vector<std::pair<int, int>> told;
+  QString err;
+  ASSERT_TRUE(d.WritePdf(path, &err, [&](int page, int pages) {
+    told.emplace_back(page, pages);
+    return true;
+  })) << err.toStdString();
+  EXPECT_EQ(told, (std::vector<std::pair<int, int>>{{0, 3}, {1, 3}, {2, 3}, {3, 3}}));
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QByteArray written = f.readAll();
+  f.close();
+  for (const int stopAt : {0, 2, 3}) {
+    EXPECT_FALSE(d.WritePdf(path, &err, [&](int page, int) { return page < stopAt; })) << stopAt;
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), written) << stopAt;
+    f.close();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"out.pdf"});
+  }
 }
 
 namespace {

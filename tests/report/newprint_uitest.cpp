@@ -7,7 +7,9 @@
 #include <QFileInfo>
 #include <QPrinter>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -15,6 +17,7 @@
 
 #include "app/form_list.h"
 #include "core/state.h"
+#include "platform/DocPreview.h"
 #include "platform/commondialog.h"
 #include "platform/controls.h"
 #include "platform/forms.h"
@@ -23,6 +26,7 @@
 #include "platform/units.h"
 #include "report/example_design.h"
 #include "report/newprint.h"
+#include "support/scope_end.h"
 
 using namespace scl;
 using namespace scl::ui;
@@ -34,6 +38,15 @@ QString RunTool(const QString& program, const QStringList& args) {
   p.start(program, args);
   p.waitForFinished(60000);
   return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QByteArray ReadBytes(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+bool WriteBytes(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
 // Another window of the program, to take the activation.
@@ -244,6 +257,99 @@ TEST_F(PrintWindow, PdfExportCancelledOrFailing) {
   }
   Forms::runQueue();
   EXPECT_EQ(Forms::find("newprint"), w);  // not closed by its own dialogs
+}
+
+// An existing file of the chosen name is replaced only on a Yes, and No is
+// the question's default: No goes back to the save dialog and keeps the file.
+TEST_F(PrintWindow, CreateAdobePdfAsksBeforeReplacing) {
+  State().ProjectFileName = dir_.filePath("plant.scl").toStdString();
+  newprint* w = Open();
+  const QString pdf = dir_.filePath("report.pdf");
+  const QByteArray unrelated(40, 'x');
+  ASSERT_TRUE(WriteBytes(pdf, unrelated));
+  {
+    FileDialogScript files{pdf};  // No, then the dialog is cancelled
+    MessageBoxScript msgs{MsgAnswer::No};
+    QTest::mouseClick(Button(w, "Command2"), Qt::LeftButton);
+    ASSERT_EQ(msgs.shown().size(), 1u);
+    EXPECT_EQ(msgs.texts()[0], "report.pdf already exists.\nDo you want to replace it?");
+    EXPECT_EQ(msgs.shown()[0].style, MsgStyle::ExclamationYesNo);
+    EXPECT_EQ(msgs.shown()[0].defaultAnswer, MsgAnswer::No);
+    EXPECT_EQ(files.asked().size(), 2u);
+    EXPECT_EQ(ReadBytes(pdf), unrelated);
+  }
+  {
+    FileDialogScript files{pdf};
+    MessageBoxScript msgs{MsgAnswer::Yes};
+    QTest::mouseClick(Button(w, "Command2"), Qt::LeftButton);
+    EXPECT_EQ(msgs.texts().size(), 2);
+    EXPECT_EQ(msgs.texts().last(), "Projection written to " + pdf);
+    EXPECT_TRUE(ReadBytes(pdf).startsWith("%PDF"));
+  }
+}
+
+// Cancel in the progress dialog while pages are being written: the old file,
+// or none, stays as it was, no temporary file is left and nothing is said.
+TEST_F(PrintWindow, CancelWhileWritingThePdfKeepsTheOldFile) {
+  newprint* w = Open();
+  const int pages = w->document().PageCount();
+  ASSERT_GE(pages, 3);
+  AtScopeEnd unhook([] { newprint::pdfProgressHook = nullptr; });
+  for (const bool existing : {true, false}) {
+    SCOPED_TRACE(existing ? "over an old file" : "a new file");
+    const QString pdf = dir_.filePath("report.pdf");
+    QFile::remove(pdf);
+    const QByteArray old(40, 'x');
+    if (existing) {
+      ASSERT_TRUE(WriteBytes(pdf, old));
+    }
+    int steps = 0;
+    newprint::pdfProgressHook = [&](QProgressDialog& d) {
+      ++steps;
+      EXPECT_EQ(d.maximum(), pages);
+      EXPECT_EQ(d.minimumDuration(), newprint::kPdfProgressDelayMs);
+      if (d.value() == 2) d.cancel();  // two pages written
+    };
+    FileDialogScript files{pdf};
+    MessageBoxScript msgs{MsgAnswer::Yes};
+    QTest::mouseClick(Button(w, "Command2"), Qt::LeftButton);
+    EXPECT_EQ(steps, 3);
+    EXPECT_EQ(msgs.shown().size(), existing ? 1u : 0u);  // the replace question only
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden),
+              existing ? QStringList{"report.pdf"} : QStringList{});
+    if (existing) {
+      EXPECT_EQ(ReadBytes(pdf), old);
+    }
+  }
+  Forms::runQueue();
+  EXPECT_EQ(Forms::find("newprint"), w);
+}
+
+// A long report (a title of a hundred kilobytes) is drawn a few pages at a
+// time: the preview paints only the pages in view, wherever it is scrolled.
+TEST_F(PrintWindow, PreviewPaintsOnlyThePagesInView) {
+  QString title;
+  for (int i = 0; title.size() < 100000; ++i) title += QStringLiteral("Riverside%1 ").arg(i);
+  State().PlantName = title.toStdString();
+  newprint* w = Open();
+  auto* preview = w->findChild<DocPreview*>("VSPrinter2");
+  ASSERT_TRUE(preview);
+  const int pages = w->document().PageCount();
+  ASSERT_GT(pages, 100);
+  QScrollBar* bar = preview->verticalScrollBar();
+  // The top, the middle and the end of the report, and after a tick rebuilt it.
+  for (const int at : {0, 1, 2, 3}) {
+    if (at == 3) Box(w, "Check2")->setValue(0);
+    bar->setValue(at == 0 ? 0 : at == 1 ? bar->maximum() / 2 : bar->maximum());
+    preview->viewport()->grab();
+    const DocPreview::PaintedPages drawn = preview->lastPainted();
+    SCOPED_TRACE(at);
+    EXPECT_GE(drawn.count, 1);
+    EXPECT_LE(drawn.count, 3);
+    const int count = w->document().PageCount();
+    const int expectedFirst = at == 0 ? 0 : at == 1 ? count / 2 : count - drawn.count;
+    EXPECT_NEAR(drawn.first, expectedFirst, at == 1 ? 2 : 0);  // at the end, the last page too
+  }
 }
 
 TEST_F(PrintWindow, PrintWithoutAPrinterSaysSoAndStaysOpen) {
