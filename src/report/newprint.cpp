@@ -171,7 +171,7 @@ void newprint::PrintClick() {
   const QRectF paper = printer.pageLayout().fullRect(QPageLayout::Point);
   doc_.SetPreviewMode(false);
   doc_.ClearDocument();
-  doc_.SetPageSize(paper.width() * 20, paper.height() * 20);
+  report::UsePrinterPaper(doc_, paper.width() * 20, paper.height() * 20);
   BuildReport();
   QString error;
   const bool printed = doc_.Print(printer, &error);

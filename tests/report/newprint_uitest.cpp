@@ -449,6 +449,55 @@ TEST_F(PrintWindow, PaperOfTheRegionAndOfThePrinter) {
   }
 }
 
+// "Print " on a sheet in landscape and on one narrower than the report's
+// columns: the sheet's own size and orientation, and on every page the
+// whole contact block of the frame with body text beside it, nothing past
+// the sheet.
+TEST_F(PrintWindow, PrintOnASheetInLandscapeAndOnA5) {
+  struct Case {
+    QPageSize::PageSizeId paper;
+    QPageLayout::Orientation orientation;
+    const char* size;
+    double width, height;  // points
+  } cases[] = {{QPageSize::A4, QPageLayout::Landscape, "84[12][.0-9]* x 595[.0-9]* pts", 842, 595},
+               {QPageSize::A5, QPageLayout::Portrait, "4[12][90][.0-9]* x 595[.0-9]* pts", 420, 595}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.size);
+    const QString out = dir_.filePath(QString("sheet-%1.pdf").arg(c.paper));
+    QPrinter& p = ProgramPrinter();
+    p.setOutputFormat(QPrinter::PdfFormat);
+    p.setOutputFileName(out);
+    p.setPageSize(QPageSize(c.paper));
+    p.setPageOrientation(c.orientation);
+    newprint* w = Open();
+    QTest::mouseClick(Button(w, "Command1"), Qt::LeftButton);
+    Forms::runQueue();
+    p.setPageSize(QPageSize(QPageSize::A4));
+    p.setPageOrientation(QPageLayout::Portrait);
+    const QString info = RunTool("pdfinfo", {out});
+    EXPECT_TRUE(info.contains(QRegularExpression(QString("Page size:\\s+") + c.size)))
+        << info.toStdString();
+    const QStringList pages = RunTool("pdftotext", {out, "-"}).split(QChar(12), Qt::SkipEmptyParts);
+    ASSERT_GE(pages.size(), 4);
+    for (const QString& page : pages) {
+      if (page.trimmed().isEmpty()) continue;
+      EXPECT_EQ(page.count("Phone:"), 2) << page.toStdString();
+      EXPECT_EQ(page.count("Fax:"), 2) << page.toStdString();
+      // Besides the frame's lines (title, date, version, contacts) the body.
+      int body = 0;
+      for (const QString& line : page.split('\n', Qt::SkipEmptyParts))
+        body += !line.contains(QRegularExpression(
+            "Orlena Scalora|^\\d\\d-\\w{3}-\\d{4}|Lakeview|Harbour|Springfield|Portsmouth|Phone:|Fax:|^\\s*$"));
+      EXPECT_GT(body, 0) << "a page of frame alone";
+    }
+    const QString words = RunTool("pdftotext", {"-bbox", out, "-"});
+    for (const auto& m : QRegularExpression("xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\"").globalMatch(words)) {
+      EXPECT_LE(m.captured(1).toDouble(), c.width);
+      EXPECT_LE(m.captured(2).toDouble(), c.height);
+    }
+  }
+}
+
 // With every section unticked there is nothing to print or to write: the
 // window says so, asks for no file, writes and prints nothing.
 TEST_F(PrintWindow, NoSectionTickedPrintsAndWritesNothing) {

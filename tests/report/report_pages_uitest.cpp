@@ -477,3 +477,33 @@ TEST(ReportPages, VerdictsOfEveryIndexInThePdf) {
   for (const QString& e : expected) EXPECT_TRUE(scal.contains(e)) << e.toStdString() << "\n" << scal.toStdString();
   EXPECT_FALSE(scal.contains("could be tolerated"));
 }
+
+// The right-hand column of the "Product Choice" blocks on the projection
+// and the graph pages starts at 7740 whatever the dose reads: "XX mg/l" and
+// "XX ppm" are shorter than a figure, and three tabs after them fell one
+// stop short of the column.
+TEST(ReportPages, RightHandColumnOfTheProductBlockWhateverTheDose) {
+  for (const bool metric : {true, false})
+    for (const double dose : {12.0, 999.0}) {
+      SCOPED_TRACE(QString("%1, dose %2").arg(metric ? "metric" : "US").arg(dose).toStdString());
+      Built b{example::ExampleDesign(metric)};
+      b.st.AntiscalantDose(75, 5) = dose;
+      b.boxes[5].ticked = false;
+      b.boxes[6].ticked = true;  // "Projection Graph"
+      Build(b);
+      ASSERT_EQ(b.doc.PageCount(), 2);
+      for (const DocPage& p : b.doc.Pages()) {
+        int column = 0;
+        bool xx = false;
+        for (const DocItem& it : p.items) {
+          xx |= it.text.startsWith("XX ");
+          if (it.text == "Pump Rate:" || it.text.startsWith("Dosed Solution Strength:")) {
+            EXPECT_EQ(it.x1, 7740) << it.text.toStdString();
+            ++column;
+          }
+        }
+        EXPECT_EQ(column, 2);
+        EXPECT_EQ(xx, dose > 99);
+      }
+    }
+}
