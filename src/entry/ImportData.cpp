@@ -27,6 +27,7 @@ void ImportData::onLoad() {
   setCaption("Import");
   setDesignSize(9090, 7590);
   SetBackColour(this, kWhite);
+  setEscapeCloses(true);
 
   auto heading = [this](const char* name, const char* caption, int y) {
     Label* l = Make<Label>(this, name, 360, y, 5640, 315);

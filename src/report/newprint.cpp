@@ -136,6 +136,7 @@ void newprint::onLoad() {
   connect(background_, &ui::CheckBox::click, this, &newprint::Rebuild);
   connect(print, &ui::PictureButton::click, this, &newprint::PrintClick);
   connect(cancel, &ui::PictureButton::click, this, [this] { closeForm(); });
+  setCancelButton(cancel);
   connect(pdf, &ui::PictureButton::click, this, &newprint::ExportPdf);
 }
 

@@ -756,11 +756,24 @@ TEST_F(Shell, PlacesSizesAndFontsAsDesigned) {
   Forms::close("frmabout");
 
   // The contacts window takes the frame's place on the screen as its place
-  // in the client area: 80 twips right of it and 100 twips above it.
-  frame()->move(Px(2400), Px(4500));
+  // in the client area: 80 twips right of it and 100 twips above it...
+  frame()->resize(1280, 1000);
+  frame()->move(Px(2400), Px(1500));
   Forms::show("Contacts");
-  const QWidget* contacts = Forms::find("Contacts")->outerWindow();
-  EXPECT_EQ(contacts->pos(), QPoint(Px(2400 + 80), Px(4500 - 100)));
+  EXPECT_EQ(Forms::find("Contacts")->outerWindow()->pos(), QPoint(Px(2400 + 80), Px(1500 - 100)));
+  Forms::close("Contacts");
+  // ...as far as it stays whole in the client area with its OK in sight: a
+  // frame low on the screen, or at its very top (a place above the area).
+  for (const QPoint at : {QPoint(Px(2400), Px(9000)), QPoint(0, 0)}) {
+    frame()->move(at);
+    Forms::show("Contacts");
+    Form* contacts = Forms::find("Contacts");
+    const QRect area = frame()->area()->viewport()->rect();
+    EXPECT_TRUE(area.contains(contacts->outerWindow()->geometry())) << at.y();
+    QWidget* ok = contacts->findChild<QWidget*>("Command1");
+    EXPECT_TRUE(area.contains(QRect(ok->mapTo(frame()->area()->viewport(), QPoint(0, 0)), ok->size())));
+    Forms::close("Contacts");
+  }
 }
 
 TEST_F(Shell, NewProjectionResetsTheHeaderAndFifteenIons) {
