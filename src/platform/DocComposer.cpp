@@ -914,35 +914,38 @@ bool DocComposer::WritePdf(const QString& path, QString* error) const {
     if (error) *error = file.errorString();
     return false;
   }
-  {
-    QPdfWriter writer(&file);
-    writer.setResolution(1440);
-    writer.setPageSize(QPageSize(QSizeF(pageW_ / 1440.0, pageH_ / 1440.0), QPageSize::Inch));
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    writer.setCreator(QStringLiteral("Scalora"));
-    QPainter p;
-    if (!p.begin(&writer)) {
-      if (error) *error = QStringLiteral("The PDF file could not be started.");
-      file.cancelWriting();
-      return false;
-    }
-    for (int i = 0; i < PageCount(); ++i) {
-      if (i > 0 && !writer.newPage()) {
-        if (error) *error = QStringLiteral("A page could not be added to the PDF file.");
-        p.end();
-        file.cancelWriting();
-        return false;
-      }
-      PaintPage(p, i);
-    }
-    if (!p.end()) {
-      if (error) *error = QStringLiteral("The PDF file could not be completed.");
-      file.cancelWriting();
-      return false;
-    }
+  if (!WritePdfTo(file, error)) {
+    file.cancelWriting();
+    return false;
   }
   if (!file.commit()) {
     if (error) *error = file.errorString();
+    return false;
+  }
+  return true;
+}
+
+bool DocComposer::WritePdfTo(QIODevice& device, QString* error) const {
+  QPdfWriter writer(&device);
+  writer.setResolution(1440);
+  writer.setPageSize(QPageSize(QSizeF(pageW_ / 1440.0, pageH_ / 1440.0), QPageSize::Inch));
+  writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+  writer.setCreator(QStringLiteral("Scalora"));
+  QPainter p;
+  if (!p.begin(&writer)) {
+    if (error) *error = QStringLiteral("The PDF file could not be started.");
+    return false;
+  }
+  for (int i = 0; i < PageCount(); ++i) {
+    if (i > 0 && !writer.newPage()) {
+      if (error) *error = QStringLiteral("A page could not be added to the PDF file.");
+      p.end();
+      return false;
+    }
+    PaintPage(p, i);
+  }
+  if (!p.end()) {
+    if (error) *error = QStringLiteral("The PDF file could not be completed.");
     return false;
   }
   return true;

@@ -32,6 +32,7 @@
 #include <optional>
 #include <vector>
 
+class QIODevice;
 class QPainter;
 class QPrinter;
 
@@ -210,6 +211,9 @@ class DocComposer {
   // Writes the document as a PDF file; false (with a reason) when the file
   // cannot be written.
   bool WritePdf(const QString& path, QString* error = nullptr) const;
+  // Writes the document as PDF into an open device (the caller's file, which
+  // the caller commits); false (with a reason) when it could not.
+  bool WritePdfTo(QIODevice& device, QString* error = nullptr) const;
   // Sends the document to a printer on the printer's own paper, each page
   // scaled to fit it keeping its shape (1:1 when laid out for that paper);
   // false when the print job fails.

@@ -1,12 +1,16 @@
 #include "report/newprint.h"
 
+#include <cerrno>
+
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QResizeEvent>
 #include <QStandardPaths>
 
+#include "core/safe_file.h"
 #include "core/state.h"
 #include "projection/calculated.h"
 #include "platform/DocPreview.h"
@@ -53,6 +57,35 @@ QString Reason(QString text) {
       !text.endsWith(QLatin1Char('?')))
     text += QLatin1Char('.');
   return text;
+}
+
+// The PDF goes through the program's safe writer, as the project does: into
+// a temporary file renamed over the target, or, where the folder takes no new
+// file, the target rewritten in place with its old content kept until then.
+bool WriteReportPdf(const DocComposer& doc, const QString& path, QString* error) {
+  std::string why;
+  const bool ok = WriteFileSafely(
+      path.toStdString(),
+      [&](int fd, std::string* bodyWhy) {
+        QFile out;
+        if (!out.open(fd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle)) {
+          *bodyWhy = out.errorString().toStdString();
+          return false;
+        }
+        QString err;
+        const bool written = doc.WritePdfTo(out, &err) && out.flush();
+        // Qt reports a full disk as a resource error.
+        if (out.error() == QFileDevice::ResourceError) *bodyWhy = WriteFailureReason(ENOSPC);
+        else if (out.error() != QFileDevice::NoError) *bodyWhy = out.errorString().toStdString();
+        else if (!written) *bodyWhy = err.toStdString();
+        return written && out.error() == QFileDevice::NoError;
+      },
+      &why);
+  if (!ok && error) {
+    *error = QString::fromStdString(why);
+    if (!error->isEmpty()) (*error)[0] = (*error)[0].toUpper();
+  }
+  return ok;
 }
 
 }  // namespace
@@ -195,7 +228,7 @@ void newprint::ExportPdf() {
   if (!dialog_.showSave(this)) return;  // cancelled: nothing written, nothing said
   const QString file = dialog_.fileName;
   QString error;
-  if (!doc_.WritePdf(file, &error)) {
+  if (!WriteReportPdf(doc_, file, &error)) {
     ui::MsgBox("The PDF file " + file + " could not be written. " + Reason(error),
                ui::MsgStyle::CriticalOk);
     return;
