@@ -11,7 +11,8 @@ namespace {
 MessageBoxScript* g_script = nullptr;
 
 bool IsQuestion(MsgStyle s) {
-  return s == MsgStyle::YesNo || s == MsgStyle::ExclamationYesNo || s == MsgStyle::QuestionYesNo;
+  return s == MsgStyle::YesNo || s == MsgStyle::ExclamationYesNo || s == MsgStyle::QuestionYesNo ||
+         s == MsgStyle::ExclamationYesNoCancel;
 }
 }  // namespace
 
@@ -56,8 +57,13 @@ MsgAnswer MsgBox(const QString& text, MsgStyle style, const QString& title) {
     case MsgStyle::YesNo: box.setIcon(QMessageBox::NoIcon); break;
     case MsgStyle::ExclamationYesNo: box.setIcon(QMessageBox::Warning); break;
     case MsgStyle::QuestionYesNo: box.setIcon(QMessageBox::Question); break;
+    case MsgStyle::ExclamationYesNoCancel: box.setIcon(QMessageBox::Warning); break;
   }
-  if (IsQuestion(style)) {
+  if (style == MsgStyle::ExclamationYesNoCancel) {
+    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::Cancel);
+  } else if (IsQuestion(style)) {
     box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
     box.setDefaultButton(QMessageBox::Yes);
     box.setEscapeButton(QMessageBox::No);
@@ -69,7 +75,10 @@ MsgAnswer MsgBox(const QString& text, MsgStyle style, const QString& title) {
     case QMessageBox::Yes: return MsgAnswer::Yes;
     case QMessageBox::No: return MsgAnswer::No;
     case QMessageBox::Ok: return MsgAnswer::Ok;
-    default: return IsQuestion(style) ? MsgAnswer::No : MsgAnswer::Ok;
+    case QMessageBox::Cancel: return MsgAnswer::Cancel;
+    default:
+      if (style == MsgStyle::ExclamationYesNoCancel) return MsgAnswer::Cancel;
+      return IsQuestion(style) ? MsgAnswer::No : MsgAnswer::Ok;
   }
 }
 

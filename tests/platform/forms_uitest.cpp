@@ -4,6 +4,9 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
+#include <QAbstractButton>
 #include <QMdiArea>
 #include <QPushButton>
 #include <QTest>
@@ -274,6 +277,29 @@ TEST(MessageBoxScript, AnswersInOrderAndRecordsTextsAndTitles) {
   EXPECT_EQ(script.shown()[2].title, "Orlena Scalora");
   EXPECT_EQ(script.shown()[2].style, MsgStyle::ExclamationOk);
   EXPECT_EQ(script.unanswered(), 1);
+}
+
+TEST(MessageBox, SaveFirstQuestionHasYesAsDefaultAndEscapeCancels) {
+  // The real box: Enter takes the default button, which loses nothing; Escape
+  // is Cancel, which keeps everything.
+  struct Case {
+    Qt::Key key;
+    MsgAnswer answer;
+  };
+  for (const Case c : {Case{Qt::Key_Return, MsgAnswer::Yes}, Case{Qt::Key_Escape, MsgAnswer::Cancel}}) {
+    QStringList buttons;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      for (QAbstractButton* b : box->buttons()) buttons << b->text().remove('&');
+      ASSERT_NE(box->defaultButton(), nullptr);
+      EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::Yes));
+      QTest::keyClick(box, c.key);
+    });
+    EXPECT_EQ(MsgBox("Save it first?", MsgStyle::ExclamationYesNoCancel), c.answer);
+    buttons.sort();
+    EXPECT_EQ(buttons, QStringList({"Cancel", "No", "Yes"}));
+  }
 }
 
 }  // namespace
