@@ -23,6 +23,7 @@
 #include "entry/feed_water.h"
 #include "entry/newbrineWater.h"
 #include "projection/calculated.h"
+#include "projection/projection_display.h"
 #include "report/newprint.h"
 #include "platform/forms.h"
 #include "platform/system.h"
@@ -56,6 +57,9 @@ void RegisterForms() {
   // A project read leaves the dosed feed empty: work it out from the analysis
   // read, as the analysis window would, before anything projects from it.
   AddProjectLoadedHandler([] { RecalcAfterLoad(State()); });
+  // A save reads the design back from the file it wrote, and works it out
+  // again as after a read (the projection too, when it had been run).
+  SetSavedDesignRework(&WorkOutReadDesign);
   // Scaling projection
   Forms::add<Calculated>("Calculated");
   // Pretreatment dosing and chemical summaries

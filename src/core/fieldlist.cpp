@@ -4,10 +4,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <sstream>
 
-#include <unistd.h>
 
 #include "core/numtext.h"
 
@@ -310,62 +308,6 @@ std::optional<std::string> ReadFileBytes(const std::string& path) {
   ss << in.rdbuf();
   if (in.bad()) return std::nullopt;
   return std::move(ss).str();
-}
-
-bool WriteFileReplacing(const std::string& path, std::string_view bytes, std::string* error) {
-  namespace fs = std::filesystem;
-  auto fail = [&](const std::string& why) {
-    if (error) *error = why;
-    return false;
-  };
-  // A link is followed to the file it names: that file is the one replaced,
-  // and the link stays a link.
-  fs::path target(path);
-  std::error_code ec;
-  for (int hops = 0; fs::is_symlink(fs::symlink_status(target, ec)); ++hops) {
-    if (hops >= 40) return fail("the link leads round in a circle");
-    const fs::path to = fs::read_symlink(target, ec);
-    if (ec) return fail("the link cannot be read");
-    target = to.is_absolute() ? to : target.parent_path() / to;
-  }
-  const fs::file_status st = fs::status(target, ec);
-  const bool exists = fs::exists(st);
-  if (fs::is_directory(st)) return fail("the target is a folder");
-  // Replacing needs only the folder to be writable, so a file the user has
-  // made read-only is refused here, before anything is written. No write
-  // permission at all counts as read-only for every user, the superuser too.
-  if (exists) {
-    const auto writeBits = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
-    if ((st.permissions() & writeBits) == fs::perms::none || ::access(target.c_str(), W_OK) != 0)
-      return fail("the file is read-only");
-  }
-  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-  std::random_device rd;
-  const fs::path temp = folder / ("." + target.filename().string() + "." + std::to_string(rd()) + ".tmp");
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) return fail("the file cannot be created in that folder");
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (out.fail()) {
-      fs::remove(temp, ec);
-      return fail("the file could not be written completely");
-    }
-  }
-  // The new file keeps the permissions of the one it replaces.
-  if (exists) {
-    fs::permissions(temp, st.permissions(), fs::perm_options::replace, ec);
-    if (ec) {
-      fs::remove(temp, ec);
-      return fail("the file's permissions cannot be kept");
-    }
-  }
-  fs::rename(temp, target, ec);
-  if (ec) {
-    fs::remove(temp, ec);
-    return fail("the file cannot be replaced");
-  }
-  return true;
 }
 
 }  // namespace scl

@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/safe_file.h"
 #include "core/value.h"
 
 namespace scl {
@@ -114,11 +115,7 @@ std::optional<int32_t> FieldInt32(const Value& v);
 bool FieldBoolean(const Value& v);
 
 // Whole files. ReadFileBytes gives nullopt when the file cannot be opened or
-// read. WriteFileReplacing writes a temporary file in the target's folder
-// and renames it over the target, so the target is either the old file or
-// the complete new one; on failure it returns false with a reason in *error
-// and the old file is untouched.
+// read; files are written by WriteFileReplacing (core/safe_file.h).
 std::optional<std::string> ReadFileBytes(const std::string& path);
-bool WriteFileReplacing(const std::string& path, std::string_view bytes, std::string* error = nullptr);
 
 }  // namespace scl

@@ -25,6 +25,27 @@ std::vector<std::function<void()>>& LoadedHandlers() {
   return handlers;
 }
 
+DesignRework& SavedDesignRework() {
+  static DesignRework rework;
+  return rework;
+}
+
+// The design windows on show open again from the design as it now stands,
+// each where it was, the active one last so that it stays in front.
+void ReopenDesignWindows() {
+  static const QStringList kept = {"MDImain", "MainScl", "frmSplash", "Preferences", "Contacts",
+                                   "frmabout"};
+  QStringList shown;
+  ui::Form* active = ui::Forms::active();
+  for (ui::Form* f : ui::Forms::openForms())
+    if (f != active && !kept.contains(f->formName()) && f->outerWindow()->isVisible())
+      shown.append(f->formName());
+  if (active && !kept.contains(active->formName())) shown.append(active->formName());
+  if (shown.isEmpty()) return;
+  DiscardDesignWindows();
+  for (const QString& name : shown) ui::Forms::show(name);
+}
+
 std::string ToStd(const QString& s) { return s.toStdString(); }
 
 QString RecentListPath() { return ui::DataFile(QString::fromLatin1(kRecentListFileName)); }
@@ -62,12 +83,19 @@ bool Load(const QString& path) {
 }
 
 bool SaveTo(const QString& path) {
-  if (!GoOnDespiteLostCharacters(TextsAProjectFileCannotHold(State()))) return false;
-  const FileResult r = SaveProject(State(), ToStd(path));
+  const std::vector<std::string> lost = TextsAProjectFileCannotHold(State());
+  if (!GoOnDespiteLostCharacters(lost)) return false;
+  const FileResult r = SaveProject(State(), ToStd(path), SavedDesignRework());
   if (!r) {
     Tell(r.error, QStringLiteral("The project could not be saved as \"") + path +
                       QStringLiteral("\"."));
     return false;
+  }
+  // The design is now what the file holds: texts whose characters the file
+  // could not keep read "?" where they did, in every window and caption.
+  if (!lost.empty()) {
+    ReopenDesignWindows();
+    MainScl::RefreshIfOpen();
   }
   return true;
 }
@@ -123,6 +151,8 @@ void AddProjectLoadedHandler(std::function<void()> handler) {
   LoadedHandlers().push_back(std::move(handler));
 }
 
+void SetSavedDesignRework(DesignRework rework) { SavedDesignRework() = std::move(rework); }
+
 void RunProjectLoadedHandlers() {
   for (const auto& h : LoadedHandlers()) h();
 }
@@ -173,8 +203,8 @@ bool OpenRecentProject(int k) {
                         QStringLiteral("\" cannot be found.\nRemove it from the list of recent files?");
     if (ui::MsgBox(ask, ui::MsgStyle::ExclamationYesNo) == ui::MsgAnswer::Yes) {
       ProjectState& s = State();
-      RemoveRecentProject(s, k);
-      WriteRecentList(s, ToStd(RecentListPath()));  // kept in memory when it cannot be written
+      // Kept in memory when it cannot be written.
+      RemoveRecentProjectFromFile(s, entry, ToStd(RecentListPath()));
       MainScl::UpdateRecentItemsIfOpen();
     }
   } else if (entry != kEmptyRecentEntry && MayReplaceDesign()) {
@@ -206,8 +236,7 @@ bool SaveProjectAs() {
   if (!SaveTo(path)) return false;
   ProjectState& s = State();
   s.ProjectFileName = ToStd(path);
-  AddRecentProject(s, ToStd(path));
-  WriteRecentList(s, ToStd(RecentListPath()));  // kept in memory when it cannot be written
+  AddRecentProjectToFile(s, ToStd(path), ToStd(RecentListPath()));  // kept in memory when it cannot be written
   s.ProjectSaved = 1;
   MainScl::UpdateRecentItemsIfOpen();
   return true;

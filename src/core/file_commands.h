@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "core/project_file.h"
+
 namespace scl {
 
 namespace ui {
@@ -66,6 +68,10 @@ void DiscardDesignWindows(ui::Form* keep = nullptr);
 // windows of later subsystems add theirs once, at registration.
 void AddProjectLoadedHandler(std::function<void()> handler);
 void RunProjectLoadedHandlers();
+
+// The work a save does on the design read back from the file it wrote (the
+// same as follows a read; see SaveProject), given by the form list.
+void SetSavedDesignRework(DesignRework rework);
 
 // Before a save that would lose characters: names the fields and says that
 // those characters cannot be kept in the file (they become "?"); true when

@@ -286,6 +286,7 @@ std::string FormatNumber(double x, std::string_view pattern) {
 
 std::string NumberText(double x) {
   if (!std::isfinite(x)) return {};
+  if (std::fabs(x) > kLargestNumber) x = std::copysign(kLargestNumber, x);
   Decimal d = ToDecimal15(x);
   if (d.digits.empty()) return "0";
   std::string out = d.negative ? "-" : "";

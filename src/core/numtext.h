@@ -40,7 +40,9 @@ std::string FormatNumber(double x, std::string_view pattern);
 
 // Plain number text: up to 15 significant digits, no trailing zeros, no
 // leading zero dropped ("0.1"), exponent form outside 1E-05 .. 1E+15 as
-// "1E-07" / "1.5E+15"; never "-0".
+// "1E-07" / "1.5E+15"; never "-0". A magnitude above kLargestNumber (whose
+// 15 digits would read as beyond the doubles) is written as kLargestNumber,
+// so that every text it gives reads back as a number that writes it again.
 std::string NumberText(double x);
 
 }  // namespace scl

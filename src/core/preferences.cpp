@@ -105,7 +105,8 @@ void Preferences::ok() {
   if (!GoOnDespiteLostCharacters(ProfileFieldsCp1252CannotHold(p))) return;
   std::string error;
   if (!WriteProfile(p, ProfilePath().toStdString(), &error))
-    MsgBox(QStringLiteral("Your preferences could not be saved: ") + Q(error));
+    MsgBox(QStringLiteral("Your preferences could not be saved in \"") + ProfilePath() +
+           QStringLiteral("\": ") + Q(error) + QStringLiteral("."));
 
   ProjectState& s = State();
   s.Region = region;

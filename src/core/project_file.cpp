@@ -594,10 +594,29 @@ std::vector<std::string> TextsAProjectFileCannotHold(const ProjectState& s) {
   return out;
 }
 
-FileResult SaveProject(const ProjectState& s, const std::string& path) {
+FileResult SaveProject(ProjectState& s, const std::string& path, const DesignRework& rework) {
+  // The design as the file holds it: read back from the bytes and worked out
+  // again, until writing it gives the bytes it was read from (a worked-out
+  // value, carbon dioxide for one, then follows from the numbers as written).
+  std::string bytes = ProjectFileBytes(s);
+  std::optional<ProjectState> held;
+  for (int round = 0; round < 4; ++round) {
+    ProjectState t = s;
+    if (!LoadProjectBytes(t, bytes, {}).ok) break;
+    t.ProjectFileName = s.ProjectFileName;
+    t.RecentProjectFiles = s.RecentProjectFiles;
+    t.ProjectSaved = s.ProjectSaved;
+    t.ProjectionDone = s.ProjectionDone;
+    if (rework) rework(t);
+    std::string again = ProjectFileBytes(t);
+    held = std::move(t);
+    if (again == bytes) break;
+    bytes = std::move(again);
+  }
   std::string why;
-  if (!WriteFileReplacing(path, ProjectFileBytes(s), &why))
-    return {false, "The project could not be saved: " + why + "."};
+  if (!WriteFileReplacing(path, bytes, &why))
+    return {false, "The project \"" + path + "\" could not be saved: " + why + "."};
+  if (held) s = std::move(*held);
   return {true, {}};
 }
 
@@ -683,7 +702,7 @@ FileResult LoadProject(ProjectState& s, const std::string& path, const std::stri
   const auto bytes = ReadFileBytes(path);
   if (!bytes) return {false, "The file \"" + path + "\" could not be opened for reading."};
   FileResult res = LoadProjectBytes(s, *bytes, path);
-  if (res.ok && !recentListFile.empty()) WriteRecentList(s, recentListFile);
+  if (res.ok && !recentListFile.empty()) AddRecentProjectToFile(s, path, recentListFile);
   return res;
 }
 

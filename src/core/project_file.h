@@ -5,6 +5,7 @@
 // ratio and point, the pre-clean biocide and the water source as typed; a
 // file without it gives those their start-up values, and its manual CIP tank
 // volumes are taken in the opening user's unit (files with it hold litres).
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -37,12 +38,22 @@ std::string ProjectFileBytes(const ProjectState& s);
 // windows name them, in file order; empty when the file keeps every text.
 std::vector<std::string> TextsAProjectFileCannotHold(const ProjectState& s);
 
-// Writes the design to path through a temporary file in the same folder that
-// is renamed over the target: on failure the old file is untouched and the
-// result says why. Changes nothing in the state; the caller sets
-// ProjectSaved (and, for Save As, ProjectFileName and the recent list) only
-// when the result is ok.
-FileResult SaveProject(const ProjectState& s, const std::string& path);
+// The work the program does on a design just read before anyone sees it (the
+// feed analysis worked out; the projection run again when it had been run):
+// it lies in the subsystems above, so the caller gives it.
+using DesignRework = std::function<void(ProjectState&)>;
+
+// Writes the design to path safely (see core/safe_file.h): on failure the old
+// file is untouched and the result names the file and says why. After a save
+// that worked, the design is the design the file holds: the state is read
+// back from the written bytes (texts as the file's characters hold them,
+// numbers as written) and `rework` works out again what follows from them, so
+// that opening the file gives the same design and a save after it the same
+// bytes. ProjectFileName, the recent list, ProjectSaved and ProjectionDone
+// keep their values: the caller sets ProjectSaved (and, for Save As,
+// ProjectFileName and the recent list) when the result is ok. A design the
+// reader would refuse is written as it stands and kept in memory unchanged.
+FileResult SaveProject(ProjectState& s, const std::string& path, const DesignRework& rework = {});
 
 // Reads a project of version 1, 2 or 3 into a copy of the state and takes the
 // loading steps there (temperature unit words, concentrate pH into
@@ -61,9 +72,9 @@ FileResult SaveProject(const ProjectState& s, const std::string& path);
 // changes nothing and gives an error.
 //
 // LoadProjectBytes does this on a file's bytes already read; LoadProject also
-// reads the file and, after a successful load, rewrites the recent list file
-// recentListFile (when not empty; a list that cannot be written is kept in
-// memory only).
+// reads the file and, after a successful load, adds the path to the recent
+// list file recentListFile as it stands then (when not empty; a list that
+// cannot be written is kept in memory only; see AddRecentProjectToFile).
 FileResult LoadProjectBytes(ProjectState& s, std::string_view bytes, const std::string& path);
 FileResult LoadProject(ProjectState& s, const std::string& path, const std::string& recentListFile);
 

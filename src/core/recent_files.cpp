@@ -1,5 +1,6 @@
 #include "core/recent_files.h"
 
+#include <functional>
 #include <string_view>
 
 #include "core/fieldlist.h"
@@ -86,6 +87,38 @@ std::string RecentListBytes(const ProjectState& s) {
 
 bool WriteRecentList(const ProjectState& s, const std::string& file) {
   return WriteFileReplacing(file, RecentListBytes(s));
+}
+
+namespace {
+
+bool ChangeSharedList(ProjectState& s, const std::string& file, const std::function<void(ProjectState&)>& change) {
+  ProjectState onDisk;
+  onDisk.RecentProjectFiles = s.RecentProjectFiles;
+  if (const auto bytes = ReadFileBytes(file)) {
+    ProjectState read;
+    if (ReadRecentList(read, *bytes)) onDisk.RecentProjectFiles = read.RecentProjectFiles;
+  }
+  change(onDisk);
+  // Entries 4 and 5 are the memory's own (the one pushed off the end).
+  for (int i = 0; i <= 3; ++i) s.RecentProjectFiles[i] = onDisk.RecentProjectFiles[i];
+  s.RecentProjectFiles[4] = onDisk.RecentProjectFiles[4];
+  return WriteRecentList(s, file);
+}
+
+}  // namespace
+
+bool AddRecentProjectToFile(ProjectState& s, const std::string& path, const std::string& file) {
+  return ChangeSharedList(s, file, [&](ProjectState& l) { AddRecentProject(l, path); });
+}
+
+bool RemoveRecentProjectFromFile(ProjectState& s, const std::string& path, const std::string& file) {
+  return ChangeSharedList(s, file, [&](ProjectState& l) {
+    for (int k = 0; k <= 3; ++k)
+      if (l.RecentProjectFiles[k] == path) {
+        RemoveRecentProject(l, k);
+        return;
+      }
+  });
 }
 
 bool ReadRecentList(ProjectState& s, const std::string& bytes) {

@@ -34,6 +34,16 @@ std::string RecentListBytes(const ProjectState& s);
 // list in memory stays as it is.
 bool WriteRecentList(const ProjectState& s, const std::string& file);
 
+// A change of the list that another running copy of the program may share:
+// the list is read again from the file just before it is written, the change
+// is made to what is there (so an entry the other copy added is kept), the
+// file rewritten and the list in memory becomes that list. When the file
+// cannot be read (there is none yet) the list in memory is the base; when it
+// cannot be written the list in memory still takes the change (false).
+bool AddRecentProjectToFile(ProjectState& s, const std::string& path, const std::string& file);
+// Takes the entry naming `path` out of the list in the same way.
+bool RemoveRecentProjectFromFile(ProjectState& s, const std::string& path, const std::string& file);
+
 // Reads up to four entries into RecentProjectFiles(0..3) in order, stopping
 // at the end of the text. An entry that the file does not fill, or fills with
 // an empty text, is a free slot ("Empty"), never an empty path. Returns false

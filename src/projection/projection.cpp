@@ -301,7 +301,8 @@ bool WriteDataFile(const ProjectState& s, const ProjectionTables& t,
   std::error_code ec;
   fs::create_directories(folder, ec);
   if (ec) return false;
-  return WriteFileReplacing((folder / kDataFileName).string(), DataFileText(s, t));
+  // Worked out again at every projection: no need to wait for the disk.
+  return WriteFileReplacing((folder / kDataFileName).string(), DataFileText(s, t), nullptr, false);
 }
 
 void CalcAntiscalantDoses(ProjectState& s, const ProjectionTables& t) {

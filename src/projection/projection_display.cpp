@@ -1,5 +1,7 @@
 #include "projection/projection_display.h"
 
+#include "entry/feed_water.h"
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -138,6 +140,14 @@ void HandOver(ProjectState& s, const ProjectionTables& t) {
   } else {
     s.AdjustedFeedPh = s.DosedPh;
   }
+}
+
+void WorkOutReadDesign(ProjectState& s) {
+  RecalcAfterLoad(s);
+  if (s.ProjectionDone != 1) return;
+  ProjectionTables t;
+  RunProjection(s, t, std::nullopt);
+  HandOver(s, t);
 }
 
 namespace {

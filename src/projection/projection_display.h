@@ -65,6 +65,12 @@ std::optional<double> RecalculatedDosedPh(const ProjectState& s);
 // target that every projection starts from, is left as it is.
 void HandOver(ProjectState& s, const ProjectionTables& t);
 
+// What follows a read of the design from its file before anyone sees it: the
+// feed analysis worked out from the values read and, when the design had been
+// projected (ProjectionDone 1), the projection run again from them (without
+// the data file) and handed over as the projection window hands it over.
+void WorkOutReadDesign(ProjectState& s);
+
 // The values of the water-analysis table and the saturation-index table at a
 // row; sets DosedTDS and BrineTDS. Columns: 0 raw, 1 feed (balanced),
 // 2 dosed, 3 reject.

@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -9,7 +10,7 @@
 #include <QResizeEvent>
 #include <QStandardPaths>
 
-#include "core/fieldlist.h"
+#include "core/safe_file.h"
 #include "core/state.h"
 #include "projection/calculated.h"
 #include "platform/DocPreview.h"
@@ -200,8 +201,10 @@ void newprint::ExportPdf() {
   if (!dialog_.showSave(this)) return;  // cancelled: nothing written, nothing said
   const QString file = dialog_.fileName;
   // Drawn into memory page by page, behind a progress dialog that shows when
-  // the writing takes more than a moment, then put in place as the project
-  // file is: a cancel or a failure leaves the old file of that name as it was.
+  // the writing takes more than a moment, then put in place by the program's
+  // safe writer, as the project is (a temporary file renamed over the target,
+  // or the target rewritten in place where the folder takes no new file): a
+  // cancel or a failure leaves the old file of that name as it was.
   QBuffer pdf;
   pdf.open(QIODevice::WriteOnly);
   QString error;

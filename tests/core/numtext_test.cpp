@@ -39,8 +39,14 @@ TEST(NumberText, FifteenSignificantDigits) {
       {0, "0"}, {0.1, "0.1"}, {1e-07, "1E-07"}, {123456789012345.0, "123456789012345"},
       {1.5e15, "1.5E+15"}, {-2.5, "-2.5"}, {1.0 / 3.0, "0.333333333333333"}, {100, "100"},
       {0.00001, "0.00001"}, {-0.0, "0"}, {0.1 + 0.2, "0.3"},
+      // The largest double's 15 digits would read as beyond the doubles.
+      {1.7976931348623157e308, "1.79769313486231E+308"}, {-1.7976931348623157e308, "-1.79769313486231E+308"},
   };
-  for (const auto& c : cases) EXPECT_EQ(NumberText(c.x), c.want) << c.x;
+  for (const auto& c : cases) {
+    EXPECT_EQ(NumberText(c.x), c.want) << c.x;
+    // Every text reads back as a number that writes it again.
+    EXPECT_EQ(NumberText(ParseLeadingNumber(c.want)), c.want) << c.x;
+  }
 }
 
 TEST(ParseLeadingNumber, TakesTheLeadingNumber) {

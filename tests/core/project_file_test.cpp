@@ -1,18 +1,28 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "core/fieldlist.h"
 #include "core/profile.h"
 #include "core/project_file.h"
 #include "core/recent_files.h"
+#include "core/safe_file.h"
 #include "core/numtext.h"
+#include "core/tables.h"
 #include "entry/feed_water.h"
 #include "projection/projection.h"
 #include "projection/projection_display.h"
@@ -164,7 +174,8 @@ TEST(ProjectFile, FullDesignSavesAndLoadsBackEqual) {
   TempDir dir;
   const std::string path = dir.file("design.scl");
   const ProjectState saved = PopulatedDesign();
-  ASSERT_TRUE(SaveProject(saved, path).ok);
+  ProjectState toSave = saved;
+  ASSERT_TRUE(SaveProject(toSave, path).ok);
   const std::string file = dir.read("design.scl");
   EXPECT_EQ(std::count(file.begin(), file.end(), '\n'), 72 + 1 + 2)
       << "72 records, the extra record, two texts with a line break";
@@ -508,7 +519,7 @@ TEST(ProjectFile, MissingFileGivesAnErrorAndChangesNothing) {
 
 TEST(ProjectFile, FailedSaveReportsAndLeavesNoFileBehind) {
   TempDir dir;
-  const ProjectState s = PopulatedDesign();
+  ProjectState s = PopulatedDesign();
   std::filesystem::create_directory(dir.file("folder.scl"));
   for (const std::string& target : {dir.file("missing/folder/x.scl"), dir.file("folder.scl")}) {
     const FileResult res = SaveProject(s, target);
@@ -526,7 +537,7 @@ TEST(ProjectFile, FailedSaveReportsAndLeavesNoFileBehind) {
 TEST(ProjectFile, SaveReplacesAnOlderFileWhole) {
   TempDir dir;
   dir.write("p.scl", std::string(100000, 'x'));
-  const ProjectState s = PopulatedDesign();
+  ProjectState s = PopulatedDesign();
   ASSERT_TRUE(SaveProject(s, dir.file("p.scl")).ok);
   EXPECT_EQ(dir.read("p.scl"), ProjectFileBytes(s));
   int entries = 0;
@@ -725,7 +736,7 @@ TEST(ProjectFile, ASecondSaveWritesTheSameBytes) {
 // permissions.
 TEST(ProjectFile, SavingRespectsReadOnlyFilesLinksAndPermissions) {
   namespace fs = std::filesystem;
-  const ProjectState s = PopulatedDesign();
+  ProjectState s = PopulatedDesign();
   struct Writer {
     const char* name;
     std::function<bool(const std::string&, std::string*)> write;
@@ -841,4 +852,216 @@ TEST(ProjectFile, ADesignProjectedAtAHighRecoveryOpensAgain) {
   ASSERT_TRUE(r.ok) << r.error;
   EXPECT_NEAR(again.BrineAnalysis[NO3].num(), s.BrineAnalysis[NO3].num(), 1e-9);
   EXPECT_EQ(ProjectFileBytes(again), saved);
+}
+
+// Analyses typed in meq/l or as CaCO3 hold more than 15 significant digits,
+// and the largest double's 15 digits lie beyond the doubles. After a save the
+// design is the one the file holds (numbers as written, texts as the file's
+// characters keep them, every worked-out value from them again): reopening
+// it and projecting again gives the same design, and saving that the same
+// bytes.
+TEST(ProjectFile, ASavedDesignIsTheDesignItsFileHolds) {
+  std::mt19937 random(24);
+  std::uniform_real_distribution<double> meq(0.01, 9.0);
+  for (int design = 0; design < 12; ++design) {
+    SCOPED_TRACE(design);
+    TempDir dir;
+    ProjectState s = StartupState();
+    s.PlantName = "\xCE\xA9mega \xC5\x81\xC3\xB3" "d\xC5\xBA \xE6\xB0\xB4";  // Ωmega Łódź 水
+    s.PermeateFlow = std::numeric_limits<double>::max();
+    for (int ion : {Ca, Mg, Na, K, Cl, SO4, HCO3, NO3, SiO2})
+      s.RawAnalysis[ion] = meq(random) * Tables().IonWeight[ion] / std::max(1.0, std::fabs(Tables().IonCharge[ion]));
+    s.FeedAnalysis = s.RawAnalysis;
+    s.Recovery = 70 + design;
+    RecalcAfterLoad(s);
+    ProjectionTables t;
+    RunProjection(s, t, std::nullopt);
+    HandOver(s, t);
+    s.ProjectionDone = 1;
+
+    ASSERT_TRUE(SaveProject(s, dir.file("a.scl"), &WorkOutReadDesign).ok);
+    const std::string first = dir.read("a.scl");
+    EXPECT_EQ(s.PlantName.text(), "?mega ?\xC3\xB3" "d? ?");
+    EXPECT_EQ(s.PermeateFlow.num(), kLargestNumber);
+    EXPECT_EQ(s.ProjectionDone, 1);
+    EXPECT_EQ(ProjectFileBytes(s), first);
+
+    // Reopened as the program opens it, then projected as the window does.
+    ProjectState again = StartupState();
+    ASSERT_TRUE(LoadProject(again, dir.file("a.scl"), "").ok);
+    RecalcAfterLoad(again);
+    RunProjection(again, t, std::nullopt);
+    HandOver(again, t);
+    for (int ion = 0; ion <= 17; ++ion) {
+      EXPECT_EQ(again.RawAnalysis[ion].num(), s.RawAnalysis[ion].num()) << ion;
+      EXPECT_EQ(again.BrineAnalysis[ion].num(), s.BrineAnalysis[ion].num()) << ion;
+    }
+    again.ProjectionDone = 1;
+    ASSERT_TRUE(SaveProject(again, dir.file("b.scl"), &WorkOutReadDesign).ok);
+    EXPECT_EQ(dir.read("b.scl"), first);
+  }
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Runs `work` in a child process as another user (uid, primary group gid,
+// supplementary groups), so that a test running as the superuser meets the
+// permissions an ordinary user meets. True when `work` returned true.
+bool RunAsUser(uid_t uid, gid_t gid, std::vector<gid_t> groups, const std::function<bool()>& work) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const bool ok = ::setgroups(groups.size(), groups.data()) == 0 && ::setresgid(gid, gid, gid) == 0 &&
+                    ::setresuid(uid, uid, uid) == 0 && work();
+    std::fflush(stderr);
+    ::_exit(ok ? 0 : 1);
+  }
+  int status = 0;
+  return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+struct stat StatOf(const std::string& path) {
+  struct stat st {};
+  ::stat(path.c_str(), &st);
+  return st;
+}
+
+std::vector<std::string> Entries(const TempDir& dir) {
+  std::vector<std::string> out;
+  for (const auto& e : fs::directory_iterator(dir.path())) out.push_back(e.path().filename().string());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// Saves as the test user would and says why it failed on stderr.
+bool SavesAs(const ProjectState& design, const std::string& path, const char* wantInError = nullptr) {
+  ProjectState s = design;
+  const FileResult r = SaveProject(s, path);
+  if (wantInError)
+    return !r.ok && r.error.find(path) != std::string::npos && r.error.find(wantInError) != std::string::npos;
+  if (!r.ok) std::fprintf(stderr, "save failed: %s\n", r.error.c_str());
+  return r.ok;
+}
+
+constexpr uid_t kOwner = 4101, kSaver = 4102;
+constexpr gid_t kTeam = 4201, kSaversGroup = 4202;
+
+}  // namespace
+
+// A project in a shared team folder stays its owner's and the team's,
+// whoever saves it: the new file is handed to them before anything is
+// written, and where the saver cannot do that the file is rewritten in place.
+TEST(ProjectFile, SavingKeepsTheOwnerTheGroupAndTheMode) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs to act as other users";
+  const ProjectState s = PopulatedDesign();
+  TempDir dir;
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);  // a shared folder, without the setgid bit
+  dir.write("p.scl", "old");
+  const std::string p = dir.file("p.scl");
+  ASSERT_EQ(::chown(p.c_str(), kOwner, kTeam), 0);
+  ASSERT_EQ(::chmod(p.c_str(), 0664), 0);
+  for (const bool asTeamMember : {false, true}) {
+    SCOPED_TRACE(asTeamMember ? "saved by a member of the team" : "saved by the superuser");
+    if (asTeamMember) ASSERT_TRUE(RunAsUser(kSaver, kSaversGroup, {kTeam}, [&] { return SavesAs(s, p); }));
+    else ASSERT_TRUE(SavesAs(s, p));
+    EXPECT_EQ(dir.read("p.scl"), ProjectFileBytes(s));
+    const struct stat st = StatOf(p);
+    EXPECT_EQ(st.st_uid, kOwner);
+    EXPECT_EQ(st.st_gid, kTeam);
+    EXPECT_EQ(st.st_mode & 07777, 0664u);
+    EXPECT_EQ(Entries(dir), std::vector<std::string>{"p.scl"});  // no temporary file, no copy
+    dir.write("p.scl", "old");
+  }
+}
+
+// A file the user may write in a folder the user may not write is rewritten
+// in place; a new file there cannot be made, and the message names it.
+TEST(ProjectFile, AWritableFileInAFolderTheUserMayNotWriteIsSaved) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs to act as another user";
+  const ProjectState s = PopulatedDesign();
+  TempDir dir;
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+  dir.write("p.scl", "old");
+  const std::string p = dir.file("p.scl");
+  ASSERT_EQ(::chown(p.c_str(), kSaver, kSaversGroup), 0);
+  ASSERT_EQ(::chmod(p.c_str(), 0640), 0);
+  EXPECT_TRUE(RunAsUser(kSaver, kSaversGroup, {}, [&] {
+    return SavesAs(s, p) && SavesAs(s, dir.file("new.scl"), "cannot be created in that folder");
+  }));
+  EXPECT_EQ(dir.read("p.scl"), ProjectFileBytes(s));
+  EXPECT_EQ(StatOf(p).st_uid, kSaver);
+  EXPECT_EQ(StatOf(p).st_mode & 07777, 0640u);
+  EXPECT_EQ(Entries(dir), std::vector<std::string>{"p.scl"});
+}
+
+// The temporary file has the project's mode before a byte goes in (a 0600
+// project is never readable by others, whatever the umask). A temporary file
+// of the same project left by a save that was killed goes at the next save;
+// one a running save still holds, and other files, stay.
+TEST(ProjectFile, TheTemporaryFileIsTheProjectsAndLeftoversGo) {
+  const ProjectState s = PopulatedDesign();
+  TempDir dir;
+  dir.write("p.scl", "old");
+  const std::string p = dir.file("p.scl");
+  ASSERT_EQ(::chmod(p.c_str(), 0600), 0);
+  dir.write(".p.scl.123.tmp", std::string(4096, 'x'));  // killed
+  dir.write(".p.scl.456.tmp", "busy");                  // still being written
+  dir.write(".q.scl.789.tmp", "another project's");
+  const int busy = ::open(dir.file(".p.scl.456.tmp").c_str(), O_RDONLY);
+  ASSERT_EQ(::flock(busy, LOCK_EX), 0);
+
+  mode_t modeWhileWritten = 0;
+  std::string writtenIn;
+  testhooks::beforeContent = [&](int fd) {
+    struct stat st {};
+    ::fstat(fd, &st);
+    modeWhileWritten = st.st_mode & 07777;
+    writtenIn = fs::read_symlink("/proc/self/fd/" + std::to_string(fd)).parent_path().string();
+  };
+  const mode_t umaskBefore = ::umask(0);
+  const bool saved = SavesAs(s, p);
+  ::umask(umaskBefore);
+  testhooks::beforeContent = nullptr;
+  ::close(busy);
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(modeWhileWritten, 0600u);
+  EXPECT_EQ(writtenIn, fs::path(dir.path()).string());
+  EXPECT_EQ(StatOf(p).st_mode & 07777, 0600u);
+  EXPECT_EQ(Entries(dir), (std::vector<std::string>{".p.scl.456.tmp", ".q.scl.789.tmp", "p.scl"}));
+}
+
+// A full disk is named as the cause, with the file; the old file stays as it
+// was. Rewriting in place, the old content is put back, or, when even that
+// cannot be written, kept in a copy the message names.
+TEST(ProjectFile, AFullDiskIsSaidAndTheOldFileKept) {
+  const ProjectState s = PopulatedDesign();
+  TempDir dir;
+  dir.write("p.scl", "old");
+  const std::string p = dir.file("p.scl");
+  auto fullDisk = [](int fd) {
+    const int full = ::open("/dev/full", O_WRONLY);
+    ::dup2(full, fd);
+    ::close(full);
+  };
+  testhooks::beforeContent = fullDisk;
+  const bool refused = SavesAs(s, p, "could not be saved: the disk is full.");
+  testhooks::beforeContent = nullptr;
+  EXPECT_TRUE(refused);
+  EXPECT_EQ(dir.read("p.scl"), "old");
+  EXPECT_EQ(Entries(dir), std::vector<std::string>{"p.scl"});
+
+  if (::geteuid() != 0) GTEST_SKIP() << "the rewrite in place needs another user";
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
+  ASSERT_EQ(::chown(p.c_str(), kOwner, kTeam), 0);
+  ASSERT_EQ(::chmod(p.c_str(), 0666), 0);
+  EXPECT_TRUE(RunAsUser(kSaver, kSaversGroup, {}, [&] {
+    testhooks::beforeRewriteInPlace = fullDisk;
+    return SavesAs(s, p, "the disk is full; its old content is kept in");
+  }));
+  EXPECT_EQ(dir.read("p.scl"), "old");
+  const auto entries = Entries(dir);
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0].rfind(".p.scl.old.", 0), 0u) << entries[0];
+  EXPECT_EQ(dir.read(entries[0]), "old");
 }

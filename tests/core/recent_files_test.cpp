@@ -98,3 +98,34 @@ TEST(RecentFiles, EveryPathReadsBackAsItWasGiven) {
   ASSERT_TRUE(ReadRecentList(back, bytes));
   for (int i = 0; i <= 3; ++i) EXPECT_EQ(back.RecentProjectFiles[i], paths[static_cast<std::size_t>(i)]);
 }
+
+// Two running copies of the program share "saved.dat": each reads it again
+// just before writing it, so neither loses the entry the other added, and
+// each shows the list as it now stands.
+TEST(RecentFiles, TwoRunningCopiesKeepEachOthersEntries) {
+  TempDir dir;
+  const std::string file = dir.file("saved.dat");
+  dir.write("saved.dat", FileOf({"/p/a.scl", "Empty", "Empty", "Empty"}));
+  ProjectState first = WithList({"/p/a.scl", "Empty", "Empty", "Empty"});
+  ProjectState second = first;
+
+  ASSERT_TRUE(AddRecentProjectToFile(first, "/p/b.scl", file));
+  ASSERT_TRUE(AddRecentProjectToFile(second, "/p/c.scl", file));
+  EXPECT_EQ(dir.read("saved.dat"), FileOf({"/p/c.scl", "/p/b.scl", "/p/a.scl", "Empty"}));
+  EXPECT_EQ(second.RecentProjectFiles[1], "/p/b.scl");
+
+  // A dead entry taken out by one copy keeps what the other added since.
+  ASSERT_TRUE(AddRecentProjectToFile(second, "/p/d.scl", file));
+  ASSERT_TRUE(RemoveRecentProjectFromFile(first, "/p/a.scl", file));
+  EXPECT_EQ(dir.read("saved.dat"), FileOf({"/p/d.scl", "/p/c.scl", "/p/b.scl", "Empty"}));
+  EXPECT_EQ(first.RecentProjectFiles[0], "/p/d.scl");
+
+  // Without a file yet (or one that cannot be read) the list in memory is
+  // the base; one that cannot be written still changes the list in memory.
+  TempDir other;
+  ProjectState alone = WithList({"/p/a.scl", "Empty", "Empty", "Empty"});
+  ASSERT_TRUE(AddRecentProjectToFile(alone, "/p/b.scl", other.file("saved.dat")));
+  EXPECT_EQ(other.read("saved.dat"), FileOf({"/p/b.scl", "/p/a.scl", "Empty", "Empty"}));
+  EXPECT_FALSE(AddRecentProjectToFile(alone, "/p/c.scl", other.file("no/saved.dat")));
+  EXPECT_EQ(alone.RecentProjectFiles[0], "/p/c.scl");
+}

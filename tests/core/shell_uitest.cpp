@@ -515,6 +515,30 @@ TEST_F(Shell, SaveSaysWhichTextsWouldLoseCharacters) {
   EXPECT_FALSE(QFile::exists(DataFile("scalora.dat")));
 }
 
+// After a save that wrote "?" for characters the file cannot keep, the
+// design holds what the file holds: the open window and the captions show
+// the "?" too, and leaving the window stores nothing of the old text.
+TEST_F(Shell, ASaveThatLostCharactersShowsWhatTheFileHolds) {
+  start();
+  const QString file = path("plant.scl");
+  State().ProjectFileName = file.toStdString();
+  State().PlantName = "Ωmega Łódź 水";
+  Forms::show("PlantInfo");
+  ASSERT_EQ(Forms::find("PlantInfo")->findChild<TextBox*>("PName")->text(), "Ωmega Łódź 水");
+  MessageBoxScript boxes({MsgAnswer::Yes});
+  frame()->findChild<QToolButton*>("Command7")->click();  // the toolbar's Save
+  ASSERT_EQ(boxes.shown().size(), 1u);
+  EXPECT_EQ(State().PlantName.text(), "?mega ?ód? ?");
+  EXPECT_EQ(State().ProjectSaved, 1);
+  Form* plant = Forms::find("PlantInfo");
+  ASSERT_NE(plant, nullptr);
+  EXPECT_EQ(plant->findChild<TextBox*>("PName")->text(), "?mega ?ód? ?");
+  EXPECT_EQ(Forms::active(), plant);
+  EXPECT_TRUE(frame()->caption().contains("?mega ?ód? ?")) << frame()->caption().toStdString();
+  Forms::close("PlantInfo");
+  EXPECT_EQ(State().PlantName.text(), "?mega ?ód? ?");
+}
+
 TEST_F(Shell, SaveWithoutARealNameIsSaveAsAndAsksBeforeReplacing) {
   start();
   for (const char* name : {"Unknown.scl", "Unknown", ""}) {
