@@ -28,8 +28,12 @@ QStringList MessageBoxScript::texts() const {
   return out;
 }
 
-MsgAnswer MsgBox(const QString& text, MsgStyle style, const QString& title) {
+MsgAnswer MsgBox(const QString& text, MsgStyle style, const QString& title,
+                 MsgAnswer defaultButton) {
   const QString t = title.isEmpty() ? QString::fromLatin1(kProgramTitle) : title;
+  const bool question = IsQuestion(style);
+  const MsgAnswer byDefault =
+      !question ? MsgAnswer::Ok : (defaultButton == MsgAnswer::No ? MsgAnswer::No : MsgAnswer::Yes);
   if (g_script) {
     MsgAnswer a = IsQuestion(style) ? MsgAnswer::No : MsgAnswer::Ok;
     if (!g_script->queue_.empty()) {
@@ -38,7 +42,7 @@ MsgAnswer MsgBox(const QString& text, MsgStyle style, const QString& title) {
     } else if (IsQuestion(style)) {
       ++g_script->unanswered_;
     }
-    g_script->shown_.push_back({text, t, style, a});
+    g_script->shown_.push_back({text, t, style, a, byDefault});
     return a;
   }
   // Over the window the user is working in, so that closing the box gives
@@ -57,9 +61,9 @@ MsgAnswer MsgBox(const QString& text, MsgStyle style, const QString& title) {
     case MsgStyle::ExclamationYesNo: box.setIcon(QMessageBox::Warning); break;
     case MsgStyle::QuestionYesNo: box.setIcon(QMessageBox::Question); break;
   }
-  if (IsQuestion(style)) {
+  if (question) {
     box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-    box.setDefaultButton(QMessageBox::Yes);
+    box.setDefaultButton(byDefault == MsgAnswer::No ? QMessageBox::No : QMessageBox::Yes);
     box.setEscapeButton(QMessageBox::No);
   } else {
     box.setStandardButtons(QMessageBox::Ok);
@@ -69,7 +73,7 @@ MsgAnswer MsgBox(const QString& text, MsgStyle style, const QString& title) {
     case QMessageBox::Yes: return MsgAnswer::Yes;
     case QMessageBox::No: return MsgAnswer::No;
     case QMessageBox::Ok: return MsgAnswer::Ok;
-    default: return IsQuestion(style) ? MsgAnswer::No : MsgAnswer::Ok;
+    default: return question ? MsgAnswer::No : MsgAnswer::Ok;
   }
 }
 

@@ -23,9 +23,11 @@ enum class MsgAnswer { Ok, Yes, No, Cancel };
 inline const char* const kProgramTitle = "Orlena Scalora";
 
 // Shows a modal message box over the active window and returns the answer.
-// An empty title gives the program's title.
+// An empty title gives the program's title. `defaultButton` is the button
+// Enter presses in a question: a question whose Yes loses work names No, so
+// that a hurried Enter keeps the work. OK boxes ignore it.
 MsgAnswer MsgBox(const QString& text, MsgStyle style = MsgStyle::ExclamationOk,
-                 const QString& title = QString());
+                 const QString& title = QString(), MsgAnswer defaultButton = MsgAnswer::Yes);
 
 // While one exists, message boxes are not shown: each takes the next queued
 // answer (OK boxes with an empty queue answer Ok; question boxes with an
@@ -37,6 +39,7 @@ class MessageBoxScript {
     QString title;
     MsgStyle style;
     MsgAnswer answer;
+    MsgAnswer defaultButton;  // Ok for an OK box
   };
   MessageBoxScript();
   explicit MessageBoxScript(std::initializer_list<MsgAnswer> answers);
@@ -52,7 +55,7 @@ class MessageBoxScript {
   void clear() { shown_.clear(); }
 
  private:
-  friend MsgAnswer MsgBox(const QString&, MsgStyle, const QString&);
+  friend MsgAnswer MsgBox(const QString&, MsgStyle, const QString&, MsgAnswer);
   std::deque<MsgAnswer> queue_;
   std::vector<Shown> shown_;
   int unanswered_ = 0;
