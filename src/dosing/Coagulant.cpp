@@ -300,8 +300,12 @@ void Coagulant::onLoad() {
   // 9. The stored mode runs its click: class lists and the dose selection.
   if (s.CoagulantMode >= 0 && s.CoagulantMode <= 2) modes_[s.CoagulantMode]->setValue(true);
 
-  // 10. The source, its sentence and the dose selection once more.
+  // 10. The source as the plant information holds it (a typed source too),
+  // shown without choosing an entry: only the user's pick writes a source.
+  // Then its sentence and the dose selection once more.
+  waterSource_->setText(Q(s.WaterSourceText.text()));
   showTypicalCoagulantText();
+  doseSelection();
 }
 
 bool Coagulant::eventFilter(QObject* obj, QEvent* e) {
@@ -315,9 +319,6 @@ bool Coagulant::eventFilter(QObject* obj, QEvent* e) {
 }
 
 void Coagulant::showTypicalCoagulantText() {
-  const int source = State().WaterSourceIndex;
-  if (source >= 0 && source < waterSource_->listCount() && waterSource_->listIndex() != source)
-    waterSource_->setListIndex(source);
   if (const auto sentence = TypicalCoagulantText(State().WaterSourceIndex))
     typicalSentence_->setCaption(Q(*sentence));
 }

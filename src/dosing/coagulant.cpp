@@ -69,11 +69,6 @@ std::string CoagulantProductName(int code) {
   return CoagulantProductEntries()[static_cast<size_t>(code)];
 }
 
-std::optional<std::string> CoagulantSourceName(int source) {
-  if (source < 0 || source > 6) return std::nullopt;
-  return CoagulantWaterSources()[static_cast<size_t>(source)];
-}
-
 CoagulantWarning ApplyCoagulantDoseTable(ProjectState& s, int turbidity, int colour) {
   const int source = s.WaterSourceIndex;
   switch (s.CoagulantMode) {
@@ -188,7 +183,8 @@ CoagulantReport CoagulantReportFigures(const ProjectState& s) {
   auto labelled = [](const char* label, const std::string& text) {
     return label + (text.empty() ? std::string() : " " + text);
   };
-  o += labelled("Water Source :", CoagulantSourceName(s.WaterSourceIndex).value_or("")) + CR;
+  // The source as the plant information names it (typed or picked), as every page does.
+  o += labelled("Water Source :", s.WaterSourceText.text()) + CR;
   o += labelled("Coagulant Selected:", CoagulantProductName(s.CoagulantProduct)) + CR + CR;
   switch (s.CoagulantMode) {
     case CoagulantTypical:

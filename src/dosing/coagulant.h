@@ -27,8 +27,6 @@ const std::array<std::string, 7>& CoagulantWaterSources();
 const std::array<std::string, 5>& CoagulantProductEntries();
 // The name of products 1..4; "" for any other code.
 std::string CoagulantProductName(int code);
-// The source's name for 0..6; nothing for any other value.
-std::optional<std::string> CoagulantSourceName(int source);
 
 inline constexpr const char* kCoagulantWarning =
     "High turbidity and color water's may not be suitable for direct filtration. Additional "

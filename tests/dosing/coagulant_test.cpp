@@ -294,6 +294,7 @@ ProjectState ReportExample() {
   s.CoagulantProduct = 4;
   s.CoagulantMode = CoagulantTypical;
   s.WaterSourceIndex = 2;
+  s.WaterSourceText = "Open Seawater";
   s.CoagulantDose[1] = 0.5;
   s.CoagulantDose[2] = 2;
   s.CoagulantDose[3] = 4;
@@ -321,13 +322,15 @@ TEST(CoagulantReportFigures, OpeningBlock) {
             "flow to the RO will be 137.33m3/hour\r\r"
             "The coagulant will be diluted to a strength of 50% w/v on site.\r\r");
 
+  // The source is named as the plant information holds it, a typed one too,
+  // whichever list entry was picked last.
   struct Case {
-    int source;
+    const char* source;
     const char* line;
   };
-  for (const Case& c : {Case{0, "Water Source : Unknown\r"}, Case{6, "Water Source : Waste Water\r"},
-                        Case{7, "Water Source :\r"}}) {
-    s.WaterSourceIndex = static_cast<int16_t>(c.source);
+  for (const Case& c : {Case{"Waste Water", "Water Source : Waste Water\r"},
+                        Case{"Borehole 7", "Water Source : Borehole 7\r"}, Case{"", "Water Source :\r"}}) {
+    s.WaterSourceText = c.source;
     EXPECT_EQ(CoagulantReportFigures(s).opening.rfind(c.line, 0), 0u) << c.source;
   }
   s.CoagulantMode = CoagulantEstimate;
