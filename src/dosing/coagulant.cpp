@@ -37,10 +37,6 @@ constexpr DoseRow kEstimate[7][3] = {
 };
 
 void Apply(ProjectState& s, const DoseRow& r) {
-  // Product 1 decides which antiscalants may be used: a table that moves the
-  // product to or from it makes the projection made before stale, as the
-  // user's own pick does.
-  if ((s.CoagulantProduct == 1) != (r.product == 1)) s.ProjectionDone = 0;
   s.CoagulantProduct = r.product;
   s.CoagulantDose[1] = r.min;
   s.CoagulantDose[2] = r.avg;
@@ -94,6 +90,8 @@ CoagulantWarning ApplyCoagulantDoseTable(ProjectState& s, int turbidity, int col
       return CoagulantWarning::Unchanged;
   }
 }
+
+bool CoagulantsAlikeForProjection(int a, int b) { return (a == 1) == (b == 1); }
 
 std::optional<std::string> TypicalCoagulantText(int source) {
   if (source < 0 || source > 6) return std::nullopt;

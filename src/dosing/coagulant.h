@@ -42,6 +42,14 @@ enum class CoagulantWarning { Unchanged, Shown, Hidden };
 // CoagulantDose together. Returns what becomes of the warning.
 CoagulantWarning ApplyCoagulantDoseTable(ProjectState& s, int turbidityClass, int colourClass);
 
+// Whether a projection made with coagulant product `a` holds for product `b`:
+// product 1 rules some antiscalants out, so only a move to or from it
+// matters. The dose tables pass through other products on the way (choosing
+// the estimate takes the "<2 NTU" row before the class the user then picks),
+// so the window compares the product that ends the user's action with the
+// one the projection ran with, never each product on the way.
+bool CoagulantsAlikeForProjection(int a, int b);
+
 // The typical sentence of a source; nothing for a value outside 0..6.
 std::optional<std::string> TypicalCoagulantText(int source);
 

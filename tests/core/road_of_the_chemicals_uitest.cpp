@@ -705,6 +705,46 @@ TEST_F(RoadOfTheChemicals, ATypedWaterSourceIsKeptAndEveryPageNamesIt) {
   EXPECT_EQ(boxes.texts(), QStringList{"Projection written to " + files_.filePath("report.pdf")});
 }
 
+// Starting from a projection made with Floccor 6500, the estimate passes
+// Floccor 6300 (its "<2 NTU" row) before the turbidity the user picks gives
+// Floccor 6400: the projection holds, as neither end is product 1. Ending on
+// Floccor 6300 makes it stale.
+TEST_F(RoadOfTheChemicals, ACoagulantPassingProductOneOnTheWayLeavesTheProjectionCurrent) {
+  MessageBoxScript boxes;
+  startTheProgram();
+  if (HasFatalFailure()) return;
+  ProjectState& s = State();
+  s.CoagulantMode = 2;
+  s.CoagulantProduct = 3;
+  s.CoagulantDose[2] = 5;
+  s.WaterSourceIndex = 4;
+  s.WaterSourceText = "Surface Water";
+  projectTheDesign();
+  ASSERT_EQ(s.ProjectionDone, 1);
+
+  ASSERT_NE(open("Command5", "Coagulant"), nullptr);
+  click(control("Coagulant", ArrayName("Option1", 1)));
+  EXPECT_EQ(s.CoagulantProduct, 1);
+  choose("Coagulant", "TurbidityDD", "2-10 NTU");
+  EXPECT_EQ(s.CoagulantProduct, 2);
+  click(control("Coagulant", "Command1"));
+  EXPECT_EQ(mainLabel("Label1"), "Floccor 6400");
+  EXPECT_EQ(s.ProjectionDone, 1);
+  ASSERT_NE(open("Command1", "ChemDoseSumm"), nullptr);
+  EXPECT_NE(control<Label>("ChemDoseSumm", "Label27")->text(), "n/a");
+  click(control("ChemDoseSumm", "Command1"));
+
+  ASSERT_NE(open("Command5", "Coagulant"), nullptr);
+  choose("Coagulant", "TurbidityDD", "<2 NTU");
+  EXPECT_EQ(s.CoagulantProduct, 1);
+  click(control("Coagulant", "Command1"));
+  EXPECT_EQ(s.ProjectionDone, 0);
+  ASSERT_NE(open("Command1", "ChemDoseSumm"), nullptr);
+  EXPECT_EQ(control<Label>("ChemDoseSumm", "Label27")->text(), "n/a");
+  click(control("ChemDoseSumm", "Command1"));
+  EXPECT_EQ(boxes.texts(), QStringList());
+}
+
 // The print window over each chemical window: it comes to the front, and
 // "Cancel" gives the front back to the window it covered.
 TEST_F(RoadOfTheChemicals, ThePrintWindowOverAChemicalWindowGivesItTheFrontBack) {

@@ -54,30 +54,6 @@ TEST(CoagulantDoseSelection, TypicalFiguresBySource) {
   }
 }
 
-TEST(CoagulantDoseSelection, ATableThatMovesTheProductToOrFromProductOneMakesTheProjectionStale) {
-  // Product 1 forbids some antiscalants: the projection made before may hold one.
-  struct Case { int16_t mode, source, before; int turbidity; int16_t projectionDone; };
-  const Case cases[] = {
-      {CoagulantTypical, 1, 2, 0, 0},   // Well Water: to product 1
-      {CoagulantTypical, 1, 1, 0, 1},   // already product 1
-      {CoagulantTypical, 4, 1, 0, 0},   // Surface Water: from product 1 to 2
-      {CoagulantTypical, 4, 3, 0, 1},   // 3 to 2: neither is product 1
-      {CoagulantEstimate, 1, 4, 0, 0},  // estimate A for Well Water: product 1
-      {CoagulantEstimate, 1, 1, 2, 0},  // estimate C: from product 1 to 4
-  };
-  for (const Case& c : cases) {
-    ProjectState s = Fresh();
-    s.CoagulantMode = c.mode;
-    s.WaterSourceIndex = c.source;
-    s.CoagulantProduct = c.before;
-    s.ProjectionDone = 1;
-    ApplyCoagulantDoseTable(s, c.turbidity, 0);
-    EXPECT_EQ(s.ProjectionDone, c.projectionDone)
-        << "mode " << c.mode << " source " << c.source << " from " << c.before << " to "
-        << s.CoagulantProduct;
-  }
-}
-
 TEST(CoagulantDoseSelection, TypicalSourceOutsideTheListChangesNothing) {
   for (int source : {-1, 7, 99}) {
     ProjectState s = Fresh();
