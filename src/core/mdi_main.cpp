@@ -135,6 +135,7 @@ void MDImain::showMenusOf(Form* f) {
 }
 
 void MDImain::NewProjection() {
+  if (!MayReplaceDesign()) return;
   DiscardDesignWindows();
   ProjectState& s = State();
   for (int i = 0; i <= 14; ++i) s.RawAnalysis[i] = 0;  // calcium to silica; phosphate stays
@@ -145,6 +146,8 @@ void MDImain::NewProjection() {
   s.WaterSourceText = "";
   MainScl::RefreshIfOpen();
   Forms::show(QStringLiteral("PlantInfo"));
+  // Nothing of the user's is in the new design yet.
+  TakeUntouchedDesign();
 }
 
 bool MDImain::onQueryUnload() {

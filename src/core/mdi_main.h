@@ -22,8 +22,9 @@ class MDImain : public ui::Form {
   // The toolbar's save button (the main window's refresh sets it).
   void setSaveEnabled(bool on);
 
-  // The toolbar's new projection: clears the analysis's first fifteen ions
-  // and the project header, then opens the plant window.
+  // The toolbar's new projection: asks before replacing unsaved work, clears
+  // the analysis's first fifteen ions and the project header, then opens the
+  // plant window.
   static void NewProjection();
 
  protected:

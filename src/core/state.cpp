@@ -52,7 +52,7 @@ void ApplyStartupValues(ProjectState& s) {
 
   // Project file
   s.ProjectFileName = "Unknown.scl";
-  s.ProgramVersion = "3.11";
+  s.ProgramVersion = kProgramVersion;
 
   // Coagulant
   s.CoagulantProduct = 0;

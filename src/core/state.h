@@ -178,6 +178,9 @@ inline const char* const kRegionAmerica = "Continental America";
 // values the start-up sequence gives after the profile has set Region and
 // UnitSystem (and UserName, which PreparedBy takes). Leaves the profile fields,
 // Region, UnitSystem and RecentProjectFiles as they are.
+// The version the program gives itself: shown, printed and saved.
+inline constexpr const char* kProgramVersion = "3.11";
+
 void ApplyStartupValues(ProjectState& s);
 
 // Region -> UnitSystem, exactly as start-up derives it.

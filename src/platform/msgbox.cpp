@@ -11,7 +11,8 @@ namespace {
 MessageBoxScript* g_script = nullptr;
 
 bool IsQuestion(MsgStyle s) {
-  return s == MsgStyle::YesNo || s == MsgStyle::ExclamationYesNo || s == MsgStyle::QuestionYesNo;
+  return s == MsgStyle::YesNo || s == MsgStyle::ExclamationYesNo || s == MsgStyle::QuestionYesNo ||
+         s == MsgStyle::ExclamationYesNoCancel;
 }
 }  // namespace
 
@@ -60,10 +61,17 @@ MsgAnswer MsgBox(const QString& text, MsgStyle style, const QString& title,
     case MsgStyle::YesNo: box.setIcon(QMessageBox::NoIcon); break;
     case MsgStyle::ExclamationYesNo: box.setIcon(QMessageBox::Warning); break;
     case MsgStyle::QuestionYesNo: box.setIcon(QMessageBox::Question); break;
+    case MsgStyle::ExclamationYesNoCancel: box.setIcon(QMessageBox::Warning); break;
   }
-  if (question) {
+  const QMessageBox::StandardButton enter =
+      byDefault == MsgAnswer::No ? QMessageBox::No : QMessageBox::Yes;
+  if (style == MsgStyle::ExclamationYesNoCancel) {
+    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    box.setDefaultButton(enter);
+    box.setEscapeButton(QMessageBox::Cancel);
+  } else if (question) {
     box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-    box.setDefaultButton(byDefault == MsgAnswer::No ? QMessageBox::No : QMessageBox::Yes);
+    box.setDefaultButton(enter);
     box.setEscapeButton(QMessageBox::No);
   } else {
     box.setStandardButtons(QMessageBox::Ok);
@@ -73,7 +81,10 @@ MsgAnswer MsgBox(const QString& text, MsgStyle style, const QString& title,
     case QMessageBox::Yes: return MsgAnswer::Yes;
     case QMessageBox::No: return MsgAnswer::No;
     case QMessageBox::Ok: return MsgAnswer::Ok;
-    default: return question ? MsgAnswer::No : MsgAnswer::Ok;
+    case QMessageBox::Cancel: return MsgAnswer::Cancel;
+    default:
+      if (style == MsgStyle::ExclamationYesNoCancel) return MsgAnswer::Cancel;
+      return question ? MsgAnswer::No : MsgAnswer::Ok;
   }
 }
 

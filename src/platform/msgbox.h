@@ -15,7 +15,8 @@ enum class MsgStyle {
   CriticalOk,         // stop icon, OK
   YesNo,              // Yes and No, no icon (the exit question)
   ExclamationYesNo,   // exclamation icon, Yes and No
-  QuestionYesNo       // question icon, Yes and No
+  QuestionYesNo,      // question icon, Yes and No
+  ExclamationYesNoCancel  // exclamation icon, Yes, No and Cancel (Yes the default, Escape is Cancel)
 };
 enum class MsgAnswer { Ok, Yes, No, Cancel };
 

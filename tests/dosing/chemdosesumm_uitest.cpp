@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "core/form_list.h"
+#include "app/form_list.h"
 #include "core/main_scl.h"
 #include "core/state.h"
 #include "core/tables.h"

@@ -6,7 +6,7 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "core/form_list.h"
+#include "app/form_list.h"
 #include "core/state.h"
 #include "dosing/coagulant.h"
 #include "platform/controls.h"

@@ -6,10 +6,12 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
+#include <QAbstractButton>
 #include <QMdiArea>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "platform/controls.h"
@@ -307,6 +309,29 @@ TEST(MessageBox, EnterPressesTheQuestionsDefaultAndEscapeIsNo) {
     EXPECT_EQ(MsgBox("Lose the work?", MsgStyle::YesNo, "Question", c.defaultButton), c.expected)
         << int(c.defaultButton) << " " << c.key;
     EXPECT_TRUE(pressed);
+  }
+}
+
+TEST(MessageBox, SaveFirstQuestionHasYesAsDefaultAndEscapeCancels) {
+  // The real box: Enter takes the default button, which loses nothing; Escape
+  // is Cancel, which keeps everything.
+  struct Case {
+    Qt::Key key;
+    MsgAnswer answer;
+  };
+  for (const Case c : {Case{Qt::Key_Return, MsgAnswer::Yes}, Case{Qt::Key_Escape, MsgAnswer::Cancel}}) {
+    QStringList buttons;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      for (QAbstractButton* b : box->buttons()) buttons << b->text().remove('&');
+      ASSERT_NE(box->defaultButton(), nullptr);
+      EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::Yes));
+      QTest::keyClick(box, c.key);
+    });
+    EXPECT_EQ(MsgBox("Save it first?", MsgStyle::ExclamationYesNoCancel), c.answer);
+    buttons.sort();
+    EXPECT_EQ(buttons, QStringList({"Cancel", "No", "Yes"}));
   }
 }
 

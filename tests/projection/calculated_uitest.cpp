@@ -9,7 +9,7 @@
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 
-#include "core/form_list.h"
+#include "app/form_list.h"
 #include "core/numtext.h"
 #include "core/state.h"
 #include "core/tables.h"

@@ -13,7 +13,7 @@
 #include <QToolButton>
 #include <QAction>
 
-#include "core/form_list.h"
+#include "app/form_list.h"
 #include "core/state.h"
 #include "platform/commondialog.h"
 #include "platform/controls.h"
