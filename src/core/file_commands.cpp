@@ -167,7 +167,9 @@ bool GoOnDespiteLostCharacters(const std::vector<std::string>& fields) {
   const QString text = names + (fields.size() == 1 ? QStringLiteral(" holds") : QStringLiteral(" hold")) +
                        QStringLiteral(" characters that cannot be kept in the file: each of them would be "
                                       "saved as \"?\".\n\nSave all the same?");
-  return ui::MsgBox(text, ui::MsgStyle::ExclamationYesNo) == ui::MsgAnswer::Yes;
+  // Yes writes "?" over the characters: No is the default.
+  return ui::MsgBox(text, ui::MsgStyle::ExclamationYesNo, QString(), ui::MsgAnswer::No) ==
+         ui::MsgAnswer::Yes;
 }
 
 QString ProjectFolder() {
@@ -248,7 +250,9 @@ bool AskExit() {
                              : QStringLiteral(
                                    "This project has not been saved.  Are you sure you want to quit ?");
   const QString title = saved ? QStringLiteral("Exit ?") : QStringLiteral("Dont Waste All This Work !!");
-  return ui::MsgBox(text, ui::MsgStyle::YesNo, title) == ui::MsgAnswer::Yes;
+  // Leaving an unsaved project loses its work: Enter must keep it.
+  const ui::MsgAnswer enter = saved ? ui::MsgAnswer::Yes : ui::MsgAnswer::No;
+  return ui::MsgBox(text, ui::MsgStyle::YesNo, title, enter) == ui::MsgAnswer::Yes;
 }
 
 bool ExitCommand() {

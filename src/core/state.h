@@ -67,6 +67,10 @@ struct ProjectState {
   Arr<Value, 0, 11> AntiscalantMaxRecovery;
   Value BrineFixed;
   int16_t ProjectionDone = 0;
+  // The coagulant product the last projection ran with (-1 before the first).
+  // Product 1 rules some antiscalants out, so a coagulant changed since makes
+  // the projection stale only across that line. Never saved.
+  int16_t ProjectionCoagulant = -1;
   // The projection's working copy of the dose-curve table: its term 8 limits
   // are rewritten at run time and reset from Tables() at the start of a run.
   AntiscalantDataTable AntiscalantData;

@@ -211,6 +211,12 @@ void Biocide::openingSequence() {
   // 9. The source list, keeping the name shown.
   waterSource_->addItems({"Unknown", "Well Water", "Open Seawater", "Municipal Supply",
                           "Surface Water", "Treated Effluent", "Waste Water"});
+  // The entry of the name shown is taken without a pick: an editable list
+  // left with a text that matches an entry it has not chosen takes it for a
+  // pick, and merely passing through the box would write the list's name
+  // over a source the user typed in the plant information.
+  if (const int shown = waterSource_->findText(waterSource_->text()); shown >= 0)
+    waterSource_->setCurrentIndex(shown);
   // 10.
   isLoading_ = false;
   showBiocideRecommendation();

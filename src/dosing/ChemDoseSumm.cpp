@@ -242,6 +242,20 @@ void ChemDoseSumm::onLoad() {
     ShowAntiscalantDosing();
     Move(headingMarker_, ColumnLeft(ColAntiscalant), kHeadingTop);
   }
+
+  // 20. Of the frames in use only the topmost is seen: the ones beneath are
+  // hidden too, so that neither Tab nor the arrow keys reach controls the
+  // user cannot see and change what the report prints.
+  hideCoveredFrames();
+}
+
+void ChemDoseSumm::hideCoveredFrames() {
+  bool covered = false;
+  for (Frame* f : {anti_.frame, coagFrame_, dechlor_.frame, bio_.frame, ph_.frame}) {
+    if (f->isHidden()) continue;
+    if (covered) f->hide();
+    covered = true;
+  }
 }
 
 // ---------------------------------------------------------------- building

@@ -82,6 +82,7 @@ class ChemDoseSumm : public ui::Form {
 
   bool antiscalantValid() const;
   void headingClick(int column);
+  void hideCoveredFrames();
   void closeButton();
 
   void antiscalantTankChange();

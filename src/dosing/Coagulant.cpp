@@ -238,12 +238,8 @@ void Coagulant::buildControls() {
   connect(colour_, &ComboBox::change, this, [this] { doseSelection(); });
   connect(product_, &ComboBox::click, this, [this] {
     if (product_->listIndex() >= 0) {
-      ProjectState& st = State();
-      const int16_t chosen = static_cast<int16_t>(product_->listIndex());
-      // Product 1 decides which antiscalants may be used: the projection
-      // made before the change may hold one that is now forbidden.
-      if ((st.CoagulantProduct == 1) != (chosen == 1)) st.ProjectionDone = 0;
-      st.CoagulantProduct = chosen;
+      State().CoagulantProduct = static_cast<int16_t>(product_->listIndex());
+      settleProjection();
     }
     updateCoagulantPumpRates();
   });
@@ -260,6 +256,7 @@ void Coagulant::buildControls() {
 void Coagulant::onLoad() {
   buildControls();
   ProjectState& s = State();
+  takeProjection();
 
   // 1. The products; the list shows the stored one without choosing it.
   for (const std::string& e : CoagulantProductEntries()) product_->addItem(Q(e));
@@ -296,8 +293,33 @@ void Coagulant::onLoad() {
   // 9. The stored mode runs its click: class lists and the dose selection.
   if (s.CoagulantMode >= 0 && s.CoagulantMode <= 2) modes_[s.CoagulantMode]->setValue(true);
 
-  // 10. The source, its sentence and the dose selection once more.
+  // 10. The source as the plant information holds it (a typed source too),
+  // shown without choosing an entry: only the user's pick writes a source.
+  // Then its sentence and the dose selection once more.
+  waterSource_->setText(Q(s.WaterSourceText.text()));
   showTypicalCoagulantText();
+  doseSelection();
+}
+
+void Coagulant::onActivate() { takeProjection(); }
+
+void Coagulant::takeProjection() {
+  const ProjectState& s = State();
+  projectedWith_.reset();
+  // A projection current now was made with a product alike to the one
+  // shown (every change of it since has gone through settleProjection).
+  if (s.ProjectionDone == 1)
+    projectedWith_ = s.ProjectionCoagulant >= 0 ? s.ProjectionCoagulant : s.CoagulantProduct;
+}
+
+void Coagulant::settleProjection() {
+  // Set, not only cleared: a product passed on the way (the estimate's first
+  // row, a source picked before the right one) leaves no stale projection
+  // once the product the user ends with is alike to the projection's again.
+  // A projection already stale when the user turned to this window stays so.
+  ProjectState& s = State();
+  if (projectedWith_)
+    s.ProjectionDone = CoagulantsAlikeForProjection(s.CoagulantProduct, *projectedWith_) ? 1 : 0;
 }
 
 bool Coagulant::eventFilter(QObject* obj, QEvent* e) {
@@ -311,9 +333,6 @@ bool Coagulant::eventFilter(QObject* obj, QEvent* e) {
 }
 
 void Coagulant::showTypicalCoagulantText() {
-  const int source = State().WaterSourceIndex;
-  if (source >= 0 && source < waterSource_->listCount() && waterSource_->listIndex() != source)
-    waterSource_->setListIndex(source);
   if (const auto sentence = TypicalCoagulantText(State().WaterSourceIndex))
     typicalSentence_->setCaption(Q(*sentence));
 }
@@ -347,6 +366,7 @@ void Coagulant::doseSelection() {
   showRateTable(State().CoagulantProduct > 0);
   setDoseBoxes();
   updateCoagulantPumpRates();
+  settleProjection();
 }
 
 void Coagulant::setDoseBoxes() {

@@ -4,8 +4,10 @@
 // choice), the product and its three doses, the water lost across the media
 // filters and the tank strength; shows the flows and the dosing-pump rates.
 // Every control stores its value the moment it changes; the window has no
-// apply step and no activation step.
+// apply step, and its activation refreshes nothing: it only notes the
+// projection then current, which a change of product may make stale.
 #include <array>
+#include <optional>
 
 #include "platform/controls.h"
 #include "platform/forms.h"
@@ -19,10 +21,13 @@ class Coagulant : public Form {
 
  protected:
   void onLoad() override;
+  void onActivate() override;
   bool eventFilter(QObject* obj, QEvent* e) override;
 
  private:
   void buildControls();
+  void takeProjection();
+  void settleProjection();
   void showTypicalCoagulantText();
   void doseSelection();
   void updateCoagulantPumpRates();
@@ -45,6 +50,9 @@ class Coagulant : public Form {
   ComboBox *waterSource_ = nullptr, *turbidity_ = nullptr, *colour_ = nullptr,
            *product_ = nullptr;
   VScroll *loss_ = nullptr, *strength_ = nullptr;
+  // The coagulant product of the projection current when the user turned to
+  // this window; nothing when there was none.
+  std::optional<int> projectedWith_;
 };
 
 }  // namespace scl::ui

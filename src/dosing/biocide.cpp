@@ -214,7 +214,8 @@ BiocideSectionText BiocideSectionTexts(const ProjectState& s) {
   auto labelled = [](const char* label, const std::string& text) {
     return label + (text.empty() ? std::string() : " " + text);
   };
-  o += labelled("Water Source :", WaterSourceName(s.WaterSourceIndex)) + kCR;
+  // The source as the plant information names it (typed or picked), as every page does.
+  o += labelled("Water Source :", s.WaterSourceText.text()) + kCR;
   o += labelled("Biocide Selected:", product) + kCR + kCR;
   o += BiocideChoiceSentence(s.BiocideOwnChoice) + kCR + kCR;
   o += "A dose of " + std::to_string(s.BiocideDose) + "mg/l of " + product +

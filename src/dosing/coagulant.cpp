@@ -38,10 +38,6 @@ constexpr DoseRow kEstimate[7][3] = {
 };
 
 void Apply(ProjectState& s, const DoseRow& r) {
-  // Product 1 decides which antiscalants may be used: a table that moves the
-  // product to or from it makes the projection made before stale, as the
-  // user's own pick does.
-  if ((s.CoagulantProduct == 1) != (r.product == 1)) s.ProjectionDone = 0;
   s.CoagulantProduct = r.product;
   s.CoagulantDose[1] = r.min;
   s.CoagulantDose[2] = r.avg;
@@ -70,11 +66,6 @@ std::string CoagulantProductName(int code) {
   return CoagulantProductEntries()[static_cast<size_t>(code)];
 }
 
-std::optional<std::string> CoagulantSourceName(int source) {
-  if (source < 0 || source > 6) return std::nullopt;
-  return CoagulantWaterSources()[static_cast<size_t>(source)];
-}
-
 CoagulantWarning ApplyCoagulantDoseTable(ProjectState& s, int turbidity, int colour) {
   const int source = s.WaterSourceIndex;
   switch (s.CoagulantMode) {
@@ -100,6 +91,8 @@ CoagulantWarning ApplyCoagulantDoseTable(ProjectState& s, int turbidity, int col
       return CoagulantWarning::Unchanged;
   }
 }
+
+bool CoagulantsAlikeForProjection(int a, int b) { return (a == 1) == (b == 1); }
 
 std::optional<std::string> TypicalCoagulantText(int source) {
   if (source < 0 || source > 6) return std::nullopt;
@@ -185,7 +178,8 @@ CoagulantReport CoagulantReportFigures(const ProjectState& s) {
   auto labelled = [](const char* label, const std::string& text) {
     return label + (text.empty() ? std::string() : " " + text);
   };
-  o += labelled("Water Source :", CoagulantSourceName(s.WaterSourceIndex).value_or("")) + CR;
+  // The source as the plant information names it (typed or picked), as every page does.
+  o += labelled("Water Source :", s.WaterSourceText.text()) + CR;
   o += labelled("Coagulant Selected:", CoagulantProductName(s.CoagulantProduct)) + CR + CR;
   switch (s.CoagulantMode) {
     case CoagulantTypical:

@@ -27,8 +27,6 @@ const std::array<std::string, 7>& CoagulantWaterSources();
 const std::array<std::string, 5>& CoagulantProductEntries();
 // The name of products 1..4; "" for any other code.
 std::string CoagulantProductName(int code);
-// The source's name for 0..6; nothing for any other value.
-std::optional<std::string> CoagulantSourceName(int source);
 
 inline constexpr const char* kCoagulantWarning =
     "High turbidity and color water's may not be suitable for direct filtration. Additional "
@@ -43,6 +41,14 @@ enum class CoagulantWarning { Unchanged, Shown, Hidden };
 // none); where a table row applies it writes CoagulantProduct and the three
 // CoagulantDose together. Returns what becomes of the warning.
 CoagulantWarning ApplyCoagulantDoseTable(ProjectState& s, int turbidityClass, int colourClass);
+
+// Whether a projection made with coagulant product `a` holds for product `b`:
+// product 1 rules some antiscalants out, so only a move to or from it
+// matters. The dose tables pass through other products on the way (choosing
+// the estimate takes the "<2 NTU" row before the class the user then picks),
+// so the window compares the product that ends the user's action with the
+// one the projection ran with, never each product on the way.
+bool CoagulantsAlikeForProjection(int a, int b);
 
 // The typical sentence of a source; nothing for a value outside 0..6.
 std::optional<std::string> TypicalCoagulantText(int source);

@@ -142,10 +142,6 @@ void OpenBrine(ProjectState& s) {
   s.PhByRecovery[1] = s.PhByRecovery[DesignRecoveryIndex(s.Recovery)];
 }
 
-namespace {
-const char* const kEntryTitle = "Raw Water Error";
-}  // namespace
-
 std::optional<Refusal> BrineIonEntry(ProjectState& s, int ion, BrineUnit unit, std::string_view text) {
   if (ion < 0 || ion > 15) return std::nullopt;
   const auto x = ReadEntryNumber(text);
@@ -155,12 +151,12 @@ std::optional<Refusal> BrineIonEntry(ProjectState& s, int ion, BrineUnit unit, s
                                                 : IonMeqToMgl(ion, *x);
   // The same refusals as the feed-water analysis: the evaluation has no value
   // for a negative concentration or for solids of 1,000,000 mg/l and more.
-  if (!std::isfinite(mgl) || mgl < 0) return Refusal{"A concentration cannot be negative", kEntryTitle};
+  if (!std::isfinite(mgl) || mgl < 0) return Refusal{"A concentration cannot be negative", kBrineWindowTitle};
   double tds = mgl;
   for (int i = 0; i <= 15; ++i)
     if (i != ion) tds += s.BrineAnalysis[i].num();
   if (!(tds < kMaxDissolvedSolids))
-    return Refusal{"The total dissolved solids must be below 1,000,000 mg/l", kEntryTitle};
+    return Refusal{"The total dissolved solids must be below 1,000,000 mg/l", kBrineWindowTitle};
   s.BrineAnalysis[ion] = mgl;
   return std::nullopt;
 }

@@ -76,6 +76,10 @@ int DesignRecoveryIndex(const Value& recovery);
 // The three entry columns of an ion row.
 enum class BrineUnit { MgL, CaCO3, Meq };
 
+// The concentrate window's title, which its own refusals carry too: the feed
+// window's "Raw Water Error" would send the user to the wrong analysis.
+inline constexpr const char* kBrineWindowTitle = "Concentrate Water Analysis";
+
 // An ion entry as its box is left. A text that holds no number stores
 // nothing; a negative value, or one that would bring the dissolved solids to
 // 1,000,000 mg/l, is refused with the returned message. Either way the row

@@ -62,7 +62,7 @@ TextBox* MakeDisplayBox(QWidget* parent, const QString& name, int x, int y, int 
 newbrineWater::newbrineWater() : Form("newbrineWater", FormKind::MdiMaximised) {}
 
 void newbrineWater::buildControls() {
-  setCaption("Concentrate Water Analysis");
+  setCaption(kBrineWindowTitle);
   setDesignSize(8300, 7500);
   SetBackColour(this, kWhite);
   SetFont(this, "Arial", 8.25, true);
@@ -220,7 +220,7 @@ void newbrineWater::onLoad() {
   for (int i = 0; i <= 15; ++i) {
     showRowTexts(i);
   }
-  phBox_->setText(Q(FormatNumber(s.PhByRecovery[1].num(), "0.00")));
+  showPh();
 
   title_->setCaption("Concentrate Water");
   stiffDaviesCaption_->setCaption("Stiff && Davies Index");
@@ -245,10 +245,16 @@ void newbrineWater::ionEntry(int ion, int column) {
 }
 
 void newbrineWater::phEntry() {
-  ProjectState& s = State();
-  if (const auto refused = BrinePhEntry(s, phBox_->text().toStdString())) Show(*refused);
-  phBox_->setText(Q(FormatNumber(s.PhByRecovery[1].num(), "0.00")));
+  // As for the ion boxes: the box shows the pH rounded, so only an edit is read back.
+  if (phBox_->text() != shownPhText_)
+    if (const auto refused = BrinePhEntry(State(), phBox_->text().toStdString())) Show(*refused);
+  showPh();
   recalcBrine();
+}
+
+void newbrineWater::showPh() {
+  shownPhText_ = Q(FormatNumber(State().PhByRecovery[1].num(), "0.00"));
+  phBox_->setText(shownPhText_);
 }
 
 void newbrineWater::showBrineIonRow(int ion) {

@@ -38,6 +38,7 @@ class newbrineWater : public Form {
   void showRowTexts(int ion);
   void recalcBrine();
   void showBrineBalance();
+  void showPh();
   void ok();
   void clear();
   void leaveForProjection();
@@ -47,6 +48,7 @@ class newbrineWater : public Form {
   // What each ion box was last given to show: a box left with that text
   // unchanged was only passed through.
   std::array<std::array<QString, 3>, 16> shownIonText_{};
+  QString shownPhText_;  // the same for the pH box
   TextBox *tdsBox_ = nullptr, *cationsCaCO3Box_ = nullptr, *cationsMeqBox_ = nullptr,
           *anionsCaCO3Box_ = nullptr, *anionsMeqBox_ = nullptr, *ionicStrengthBox_ = nullptr;
   TextBox *phBox_ = nullptr, *co3Box_ = nullptr, *alkalinityBox_ = nullptr, *co2Box_ = nullptr;

@@ -133,7 +133,7 @@ bool CommonDialog::run(bool save, QWidget* parent) {
       if (overwritePrompt && QFileInfo::exists(chosen)) {
         const QString q = QFileInfo(chosen).fileName() +
                           QStringLiteral(" already exists.\nDo you want to replace it?");
-        // Yes loses the old file: No is the default.
+        // Yes replaces the file that is there: No is the default.
         if (MsgBox(q, MsgStyle::ExclamationYesNo,
                    dialogTitle.isEmpty() ? QStringLiteral("Save As") : dialogTitle,
                    MsgAnswer::No) != MsgAnswer::Yes)

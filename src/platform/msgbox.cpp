@@ -29,8 +29,12 @@ QStringList MessageBoxScript::texts() const {
   return out;
 }
 
-MsgAnswer MsgBox(const QString& text, MsgStyle style, const QString& title, MsgAnswer defaultAnswer) {
+MsgAnswer MsgBox(const QString& text, MsgStyle style, const QString& title,
+                 MsgAnswer defaultButton) {
   const QString t = title.isEmpty() ? QString::fromLatin1(kProgramTitle) : title;
+  const bool question = IsQuestion(style);
+  const MsgAnswer byDefault =
+      !question ? MsgAnswer::Ok : (defaultButton == MsgAnswer::No ? MsgAnswer::No : MsgAnswer::Yes);
   if (g_script) {
     MsgAnswer a = IsQuestion(style) ? MsgAnswer::No : MsgAnswer::Ok;
     if (!g_script->queue_.empty()) {
@@ -39,7 +43,7 @@ MsgAnswer MsgBox(const QString& text, MsgStyle style, const QString& title, MsgA
     } else if (IsQuestion(style)) {
       ++g_script->unanswered_;
     }
-    g_script->shown_.push_back({text, t, style, a, defaultAnswer});
+    g_script->shown_.push_back({text, t, style, a, byDefault});
     return a;
   }
   // Over the window the user is working in, so that closing the box gives
@@ -59,13 +63,15 @@ MsgAnswer MsgBox(const QString& text, MsgStyle style, const QString& title, MsgA
     case MsgStyle::QuestionYesNo: box.setIcon(QMessageBox::Question); break;
     case MsgStyle::ExclamationYesNoCancel: box.setIcon(QMessageBox::Warning); break;
   }
+  const QMessageBox::StandardButton enter =
+      byDefault == MsgAnswer::No ? QMessageBox::No : QMessageBox::Yes;
   if (style == MsgStyle::ExclamationYesNoCancel) {
     box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-    box.setDefaultButton(QMessageBox::Yes);
+    box.setDefaultButton(enter);
     box.setEscapeButton(QMessageBox::Cancel);
-  } else if (IsQuestion(style)) {
+  } else if (question) {
     box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-    box.setDefaultButton(defaultAnswer == MsgAnswer::No ? QMessageBox::No : QMessageBox::Yes);
+    box.setDefaultButton(enter);
     box.setEscapeButton(QMessageBox::No);
   } else {
     box.setStandardButtons(QMessageBox::Ok);
@@ -78,7 +84,7 @@ MsgAnswer MsgBox(const QString& text, MsgStyle style, const QString& title, MsgA
     case QMessageBox::Cancel: return MsgAnswer::Cancel;
     default:
       if (style == MsgStyle::ExclamationYesNoCancel) return MsgAnswer::Cancel;
-      return IsQuestion(style) ? MsgAnswer::No : MsgAnswer::Ok;
+      return question ? MsgAnswer::No : MsgAnswer::Ok;
   }
 }
 

@@ -24,11 +24,11 @@ enum class MsgAnswer { Ok, Yes, No, Cancel };
 inline const char* const kProgramTitle = "Orlena Scalora";
 
 // Shows a modal message box over the active window and returns the answer.
-// An empty title gives the program's title. A question's default button
-// (the one Enter presses) is Yes unless `defaultAnswer` says No: a question
-// whose Yes loses work has No as its default.
+// An empty title gives the program's title. `defaultButton` is the button
+// Enter presses in a question: a question whose Yes loses work names No, so
+// that a hurried Enter keeps the work. OK boxes ignore it.
 MsgAnswer MsgBox(const QString& text, MsgStyle style = MsgStyle::ExclamationOk,
-                 const QString& title = QString(), MsgAnswer defaultAnswer = MsgAnswer::Yes);
+                 const QString& title = QString(), MsgAnswer defaultButton = MsgAnswer::Yes);
 
 // While one exists, message boxes are not shown: each takes the next queued
 // answer (OK boxes with an empty queue answer Ok; question boxes with an
@@ -40,7 +40,7 @@ class MessageBoxScript {
     QString title;
     MsgStyle style;
     MsgAnswer answer;
-    MsgAnswer defaultAnswer = MsgAnswer::Yes;  // of a question: the default button
+    MsgAnswer defaultButton;  // Ok for an OK box
   };
   MessageBoxScript();
   explicit MessageBoxScript(std::initializer_list<MsgAnswer> answers);

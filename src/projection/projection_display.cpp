@@ -70,6 +70,7 @@ void PrepareActivation(ProjectState& s) {
   s.ProjectSaved = 0;
   if (s.Region != kRegionEurope && s.AntiscalantProduct.num() == 5.0) s.AntiscalantProduct = 3;
   s.ProjectionDone = 1;
+  s.ProjectionCoagulant = s.CoagulantProduct;
 }
 
 DoseTexts MakeDoseTexts(double level, double recovery) {

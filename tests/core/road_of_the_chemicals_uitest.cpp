@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QScrollBar>
 #include <QTest>
@@ -109,6 +110,58 @@ class RoadOfTheChemicals : public test::UserDriver {
     return f;
   }
   QString mainLabel(const char* name) { return control<Label>("MainScl", name)->text(); }
+
+  // Projects the design (the plant of 120 m3/hour in two trains and its
+  // brackish analysis) from the analysis window, closes the projection
+  // window and returns the antiscalant pump rate it showed.
+  double projectTheDesign() {
+    ProjectState& s = State();
+    s.PlantName = "Harbour Works";
+    s.PermeateFlow = 120;
+    s.TrainCount = 2;
+    s.MembraneType = 3;
+    const std::pair<int, double> analysis[] = {{Na, 67}, {K, 5},    {Ca, 100}, {Mg, 20},
+                                               {Fe, 0.05}, {Ba, 0.02}, {Sr, 0.5}, {Cl, 150},
+                                               {SO4, 100}, {HCO3, 200}, {NO3, 5}, {F, 0.2},
+                                               {SiO2, 12}};
+    for (const auto& [ion, v] : analysis) s.RawAnalysis[ion] = v;
+    s.FeedPh = 7.6;
+    s.TemperatureC = 18;
+    MainScl::RefreshIfOpen();
+    if (!open("Command4", "RawWater")) return 0;
+    click(control("RawWater", "Command1"));
+    Form* projection = Forms::find("Calculated");
+    if (!projection) {
+      ADD_FAILURE() << "no projection window";
+      return 0;
+    }
+    EXPECT_EQ(State().ProjectionDone, 1);
+    const double rate = control<Label>("Calculated", "Label13")->text().toDouble();
+    projection->outerWindow()->close();
+    settle();
+    EXPECT_EQ(Forms::find("Calculated"), nullptr);
+    EXPECT_EQ(Forms::active(), main());
+    return rate;
+  }
+
+  // The report of every section ticked, written as a PDF and read back: its
+  // pages' texts.
+  QStringList printedPages() {
+    click(frame()->findChild<QToolButton*>("Command5"));
+    auto* print = Forms::find<newprint>("newprint");
+    if (!print) {
+      ADD_FAILURE() << "no print window";
+      return {};
+    }
+    const QString pdf = files_.filePath("report.pdf");
+    FileDialogScript dialogs({pdf});
+    click(control("newprint", "Command2"));
+    const QStringList pages =
+        RunTool("pdftotext", {"-layout", pdf, "-"}).split(QChar(12), Qt::SkipEmptyParts);
+    EXPECT_EQ(pages.size(), print->document().PageCount());
+    click(control("newprint", "Command3"));
+    return pages;
+  }
 };
 
 TEST_F(RoadOfTheChemicals, FromAProjectedDesignToEveryChemicalSavedAndOpenedAgain) {
@@ -118,27 +171,8 @@ TEST_F(RoadOfTheChemicals, FromAProjectedDesignToEveryChemicalSavedAndOpenedAgai
 
   // ---- A projected design: the plant and its analysis, calculated.
   ProjectState& s = State();
-  s.PlantName = "Harbour Works";
-  s.PermeateFlow = 120;
-  s.TrainCount = 2;
-  s.MembraneType = 3;
-  const std::pair<int, double> analysis[] = {{Na, 67}, {K, 5},    {Ca, 100}, {Mg, 20},
-                                             {Fe, 0.05}, {Ba, 0.02}, {Sr, 0.5}, {Cl, 150},
-                                             {SO4, 100}, {HCO3, 200}, {NO3, 5}, {F, 0.2},
-                                             {SiO2, 12}};
-  for (const auto& [ion, v] : analysis) s.RawAnalysis[ion] = v;
-  s.FeedPh = 7.6;
-  s.TemperatureC = 18;
-  MainScl::RefreshIfOpen();
-  ASSERT_NE(open("Command4", "RawWater"), nullptr);
-  click(control("RawWater", "Command1"));
-  ASSERT_NE(Forms::find("Calculated"), nullptr);
+  const double antiscalantRate = projectTheDesign();
   ASSERT_EQ(State().ProjectionDone, 1);
-  const double antiscalantRate = control<Label>("Calculated", "Label13")->text().toDouble();
-  Forms::find("Calculated")->outerWindow()->close();
-  settle();
-  EXPECT_EQ(Forms::find("Calculated"), nullptr);
-  EXPECT_EQ(Forms::active(), main());
   const QString antiscalant = QString::fromStdString(Tables().AntiscalantName[static_cast<int>(s.AntiscalantProduct.num())]);
   EXPECT_EQ(mainLabel("Label3"), antiscalant);
   EXPECT_EQ(mainLabel("Label1"), "Coagulant");
@@ -604,6 +638,102 @@ TEST_F(RoadOfTheChemicals, ALargePlantInUsUnitsShowsEveryFigureWhole) {
   EXPECT_EQ(Glitches(Forms::find("newprint")), QStringList());
   EXPECT_EQ(boxes.texts(), QStringList());
 }
+// A source typed in the plant information over the one picked from its list:
+// the coagulant window shows it and keeps it, and every page of the report
+// names it.
+TEST_F(RoadOfTheChemicals, ATypedWaterSourceIsKeptAndEveryPageNamesIt) {
+  MessageBoxScript boxes;
+  startTheProgram();
+  if (HasFatalFailure()) return;
+  click(frame()->findChild<QToolButton*>("Command2"));  // a new projection: the plant window
+  ASSERT_NE(Forms::find("PlantInfo"), nullptr);
+  typeInto("PlantInfo", "FRate", "120");
+  choose("PlantInfo", "WaterSource", "Surface Water");
+  QTest::keyClick(focused(), Qt::Key_A, Qt::ControlModifier);
+  type("River Wye");
+  EXPECT_EQ(control<ComboBox>("PlantInfo", "WaterSource")->text(), "River Wye");
+  click(control("PlantInfo", "Command1"));
+  ASSERT_EQ(Forms::find("PlantInfo"), nullptr);
+  EXPECT_EQ(State().WaterSourceText.text(), "River Wye");
+  EXPECT_EQ(State().WaterSourceIndex, 4);
+  projectTheDesign();
+
+  ASSERT_NE(open("Command5", "Coagulant"), nullptr);
+  EXPECT_EQ(control<ComboBox>("Coagulant", "WaterSource")->text(), "River Wye");
+  EXPECT_EQ(State().WaterSourceText.text(), "River Wye");
+  // The figures still go by the source picked last.
+  EXPECT_EQ(control<Label>("Coagulant", "Label21")->text(),
+            "Typical coagulant application is 2mg/l of Floccor 6400");
+  click(control("Coagulant", ArrayName("Option1", 2)));
+  choose("Coagulant", "Combo1", "Floccor 6400");
+  typeInto("Coagulant", "Text4", "8");
+  click(control("Coagulant", "Command1"));
+  // The biocide window's source box, passed through on the way to the
+  // product, writes nothing either.
+  ASSERT_NE(open("Command6", "Biocide"), nullptr);
+  EXPECT_EQ(focusedName(), "WaterSource");
+  choose("Biocide", "Combo1", QString::fromStdString(BiocideListItem(2)));
+  click(control("Biocide", "Command1"));
+  EXPECT_EQ(State().WaterSourceText.text(), "River Wye");
+  EXPECT_EQ(State().WaterSourceIndex, 4);
+
+  // The projection, coagulant and biocide pages each name it.
+  const QString report = printedPages().join(QChar(12));
+  QStringList named;
+  for (auto it = QRegularExpression("Water Source\\s*:[ \\t]*(\\S+(?: \\S+)*)").globalMatch(report); it.hasNext();)
+    named << it.next().captured(1).trimmed();
+  EXPECT_EQ(named, QStringList({"River Wye", "River Wye", "River Wye"})) << report.toStdString();
+
+  // Picking a source in the coagulant window is the user's choice: it is
+  // written, for every page.
+  ASSERT_NE(open("Command5", "Coagulant"), nullptr);
+  choose("Coagulant", "WaterSource", "Well Water");
+  click(control("Coagulant", "Command1"));
+  EXPECT_EQ(State().WaterSourceText.text(), "Well Water");
+  EXPECT_EQ(State().WaterSourceIndex, 1);
+  EXPECT_EQ(boxes.texts(), QStringList{"Projection written to " + files_.filePath("report.pdf")});
+}
+
+// Starting from a projection made with Floccor 6500, the estimate passes
+// Floccor 6300 (its "<2 NTU" row) before the turbidity the user picks gives
+// Floccor 6400: the projection holds, as neither end is product 1. Ending on
+// Floccor 6300 makes it stale.
+TEST_F(RoadOfTheChemicals, ACoagulantPassingProductOneOnTheWayLeavesTheProjectionCurrent) {
+  MessageBoxScript boxes;
+  startTheProgram();
+  if (HasFatalFailure()) return;
+  ProjectState& s = State();
+  s.CoagulantMode = 2;
+  s.CoagulantProduct = 3;
+  s.CoagulantDose[2] = 5;
+  s.WaterSourceIndex = 4;
+  s.WaterSourceText = "Surface Water";
+  projectTheDesign();
+  ASSERT_EQ(s.ProjectionDone, 1);
+
+  ASSERT_NE(open("Command5", "Coagulant"), nullptr);
+  click(control("Coagulant", ArrayName("Option1", 1)));
+  EXPECT_EQ(s.CoagulantProduct, 1);
+  choose("Coagulant", "TurbidityDD", "2-10 NTU");
+  EXPECT_EQ(s.CoagulantProduct, 2);
+  click(control("Coagulant", "Command1"));
+  EXPECT_EQ(mainLabel("Label1"), "Floccor 6400");
+  EXPECT_EQ(s.ProjectionDone, 1);
+  ASSERT_NE(open("Command1", "ChemDoseSumm"), nullptr);
+  EXPECT_NE(control<Label>("ChemDoseSumm", "Label27")->text(), "n/a");
+  click(control("ChemDoseSumm", "Command1"));
+
+  ASSERT_NE(open("Command5", "Coagulant"), nullptr);
+  choose("Coagulant", "TurbidityDD", "<2 NTU");
+  EXPECT_EQ(s.CoagulantProduct, 1);
+  click(control("Coagulant", "Command1"));
+  EXPECT_EQ(s.ProjectionDone, 0);
+  ASSERT_NE(open("Command1", "ChemDoseSumm"), nullptr);
+  EXPECT_EQ(control<Label>("ChemDoseSumm", "Label27")->text(), "n/a");
+  click(control("ChemDoseSumm", "Command1"));
+  EXPECT_EQ(boxes.texts(), QStringList());
+}
+
 // The print window over each chemical window: it comes to the front, and
 // "Cancel" gives the front back to the window it covered.
 TEST_F(RoadOfTheChemicals, ThePrintWindowOverAChemicalWindowGivesItTheFrontBack) {

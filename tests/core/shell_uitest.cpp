@@ -566,6 +566,7 @@ TEST_F(Shell, SaveWithoutARealNameIsSaveAsAndAsksBeforeReplacing) {
     EXPECT_FALSE(SaveProjectAs());
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_TRUE(boxes.texts()[0].contains("already exists"));
+    EXPECT_EQ(boxes.shown()[0].defaultButton, MsgAnswer::No);
     QFile f(existing);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), "keep me");
@@ -617,11 +618,12 @@ TEST_F(Shell, ExitQuestionFollowsProjectSaved) {
     int16_t saved;
     const char* text;
     const char* title;
+    MsgAnswer enter;  // the default button: leaving unsaved work is never it
   };
   const Case cases[] = {
       {0, "This project has not been saved.  Are you sure you want to quit ?",
-       "Dont Waste All This Work !!"},
-      {1, "Do you really want to leave ?", "Exit ?"},
+       "Dont Waste All This Work !!", MsgAnswer::No},
+      {1, "Do you really want to leave ?", "Exit ?", MsgAnswer::Yes},
   };
   for (const Case& c : cases) {
     State().ProjectSaved = c.saved;
@@ -631,6 +633,7 @@ TEST_F(Shell, ExitQuestionFollowsProjectSaved) {
     EXPECT_EQ(boxes.shown()[0].text, c.text);
     EXPECT_EQ(boxes.shown()[0].title, c.title);
     EXPECT_EQ(boxes.shown()[0].style, MsgStyle::YesNo);
+    EXPECT_EQ(boxes.shown()[0].defaultButton, c.enter);
     EXPECT_FALSE(Forms::programEnded());
     EXPECT_NE(main(), nullptr);
   }

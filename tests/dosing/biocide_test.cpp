@@ -241,6 +241,7 @@ ProjectState SectionPlant() {
   s.FlowUnit = FlowM3PerHour;
   s.Recovery = 75;
   s.WaterSourceIndex = 3;
+  s.WaterSourceText = "Municipal Supply";
   s.BiocideProduct = kBiocideKQ20;
   s.BiocideDose = 50;
   s.BiocideMinutes = 60;
@@ -307,7 +308,7 @@ TEST(BiocideSectionText, OwnSettingsUSAndDiluted) {
   EXPECT_EQ(t.usage, "n/a\r\r");
   s.BiocideInterval = 2;
   s.BiocideIntervalUnit = 5;
-  s.WaterSourceIndex = 9;
+  s.WaterSourceText = "";  // no source named: the label alone
   t = BiocideSectionTexts(s);
   EXPECT_NE(t.opening.find("No dosing time and interval have been set.\r\r"), std::string::npos);
   EXPECT_EQ(t.opening.substr(0, 15), "Water Source :\r");

@@ -453,8 +453,9 @@ TEST_F(ChemDoseSummTest, HeadingsBringUpOneFrameAndMoveTheMarker) {
   s.DechlorProduct = 1;
   s.PhCorrection = 2;
   show();
-  // Everything in use: the antiscalant's frame lies on top.
-  EXPECT_EQ(framesShown(), (QStringList{"Frame1", "Frame3", "Frame4", "Frame2", "Frame5"}));
+  // Everything in use: the antiscalant's frame lies on top, and the ones
+  // beneath are hidden.
+  EXPECT_EQ(framesShown(), QStringList{"Frame1"});
   const QObjectList& siblings = get<QWidget>("Frame1")->parent()->children();
   auto level = [&](const char* f) { return siblings.indexOf(get<QWidget>(f)); };
   EXPECT_GT(level("Frame1"), level("Frame3"));
@@ -468,6 +469,53 @@ TEST_F(ChemDoseSummTest, HeadingsBringUpOneFrameAndMoveTheMarker) {
     click(heading);
     EXPECT_EQ(framesShown(), QStringList{frame}) << heading;
     EXPECT_EQ(shapeX(), x(heading)) << heading;
+  }
+}
+
+// Tab from the opening focus round the window: the keys reach the frame on
+// show and nothing beneath it, with or without a projection.
+TEST_F(ChemDoseSummTest, TheKeyboardReachesOnlyTheFrameOnShow) {
+  struct Case {
+    bool projected;
+    const char* onShow;
+  };
+  for (const Case& c : {Case{true, "Frame1"}, Case{false, "Frame4"}}) {
+    ProjectState& s = State();
+    if (c.projected) Project(12);
+    else s.ProjectionDone = 0;
+    s.BiocideProduct = 1;
+    s.DechlorProduct = 1;
+    s.PhCorrection = 1;
+    s.PhTankConc = 40;
+    s.PhStrengthRow = 2;
+    s.PumpCount[PumpPhCorrection] = 1;
+    s.DosingArrangement[ArrBiocide] = 0;
+    Form* f = show();
+    ASSERT_NE(f, nullptr);
+    QApplication::setActiveWindow(f->window());
+    EXPECT_EQ(framesShown(), QStringList{c.onShow}) << c.onShow;
+    auto* frameOnShow = get<QWidget>(c.onShow);
+    int inFrameOnShow = 0;
+    for (int i = 0; i < 40; ++i) {
+      QWidget* w = QApplication::focusWidget();
+      if (w && w != f) {
+        if (frameOnShow->isAncestorOf(w)) ++inFrameOnShow;
+        EXPECT_TRUE(w->isVisible()) << w->objectName().toStdString();
+        for (const char* other : {"Frame1", "Frame2", "Frame3", "Frame4", "Frame5"})
+          if (get<QWidget>(other) != frameOnShow)
+            EXPECT_FALSE(get<QWidget>(other)->isAncestorOf(w))
+                << c.onShow << ": " << w->objectName().toStdString() << " in " << other;
+        // An arrow key on a control beneath would change the design.
+        QTest::keyClick(w, Qt::Key_Up);
+      }
+      QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : f, Qt::Key_Tab);
+    }
+    EXPECT_GT(inFrameOnShow, 0) << c.onShow << ": Tab never reached the frame on show";
+    EXPECT_EQ(s.PhTankConc, 40) << c.onShow;
+    EXPECT_EQ(s.PhStrengthRow, 2) << c.onShow;
+    EXPECT_EQ(s.DosingArrangement[ArrBiocide], 0) << c.onShow;
+    Forms::close("ChemDoseSumm");
+    Forms::runQueue();
   }
 }
 

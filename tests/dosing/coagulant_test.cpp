@@ -54,30 +54,6 @@ TEST(CoagulantDoseSelection, TypicalFiguresBySource) {
   }
 }
 
-TEST(CoagulantDoseSelection, ATableThatMovesTheProductToOrFromProductOneMakesTheProjectionStale) {
-  // Product 1 forbids some antiscalants: the projection made before may hold one.
-  struct Case { int16_t mode, source, before; int turbidity; int16_t projectionDone; };
-  const Case cases[] = {
-      {CoagulantTypical, 1, 2, 0, 0},   // Well Water: to product 1
-      {CoagulantTypical, 1, 1, 0, 1},   // already product 1
-      {CoagulantTypical, 4, 1, 0, 0},   // Surface Water: from product 1 to 2
-      {CoagulantTypical, 4, 3, 0, 1},   // 3 to 2: neither is product 1
-      {CoagulantEstimate, 1, 4, 0, 0},  // estimate A for Well Water: product 1
-      {CoagulantEstimate, 1, 1, 2, 0},  // estimate C: from product 1 to 4
-  };
-  for (const Case& c : cases) {
-    ProjectState s = Fresh();
-    s.CoagulantMode = c.mode;
-    s.WaterSourceIndex = c.source;
-    s.CoagulantProduct = c.before;
-    s.ProjectionDone = 1;
-    ApplyCoagulantDoseTable(s, c.turbidity, 0);
-    EXPECT_EQ(s.ProjectionDone, c.projectionDone)
-        << "mode " << c.mode << " source " << c.source << " from " << c.before << " to "
-        << s.CoagulantProduct;
-  }
-}
-
 TEST(CoagulantDoseSelection, TypicalSourceOutsideTheListChangesNothing) {
   for (int source : {-1, 7, 99}) {
     ProjectState s = Fresh();
@@ -294,6 +270,7 @@ ProjectState ReportExample() {
   s.CoagulantProduct = 4;
   s.CoagulantMode = CoagulantTypical;
   s.WaterSourceIndex = 2;
+  s.WaterSourceText = "Open Seawater";
   s.CoagulantDose[1] = 0.5;
   s.CoagulantDose[2] = 2;
   s.CoagulantDose[3] = 4;
@@ -321,13 +298,15 @@ TEST(CoagulantReportFigures, OpeningBlock) {
             "flow to the RO will be 137.33m3/hour\r\r"
             "The coagulant will be diluted to a strength of 50% w/v on site.\r\r");
 
+  // The source is named as the plant information holds it, a typed one too,
+  // whichever list entry was picked last.
   struct Case {
-    int source;
+    const char* source;
     const char* line;
   };
-  for (const Case& c : {Case{0, "Water Source : Unknown\r"}, Case{6, "Water Source : Waste Water\r"},
-                        Case{7, "Water Source :\r"}}) {
-    s.WaterSourceIndex = static_cast<int16_t>(c.source);
+  for (const Case& c : {Case{"Waste Water", "Water Source : Waste Water\r"},
+                        Case{"Borehole 7", "Water Source : Borehole 7\r"}, Case{"", "Water Source :\r"}}) {
+    s.WaterSourceText = c.source;
     EXPECT_EQ(CoagulantReportFigures(s).opening.rfind(c.line, 0), 0u) << c.source;
   }
   s.CoagulantMode = CoagulantEstimate;

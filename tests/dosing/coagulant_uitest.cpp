@@ -227,18 +227,46 @@ TEST_F(CoagulantWindow, ProductChoiceDosesAndTheRateTable) {
   EXPECT_TRUE(rateTableShown());
 }
 
-TEST_F(CoagulantWindow, ProductOneToOrFromMakesTheProjectionStale) {
-  // Product 1 forbids antiscalants 1, 2 and 4: a projection made before a
-  // change to or from it may hold one of them.
-  open();
+TEST_F(CoagulantWindow, TheProjectionIsStaleWhileTheProductIsAcrossProductOneFromItsOwn) {
+  // Product 1 forbids antiscalants 1, 2 and 4: a projection made with a
+  // product on the other side of it may hold one of them. The projection
+  // here ran with Floccor 6500.
   ProjectState& s = State();
+  s.CoagulantProduct = 3;
+  s.ProjectionDone = 1;
+  s.ProjectionCoagulant = 3;
+  open();
   struct Step { int pick; int16_t projectionDone; };
-  for (const Step& st : {Step{2, 1}, Step{4, 1}, Step{1, 0}, Step{1, 1}, Step{0, 0}, Step{3, 1}}) {
-    s.ProjectionDone = 1;
+  for (const Step& st : {Step{2, 1}, Step{1, 0}, Step{4, 1}, Step{1, 0}, Step{0, 1}, Step{3, 1}}) {
     pick(combo("Combo1"), st.pick);
     EXPECT_EQ(s.CoagulantProduct, st.pick);
     EXPECT_EQ(s.ProjectionDone, st.projectionDone) << "to " << st.pick;
   }
+
+  // The tables pass through products on the way: the estimate for surface
+  // water takes the "<2 NTU" row (Floccor 6300) before the class the user
+  // picks (Floccor 6400); the typical figures for well water end on 6300.
+  pick(combo("WaterSource"), 4);
+  mode(1)->setValue(true);
+  EXPECT_EQ(s.CoagulantProduct, 1);
+  EXPECT_EQ(s.ProjectionDone, 0);
+  pick(combo("TurbidityDD"), 1);
+  EXPECT_EQ(s.CoagulantProduct, 2);
+  EXPECT_EQ(s.ProjectionDone, 1);
+  pick(combo("WaterSource"), 1);
+  mode(0)->setValue(true);
+  EXPECT_EQ(s.CoagulantProduct, 1);
+  EXPECT_EQ(s.ProjectionDone, 0);
+
+  // A projection stale for another reason when the user turns to the window
+  // stays stale whatever the product.
+  pick(combo("WaterSource"), 4);
+  EXPECT_EQ(s.CoagulantProduct, 2);
+  s.ProjectionDone = 0;
+  reopen();
+  mode(2)->setValue(true);
+  pick(combo("Combo1"), 3);
+  EXPECT_EQ(s.ProjectionDone, 0);
 }
 
 TEST_F(CoagulantWindow, FilterLossMovesTheFlowAndTheRates) {

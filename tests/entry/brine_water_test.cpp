@@ -206,7 +206,7 @@ TEST(BrineWindowModel, NegativeOrHugeEntriesAreRefused) {
   for (const char* text : {"-5", "500000", "1E7"}) {
     const auto m = BrineIonEntry(s, Cl, BrineUnit::MgL, text);
     ASSERT_TRUE(m) << text;
-    EXPECT_EQ(m->title, "Raw Water Error");
+    EXPECT_EQ(m->title, "Concentrate Water Analysis");
     EXPECT_EQ(s.BrineAnalysis[Cl].num(), 3) << text;
   }
   EXPECT_FALSE(BrineIonEntry(s, Cl, BrineUnit::MgL, "499999"));

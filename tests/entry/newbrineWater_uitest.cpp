@@ -222,7 +222,7 @@ TEST_F(NewBrineWaterTest, RefusedEntriesKeepTheStoredValues) {
   ph->setText("3.99");
   ph->fireLostFocus();
   ASSERT_EQ(boxes.shown().size(), 2u);
-  EXPECT_EQ(boxes.shown()[0].title, "Raw Water Error");
+  EXPECT_EQ(boxes.shown()[0].title, "Concentrate Water Analysis");
   EXPECT_EQ(boxes.shown()[1].text, "pH must be between 4 and 12");
   EXPECT_EQ(boxes.shown()[1].title, "pH out of range");
   EXPECT_EQ(s.BrineAnalysis[Cl].num(), 600);
@@ -274,11 +274,23 @@ TEST_F(NewBrineWaterTest, BoxesPassedThroughWithoutAnEditKeepTheStoredValue) {
   SetExample(s);
   s.BrineAnalysis[Ba] = 0.004;      // shows 0.00 mg/l as CaCO3 and 0.000 meq/l
   s.BrineAnalysis[Mg] = 80.123456;  // shows 80.12 mg/l
+  s.Recovery = 75;
+  s.PhByRecovery[75] = 7.45644;     // shows 7.46
   ASSERT_NE(open(), nullptr);
-  for (const char* name : {"Text1_6", "Text2_6", "Text3_6", "Text1_1", "Text3_1"})
+  for (const char* name : {"Text1_6", "Text2_6", "Text3_6", "Text1_1", "Text3_1", "Text37"})
     control<TextBox>(name)->fireLostFocus();
   EXPECT_EQ(s.BrineAnalysis[Ba].num(), 0.004);
   EXPECT_EQ(s.BrineAnalysis[Mg].num(), 80.123456);
+  EXPECT_EQ(s.PhByRecovery[1].num(), 7.45644);
+  EXPECT_EQ(text("Text37"), "7.46");
+
+  // A typed pH is stored, even the one the box showed.
+  TextBox* ph = control<TextBox>("Text37");
+  ph->setText("7.5");
+  ph->fireLostFocus();
+  ph->setText("7.46");
+  ph->fireLostFocus();
+  EXPECT_EQ(s.PhByRecovery[1].num(), 7.46);
 
   // An edit is stored, even when it types what another unit showed.
   TextBox* ba = control<TextBox>("Text3_6");

@@ -1,6 +1,8 @@
 // The program-level activation of the forms layer, with a real MDI frame.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
@@ -367,6 +369,37 @@ TEST(MessageBoxScript, AnswersInOrderAndRecordsTextsAndTitles) {
   EXPECT_EQ(script.shown()[2].title, "Orlena Scalora");
   EXPECT_EQ(script.shown()[2].style, MsgStyle::ExclamationOk);
   EXPECT_EQ(script.unanswered(), 1);
+}
+
+// The real box: Enter presses the button the question names as its default,
+// and Escape is always No.
+TEST(MessageBox, EnterPressesTheQuestionsDefaultAndEscapeIsNo) {
+  struct Case {
+    MsgAnswer defaultButton;
+    int key;
+    MsgAnswer expected;
+  };
+  const Case cases[] = {
+      {MsgAnswer::No, Qt::Key_Return, MsgAnswer::No},
+      {MsgAnswer::Yes, Qt::Key_Return, MsgAnswer::Yes},
+      {MsgAnswer::Yes, Qt::Key_Escape, MsgAnswer::No},
+  };
+  for (const Case& c : cases) {
+    bool pressed = false;
+    std::function<void()> press;
+    press = [&] {
+      if (QWidget* box = QApplication::activeModalWidget()) {
+        QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key(c.key));
+        pressed = true;
+      } else {
+        QTimer::singleShot(10, press);
+      }
+    };
+    QTimer::singleShot(0, press);
+    EXPECT_EQ(MsgBox("Lose the work?", MsgStyle::YesNo, "Question", c.defaultButton), c.expected)
+        << int(c.defaultButton) << " " << c.key;
+    EXPECT_TRUE(pressed);
+  }
 }
 
 TEST(MessageBox, SaveFirstQuestionHasYesAsDefaultAndEscapeCancels) {

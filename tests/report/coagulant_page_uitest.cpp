@@ -39,6 +39,7 @@ ProjectState CoagulantDesign(bool metric) {
   s.TrainCount = 2;
   s.FilterLossPct = 3;
   s.WaterSourceIndex = 6;
+  s.WaterSourceText = "Waste Water";
   s.CoagulantProduct = 4;
   s.CoagulantMode = 0;
   s.CoagulantDose[1] = 0.5;
@@ -157,7 +158,7 @@ TEST(CoagulantPage, UsUnitsAndOwnChoice) {
   ProjectState s = CoagulantDesign(false);
   s.CoagulantMode = 2;
   s.CoagulantTankConc = 100;
-  s.WaterSourceIndex = 7;  // no such source: the label alone
+  s.WaterSourceText = "";  // no source named: the label alone
   const Report r = Build(s);
   ASSERT_EQ(r.pages.size(), 1);
   const QString& p = r.pages[0];

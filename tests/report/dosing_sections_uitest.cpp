@@ -76,6 +76,7 @@ ProjectState BiocidePlant() {
   ProjectState st = example::ExampleDesign();
   st.TrainCount = 2;
   st.WaterSourceIndex = 3;
+  st.WaterSourceText = "Municipal Supply";
   st.BiocideProduct = 2;
   st.BiocideDose = 50;
   st.BiocideMinutes = 60;

@@ -274,7 +274,7 @@ TEST_F(PrintWindow, CreateAdobePdfAsksBeforeReplacing) {
     ASSERT_EQ(msgs.shown().size(), 1u);
     EXPECT_EQ(msgs.texts()[0], "report.pdf already exists.\nDo you want to replace it?");
     EXPECT_EQ(msgs.shown()[0].style, MsgStyle::ExclamationYesNo);
-    EXPECT_EQ(msgs.shown()[0].defaultAnswer, MsgAnswer::No);
+    EXPECT_EQ(msgs.shown()[0].defaultButton, MsgAnswer::No);
     EXPECT_EQ(files.asked().size(), 2u);
     EXPECT_EQ(ReadBytes(pdf), unrelated);
   }

@@ -342,6 +342,7 @@ TEST(OneAnswer, EveryPlaceGivesTheSameFigure) {
          s.CoagulantProduct = 4;
          s.BiocideProduct = kBiocideMT2;
          s.WaterSourceIndex = 2;
+         s.WaterSourceText = "Open Seawater";
          return CoagulantReportFigures(s).opening.substr(0, 61) + "|" +
                 BiocideSectionTexts(s).opening.substr(0, 57);
        },

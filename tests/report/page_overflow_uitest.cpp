@@ -260,6 +260,7 @@ ProjectState EverySection(bool metric) {
   st.FreeChlorine = 1;
   st.DechlorRatio = 1.8;
   st.WaterSourceIndex = 3;
+  st.WaterSourceText = "Municipal Supply";
   st.BiocideProduct = 2;
   st.BiocideDose = 50;
   st.BiocideMinutes = 60;
