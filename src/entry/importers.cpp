@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/numtext.h"
+#include "core/ranges.h"
 #include "core/fieldlist.h"
 #include "entry/feed_water.h"
 #include "entry/import_text.h"
@@ -379,7 +380,11 @@ ApplyOutcome ApplyImport(ProjectState& s, const ImportResult& result) {
   if (v.PhCorrection) s.PhCorrection = *v.PhCorrection;
   if (v.AcidType) s.AcidType = *v.AcidType;
   if (v.Recovery) s.Recovery = *v.Recovery;
-  if (v.PermeateFlow) s.PermeateFlow = *v.PermeateFlow;
+  // A flow the plant window would refuse is not taken (the range table's).
+  if (v.PermeateFlow) {
+    if (InRange(RangeId::PermeateFlow, *v.PermeateFlow)) s.PermeateFlow = *v.PermeateFlow;
+    else out.notFound.push_back("Permeate flow");
+  }
 
   const bool phRule = result.format == ImportFormat::DowProjectionHtml ||
                       result.format == ImportFormat::DowProjectionText ||
