@@ -12,6 +12,4 @@
 
 set(SCALORA_ASSETS_QRC ${CMAKE_CURRENT_LIST_DIR}/assets.qrc)
 
-# The application icon for the desktop entry (Icon=scalora).
-install(FILES ${CMAKE_CURRENT_LIST_DIR}/scalora.svg
-        DESTINATION share/icons/hicolor/scalable/apps)
+# The program installs the icon with its desktop entry (src/app/sources.cmake).

@@ -2,10 +2,13 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QImage>
+#include <QScrollBar>
 
 #include "core/state.h"
 #include "core/tables.h"
 #include "platform/DocComposer.h"
+#include "platform/DocPreview.h"
 #include "report/report_pages.h"
 
 // A project title of a megabyte (a paste gone wrong) laid out by the print
@@ -17,13 +20,13 @@ namespace {
 
 // Each call a title of its own (`seed` numbers its words), so that no line of
 // it has been measured before.
-QString MegabyteTitle(bool blanks, int seed) {
+QString MegabyteTitle(bool blanks, int seed, int size = 1 << 20) {
   QString title;
-  title.reserve((1 << 20) + 32);
+  title.reserve(size + 32);
   qint64 word = qint64(seed) * 1000000;
-  while (title.size() < (1 << 20))
+  while (title.size() < size)
     title += QStringLiteral("Riverside%1").arg(word++) + (blanks ? QStringLiteral(" ") : QString());
-  title.truncate(1 << 20);
+  title.truncate(size);
   return title;
 }
 
@@ -92,6 +95,47 @@ static void BM_ReportWithMegabyteTitle(benchmark::State& state) {
   state.counters["pages"] = pages;
 }
 BENCHMARK(BM_ReportWithMegabyteTitle)->Unit(benchmark::kMillisecond);
+
+// One paint of the print window's preview, scrolled to the middle of the
+// report: at a short report (a usual title, five pages) and at a long one
+// (a title of two megabytes, some 3600 pages). Only the pages in view are drawn,
+// so the two cost about the same; a scroll step, a tick of a section box and
+// the opening each repaint the preview once.
+static void BM_PreviewPaint(benchmark::State& state) {
+  const bool longReport = state.range(0) == 1;
+  scl::ProjectState st;
+  scl::ApplyStartupValues(st);
+  st.PermeateFlow = 100;
+  st.Recovery = 75;
+  st.ProjectionDone = 1;
+  st.AntiscalantProduct = 5;
+  st.AntiscalantTankConc = 100;
+  for (int r = 0; r <= 99; ++r) st.AntiscalantDose(r, 5) = 12;
+  st.PlantName = longReport ? MegabyteTitle(true, 1001, 1 << 21).toStdString() : std::string("Riverside");
+  scl::DocComposer doc;
+  scl::report::PageContext c{doc, st, scl::Tables()};
+  c.clock = [] { return QDateTime(QDate(2026, 12, 4), QTime(9, 5)); };
+  scl::report::SectionBoxes boxes{};
+  scl::report::BuildReport(c, boxes);
+
+  // The preview at the size it has in a maximised print window on a
+  // 1920 x 1080 screen.
+  scl::DocPreview preview;
+  preview.resize(680, 970);
+  preview.setDocument(&doc);
+  preview.show();
+  QApplication::processEvents();
+  QScrollBar* bar = preview.verticalScrollBar();
+  bar->setValue(bar->maximum() / 2);
+  QImage image(preview.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+  for (auto _ : state) {
+    preview.viewport()->render(&image);
+    benchmark::DoNotOptimize(image.bits());
+  }
+  state.counters["pages"] = doc.PageCount();
+  state.counters["drawn"] = preview.lastPainted().count;
+}
+BENCHMARK(BM_PreviewPaint)->ArgName("long")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -144,13 +144,12 @@ std::string CheckRecentList(std::string_view bytes) {
   return SavesStably(s);
 }
 
-// Whether an import found anything to commit (a feed pH below 1 is a pH row
-// without its number).
-bool AnyValue(const ImportedValues& v) {
+// Whether an import found a value of the water analysis, without which it
+// is refused.
+bool AnyIon(const ImportedValues& v) {
   for (const auto& x : v.Ions)
     if (x) return true;
-  return v.PlantName || v.TemperatureEntered || (v.FeedPh && *v.FeedPh >= 1) || v.DosedPh || v.PhCorrection ||
-         v.AcidType || v.Recovery || v.PermeateFlow;
+  return false;
 }
 
 std::string CheckImport(ImportResult (*parse)(std::string_view), std::string_view bytes) {
@@ -163,7 +162,9 @@ std::string CheckImport(ImportResult (*parse)(std::string_view), std::string_vie
     return s == before ? std::string() : "a refused import changed the state";
   }
   // Committing nothing would still clear a fixed concentrate and the projection.
-  if (!AnyValue(r.values)) return "an import without any value was committed";
+  if (!AnyIon(r.values)) return "an import without an analysis value was committed";
+  if (r.values.Recovery && !(s.Recovery.num() > 0)) return "an imported recovery of 0 was committed";
+  if (!(s.FlowUnit >= 1 && s.FlowUnit <= 4)) return "an import left a flow unit outside 1 to 4";
   if (auto bad = Finite(s, "after the import"); !bad.empty()) return bad;
   const double ph = s.FeedPh.num();
   if (!(ph >= kMinFeedPh && ph <= kMaxFeedPh)) return "an imported feed pH lies outside 4 to 12";

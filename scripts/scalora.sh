@@ -9,16 +9,21 @@ cd "$(dirname "$0")/.."
 ROOT=$(pwd)
 BUILD=${SCALORA_BUILD_DIR:-$ROOT/build}
 
-PACKAGES=(
+# What the program needs to build and run; the tests and benchmarks need the
+# rest as well.
+PROGRAM_PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 libgl-dev
+  fonts-liberation2
+)
+TEST_PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  fonts-liberation2 poppler-utils locales
+  poppler-utils locales
 )
 
 install_missing() {
   local missing=()
-  for p in "${PACKAGES[@]}"; do
+  for p in "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
@@ -40,32 +45,41 @@ ensure_test_locale() {
   $SUDO locale-gen >/dev/null || echo "warning: could not generate the German test locale"
 }
 
+# build [program]: the program alone (no tests, no benchmarks), or everything.
 build() {
-  cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-  cmake --build "$BUILD" --parallel "$(nproc)"
+  local what=${1:-all}
+  local tests=ON
+  [ "$what" = program ] && tests=OFF
+  # The same build folder serves both: a "run" after a "test" keeps the
+  # tests configured, so only the program's target is built then.
+  if [ "$tests" = ON ] || [ ! -f "$BUILD/CMakeCache.txt" ]; then
+    cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DSCALORA_BUILD_TESTS=$tests -DSCALORA_BUILD_BENCH=$tests >/dev/null
+  fi
+  if [ "$what" = program ]; then
+    cmake --build "$BUILD" --parallel "$(nproc)" --target scalora
+  else
+    cmake --build "$BUILD" --parallel "$(nproc)"
+  fi
 }
 
 case "${1:-run}" in
   build)
-    install_missing
+    install_missing "${PROGRAM_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
     build
     ;;
   test)
-    install_missing
+    install_missing "${PROGRAM_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
     ensure_test_locale
     build
     cd "$BUILD"
     QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)" --timeout 300
     ;;
   run)
-    install_missing
-    build
+    install_missing "${PROGRAM_PACKAGES[@]}"
+    build program
     shift || true
-    if [ -x "$BUILD/scalora" ]; then
-      exec "$BUILD/scalora" "$@"
-    else
-      echo "Scalora's model and tests are built; the windows are not there yet."
-    fi
+    exec "$BUILD/scalora" "$@"
     ;;
   *)
     echo "usage: $0 run|test|build" >&2

@@ -396,6 +396,7 @@ void Cleaning1::connectHandlers() {
     st.CleaningDesigned = false;
     closeForm();
   });
+  setCancelButton(cancelButton_);
 }
 
 void Cleaning1::onUnload() {

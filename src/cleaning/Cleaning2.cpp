@@ -167,6 +167,7 @@ void Cleaning2::connectHandlers() {
   });
   connect(findChild<PictureButton*>("Command2"), &PictureButton::click, this,
           [this] { closeForm(); });
+  setEscapeCloses(true);
 }
 
 void Cleaning2::loadFromState() {

@@ -35,6 +35,7 @@ void frmabout::onLoad() {
   ok->setCaption(QStringLiteral("OK"));
   ok->setPicture(AssetPath(QStringLiteral("btn-ok.svg")));
   connect(ok, &PictureButton::click, this, [this] { closeForm(); });
+  setCancelButton(ok);
 }
 
 Contacts::Contacts() : Form("Contacts", FormKind::MdiChild) {
@@ -78,6 +79,7 @@ void Contacts::onLoad() {
   ok->setCaption(QStringLiteral("OK"));
   SetBackColour(ok, kLightGrey);
   connect(ok, &PictureButton::click, this, [this] { closeForm(); });
+  setCancelButton(ok);
 
   // Placed from the frame's position: top 100 twips above the frame's top,
   // left 80 twips right of its left, 4335 x 5910 twips.

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "core/main_scl.h"
@@ -36,23 +37,23 @@ void Tell(const std::string& error, const QString& fallback) {
   ui::MsgBox(error.empty() ? fallback : QString::fromStdString(error), ui::MsgStyle::ExclamationOk);
 }
 
-// Reads a project; `afterRead` (the route's own rule) runs on the design
-// just read, before the work that follows every read sees it.
-bool Load(const QString& path, const std::function<void()>& afterRead = {}) {
+// The file image of the design that holds no work of the user's.
+std::optional<std::string>& UntouchedImage() {
+  static std::optional<std::string> image;
+  return image;
+}
+
+// Reads a project. Every route keeps what the file holds, the coagulant
+// included: the same file gives the same design whichever way it is opened.
+bool Load(const QString& path) {
   const FileResult r = LoadProject(State(), ToStd(path), ToStd(RecentListPath()));
   if (!r) {
-    // Whatever went wrong, the message names the file it was about.
-    QString why = QString::fromStdString(r.error);
-    if (!why.contains(path))
-      why = QStringLiteral("The project \"") + path + QStringLiteral("\" could not be opened.") +
-            (why.isEmpty() ? QString() : QStringLiteral("\n") + why);
-    Tell(ToStd(why), why);
+    ui::MsgBox(OpenFailureText(path, r.error), ui::MsgStyle::ExclamationOk);
     return false;
   }
   // What the open windows hold is the previous design's.
   DiscardDesignWindows();
-  for (const std::string& note : r.notes) Tell(note, {});
-  if (afterRead) afterRead();
+  TellReadNotes(r.notes);
   RunProjectLoadedHandlers();
   MainScl::UpdateRecentItemsIfOpen();
   // Whichever route read it, the captions name the design just read.
@@ -72,6 +73,34 @@ bool SaveTo(const QString& path) {
 }
 
 }  // namespace
+
+QString OpenFailureText(const QString& path, const std::string& error) {
+  // Whatever went wrong, the message names the file it was about.
+  QString why = QString::fromStdString(error);
+  if (!why.contains(path))
+    why = QStringLiteral("The project \"") + path + QStringLiteral("\" could not be opened.") +
+          (why.isEmpty() ? QString() : QStringLiteral("\n") + why);
+  return why;
+}
+
+void TellReadNotes(const std::vector<std::string>& notes) {
+  for (const std::string& note : notes) Tell(note, {});
+}
+
+void TakeUntouchedDesign() { UntouchedImage() = ProjectFileBytes(State()); }
+
+bool MayReplaceDesign() {
+  const ProjectState& s = State();
+  if (s.ProjectSaved == 1) return true;
+  if (UntouchedImage() && *UntouchedImage() == ProjectFileBytes(s)) return true;
+  // Yes is the default: it loses nothing.
+  switch (ui::MsgBox(QStringLiteral("This project has not been saved.\nDo you want to save it first?"),
+                     ui::MsgStyle::ExclamationYesNoCancel, QStringLiteral("Save the project ?"))) {
+    case ui::MsgAnswer::Yes: return SaveProjectCommand();
+    case ui::MsgAnswer::No: return true;
+    default: return false;
+  }
+}
 
 void DiscardDesignWindows(ui::Form* keep) {
   static const QStringList kept = {"MDImain", "MainScl", "frmSplash", "Preferences", "Contacts",
@@ -118,6 +147,7 @@ QString ProjectFolder() {
 }
 
 bool OpenProject(OpenRoute route) {
+  if (!MayReplaceDesign()) return false;
   ui::CommonDialog& dlg = ui::ProgramDialog();
   dlg.defaultExt = QStringLiteral("scl");
   dlg.filter = QStringLiteral("Scalora(*.scl)| *.scl");
@@ -127,15 +157,7 @@ bool OpenProject(OpenRoute route) {
   dlg.overwritePrompt = false;
   dlg.fileMustExist = false;
   bool loaded = false;
-  if (dlg.showOpen()) {
-    // The menu's rule: a coagulant other than the first product is dropped.
-    std::function<void()> menuRule;
-    if (route == OpenRoute::Menu)
-      menuRule = [] {
-        if (State().CoagulantProduct != 1) State().CoagulantProduct = 0;
-      };
-    loaded = Load(dlg.fileName, menuRule);
-  }
+  if (dlg.showOpen()) loaded = Load(dlg.fileName);
   if (route == OpenRoute::Menu) MainScl::RefreshIfOpen();
   return loaded;
 }
@@ -155,7 +177,7 @@ bool OpenRecentProject(int k) {
       WriteRecentList(s, ToStd(RecentListPath()));  // kept in memory when it cannot be written
       MainScl::UpdateRecentItemsIfOpen();
     }
-  } else if (entry != kEmptyRecentEntry) {
+  } else if (entry != kEmptyRecentEntry && MayReplaceDesign()) {
     loaded = Load(path);
   }
   MainScl::RefreshIfOpen();

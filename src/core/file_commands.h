@@ -14,17 +14,34 @@ namespace ui {
 class Form;
 }
 
-// Where an Open came from: the menu applies the coagulant rule and refreshes
-// the main window; the toolbar does neither (the main window shows the
-// loaded design at its next activation).
+// Where an Open came from. Every route reads the same design from the same
+// file and the captions show it at once; the menu also refreshes the main
+// window after a cancel.
 enum class OpenRoute { Menu, Toolbar };
 
-// Shows the Open dialog and reads the chosen project. False when cancelled
-// or when the file could not be read (the user has been told; the design,
-// ProjectFileName and the recent list are unchanged).
+// Before a command replaces the design on screen (Open, a recent entry,
+// New): when it holds unsaved work, asks whether to save it first. Yes saves
+// as Save does. True when the design may go: nothing to lose, No, or Yes and
+// the save worked; false on Cancel or when the save failed or was cancelled,
+// and then everything stays as it was.
+bool MayReplaceDesign();
+// Takes the design as it stands as one that holds no work of the user's
+// (the start-up design, a New one): replacing it unchanged asks nothing.
+void TakeUntouchedDesign();
+
+// Asks before replacing unsaved work, shows the Open dialog and reads the
+// chosen project. False when cancelled or when the file could not be read
+// (the user has been told; the design, ProjectFileName and the recent list
+// are unchanged).
 bool OpenProject(OpenRoute route);
-// Reads recent entry k (0..3) and refreshes the main window.
+// Asks before replacing unsaved work, reads recent entry k (0..3) and
+// refreshes the main window.
 bool OpenRecentProject(int k);
+
+// What File > Open tells the user of a project that could not be read (the
+// message names the file), and of the notes of one that was read.
+QString OpenFailureText(const QString& path, const std::string& error);
+void TellReadNotes(const std::vector<std::string>& notes);
 // Saves under ProjectFileName; without a real name ("", "Unknown",
 // "Unknown.scl") it is Save As. ProjectSaved becomes 1 only after a save that
 // worked.

@@ -5,6 +5,8 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QMdiArea>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QMenuBar>
 #include <QScreen>
 #include <QToolButton>
@@ -119,7 +121,17 @@ QSize MDImain::designedSize() const {
   menuBar_->removeAction(&probe);
   const int border = 2 * area_->frameWidth();
   const QSize main(Px(14295) + border, Px(7665) + toolbar_->height() + menuHeight + border);
-  return QSize(Px(10320), Px(8205)).expandedTo(main);
+  // The largest design window (the coagulant window, 11520 x 9960 twips),
+  // maximised with its title bar and border, shows every control without
+  // scrolling.
+  QStyleOptionTitleBar title;
+  title.initFrom(area_);
+  title.titleBarFlags = Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint;
+  const int titleHeight = style()->pixelMetric(QStyle::PM_TitleBarHeight, &title, area_) + 4;
+  const int edge = style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, area_);
+  const QSize largest(Px(kLargestWindowWidth) + 2 * edge + border,
+                      Px(kLargestWindowHeight) + titleHeight + edge + toolbar_->height() + menuHeight + border);
+  return QSize(Px(10320), Px(8205)).expandedTo(main).expandedTo(largest);
 }
 
 void MDImain::setSaveEnabled(bool on) {
@@ -135,6 +147,7 @@ void MDImain::showMenusOf(Form* f) {
 }
 
 void MDImain::NewProjection() {
+  if (!MayReplaceDesign()) return;
   DiscardDesignWindows();
   ProjectState& s = State();
   for (int i = 0; i <= 14; ++i) s.RawAnalysis[i] = 0;  // calcium to silica; phosphate stays
@@ -145,6 +158,8 @@ void MDImain::NewProjection() {
   s.WaterSourceText = "";
   MainScl::RefreshIfOpen();
   Forms::show(QStringLiteral("PlantInfo"));
+  // Nothing of the user's is in the new design yet.
+  TakeUntouchedDesign();
 }
 
 bool MDImain::onQueryUnload() {

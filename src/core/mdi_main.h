@@ -17,13 +17,16 @@ class MDImain : public ui::Form {
   QMdiArea* area() const { return area_; }
   QMenuBar* menuBar() const { return menuBar_; }
   // The frame's size as designed, grown to hold the main window whole below
-  // the menu bar and the toolbar (the frame opens at it, within the screen).
+  // the menu bar and the toolbar, and the largest design window maximised
+  // (the frame opens at it, within the screen).
   QSize designedSize() const;
+  static constexpr int kLargestWindowWidth = 11520, kLargestWindowHeight = 9960;  // twips
   // The toolbar's save button (the main window's refresh sets it).
   void setSaveEnabled(bool on);
 
-  // The toolbar's new projection: clears the analysis's first fifteen ions
-  // and the project header, then opens the plant window.
+  // The toolbar's new projection: asks before replacing unsaved work, clears
+  // the analysis's first fifteen ions and the project header, then opens the
+  // plant window.
   static void NewProjection();
 
  protected:

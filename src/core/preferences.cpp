@@ -53,6 +53,8 @@ void Preferences::onLoad() {
   ok->setCaption(QStringLiteral("OK"));
   ok->setPicture(AssetPath(QStringLiteral("btn-ok.svg")));
   connect(ok, &PictureButton::click, this, [this] { this->ok(); });
+  // Escape leaves without storing, as turning to another window does.
+  setEscapeCloses(true);
 
   region->addItems({QString::fromLatin1(kRegionEurope), QString::fromLatin1(kRegionAmerica)});
 

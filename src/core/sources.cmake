@@ -20,7 +20,6 @@ if(SCALORA_BUILD_UI)
   target_sources(scalora_ui PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/about_windows.cpp
     ${CMAKE_CURRENT_LIST_DIR}/file_commands.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/form_list.cpp
     ${CMAKE_CURRENT_LIST_DIR}/main_scl.cpp
     ${CMAKE_CURRENT_LIST_DIR}/mdi_main.cpp
     ${CMAKE_CURRENT_LIST_DIR}/preferences.cpp

@@ -1,13 +1,13 @@
 #include "core/splash.h"
 
+#include <QCoreApplication>
 #include <QTimer>
-#include <memory>
 
 #include "core/file_commands.h"
 #include "core/startup.h"
 #include "core/state.h"
-#include "platform/DesktopEnvironment.h"
 #include "platform/controls.h"
+#include "platform/msgbox.h"
 #include "platform/units.h"
 
 namespace scl {
@@ -16,10 +16,28 @@ using namespace ui;
 
 namespace {
 StartupEnvironment* g_env = nullptr;
+StartupEnvironment* g_desktop = nullptr;
 StartupOutcome g_outcome;
+// Counts the start-ups, so that the messages of one are never shown in a later one.
+int g_startCount = 0;
+
+// What File > Open would have said of the command line's project: shown over
+// the frame, once the splash has gone and the frame and the main window
+// stand.
+void TellCommandLineRead(int start) {
+  QTimer::singleShot(0, QCoreApplication::instance(), [start] {
+    if (start != g_startCount || !Forms::find(QStringLiteral("MDImain"))) return;
+    const StartupOutcome& out = g_outcome;
+    if (!out.commandLineError.empty())
+      MsgBox(OpenFailureText(QString::fromStdString(out.commandLinePath), out.commandLineError),
+             MsgStyle::ExclamationOk);
+    TellReadNotes(out.commandLineNotes);
+  });
+}
 }  // namespace
 
 void frmSplash::SetEnvironment(StartupEnvironment* env) { g_env = env; }
+void frmSplash::SetDesktop(StartupEnvironment* desktop) { g_desktop = desktop; }
 const StartupOutcome& frmSplash::LastOutcome() { return g_outcome; }
 
 frmSplash::frmSplash() : Form("frmSplash", FormKind::Dialog) {}
@@ -54,13 +72,17 @@ void frmSplash::onLoad() {
   connect(timer_, &QTimer::timeout, this, [this] { handOver(); });
 
   // The start-up sequence.
-  std::unique_ptr<DesktopEnvironment> desktop;
-  StartupEnvironment* env = g_env;
+  StartupEnvironment* env = g_env ? g_env : g_desktop;
   if (!env) {
-    desktop = std::make_unique<DesktopEnvironment>();
-    env = desktop.get();
+    // The program always gives its desktop; without one there is nothing to
+    // start from, and the frame opens on the start-up design.
+    g_outcome = StartupOutcome{};
+    handOver();
+    return;
   }
   g_outcome = RunStartup(State(), *env);
+  ++g_startCount;
+  if (!g_outcome.projectOpened) TakeUntouchedDesign();  // the start-up design holds no work yet
   if (g_outcome.projectOpened) {
     RunProjectLoadedHandlers();
     handOver();  // the splash is never shown
@@ -88,6 +110,7 @@ void frmSplash::handOver() {
   if (timer_) timer_->stop();
   Forms::show(QStringLiteral("MDImain"));
   closeForm();
+  if (!g_outcome.commandLineError.empty() || !g_outcome.commandLineNotes.empty()) TellCommandLineRead(g_startCount);
 }
 
 }  // namespace scl

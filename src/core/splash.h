@@ -16,7 +16,10 @@ class frmSplash : public ui::Form {
   Q_OBJECT
  public:
   frmSplash();
-  // The desktop the start-up works over; tests give their own (not owned).
+  // The desktop the start-up works over (not owned): the program gives its
+  // own once; a test may put another in front of it, and nullptr takes that
+  // away again.
+  static void SetDesktop(StartupEnvironment* desktop);
   static void SetEnvironment(StartupEnvironment* env);
   // What the last start-up did.
   static const StartupOutcome& LastOutcome();

@@ -53,11 +53,16 @@ void RunAssociation(StartupEnvironment& env, StartupOutcome& out) {
   const auto stored = env.getSetting(kSettingsApp, kSettingsSection, kRegisteredFileKey);
   // Absent, or not a number, reads as 0: not yet associated.
   const double registered = stored ? ParseLeadingNumber(*stored) : 0.0;
-  if (registered != 0.0) return;
+  const std::string program = env.programPath();
+  const bool sameProgram =
+      program.empty() || env.getSetting(kSettingsApp, kSettingsSection, kRegisteredProgramKey) == program;
+  if (registered != 0.0 && sameProgram) return;
   out.associationWritten = env.writeFileAssociation();
   // Recorded only when it worked, so a failed association is tried again at
   // the next start.
-  if (out.associationWritten) env.setSetting(kSettingsApp, kSettingsSection, kRegisteredFileKey, "1");
+  if (!out.associationWritten) return;
+  env.setSetting(kSettingsApp, kSettingsSection, kRegisteredFileKey, "1");
+  if (!program.empty()) env.setSetting(kSettingsApp, kSettingsSection, kRegisteredProgramKey, program);
 }
 
 void RunProfile(ProjectState& s, StartupEnvironment& env) {
@@ -103,6 +108,7 @@ void RunCommandLine(ProjectState& s, StartupEnvironment& env, StartupOutcome& ou
     const std::filesystem::path whole = std::filesystem::absolute(path, ec);
     if (!ec) path = whole.lexically_normal().string();
   }
+  out.commandLinePath = path;
   const auto bytes = env.readFile(path);
   if (!bytes) {
     out.commandLineError = "The file \"" + path + "\" could not be opened for reading.";
@@ -114,7 +120,7 @@ void RunCommandLine(ProjectState& s, StartupEnvironment& env, StartupOutcome& ou
     throw StepFault(res.error);
   }
   env.writeFile(DataFilePath(env.dataFolder(), kRecentListFileName), RecentListBytes(s));
-  if (s.CoagulantProduct != 1) s.CoagulantProduct = 0;
+  out.commandLineNotes = res.notes;
   out.projectOpened = true;
 }
 

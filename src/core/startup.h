@@ -15,6 +15,9 @@ namespace scl {
 inline constexpr const char* kSettingsApp = "Orlena Scalora";
 inline constexpr const char* kSettingsSection = "Settings";
 inline constexpr const char* kRegisteredFileKey = "RegisteredFile";
+// The program the association was written for: a program run from another
+// place (installed after a build-folder copy ran first) writes it again.
+inline constexpr const char* kRegisteredProgramKey = "RegisteredProgram";
 inline constexpr int kSplashMilliseconds = 3000;
 
 class StartupEnvironment {
@@ -32,6 +35,8 @@ class StartupEnvironment {
   virtual std::string dataFolder() = 0;
   // The command line after the program's own name, taken whole as one path.
   virtual std::string commandLine() = 0;
+  // The running program's full path; empty where it does not matter.
+  virtual std::string programPath() { return {}; }
 
   // Files. The defaults use the file system; tests may replace them.
   virtual bool fileExists(const std::string& path);
@@ -57,15 +62,20 @@ struct StartupOutcome {
   // 8 command-line project), in the order they failed; nothing is shown to
   // the user.
   std::vector<int> faultedSteps;
-  std::string commandLineError;  // why the command-line project was not opened
+  // The command line's project: its path as read, why it was not opened,
+  // and the notes of a read that left values out; the frame tells the user
+  // once the splash has gone, as File > Open does.
+  std::string commandLinePath;
+  std::string commandLineError;
+  std::vector<std::string> commandLineNotes;
 };
 
 // Runs the sequence on s, a state the program has just created:
-//  1 association once per user ("RegisteredFile" becomes "1" only when the
-//    association was written); 2 default region; 3 profile; 4 unit system;
+//  1 association once per user and program ("RegisteredFile" becomes "1"
+//    and "RegisteredProgram" the program's path only when the association
+//    was written); 2 default region; 3 profile; 4 unit system;
 //  5 preparer and temperature; 6 recent files; 7 start-up values and tables;
-//  8 command-line project (a coagulant product other than 1 becomes 0);
-//  9 splash timer.
+//  8 command-line project, read as File > Open reads it; 9 splash timer.
 // A step that fails is skipped and the sequence continues at step 4, so every
 // variable has its start-up value; a project that fails to load leaves
 // nothing behind.

@@ -52,7 +52,7 @@ void ApplyStartupValues(ProjectState& s) {
 
   // Project file
   s.ProjectFileName = "Unknown.scl";
-  s.ProgramVersion = "3.11";
+  s.ProgramVersion = kProgramVersion;
 
   // Coagulant
   s.CoagulantProduct = 0;
@@ -115,6 +115,8 @@ ProjectState& State() {
   static ProjectState state;
   return state;
 }
+
+double UsGallonsPerDay(double litresPerHour) { return litresPerHour * 24.0 * kUsGallonsPerLitre; }
 
 double FlowToM3PerHour(double flow, int unit) {
   switch (unit) {

@@ -174,6 +174,9 @@ inline const char* const kRegionAmerica = "Continental America";
 // values the start-up sequence gives after the profile has set Region and
 // UnitSystem (and UserName, which PreparedBy takes). Leaves the profile fields,
 // Region, UnitSystem and RecentProjectFiles as they are.
+// The version the program gives itself: shown, printed and saved.
+inline constexpr const char* kProgramVersion = "3.11";
+
 void ApplyStartupValues(ProjectState& s);
 
 // Region -> UnitSystem, exactly as start-up derives it.
@@ -184,5 +187,12 @@ ProjectState& State();
 
 // Flow in m3/h from a value in the given FlowUnitCode (0 for an unknown unit).
 double FlowToM3PerHour(double flow, int unit);
+
+// US gallons to the litre wherever a volume is shown in US units.
+inline constexpr double kUsGallonsPerLitre = 0.264;
+// A dosing rate in litres per hour as US gallons per day: x 24 x 0.264, the
+// gallon the tanks and packs are shown in, so a day of pumping fills the
+// same gallons a tank holds. Every window and page shows a rate with it.
+double UsGallonsPerDay(double litresPerHour);
 
 }  // namespace scl

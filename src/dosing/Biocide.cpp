@@ -15,7 +15,6 @@ namespace scl::ui {
 
 namespace {
 
-
 constexpr quint32 kBlue = 0x00FF0000;
 constexpr quint32 kGrey = 0x00808080;
 constexpr int kIntervalDays = 1;
@@ -143,12 +142,6 @@ void Biocide::buildControls() {
   doneButton_ = Make<PictureButton>(this, "Command1", 7800, 6360, 1215, 495);
   doneButton_->setCaption("Done");
   doneButton_->setPicture(AssetPath("btn-done.svg"));
-
-  QList<QWidget*> order = {waterSource_,         temperatureBox_, temperatureUnit_, programmeOptions_[0],
-                           programmeOptions_[1], product_,        doseBox_,         modeOptions_[0],
-                           modeOptions_[1],      minutesBox_,     intervalBox_,     intervalUnit_,
-                           strengthScroll_,      doneButton_};
-  for (int i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 
   connect(waterSource_, &ComboBox::click, this, [this] { waterSourcePicked(); });
   connect(temperatureBox_, &TextBox::change, this, [this] { temperatureChanged(temperatureUnit_->text()); });

@@ -257,6 +257,7 @@ void ChemUseSum2::onLoad() {
   connect(periodList_, &ComboBox::click, this, [this] { periodChosen(); });
   connect(enquiryButton_, &PictureButton::click, this, [this] { enquiryFrame_->show(); });
   connect(closeButton_, &PictureButton::click, this, [this] { closeForm(); });
+  setCancelButton(closeButton_);
   connect(confirmButton_, &PictureButton::click, this, [this] { storeEnquiry(); });
   for (OptionButton* o : enquiryModes_)
     connect(o, &OptionButton::click, this, [this] { calcEnquiryQuantities(); });

@@ -20,7 +20,6 @@ namespace scl::ui {
 
 namespace {
 
-
 constexpr int kRowH = 255;    // one line of the window's 8 pt text
 constexpr int kListH = 315;   // a drop-down list or text box
 constexpr quint32 kWaterBlue = 0x00FF0000;  // &H00BBGGRR&
@@ -264,9 +263,6 @@ void Coagulant::buildControls() {
   connect(strength_, &VScroll::change, this, [this] { strengthChange(); });
   connect(ok, &PictureButton::click, this, [this] { closeForm(); });
 
-  QList<QWidget*> order = {waterSource_, modes_[0], modes_[1], turbidity_, colour_, modes_[2],
-                           product_,      doses_[0], doses_[1], doses_[2],  strength_, loss_, ok};
-  for (int i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
 void Coagulant::onLoad() {

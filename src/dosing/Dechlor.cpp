@@ -14,7 +14,6 @@ namespace scl::ui {
 
 namespace {
 
-
 constexpr quint32 kBlue = 0x00FF0000;
 constexpr quint32 kGrey = 0x00808080;
 constexpr int kWaterLineY = 1920;
@@ -111,10 +110,6 @@ void Dechlor::buildControls() {
   doneButton_ = Make<PictureButton>(this, "Command1", 7800, 6360, 1215, 495);
   doneButton_->setCaption("Done");
   doneButton_->setPicture(AssetPath("btn-done.svg"));
-
-  QList<QWidget*> order = {pointOptions_[0], pointOptions_[1], chlorineBox_, product_,
-                           ratioScroll_,     strengthScroll_,  doneButton_};
-  for (int i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 
   connect(product_, &ComboBox::click, this, [this] { productPicked(); });
   connect(product_, &ComboBox::change, this, [this] { productTyped(); });

@@ -5,6 +5,7 @@
 
 #include "core/numtext.h"
 #include "core/tables.h"
+#include "dosing/dosing_sets.h"
 #include "entry/feed_water.h"
 
 namespace scl {
@@ -162,9 +163,8 @@ std::string BiocidePumpRateLine(const ProjectState& s, std::string_view doseText
   const bool metric = metricRegion(s);
   std::string number = "n/a";
   if (p && tank && sg) {
-    const double r = metric ? *p * (100.0 / *tank) / *sg
-                            : *p * 0.264 * 24.0 / *sg * (100.0 / *tank);
-    number = FormatNumber(r, "0.00");
+    const double r = PlantSolutionRate(s, dose, 1.0, *sg, *tank);
+    number = FormatNumber(metric ? r : UsGallonsPerDay(r), "0.00");
   }
   if (metric) return "Pump Rate:  " + number + (number == "n/a" ? "" : " l/hour");
   return "Pump Rate:" + number + (number == "n/a" ? "" : "USGPD") + "\r";
@@ -175,12 +175,21 @@ BiocideSectionFigures BiocideSection(const ProjectState& s) {
   f.metric = metricRegion(s);
   f.feedFlow = RoFeedFlow(s);
   f.rate = BiocideProductFlow(s, s.BiocideDose);
-  // An intermittent programme without minutes or an interval doses nothing:
-  // it has no amount per application.
-  if (f.rate && BiocideScheduleDoses(s)) f.perShot = *f.rate * s.BiocideMinutes / 60.0;
+  f.continuous = s.BiocideIntermittent.num() == 0.0;
+  // A continuous programme uses its daily amount; an intermittent one its
+  // amount per application, and without minutes or an interval it doses
+  // nothing, so it has none.
+  if (f.rate && f.continuous) f.perShot = BiocideDailyKg(s, FlowToM3PerHour(*f.feedFlow, s.FlowUnit));
+  else if (f.rate && BiocideScheduleDoses(s)) f.perShot = *f.rate * s.BiocideMinutes / 60.0;
+  // The rates the biocide window and the dosing summary show: litres of
+  // solution, the product's specific gravity taken in.
   const std::optional<double> tank = BiocideTankStrength(s);
-  if (f.rate && tank)
-    f.pumpRate = f.metric ? *f.rate * 100.0 / *tank : *f.rate * 24.0 * 0.264 * 100.0 / *tank;
+  const std::optional<double> sg = BiocideGravity(s.BiocideProduct);
+  if (f.rate && tank && sg) {
+    const double lph = PlantSolutionRate(s, s.BiocideDose, 1.0, *sg, *tank);
+    f.pumpRate = f.metric ? lph : UsGallonsPerDay(lph);
+    f.asDelivered = PlantSolutionRate(s, s.BiocideDose, 1.0, *sg, 100.0);
+  }
   if (f.perShot) f.usage = f.metric ? *f.perShot : 2.2 * *f.perShot;
   return f;
 }
@@ -225,15 +234,16 @@ BiocideSectionText BiocideSectionTexts(const ProjectState& s) {
     o += "The biocide will be diluted to a strength of " + s.BiocideTankConc.text() +
          "% on site." + kCR + kCR;
 
+  const char* per = f.continuous ? " per day." : " per application.";
   if (f.metric) {
     t.pumpRate = Fixed2(f.pumpRate, " l/hour") + kCR;
-    t.usage = Fixed2(f.usage, " kg per application.");
+    t.usage = Fixed2(f.usage, std::string(" kg") + per);
   } else {
     t.pumpRate = Fixed2(f.pumpRate, "USGPD") + kCR;
-    t.usage = Fixed2(f.usage, " lb per application.");
+    t.usage = Fixed2(f.usage, std::string(" lb") + per);
   }
   t.usage += std::string(2, kCR);
-  if (f.pumpRate) t.designRate = f.rate;
+  t.designRate = f.asDelivered;
   t.strength = s.BiocideTankConc.num();
   return t;
 }

@@ -130,10 +130,12 @@ std::string BiocidePumpRateLine(const ProjectState& s, std::string_view doseText
 struct BiocideSectionFigures {
   std::optional<double> feedFlow;   // plant unit
   std::optional<double> rate;       // k, kg/h while dosed
-  std::optional<double> perShot;    // a = k x minutes / 60, kg per application
-  std::optional<double> pumpRate;   // l/hour (metric) or USGPD
-  std::optional<double> usage;      // kg (metric) or lb per application
+  std::optional<double> perShot;    // kg per application (a = k x minutes / 60), or per day when continuous
+  std::optional<double> pumpRate;   // l/hour of solution (metric) or USGPD, as the window shows it
+  std::optional<double> asDelivered;  // l/h of the product as delivered (kg/h over its gravity)
+  std::optional<double> usage;      // kg (metric) or lb per application, or per day when continuous
   bool metric = true;
+  bool continuous = false;
 };
 BiocideSectionFigures BiocideSection(const ProjectState& s);
 
@@ -143,8 +145,8 @@ struct BiocideSectionText {
   std::string opening;   // "Water Source :" down to the dilution sentence
   std::string pumpRate;  // the value after "Pump Rate:", with its line end
   std::string usage;     // the value after "Usage:", with the two closing line ends
-  // The rate k and strength the dosing pump design block is fed with;
-  // nullopt while the pump rate cannot be worked out.
+  // The rate (l/h of the product as delivered) and strength the dosing pump
+  // design block is fed with; nullopt while the pump rate cannot be worked out.
   std::optional<double> designRate;
   double strength = 100;
 };

@@ -4,6 +4,7 @@
 
 #include "core/enums.h"
 #include "core/numtext.h"
+#include "dosing/dosing_sets.h"
 
 namespace scl {
 
@@ -135,11 +136,7 @@ std::optional<std::array<double, 3>> CoagulantPumpRatesLph(const ProjectState& s
   if (!f || strength <= 0 || product < 0 || product > 5) return std::nullopt;
   const double sg = t.CoagulantSG[product];
   if (!(sg > 0)) return std::nullopt;
-  const double q = *f * (1 + s.FilterLossPct / 100.0) * FlowUnitFactor(s.FlowUnit);
-  std::array<double, 3> rates{};
-  for (int i = 0; i < 3; ++i)
-    rates[static_cast<size_t>(i)] = s.CoagulantDose[i + 1] * q * (100.0 / strength) / (sg * 1000);
-  return rates;
+  return CoagulantSolutionRates(s, sg, strength);
 }
 
 CoagulantRateView CoagulantRates(const ProjectState& s, const BuiltinTables& t, int strength) {
@@ -151,7 +148,7 @@ CoagulantRateView CoagulantRates(const ProjectState& s, const BuiltinTables& t, 
   std::array<std::string, 3> texts;
   if (const auto rates = CoagulantPumpRatesLph(s, t, strength)) {
     for (size_t i = 0; i < 3; ++i)
-      texts[i] = FormatNumber(us ? (*rates)[i] * 24 / 3.78541178 : (*rates)[i], "0.000");
+      texts[i] = FormatNumber(us ? UsGallonsPerDay((*rates)[i]) : (*rates)[i], "0.000");
   }
   // Without a feed flow the rates cannot be formed: the cells are cleared
   // rather than left showing figures of an earlier design.
@@ -222,6 +219,15 @@ CoagulantReport CoagulantReportFigures(const ProjectState& s) {
   // k(i): kg/h at each dose, with the filter loss added to the feed flow.
   std::array<double, 4> k{};
   for (int i = 1; i <= 3; ++i) k[i] = s.CoagulantDose[i] * lossFactor * feed * ff / 1000;
+  // The pump rates are those of the coagulant window and the dosing summary:
+  // litres of solution, the product's specific gravity taken in.
+  const int product = s.CoagulantProduct;
+  const double sg = product >= 1 && product <= 4 ? Tables().CoagulantSG[product] : 0.0;
+  r.designed = r.designed && sg > 0;
+  const std::array<double, 3> solution =
+      r.designed ? CoagulantSolutionRates(s, sg, strength) : std::array<double, 3>{};
+  const std::array<double, 3> asDelivered =
+      r.designed ? CoagulantSolutionRates(s, sg, 100) : std::array<double, 3>{};
 
   const bool metric = s.Region == kRegionEurope;
   auto row = [](const std::array<std::string, 5>& cells) {
@@ -234,17 +240,17 @@ CoagulantReport CoagulantReportFigures(const ProjectState& s) {
     const double daily = 24 * k[i];
     std::string rate = "n/a", usage = "n/a";
     if (metric) {
-      if (r.designed) rate = FormatNumber(k[i] * 100 / strength, "0.00") + " l/hour";
+      if (r.designed) rate = FormatNumber(solution[static_cast<size_t>(i - 1)], "0.00") + " l/hour";
       if (feedFlow) usage = FormatNumber(daily, "0.00") + " kg/day";
     } else {
-      if (r.designed) rate = FormatNumber(daily * 0.264 * 100 / strength, "0.00") + " USGPD";
+      if (r.designed) rate = FormatNumber(UsGallonsPerDay(solution[static_cast<size_t>(i - 1)]), "0.00") + " USGPD";
       if (feedFlow) usage = FormatNumber(2.2 * daily, "0.00") + "lb/day";
     }
     r.tableRows[static_cast<size_t>(i)] =
         row({" ", NumberText(s.CoagulantDose[i]) + "mg/l", rate, usage, " "});
   }
 
-  r.groups = {{{"Maximum Dose.", k[3]}, {"Average Dose.", k[2]}, {"Minimum Dose.", k[1]}}};
+  r.groups = {{{"Maximum Dose.", asDelivered[2]}, {"Average Dose.", asDelivered[1]}, {"Minimum Dose.", asDelivered[0]}}};
   return r;
 }
 

@@ -93,7 +93,8 @@ struct CoagulantReport {
   // each the document's table-row text (column formats, then the cells).
   std::array<std::string, 4> tableRows;
   // The design block's three groups in print order (maximum, average,
-  // minimum): the underlined title and the plant rate k(i) in kg/h.
+  // minimum): the underlined title and the plant rate of the product as
+  // delivered, l/h (its kilograms over its specific gravity).
   struct Group {
     std::string title;
     double rate = 0;

@@ -63,7 +63,7 @@ std::optional<double> DechlorSolutionRate(const ProjectState& s, const DechlorRa
 std::string DechlorPumpRateText(const ProjectState& s, const DechlorRateInputs& in) {
   const std::optional<double> rate = DechlorSolutionRate(s, in);
   if (!rate) return "n/a";
-  if (s.UnitSystem == UnitsUS) return FormatNumber(*rate * 24.0 / kLitresPerUSGallon, "0.00") + " USGPD";
+  if (s.UnitSystem == UnitsUS) return FormatNumber(UsGallonsPerDay(*rate), "0.00") + " USGPD";
   return FormatNumber(*rate, "0.00") + " litres/hour";
 }
 
@@ -112,7 +112,7 @@ DechlorSectionFigures DechlorSection(const ProjectState& s) {
   }
   const double tank = s.DechlorTankConc;
   if (f.rate && tank > 0.0)
-    f.pumpRate = f.metric ? *f.rate * 100.0 / tank : *f.daily * 0.264 * 100.0 / tank;
+    f.pumpRate = f.metric ? *f.rate * 100.0 / tank : UsGallonsPerDay(*f.rate * 100.0 / tank);
   if (f.daily) f.usage = f.metric ? *f.daily : 2.2 * *f.daily;
   return f;
 }

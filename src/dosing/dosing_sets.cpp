@@ -6,6 +6,7 @@
 #include "core/numtext.h"
 #include "core/tables.h"
 #include "dosing/biocide.h"
+#include "projection/projection.h"
 
 namespace scl {
 
@@ -38,12 +39,12 @@ std::string PrefixedRate(std::string_view prefix, double lph, const DosingUnits&
 }  // namespace
 
 DosingUnits DosingUnitsFor(int unitSystem) {
-  if (unitSystem == UnitsUS) return {6.341, 0.264, "USGPD"};
-  return {1.0, 1.0, "l/hour"};
+  if (unitSystem == UnitsUS) return {true, kUsGallonsPerLitre, "USGPD"};
+  return {false, 1.0, "l/hour"};
 }
 
 std::string DosingRateText(double litresPerHour, const DosingUnits& u) {
-  return FormatNumber(litresPerHour * u.rateFactor, "0.000") + u.rateUnit;
+  return FormatNumber(u.rate(litresPerHour), "0.000") + u.rateUnit;
 }
 
 std::string CapacityText(double litresPerHour, int days, const DosingUnits& u) {
@@ -60,6 +61,19 @@ double FeedFlowM3h(const ProjectState& s, double flowToM3h) {
 double SolutionRate(double feedM3h, double dose, double flowFactor, double specificGravity, double strengthPct) {
   if (!(specificGravity > 0) || !(strengthPct > 0)) return 0.0;
   return feedM3h * dose * flowFactor * 0.001 / (specificGravity * 0.01 * strengthPct);
+}
+
+double PlantSolutionRate(const ProjectState& s, double dose, double flowFactor, double specificGravity,
+                         double strengthPct) {
+  return SolutionRate(FeedFlowM3h(s, FlowToM3hFor(s.FlowUnit)), dose, flowFactor, specificGravity, strengthPct);
+}
+
+std::array<double, 3> CoagulantSolutionRates(const ProjectState& s, double specificGravity, double strengthPct) {
+  const double F = 1.0 + s.FilterLossPct / 100.0;  // dosed into the flow to the media filters
+  std::array<double, 3> R{};
+  for (size_t c = 0; c < 3; ++c)
+    R[c] = PlantSolutionRate(s, s.CoagulantDose[static_cast<int>(c) + 1], F, specificGravity, strengthPct);
+  return R;
 }
 
 int TrainsOf(const ProjectState& s) { return s.TrainCount >= 1 ? s.TrainCount : 1; }
@@ -129,7 +143,7 @@ AntiscalantFeed AntiscalantFeedDose(const ProjectState& s) {
   const double level = s.AntiscalantDose(static_cast<int>(row), static_cast<int>(product)).num();
   // The concentrate level over the concentration factor 100 / (100 - recovery).
   f.dose = level / (100.0 / (100.0 - recovery));
-  f.valid = s.ProjectionDone != 0 && level <= 500;
+  f.valid = s.ProjectionDone != 0 && LevelIsDose(level);
   return f;
 }
 
@@ -149,7 +163,7 @@ std::string AntiscalantDoseCell(const ProjectState& s) {
 
 std::string AntiscalantRateCell(const ProjectState& s, double flowToM3h, int strengthPct) {
   const DosingUnits u = DosingUnitsFor(s.UnitSystem);
-  return FormatNumber(AntiscalantRate(s, flowToM3h, strengthPct) * u.rateFactor, "0.00") + u.rateUnit;
+  return FormatNumber(u.rate(AntiscalantRate(s, flowToM3h, strengthPct)), "0.00") + u.rateUnit;
 }
 
 DosingSetLines AntiscalantDosingSet(const ProjectState& s, double flowToM3h, int arrangement, int strengthPct,
@@ -193,7 +207,7 @@ BiocideDosingSetResult BiocideDosingSet(const ProjectState& s, double flowToM3h,
   // Intermittent dosing without minutes or an interval doses nothing.
   const double I = s.BiocideMinutes > 0 ? BiocideIntervalDays(s) : 0.0;
   const double sg = BiocideGravity(product).value_or(0.0);
-  const double Rb = SolutionRate(Q, dose, 1.0, sg, strengthPct);
+  const double Rb = PlantSolutionRate(s, dose, 1.0, sg, strengthPct);
 
   const int N = TrainsOf(s);
   out.lines = LayOutDosingSet(Rb, arrangement, N, pumps, u, "Pump flow, one pump and one train = ",
@@ -222,15 +236,13 @@ BiocideDosingSetResult BiocideDosingSet(const ProjectState& s, double flowToM3h,
 CoagulantDosingSetResult CoagulantDosingSet(const ProjectState& s, double flowToM3h, int strengthPct, int pumps) {
   CoagulantDosingSetResult out;
   const DosingUnits u = DosingUnitsFor(s.UnitSystem);
-  const double Q = FeedFlowM3h(s, flowToM3h);
-  const double F = 1.0 + s.FilterLossPct / 100.0;  // dosed into the flow to the media filters
   const double sg = At(Tables().CoagulantSG, CoagulantCodeOf(s));
   const int N = TrainsOf(s);
   const int P = pumps >= 1 ? pumps : 1;
   // Without a product the doses an earlier choice left are not dosed.
   const bool chosen = CoagulantCodeOf(s) != 0;
-  double R[3];
-  for (int c = 0; c < 3; ++c) R[c] = chosen ? SolutionRate(Q, s.CoagulantDose[c + 1], F, sg, strengthPct) : 0.0;
+  std::array<double, 3> R{};
+  if (chosen) R = CoagulantSolutionRates(s, sg, strengthPct);
 
   out.gridRate = DosingRateText(R[2], u);
   out.pumpCount = std::to_string(P);
@@ -238,7 +250,7 @@ CoagulantDosingSetResult CoagulantDosingSet(const ProjectState& s, double flowTo
   const int days[3] = {1, 7, 30};
   for (int c = 0; c < 3; ++c) {
     const double flows[4] = {R[c] / N, R[c] / (static_cast<double>(P) * N), R[c], R[c] / P};
-    for (int r = 0; r < 4; ++r) out.flows[c][r] = FormatNumber(flows[r] * u.rateFactor, "0.00");
+    for (int r = 0; r < 4; ++r) out.flows[c][r] = FormatNumber(u.rate(flows[r]), "0.00");
     for (int d = 0; d < 3; ++d) out.capacity[c][d] = CapacityText(R[c], days[d], u);
   }
   return out;

@@ -21,11 +21,14 @@ namespace scl {
 enum DosingArrangementCode : int { ArrangeSetPerTrain = 0, ArrangeCommonSet = 1, ArrangePumpPerTrain = 2 };
 
 // How rates and volumes are shown: in US units a rate in l/h becomes US
-// gallons per day (x 6.341) and a volume in litres US gallons (x 0.264).
+// gallons per day (UsGallonsPerDay, as every window and page shows it) and a
+// volume in litres US gallons (x 0.264).
 struct DosingUnits {
-  double rateFactor = 1.0;
+  bool us = false;
   double volumeFactor = 1.0;
   std::string rateUnit = "l/hour";
+  // A rate in l/h in the shown unit.
+  double rate(double litresPerHour) const { return us ? UsGallonsPerDay(litresPerHour) : litresPerHour; }
 };
 DosingUnits DosingUnitsFor(int unitSystem);
 
@@ -44,6 +47,15 @@ double FeedFlowM3h(const ProjectState& s, double flowToM3h);
 // gravity or the strength is not above 0.
 double SolutionRate(double feedM3h, double dose, double flowFactor, double specificGravity,
                     double strengthPct);
+// Litres of tank solution per hour for the whole plant while a chemical dosed
+// at `dose` mg/l on the RO feed (times `flowFactor`) is made up at the tank
+// strength: the one rate the windows, the dosing summary and the report show.
+// 0 without a feed flow, a gravity or a strength.
+double PlantSolutionRate(const ProjectState& s, double dose, double flowFactor, double specificGravity,
+                         double strengthPct);
+// The coagulant's at its minimum, average and maximum dose, dosed into the
+// flow to the media filters (the RO feed and the filter loss).
+std::array<double, 3> CoagulantSolutionRates(const ProjectState& s, double specificGravity, double strengthPct);
 // The number of trains the figures divide by: TrainCount, at least 1.
 int TrainsOf(const ProjectState& s);
 
@@ -90,7 +102,7 @@ struct AntiscalantFeed {
 };
 // Valid when ProjectionDone is not 0, the recovery lies above 0 and below 100
 // with its whole row within the tables, the product is 1..9 and the level the
-// concentrate needs is not above 500 mg/l.
+// concentrate needs is a dose (LevelIsDose).
 AntiscalantFeed AntiscalantFeedDose(const ProjectState& s);
 double AntiscalantRate(const ProjectState& s, double flowToM3h, int strengthPct);
 std::string AntiscalantDoseCell(const ProjectState& s);                                   // "3.0mg/l" or "n/a"

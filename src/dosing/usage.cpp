@@ -9,6 +9,7 @@
 #include "core/numtext.h"
 #include "core/ranges.h"
 #include "dosing/biocide.h"
+#include "projection/projection.h"
 
 namespace scl {
 
@@ -194,7 +195,7 @@ UsageView ComputeUsage(const ProjectState& st, const BuiltinTables& t) {
   bool calculated = st.ProjectionDone == 1 && recovery > 0 && recovery < 100 && r >= 0 &&
                     r <= 99 && p >= 1 && p <= 9;
   const double D = calculated ? st.AntiscalantDose(r, p).num() : 0;
-  calculated = calculated && D < 500;
+  calculated = calculated && LevelIsDose(D);
   if (calculated) {
     const double cf = 100 / (100 - recovery);
     const double d = D / cf;

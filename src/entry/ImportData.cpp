@@ -27,6 +27,7 @@ void ImportData::onLoad() {
   setCaption("Import");
   setDesignSize(9090, 7590);
   SetBackColour(this, kWhite);
+  setEscapeCloses(true);
 
   auto heading = [this](const char* name, const char* caption, int y) {
     Label* l = Make<Label>(this, name, 360, y, 5640, 315);
@@ -117,14 +118,18 @@ void ImportData::finish(const ImportResult& result) {
   }
   emit imported();
   if (outcome.phReset) ShowError(kPhResetMessage);
-  for (const std::string& note : result.notes) MsgBox(Q(note), MsgStyle::ExclamationOk, "Import");
+  // What was left as it was, in one message: the values not found first,
+  // then the notes.
+  QStringList paragraphs;
   if (!result.notFound.empty() || !outcome.notFound.empty()) {
     QStringList names;
     for (const std::string& n : result.notFound) names << Q(n);
     for (const std::string& n : outcome.notFound) names << Q(n);
-    MsgBox("These values were not found and have been left as they were: " + names.join(", ") + ".",
-           MsgStyle::ExclamationOk, "Import");
+    paragraphs << "These values were not found and have been left as they were: " + names.join(", ") + ".";
   }
+  for (const std::string& note : result.notes) paragraphs << Q(note);
+  for (const std::string& note : outcome.notes) paragraphs << Q(note);
+  if (!paragraphs.isEmpty()) MsgBox(paragraphs.join("\n\n"), MsgStyle::ExclamationOk, "Import");
   closeForm();
 }
 

@@ -10,7 +10,6 @@ namespace scl::ui {
 
 namespace {
 
-
 constexpr int kRowH = 375;  // twips: one line of 12 pt bold text with its border
 
 }  // namespace
@@ -88,22 +87,9 @@ void PlantInfo::onLoad() {
   preparedByCaption->setCaption("Prepared By");
   dateCaption->setCaption("Projection Date");
 
-  QList<QWidget*> order = {titleBox_,
-                           notesBox_,
-                           flowBox_,
-                           inputUnits_,
-                           splitOption_,
-                           trainsSplitBox_,
-                           sizedOption_,
-                           trainsSizedBox_,
-                           membraneType_,
-                           waterSource_,
-                           preparedByBox_,
-                           datePicker_,
-                           ok};
-  for (int i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
-
   connect(ok, &PictureButton::click, this, [this] { savePlantInfo(); });
+  // Escape leaves without OK: the entries are dropped.
+  setEscapeCloses(true);
   connect(membraneType_, &ComboBox::click, this, [this] { membraneChosen(); });
   connect(waterSource_, &ComboBox::click, this,
           [this] { State().WaterSourceIndex = static_cast<int16_t>(waterSource_->listIndex()); });

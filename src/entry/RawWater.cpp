@@ -227,6 +227,7 @@ void RawWater::buildControls() {
   for (const IonRow& r : kAnionRows) order << meqBoxes_[r.ion];
   order << balanceAnionList_ << balanceCationList_ << calc << close;
   for (int i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+  setOwnTabOrder(true);
 
   // ---- Handlers
   for (int ion = 0; ion <= 15; ++ion) {
@@ -262,6 +263,7 @@ void RawWater::buildControls() {
     closingByCommand_ = true;
     closeForm();
   });
+  setCancelButton(close);
 }
 
 void RawWater::onLoad() {

@@ -1,8 +1,10 @@
 #include "entry/importers.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 
 #include "core/numtext.h"
 #include "core/ranges.h"
@@ -56,6 +58,27 @@ Pos FindEndTag(std::string_view text, Pos from) {
   return e ? e : FindText(text, from, "</TD>");
 }
 
+// The text of the cell that follows the cell ending at `end` in the same row,
+// without its blanks; empty when the row ends first.
+std::string UnitCell(std::string_view text, Pos end) {
+  auto first = [&](std::initializer_list<const char*> keys) {
+    Pos at = 0;
+    for (const char* k : keys)
+      if (const Pos x = FindText(text, end, k); x && (!at || x < at)) at = x;
+    return at;
+  };
+  const Pos cell = first({"<td", "<TD"});
+  const Pos row = first({"<tr", "</tr", "<TR", "</TR"});
+  if (!cell || (row && row < cell)) return {};
+  const Pos open = FindText(text, cell, ">");
+  const Pos close = open ? FindEndTag(text, open) : 0;
+  if (!close) return {};
+  std::string_view word = CutText(text, open + 1, close - open - 1);
+  while (!word.empty() && std::isspace(static_cast<unsigned char>(word.front()))) word.remove_prefix(1);
+  while (!word.empty() && std::isspace(static_cast<unsigned char>(word.back()))) word.remove_suffix(1);
+  return std::string(word);
+}
+
 // The temperature unit letter after a label at p: the first "C" and the first
 // "F" at or after p; "C" when it comes first (or alone). Nullopt when neither.
 struct UnitLetter {
@@ -70,6 +93,23 @@ std::optional<UnitLetter> FindUnitLetter(std::string_view text, Pos p) {
   return std::nullopt;
 }
 
+// The permeate flow's unit as the import writes it: a known unit goes with
+// the flow; without one the flow is taken in the plant's unit, and under an
+// unknown one it is not taken at all (it could be 24 or 1440 times off).
+void TakeFlowUnit(ImportResult& r, const std::string& word) {
+  ImportedValues& v = r.values;
+  if (!v.PermeateFlow || !(*v.PermeateFlow > 0)) return;  // not found: its unit does not matter
+  if (word.empty()) {
+    r.notes.push_back("The permeate flow has no unit in the import: it has been taken in the plant's unit.");
+  } else if (const auto unit = FlowUnitOfWord(word)) {
+    v.FlowUnit = *unit;
+  } else {
+    v.PermeateFlow.reset();
+    r.notes.push_back("The permeate flow's unit \"" + Cp1252ToUtf8(word) +
+                      "\" is none of m3/hour, m3/day, USGPM and USGPD: the flow has been left as it was.");
+  }
+}
+
 }  // namespace
 
 // What every parser does last: values the windows would not take count as not
@@ -81,11 +121,10 @@ void SettleImport(ImportResult& r, bool phRule) {
   ImportedValues& v = r.values;
   bool anyIon = false;
   for (const auto& x : v.Ions) anyIon = anyIon || x.has_value();
-  // A file of any kind can be chosen in the file dialog; pasted text needs
-  // its key word, and may bring the plant data alone.
-  const bool file = r.format == ImportFormat::HydranauticsDes || r.format == ImportFormat::CarolRop ||
-                    r.format == ImportFormat::DowProjectionHtml;
-  if (file && !anyIon) {
+  // An import is a water analysis: a file or a text with its key word but
+  // without one analysis value would only drop a fixed concentrate and the
+  // projection, and bring plant data the user did not mean to replace.
+  if (!anyIon) {
     Refuse(r, ImportStatus::Refused, kNoAnalysisRead);
     return;
   }
@@ -97,8 +136,10 @@ void SettleImport(ImportResult& r, bool phRule) {
   auto phOk = [](double ph) { return ph >= kMinFeedPh && ph <= kMaxFeedPh; };
   if (v.FeedPh) drop(v.FeedPh, "Feed pH", phOk(*v.FeedPh) || (phRule && *v.FeedPh < 1));
   if (v.DosedPh) drop(v.DosedPh, "pH after correction", phOk(*v.DosedPh));
-  if (v.Recovery) drop(v.Recovery, "Recovery", *v.Recovery >= 0 && *v.Recovery <= 99);
+  // A recovery of 0 leaves every dosing window blank: no design has it.
+  if (v.Recovery) drop(v.Recovery, "Recovery", *v.Recovery > 0 && *v.Recovery <= 99);
   if (v.PermeateFlow) drop(v.PermeateFlow, "Permeate flow", *v.PermeateFlow > 0);
+  if (!v.PermeateFlow) v.FlowUnit.reset();
   if (v.TemperatureEntered) {
     // A temperature is taken with its unit; without one (an unknown unit
     // code) it is taken when it suits either unit, and checked again against
@@ -127,14 +168,6 @@ void SettleImport(ImportResult& r, bool phRule) {
                         " characters.");
     }
   }
-
-  // Pasted text may bring the plant data alone, but a text with its key word
-  // and no usable value at all would only drop a fixed concentrate and the
-  // projection while importing nothing: it is refused like such a file. A
-  // feed pH below 1 (a pH row without its number) is no value of its own.
-  const bool anyValue = anyIon || v.PlantName || v.TemperatureEntered || (v.FeedPh && *v.FeedPh >= 1) ||
-                        v.DosedPh || v.PhCorrection || v.AcidType || v.Recovery || v.PermeateFlow;
-  if (!anyValue) Refuse(r, ImportStatus::Refused, kNoAnalysisRead);
 }
 
 // ---------------------------------------------------------------- HTML page
@@ -177,10 +210,14 @@ ImportResult ParseProjectionHtml(std::string_view bytes) {
       c.missing(l.name);
       continue;
     }
-    const double x = ParseLeadingNumber(CutText(text, q + 18, len));
-    if (l.ion >= 0) v.Ions[static_cast<std::size_t>(l.ion)] = x;
-    else if (l.ion == -1) v.Recovery = x;
-    else v.FeedPh = x;
+    const auto x = ReadCutNumber(CutText(text, q + 18, len));
+    if (!x) {
+      c.missing(l.name);
+      continue;
+    }
+    if (l.ion >= 0) v.Ions[static_cast<std::size_t>(l.ion)] = *x;
+    else if (l.ion == -1) v.Recovery = *x;
+    else v.FeedPh = *x;
   }
 
   // Temperature: from 40 characters after the label to 33 characters before
@@ -190,10 +227,11 @@ ImportResult ParseProjectionHtml(std::string_view bytes) {
     if (!p) p = FindText(text, 1, "Temperature</td>");
     const auto letter = p ? FindUnitLetter(text, p) : std::nullopt;
     const Pos len = letter ? letter->at - p - 72 : -1;
-    if (len < 0) {
+    const auto t = len < 0 ? std::nullopt : ReadCutNumber(CutText(text, p + 40, len));
+    if (!t) {
       c.missing("Temperature");
     } else {
-      v.TemperatureEntered = ParseLeadingNumber(CutText(text, p + 40, len));
+      v.TemperatureEntered = *t;
       v.TemperatureUnit = letter->unit;
     }
   }
@@ -208,14 +246,19 @@ ImportResult ParseProjectionHtml(std::string_view bytes) {
   }
 
   // Permeate flow: from 20 characters after the "<td align=" that follows the
-  // label up to that cell's end tag.
+  // label up to that cell's end tag; its unit stands in the next cell of the
+  // row.
   {
     const Pos p = FindText(text, 1, "Permeate Flow");
     const Pos q = p ? FindText(text, p, "<td align=") : 0;
     const Pos e = q ? FindEndTag(text, q) : 0;
     const Pos len = e - q - 20;
-    if (!e || len < 0) c.missing("Permeate flow");
-    else v.PermeateFlow = ParseLeadingNumber(CutText(text, q + 20, len));
+    if (const auto x = e && len >= 0 ? ReadCutNumber(CutText(text, q + 20, len)) : std::nullopt) {
+      v.PermeateFlow = *x;
+      TakeFlowUnit(c.r, UnitCell(text, e));
+    } else {
+      c.missing("Permeate flow");
+    }
   }
   SettleImport(c.r, true);
   return c.r;
@@ -260,27 +303,30 @@ ImportResult ParsePastedProjection(std::string_view utf8, ImportFormat format, s
     const Pos keyLen = static_cast<Pos>(std::string_view(row.key).size());
     const Pos start = row.kind == Cation ? p + 3 : p + keyLen;
     const Pos len = row.kind == Cation ? d - p : d - p + 2;
-    if (!d || len < 0) {
+    const auto x = d && len >= 0 ? ReadCutNumber(CutText(text, start, len)) : std::nullopt;
+    if (!x) {
       c.missing(IonDisplayName(row.ion));
       continue;
     }
-    v.Ions[static_cast<std::size_t>(row.ion)] = ParseLeadingNumber(CutText(text, start, len));
+    v.Ions[static_cast<std::size_t>(row.ion)] = *x;
   }
 
   {  // Recovery: up to two characters before the "%"; a whole percent.
     const Pos p = FindText(text, 1, "Recovery");
     const Pos r = p ? FindText(text, p, "%") : 0;
     const Pos len = r - p - 9;
-    if (!r || len < 0) c.missing("Recovery");
-    else v.Recovery = RoundHalfEven(ParseLeadingNumber(CutText(text, p + 8, len)));
+    const auto x = r && len >= 0 ? ReadCutNumber(CutText(text, p + 8, len)) : std::nullopt;
+    if (!x) c.missing("Recovery");
+    else v.Recovery = RoundHalfEven(*x);
   }
 
   {  // Feed pH, the first "pH" of the table.
     const Pos p = s ? FindText(text, s, "pH") : 0;
     const Pos d = p ? FindText(text, p, ".") : 0;
     const Pos len = d - p;
-    if (!d || len < 0) c.missing("Feed pH");
-    else v.FeedPh = ParseLeadingNumber(CutText(text, p + 3, len));
+    const auto x = d && len >= 0 ? ReadCutNumber(CutText(text, p + 3, len)) : std::nullopt;
+    if (!x) c.missing("Feed pH");
+    else v.FeedPh = *x;
   }
 
   {  // Temperature: the number after the label, the unit its first letter C or F.
@@ -288,10 +334,11 @@ ImportResult ParsePastedProjection(std::string_view utf8, ImportFormat format, s
     if (!p) p = FindText(text, 1, "Temperature");
     const auto letter = p ? FindUnitLetter(text, p) : std::nullopt;
     const Pos len = letter ? letter->at - p - 1 : -1;
-    if (len < 0) {
+    const auto t = len < 0 ? std::nullopt : ReadCutNumber(CutText(text, p + 11, len));
+    if (!t) {
       c.missing("Temperature");
     } else {
-      v.TemperatureEntered = ParseLeadingNumber(CutText(text, p + 11, len));
+      v.TemperatureEntered = *t;
       v.TemperatureUnit = letter->unit;
     }
   }
@@ -304,12 +351,16 @@ ImportResult ParsePastedProjection(std::string_view utf8, ImportFormat format, s
     else v.PlantName = Value(Cp1252ToUtf8(StripOpeningSpan(std::string(CutText(text, p + 8, len)))));
   }
 
-  {  // Permeate flow.
+  {  // Permeate flow, and the unit word after its number.
     const Pos p = FindText(text, 1, "Permeate Flow");
     const Pos d = p ? FindText(text, p, ".") : 0;
     const Pos len = d - p + 2;
-    if (!d || len < 0) c.missing("Permeate flow");
-    else v.PermeateFlow = ParseLeadingNumber(CutText(text, p + 14, len));
+    if (const auto x = d && len >= 0 ? ReadCutNumber(CutText(text, p + 14, len)) : std::nullopt) {
+      v.PermeateFlow = *x;
+      TakeFlowUnit(c.r, WordAfterNumber(text, p + 14));
+    } else {
+      c.missing("Permeate flow");
+    }
   }
   SettleImport(c.r, true);
   return c.r;
@@ -380,10 +431,15 @@ ApplyOutcome ApplyImport(ProjectState& s, const ImportResult& result) {
   if (v.PhCorrection) s.PhCorrection = *v.PhCorrection;
   if (v.AcidType) s.AcidType = *v.AcidType;
   if (v.Recovery) s.Recovery = *v.Recovery;
-  // A flow the plant window would refuse is not taken (the range table's).
+  // A flow the plant window would refuse is not taken (the range table's),
+  // nor is its unit.
   if (v.PermeateFlow) {
-    if (InRange(RangeId::PermeateFlow, *v.PermeateFlow)) s.PermeateFlow = *v.PermeateFlow;
-    else out.notFound.push_back("Permeate flow");
+    if (InRange(RangeId::PermeateFlow, *v.PermeateFlow)) {
+      s.PermeateFlow = *v.PermeateFlow;
+      if (v.FlowUnit) s.FlowUnit = static_cast<int16_t>(*v.FlowUnit);
+    } else {
+      out.notFound.push_back("Permeate flow");
+    }
   }
 
   const bool phRule = result.format == ImportFormat::DowProjectionHtml ||
@@ -411,6 +467,20 @@ ApplyOutcome ApplyImport(ProjectState& s, const ImportResult& result) {
   s.ProjectSaved = 0;
   s.ProjectionDone = 0;
   out.committed = true;
+  // The ions the format has no place for keep the previous design's values;
+  // the user has to know that they are not the imported water's.
+  std::vector<int> kept;
+  switch (result.format) {
+    case ImportFormat::HydranauticsDes: kept = {PO4}; break;
+    case ImportFormat::CarolRop: kept = {Fe, Mn, Al}; break;
+    default: kept = {Fe, Mn, Al, PO4}; break;
+  }
+  std::string names;
+  for (std::size_t i = 0; i < kept.size(); ++i) {
+    if (i > 0) names += i + 1 == kept.size() ? " and " : ", ";
+    names += IonDisplayName(kept[i]);
+  }
+  out.notes.push_back("Not in the imported analysis, kept from the design before the import: " + names + ".");
   return out;
 }
 

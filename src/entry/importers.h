@@ -48,6 +48,9 @@ struct ImportedValues {
   std::optional<int> AcidType;
   std::optional<double> Recovery;
   std::optional<double> PermeateFlow;
+  // The unit the flow was given in (FlowUnitCode 1..4), when the import names
+  // one; without it the flow is taken in the plant's unit.
+  std::optional<int> FlowUnit;
   std::array<std::optional<double>, 16> Ions{};  // mg/l by IonIndex 0..15
 };
 
@@ -65,11 +68,14 @@ struct ImportResult {
 // characters beyond ASCII, otherwise as Windows-1252 (pasted text is UTF-8).
 // A value that is not finite or lies outside what the windows accept counts
 // as not found: a feed or dosed pH outside 4..12 (a feed pH below 1 from a
-// page or pasted text is left to the pH rule), a recovery outside 0..99, a
-// permeate flow of 0 or less. An empty numeric field is not found either. A
-// file in which no analysis value could be read is refused, and so is pasted
-// text in which no value at all could be read. A project name
-// longer than kMaxImportedTitle characters is cut, with a note.
+// page or pasted text is left to the pH rule), a recovery of 0 or outside
+// 1..99, a permeate flow of 0 or less. An empty numeric field, or a cut of a
+// page or pasted text that starts with no number, is not found either. A
+// file or pasted text in which no analysis value could be read is refused. A
+// page's or pasted text's permeate flow is taken with the unit written after
+// it (m3/hour, m3/day, USGPM, USGPD or their short forms); under a unit not
+// among them the flow is not taken, with a note. A project name longer than
+// kMaxImportedTitle characters is cut, with a note.
 ImportResult ParseDesFile(std::string_view bytes);
 ImportResult ParseRopFile(std::string_view bytes);
 ImportResult ParseProjectionHtml(std::string_view bytes);
@@ -100,10 +106,13 @@ struct ApplyOutcome {
   // result's notFound): a temperature without a unit of its own that the
   // project's unit makes unusable.
   std::vector<std::string> notFound;
+  // Further things the user should be told: the analysis values that the
+  // format does not carry and that the design therefore keeps.
+  std::vector<std::string> notes;
 };
 
 // Commits a result to the state with the closing steps of its importer:
-// the found values; for ".des" and ".ROP" a RawAnalysis slot 0..15 without a
+// the found values (a permeate flow with its unit); for ".des" and ".ROP" a RawAnalysis slot 0..15 without a
 // value becomes 0; for the HTML page and pasted text a FeedPh below 1 becomes
 // 7; BrineFixed := 0; FeedAnalysis 0..15 := RawAnalysis
 // 0..15; TemperatureC from TemperatureEntered and TemperatureUnit; after a

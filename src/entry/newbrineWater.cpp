@@ -194,6 +194,15 @@ void newbrineWater::buildControls() {
   okButton->setPicture(AssetPath("btn-ok.svg"));
   connect(clearButton, &PictureButton::click, this, [this] { clear(); });
   connect(okButton, &PictureButton::click, this, [this] { ok(); });
+
+  // Tab reads the ion table as one block, row by row, then the panel beside
+  // it: the pH, the balance, Clear and OK.
+  QList<QWidget*> order;
+  for (const IonRow& row : kRows)
+    for (TextBox* t : ionBoxes_[static_cast<std::size_t>(row.ion)]) order << t;
+  order << phBox_ << balanceAnionList_ << balanceCationList_ << autobalanceBox_ << clearButton << okButton;
+  for (qsizetype i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+  setOwnTabOrder(true);
 }
 
 void newbrineWater::onLoad() {

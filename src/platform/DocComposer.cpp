@@ -433,6 +433,16 @@ QStringList DocComposer::wrapLines(const QString& text, double width) const {
 double DocComposer::MeasureTextWidth(const QString& text) const { return measure(font_, text); }
 double DocComposer::LineHeight() const { return fontLineHeight(font_); }
 
+double DocComposer::MeasureTextHeight(const QString& text) const {
+  QString body = text;
+  body.remove(QChar(10));
+  if (body.endsWith(QChar(13))) body.chop(1);  // the last line's own end
+  const double width = pageW_ - marginRight_ - marginLeft_;
+  qsizetype lines = 0;
+  for (const QString& para : body.split(QChar(13))) lines += wrapLines(para, width).size();
+  return static_cast<double>(lines) * LineHeight();
+}
+
 void DocComposer::newLine() {
   curY_ += lineH_ > 0 ? lineH_ : fontLineHeight(font_);
   curX_ = marginLeft_;
@@ -467,7 +477,7 @@ bool DocComposer::EnsureRoom(double height) {
   return true;
 }
 
-void DocComposer::continueOnNewPage() {
+void DocComposer::continueOnNewPage(bool keepHeading) {
   const double x = curX_, wrapX = wrapX_;
   ensurePage();
   const int left = PageCount() - 1;
@@ -491,6 +501,12 @@ void DocComposer::continueOnNewPage() {
       ~Guard() { flag = false; }
     } guard{inPageStartHook_};
     inPageStartHook_ = true;
+    // The frame has its own style: it starts from a document's first
+    // settings, whatever the text at the break was set in.
+    font_ = DocFont{};
+    alignment_ = 0;
+    fill_ = 1;
+    fillColor_ = Qt::black;
     hook();
     font_ = font;
     alignment_ = alignment;
@@ -503,7 +519,7 @@ void DocComposer::continueOnNewPage() {
   }
   flow_.back().bodyTop = curY_;
   flow_.back().frameItems = pages_.back().items.size();
-  keepHeadingWithNext(left, breakY);
+  if (keepHeading) keepHeadingWithNext(left, breakY);
   curX_ = x;
   wrapX_ = wrapX;
   lineH_ = 0;
@@ -516,10 +532,7 @@ void DocComposer::keepHeadingWithNext(int leftPage, double breakY) {
   if (font_.bold) return;  // what follows is no text under a heading
   auto& left = pages_[static_cast<size_t>(leftPage)].items;
   // The last line: the text items at the end of the page, on one line.
-  size_t first = left.size();
-  while (first > 0 && left[first - 1].kind == DocItem::Kind::Text &&
-         std::abs(left[first - 1].y1 - left.back().y1) < 0.5)
-    --first;
+  const size_t first = lastLineStart(leftPage);
   if (first == left.size()) return;
   const double lineTop = left.back().y1;
   if (breakY <= lineTop + 0.5) return;  // the break came inside that line
@@ -529,12 +542,32 @@ void DocComposer::keepHeadingWithNext(int leftPage, double breakY) {
   // (at most an empty line above it), moves with it.
   double anchor = lineTop;
   for (const PositionMark& m : marks_)
-    if (m.page == leftPage && m.items == first && m.at <= lineTop && m.at >= lineTop - 600)
+    if (!m.keep && m.page == leftPage && m.items == first && m.at <= lineTop && m.at >= lineTop - 600)
       anchor = std::min(anchor, m.at);
   const double top = flow_.back().bodyTop;
   // Nothing is gained when the heading already stands at the top of a body.
   if (top >= anchor || anchor <= flow_[static_cast<size_t>(leftPage)].bodyTop + 0.5) return;
-  const double shift = top - anchor;
+  moveTail(leftPage, first, anchor, breakY);
+}
+
+// The start of the text items at the end of a page that stand on one line
+// (the page's size when it does not end with text).
+size_t DocComposer::lastLineStart(int pageIndex) const {
+  const auto& items = pages_[static_cast<size_t>(pageIndex)].items;
+  size_t first = items.size();
+  while (first > 0 && items[first - 1].kind == DocItem::Kind::Text &&
+         std::abs(items[first - 1].y1 - items.back().y1) < 0.5)
+    --first;
+  return first;
+}
+
+// Moves the items of page `leftPage` from `first` on to the end of the
+// current page (just started at a break), so that `anchor` comes to stand
+// at the top of its body, with the positions read among them; the cursor,
+// at `breakY` on the page left, moves with them.
+void DocComposer::moveTail(int leftPage, size_t first, double anchor, double breakY) {
+  auto& left = pages_[static_cast<size_t>(leftPage)].items;
+  const double shift = flow_.back().bodyTop - anchor;
   auto& here = pages_.back().items;
   const size_t frame = here.size();
   for (size_t i = first; i < left.size(); ++i) {
@@ -554,7 +587,51 @@ void DocComposer::keepHeadingWithNext(int leftPage, double breakY) {
   curY_ = breakY + shift;
 }
 
-void DocComposer::placeRun(const QString& run, double width) {
+void DocComposer::SetKeepPoint() {
+  ensurePage();
+  PositionMark m{curY_, PageCount() - 1, pages_.back().items.size(), curY_};
+  m.keep = true;
+  marks_.push_back(m);
+}
+
+bool DocComposer::KeepWithPrevious(double height) {
+  ensurePage();
+  if (inPageStartHook_ || curY_ + height <= bodyBottom() || curY_ <= BodyTop()) return false;
+  const int left = PageCount() - 1;
+  // Where the part that goes along begins: the last keep point on this
+  // page, or else the page's last line.
+  size_t first = pages_.back().items.size();
+  double anchor = curY_;
+  bool found = false;
+  for (auto m = marks_.rbegin(); m != marks_.rend(); ++m) {
+    if (m->page == left && m->keep) {
+      first = m->items;
+      anchor = m->at;
+      found = true;
+      break;
+    }
+  }
+  if (!found) {
+    first = lastLineStart(left);
+    if (first < pages_.back().items.size()) anchor = pages_.back().items.back().y1;
+  }
+  // A part that fills the page from the top of its body gains nothing by
+  // moving: the page is started as for a figure.
+  const bool move = first < pages_.back().items.size() && anchor > BodyTop() + 0.5;
+  const double breakY = curY_;
+  continueOnNewPage(false);
+  curX_ = marginLeft_;
+  wrapX_ = marginLeft_;
+  if (move && pages_[static_cast<size_t>(left)].items.size() > first) {
+    // A block that began above the part is kept together from here on as
+    // if its text had reached the foot of the page where the part began.
+    flow_[static_cast<size_t>(left)].breakY = anchor;
+    moveTail(left, first, anchor, breakY);
+  }
+  return true;
+}
+
+void DocComposer::placeRun(const QString& run, double width, bool rightToLeft) {
   const double h = fontLineHeight(font_);
   breakPageIfNeeded(h);
   DocItem it;
@@ -567,6 +644,7 @@ void DocComposer::placeRun(const QString& run, double width) {
   it.x2 = curX_ + w;
   it.y2 = curY_ + h;
   it.ascent = fontAscent(font_);
+  it.rightToLeft = rightToLeft;
   page().items.push_back(std::move(it));
   curX_ += w;
   lineH_ = std::max(lineH_, h);
@@ -592,6 +670,8 @@ void DocComposer::PrintText(const QString& text) {
       }
       continue;
     }
+    // Each line of the text is drawn in the direction of the whole text.
+    const bool rtl = r.text.isRightToLeft();
     QStringView rest(r.text);
     auto skipBlanks = [&rest] {
       while (rest.startsWith(QLatin1Char(' '))) rest = rest.mid(1);
@@ -604,7 +684,7 @@ void DocComposer::PrintText(const QString& text) {
       const bool lineStart = curX_ <= std::max(wrapX_, marginLeft_) + 0.5;
       const LineCut cut = cutLine(font_, rest, avail, lineStart);
       if (cut.whole) {
-        placeRun(rest.toString(), cut.width);
+        placeRun(rest.toString(), cut.width, rtl);
         break;
       }
       if (cut.take < 0) {
@@ -613,7 +693,7 @@ void DocComposer::PrintText(const QString& text) {
         skipBlanks();
         continue;
       }
-      placeRun(rest.left(cut.take).toString(), cut.width);
+      placeRun(rest.left(cut.take).toString(), cut.width, rtl);
       rest = rest.mid(cut.take);
       wrapLine();
       skipBlanks();
@@ -634,6 +714,7 @@ void DocComposer::PrintParagraph(const QString& text) {
   for (const QString& para : paras) {
     // Wrap the paragraph into lines that fit between the margins.
     const QStringList lines = wrapLines(para, width);
+    const bool rtl = para.isRightToLeft();
     for (const QString& line : lines) {
       const double w = measure(font_, line);
       if (alignment_ == 1)
@@ -642,7 +723,7 @@ void DocComposer::PrintParagraph(const QString& text) {
         curX_ = right - w;
       else
         curX_ = left;
-      if (!line.isEmpty()) placeRun(line);
+      if (!line.isEmpty()) placeRun(line, -1, rtl);
       newLine();
     }
   }
@@ -693,14 +774,22 @@ void DocComposer::DrawBlockBox() {
   int start = cur;
   size_t itemsAtTop = 0;
   double top = fy1_;
+  // The latest position read with that value. The bottom's own position,
+  // read right before the box is drawn, may by chance have the value of a
+  // top read on an earlier page: it is the top only when no other is.
+  const size_t itemsNow = pages_.back().items.size();
+  PositionMark* match = nullptr;
   for (auto m = marks_.rbegin(); m != marks_.rend(); ++m) {
-    if (m->y == fy1_ && m->page >= first && m->page <= cur) {
-      if (m->page == cur - 1) keepBlockTogether(*m);
-      start = m->page;
-      itemsAtTop = m->items;
-      top = m->at;
-      break;
-    }
+    if (m->keep || m->y != fy1_ || m->page < first || m->page > cur) continue;
+    const bool atEnd = m->page == cur && m->items == itemsNow;
+    if (!match || !atEnd) match = &*m;
+    if (!atEnd) break;
+  }
+  if (match) {
+    if (match->page == cur - 1) keepBlockTogether(*match);
+    start = match->page;
+    itemsAtTop = match->items;
+    top = match->at;
   }
   if (start == cur) {
     // A box below the body would hold nothing but the footer.
@@ -836,12 +925,14 @@ void DocComposer::AddTableRow(const QString& row) {
   const double h = fontLineHeight(font_);
   // Wrap each cell inside its column.
   std::vector<QStringList> wrapped(cols.size());
+  std::vector<bool> rtl(cols.size(), false);
   int rowLines = 1;
   for (size_t i = 0; i < cols.size(); ++i) {
     const QString cell =
         i < static_cast<size_t>(cells.size()) ? cells[static_cast<int>(i)] : QString();
     const QStringList lines = wrapLines(cell, std::max(1.0, cols[i].width - 2 * kCellPad));
     wrapped[i] = lines;
+    rtl[i] = cell.isRightToLeft();
     rowLines = std::max(rowLines, static_cast<int>(lines.size()));
   }
   const double rowH = rowLines * h;
@@ -863,6 +954,7 @@ void DocComposer::AddTableRow(const QString& row) {
       it.x2 = it.x1 + w;
       it.y2 = it.y1 + h;
       it.ascent = fontAscent(font_);
+      it.rightToLeft = rtl[i];
       page().items.push_back(std::move(it));
     }
     x += cols[i].width;
@@ -886,6 +978,8 @@ void DocComposer::PaintPage(QPainter& p, int index) const {
     switch (it.kind) {
       case DocItem::Kind::Text:
         p.setFont(DocQFont(it.font));
+        // The line's direction is its text's, never guessed from the line.
+        p.setLayoutDirection(it.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
         p.drawText(QPointF(it.x1, it.y1 + it.ascent), it.text);
         break;
       case DocItem::Kind::Line:
@@ -906,45 +1000,51 @@ void DocComposer::PaintPage(QPainter& p, int index) const {
   p.restore();
 }
 
-bool DocComposer::WritePdf(const QString& path, QString* error) const {
-  // Written through a save file: a failed write leaves no half file behind
-  // and is reported, never taken for success.
+bool DocComposer::WritePdf(const QString& path, QString* error, const PdfProgress& progress) const {
+  // Written through a save file: a failed or stopped write leaves no half
+  // file behind and the old file as it was, and is never taken for success.
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) {
     if (error) *error = file.errorString();
     return false;
   }
-  {
-    QPdfWriter writer(&file);
-    writer.setResolution(1440);
-    writer.setPageSize(QPageSize(QSizeF(pageW_ / 1440.0, pageH_ / 1440.0), QPageSize::Inch));
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    writer.setCreator(QStringLiteral("Scalora"));
-    QPainter p;
-    if (!p.begin(&writer)) {
-      if (error) *error = QStringLiteral("The PDF file could not be started.");
-      file.cancelWriting();
-      return false;
-    }
-    for (int i = 0; i < PageCount(); ++i) {
-      if (i > 0 && !writer.newPage()) {
-        if (error) *error = QStringLiteral("A page could not be added to the PDF file.");
-        p.end();
-        file.cancelWriting();
-        return false;
-      }
-      PaintPage(p, i);
-    }
-    if (!p.end()) {
-      if (error) *error = QStringLiteral("The PDF file could not be completed.");
-      file.cancelWriting();
-      return false;
-    }
+  if (!WritePdf(file, error, progress)) {
+    file.cancelWriting();
+    return false;
   }
   if (!file.commit()) {
     if (error) *error = file.errorString();
     return false;
   }
+  return true;
+}
+
+bool DocComposer::WritePdf(QIODevice& out, QString* error, const PdfProgress& progress) const {
+  auto fail = [&](const QString& why) {
+    if (error) *error = why;
+    return false;
+  };
+  QPdfWriter writer(&out);
+  writer.setResolution(1440);
+  writer.setPageSize(QPageSize(QSizeF(pageW_ / 1440.0, pageH_ / 1440.0), QPageSize::Inch));
+  writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+  writer.setCreator(QStringLiteral("Scalora"));
+  QPainter p;
+  if (!p.begin(&writer)) return fail(QStringLiteral("The PDF file could not be started."));
+  const int pages = PageCount();
+  for (int i = 0; i < pages; ++i) {
+    if (progress && !progress(i, pages)) {
+      p.end();
+      return fail(QStringLiteral("The writing was stopped."));
+    }
+    if (i > 0 && !writer.newPage()) {
+      p.end();
+      return fail(QStringLiteral("A page could not be added to the PDF file."));
+    }
+    PaintPage(p, i);
+  }
+  if (!p.end()) return fail(QStringLiteral("The PDF file could not be completed."));
+  if (progress && !progress(pages, pages)) return fail(QStringLiteral("The writing was stopped."));
   return true;
 }
 

@@ -13,7 +13,8 @@
 // line has no tab. Text that would reach past the bottom margin continues on
 // a new page: the page-start hook, when one is set, draws that page's frame
 // first and says where its body begins. Every setting (font, alignment,
-// figure corners, fill) stays until changed, across pages too.
+// figure corners, fill) stays until changed, across pages too; the frame is
+// drawn with settings of its own and leaves the text's as they were.
 //
 // Blocks hold together across a page break. A block is what lies between a
 // cursor position read as its top and the box drawn for it (DrawBlockBox):
@@ -32,6 +33,7 @@
 #include <optional>
 #include <vector>
 
+class QIODevice;
 class QPainter;
 class QPrinter;
 
@@ -65,6 +67,11 @@ struct DocItem {
   QString text;        // Text: the run's characters (no tabs, no line ends)
   DocFont font;        // Text
   double ascent = 0;   // Text: baseline = y1 + ascent
+  // Text: drawn right to left. Every line of a text takes the direction of
+  // the whole text (its first letter that has one), not of its own first
+  // letter: a wrapped line of a Latin title that begins with Arabic words
+  // keeps the title's order.
+  bool rightToLeft = false;
   int fill = 1;        // Rect: fill pattern (0 solid, 1 hollow, 2..7 hatches)
   QColor fillColor = Qt::black;
   QString picture;     // Picture: the picture's file or resource path
@@ -135,10 +142,13 @@ class DocComposer {
   // Run right after the composer has started a page because text or a table
   // row reached the bottom margin, with the new page current and the cursor
   // at its top left margin. It draws what every page of the document carries
-  // (its frame) and leaves the cursor's y where the body continues. The
-  // composer then restores the font, alignment, figure corners and fill that
-  // were in force at the break, and the text goes on at its x. Text that
-  // reaches the bottom margin while the hook runs does not start a page.
+  // (its frame) and leaves the cursor's y where the body continues. It starts
+  // from the settings a document starts with (Arial 10 points, plain, left
+  // aligned, hollow fill), not from the text's: a break inside an underlined
+  // title does not underline the frame. The composer then restores the font,
+  // alignment, figure corners and fill that were in force at the break, and
+  // the text goes on at its x. Text that reaches the bottom margin while the
+  // hook runs does not start a page.
   using PageStartHook = std::function<void()>;
   void SetPageStartHook(PageStartHook hook) { pageStartHook_ = std::move(hook); }
   // Goes on to a new page, as text reaching the bottom margin does, when
@@ -146,6 +156,16 @@ class DocComposer {
   // margin: for a figure drawn at fixed offsets from the cursor (a chart),
   // which cannot be split. True when it started a page.
   bool EnsureRoom(double height);
+  // Keeps what follows with what came before it: when fewer than `height`
+  // twips are left between the cursor and the bottom margin, starts a page
+  // as EnsureRoom does and takes with it what this page holds from its last
+  // keep point (SetKeepPoint) on, at the top of the new page's body, so
+  // that the `height` twips that follow do not stand alone there. Without a
+  // keep point on this page, the page's last line goes along. A block that
+  // began above the part that moved is then kept together as if its text
+  // had run on to the new page. True when it started a page.
+  void SetKeepPoint();
+  bool KeepWithPrevious(double height);
   // Where the body of the current page begins: the top margin on a page
   // started by NewPage or StartDocument, the hook's cursor on a page the
   // composer started.
@@ -158,6 +178,10 @@ class DocComposer {
   void PrintText(const QString& text);
   void PrintParagraph(const QString& text);
   double MeasureTextWidth(const QString& text) const;  // current font, twips
+  // The height a text without tabs takes when printed from the left margin
+  // in the current font: its lines, wrapped between the margins, each a
+  // carriage return ending one.
+  double MeasureTextHeight(const QString& text) const;
   double LineHeight() const;                           // current font, twips
 
   // ---- Figures and pictures
@@ -207,9 +231,17 @@ class DocComposer {
   // Draws page `index` with the painter already scaled so that one unit is
   // one twip and (0,0) is the page's top left corner.
   void PaintPage(QPainter& p, int index) const;
+  // Told, before each page is drawn, the page's index and the page count,
+  // and once more with the count when every page is drawn; writing stops,
+  // as a failure, when it answers false.
+  using PdfProgress = std::function<bool(int page, int pages)>;
   // Writes the document as a PDF file; false (with a reason) when the file
-  // cannot be written.
-  bool WritePdf(const QString& path, QString* error = nullptr) const;
+  // cannot be written or the writing was stopped, the old file of that name
+  // then left as it was.
+  bool WritePdf(const QString& path, QString* error = nullptr,
+                const PdfProgress& progress = {}) const;
+  // The same, into an open device.
+  bool WritePdf(QIODevice& out, QString* error = nullptr, const PdfProgress& progress = {}) const;
   // Sends the document to a printer on the printer's own paper, each page
   // scaled to fit it keeping its shape (1:1 when laid out for that paper);
   // false when the print job fails.
@@ -259,6 +291,7 @@ class DocComposer {
     int page = 0;
     size_t items = 0;
     double at = 0;
+    bool keep = false;  // set by SetKeepPoint: never a block's top
   };
   // How the first line of a text ends in a given width: `take` characters
   // go on it; `whole` when the whole text fits; `take` -1 when no part
@@ -275,12 +308,14 @@ class DocComposer {
   void newLine();
   void wrapLine();
   void keepHeadingWithNext(int leftPage, double breakY);
+  void moveTail(int leftPage, size_t first, double anchor, double breakY);
+  size_t lastLineStart(int pageIndex) const;
   bool keepBlockTogether(PositionMark& top);
   void breakPageIfNeeded(double height);
-  void continueOnNewPage();
+  void continueOnNewPage(bool keepHeading = true);
   double bodyBottom() const { return pageH_ - marginBottom_; }
   void pushRect(int pageIndex, double y1, double y2);
-  void placeRun(const QString& run, double width = -1);
+  void placeRun(const QString& run, double width = -1, bool rightToLeft = false);
   double fontAscent(const DocFont& f) const;
   double fontLineHeight(const DocFont& f) const;
   double measure(const DocFont& f, const QString& s) const;

@@ -3,13 +3,16 @@
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <algorithm>
+#include <cmath>
 
 #include "platform/DocComposer.h"
 
 namespace scl {
 
 namespace {
-constexpr int kGap = 12;  // pixels around and between the pages
+constexpr int kGap = 12;    // pixels around and between the pages
+constexpr int kShadow = 3;  // a page's shadow, right and below
 }
 
 class DocPreview::Strip : public QWidget {
@@ -17,32 +20,49 @@ class DocPreview::Strip : public QWidget {
   explicit Strip(DocPreview* owner) : QWidget(owner), owner_(owner) {
     setAutoFillBackground(false);
   }
-  double scale() const {
-    const DocComposer* d = owner_->document();
+  static double scaleFor(const DocComposer* d, int stripWidth) {
     if (!d || d->PageWidth() <= 0) return 1.0;
-    return std::max(0.005, (width() - 2.0 * kGap) / d->PageWidth());
+    return std::max(0.005, (stripWidth - 2.0 * kGap) / d->PageWidth());
+  }
+  // A page's height on screen, whole pixels, so that the strip's height and
+  // the pages' places agree however long the document is.
+  static int pageHeightFor(const DocComposer* d, int stripWidth) {
+    return d ? static_cast<int>(d->PageHeight() * scaleFor(d, stripWidth)) : 0;
   }
   void relayout(int viewWidth) {
     const DocComposer* d = owner_->document();
     const int pages = d ? std::max(1, d->PageCount()) : 1;
-    const double s = d ? std::max(0.005, (viewWidth - 2.0 * kGap) / d->PageWidth()) : 1.0;
-    const int pageH = d ? static_cast<int>(d->PageHeight() * s) : 0;
-    resize(viewWidth, kGap + pages * (pageH + kGap));
+    resize(viewWidth, kGap + pages * (pageHeightFor(d, viewWidth) + kGap));
     update();
   }
 
  protected:
-  void paintEvent(QPaintEvent*) override {
+  // Only the pages the exposed part of the strip shows are drawn: a report
+  // of thousands of pages scrolls, opens and rebuilds as fast as a short one.
+  void paintEvent(QPaintEvent* e) override {
     QPainter p(this);
-    p.fillRect(rect(), QColor(128, 128, 128));
+    const QRect area = e->rect();
+    p.fillRect(area, QColor(128, 128, 128));
+    owner_->painted_ = {0, 0};
     const DocComposer* d = owner_->document();
     if (!d) return;
-    const double s = scale();
-    const double pw = d->PageWidth() * s, ph = d->PageHeight() * s;
+    const double s = scaleFor(d, width());
+    const double pw = d->PageWidth() * s;
+    const int ph = pageHeightFor(d, width());
     const int pages = std::max(1, d->PageCount());
-    for (int i = 0; i < pages; ++i) {
-      const QRectF paper(kGap, kGap + i * (ph + kGap), pw, ph);
-      p.fillRect(paper.translated(3, 3), QColor(80, 80, 80));
+    // Page i covers kGap + i * pitch down to ph + kShadow below that: the
+    // first page drawn is the first to end below the area's top, the last
+    // the last to begin above its bottom.
+    const int pitch = ph + kGap;
+    const int first =
+        std::clamp(static_cast<int>(std::floor(double(area.top() - kGap - ph - kShadow) / pitch)) + 1,
+                   0, pages);
+    const int last = std::clamp(static_cast<int>(std::ceil(double(area.bottom() + 1 - kGap) / pitch)),
+                                first, pages);
+    owner_->painted_ = {first, last - first};
+    for (int i = first; i < last; ++i) {
+      const QRectF paper(kGap, kGap + double(i) * pitch, pw, ph);
+      p.fillRect(paper.translated(kShadow, kShadow), QColor(80, 80, 80));
       p.fillRect(paper, Qt::white);
       if (i >= d->PageCount()) continue;
       p.save();

@@ -16,6 +16,13 @@ class DocPreview : public QScrollArea {
   const DocComposer* document() const { return doc_; }
   // Call after the document has been rebuilt.
   void refresh();
+  // The pages the last paint drew: the first one's index and how many. Only
+  // the pages in view are drawn, whatever the document's length.
+  struct PaintedPages {
+    int first = 0;
+    int count = 0;
+  };
+  PaintedPages lastPainted() const { return painted_; }
 
  protected:
   void resizeEvent(QResizeEvent* e) override;
@@ -24,6 +31,7 @@ class DocPreview : public QScrollArea {
   class Strip;
   const DocComposer* doc_ = nullptr;
   Strip* strip_ = nullptr;
+  PaintedPages painted_;
 };
 
 }  // namespace scl

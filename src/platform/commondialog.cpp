@@ -133,9 +133,10 @@ bool CommonDialog::run(bool save, QWidget* parent) {
       if (overwritePrompt && QFileInfo::exists(chosen)) {
         const QString q = QFileInfo(chosen).fileName() +
                           QStringLiteral(" already exists.\nDo you want to replace it?");
-        if (MsgBox(q, MsgStyle::ExclamationYesNo, dialogTitle.isEmpty() ? QStringLiteral("Save As")
-                                                                        : dialogTitle) !=
-            MsgAnswer::Yes)
+        // Yes loses the old file: No is the default.
+        if (MsgBox(q, MsgStyle::ExclamationYesNo,
+                   dialogTitle.isEmpty() ? QStringLiteral("Save As") : dialogTitle,
+                   MsgAnswer::No) != MsgAnswer::Yes)
           continue;  // back to the dialog
       }
     } else if (!QFileInfo::exists(chosen)) {

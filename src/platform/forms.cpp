@@ -1,5 +1,7 @@
 #include "platform/forms.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -7,7 +9,11 @@
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
 
 #include "platform/controls.h"
 #include "platform/units.h"
@@ -61,6 +67,120 @@ int KeyForChar(int ascii) {
   }
 }
 
+// The scroll area that holds a child window's form: the form keeps at least
+// its design size and fills the area when the area is larger, so a window
+// larger than the frame's client area scrolls to every control. Closing it
+// (the sub-window's close button) is the form's own unload sequence.
+class FormScroller : public QScrollArea {
+ public:
+  explicit FormScroller(Form* f) : form_(f) {
+    setObjectName(f->objectName() + "_scroll");
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    setFocusPolicy(Qt::NoFocus);
+    setWidget(f);
+  }
+  Form* form() const { return form_; }
+
+ protected:
+  void closeEvent(QCloseEvent* e) override {
+    e->ignore();
+    if (Forms::find(form_->formName()) == form_) Forms::close(form_->formName());
+    else e->accept();
+  }
+
+ private:
+  Form* form_;
+};
+
+bool TakesTab(const QWidget* w) { return (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus; }
+
+bool HoldsTabStops(const QWidget* w) {
+  for (const QWidget* c : w->findChildren<QWidget*>())
+    if (!c->isWindow() && TakesTab(c)) return true;
+  return false;
+}
+
+// A control, or a frame read whole, and where it counts as standing: a
+// frame where its own controls stand (a tall frame whose only control is a
+// button at its foot is read when that row is).
+struct Placed {
+  QWidget* w;
+  QRect r;
+};
+
+// Splits items into the bands that no item spans across, along y (rows) or
+// x (columns). A few pixels of overlap (a label and its box placed a little
+// apart) do not join two bands.
+QList<QList<Placed>> Bands(QList<Placed> items, bool rows) {
+  auto from = [rows](const Placed& p) { return rows ? p.r.top() : p.r.left(); };
+  auto to = [rows](const Placed& p) { return rows ? p.r.top() + p.r.height() : p.r.left() + p.r.width(); };
+  std::stable_sort(items.begin(), items.end(), [&](const Placed& a, const Placed& b) { return from(a) < from(b); });
+  const int slack = Px(45);
+  QList<QList<Placed>> bands;
+  int end = 0;
+  for (const Placed& p : items) {
+    if (bands.isEmpty() || from(p) >= end - slack) {
+      bands.append(QList<Placed>());
+      end = to(p);
+    }
+    bands.last() << p;
+    end = std::max(end, to(p));
+  }
+  return bands;
+}
+
+// Items in reading order: the rows from the top, each row's columns from the
+// left, and so on down (a column beside a taller one is read before it).
+void ReadItems(const QList<Placed>& items, QList<QWidget*>& out) {
+  if (items.size() <= 1) {
+    for (const Placed& p : items) out << p.w;
+    return;
+  }
+  for (bool rows : {true, false}) {
+    const QList<QList<Placed>> bands = Bands(items, rows);
+    if (bands.size() > 1) {
+      for (const QList<Placed>& band : bands) ReadItems(band, out);
+      return;
+    }
+  }
+  // Controls overlapping every way (stacked panels): by their top, then left.
+  QList<Placed> rest = items;
+  std::stable_sort(rest.begin(), rest.end(), [](const Placed& a, const Placed& b) {
+    return a.r.top() != b.r.top() ? a.r.top() < b.r.top() : a.r.left() < b.r.left();
+  });
+  for (const Placed& p : rest) out << p.w;
+}
+
+// The tab stops of a container in reading order; a frame is read whole.
+void ReadingOrder(QWidget* container, QList<QWidget*>& out) {
+  QList<Placed> items;
+  for (QObject* o : container->children()) {
+    auto* w = qobject_cast<QWidget*>(o);
+    if (!w || w->isWindow()) continue;
+    if (TakesTab(w)) {
+      items.append({w, w->geometry()});
+    } else if (HoldsTabStops(w)) {
+      QRect r;
+      for (QWidget* c : w->findChildren<QWidget*>())
+        if (!c->isWindow() && TakesTab(c)) r |= QRect(c->mapTo(container, QPoint(0, 0)), c->size());
+      items.append({w, r});
+    }
+  }
+  QList<QWidget*> ordered;
+  ReadItems(items, ordered);
+  for (QWidget* w : ordered) {
+    if (TakesTab(w)) out << w;
+    else ReadingOrder(w, out);
+  }
+}
+
+Form* FormInSub(const QMdiSubWindow* sub) {
+  if (!sub) return nullptr;
+  if (auto* s = dynamic_cast<FormScroller*>(sub->widget())) return s->form();
+  return qobject_cast<Form*>(sub->widget());
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- Form
@@ -87,6 +207,8 @@ void Form::applyDesignSize() {
   if (designW_ <= 0) return;
   QWidget* outer = outerWindow();
   QSize s(Px(designW_), Px(designH_));
+  // Never squeezed below its design size: the scroll area scrolls instead.
+  if (scroller_) setMinimumSize(s);
   // A child with a title bar gets the design size as its inside, so that
   // controls placed near the bottom edge are never cut off.
   if (sub_ && kind_ != FormKind::MdiFixed) {
@@ -106,6 +228,15 @@ void Form::setDesignPos(int x, int y) {
 }
 
 void Form::focusNextControl() { focusNextChild(); }
+
+void Form::applyTabOrder() {
+  QList<QWidget*> order;
+  ReadingOrder(this, order);
+  for (qsizetype i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+}
+
+void Form::setCancelButton(QAbstractButton* b) { cancel_ = b; }
+QAbstractButton* Form::cancelButton() const { return cancel_; }
 
 void Form::closeForm() { Forms::close(name_); }
 void Form::hideForm() { Forms::hide(name_); }
@@ -141,6 +272,12 @@ void Forms::add(const QString& name, Factory f) { instance().factories_[name] = 
 
 bool Forms::isRegistered(const QString& name) { return instance().factories_.contains(name); }
 
+QStringList Forms::registeredNames() {
+  QStringList names = instance().factories_.keys();
+  names.sort();
+  return names;
+}
+
 Form* Forms::find(const QString& name) {
   auto& F = instance();
   auto it = F.open_.find(name);
@@ -165,7 +302,7 @@ void Forms::setMdiArea(QMdiArea* area, Form* frame) {
     area->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, true);
     connect(area, &QMdiArea::subWindowActivated, &F, [&F](QMdiSubWindow* sub) {
       if (!sub) return;  // the frame lost activation to a dialog or another program
-      auto* f = qobject_cast<Form*>(sub->widget());
+      Form* f = FormInSub(sub);
       if (!f || f->unloading_) return;
       F.enter();
       F.activate(f);
@@ -247,7 +384,9 @@ Form* Forms::showNow(const QString& name) {
         if (f->controlBox_ && f->maxButton_ && !f->fixedSize_) flags |= Qt::WindowMaximizeButtonHint;
         if (f->controlBox_ && f->minButton_) flags |= Qt::WindowMinimizeButtonHint;
       }
-      f->sub_ = mdi_->addSubWindow(f, flags);
+      QWidget* content = f;
+      if (f->kind_ != FormKind::MdiFixed) content = f->scroller_ = new FormScroller(f);
+      f->sub_ = mdi_->addSubWindow(content, flags);
       f->sub_->setAttribute(Qt::WA_DeleteOnClose, false);
       f->sub_->setObjectName(name + "_window");
     } else if (f->kind_ == FormKind::Dialog) {
@@ -258,6 +397,7 @@ Form* Forms::showNow(const QString& name) {
     }
     f->setWindowTitle(f->windowTitle());
     f->onLoad();  // the load step: controls, lists, reading the state
+    if (!f->ownTabOrder_ && f->kind_ != FormKind::Frame) f->applyTabOrder();
     emit formLoaded(f);
     // A form that closes itself from its load step is never shown.
     for (const Pending& p : queue_) {
@@ -275,6 +415,14 @@ Form* Forms::showNow(const QString& name) {
       const QSize area = mdi_->viewport()->size();
       f->sub_->move(std::max(0, (area.width() - f->sub_->width()) / 2),
                     std::max(0, (area.height() - f->sub_->height()) / 3));
+    }
+    if (f->sub_ && f->kind_ == FormKind::MdiChild && mdi_) {
+      // A child placed partly outside the client area (a place worked out
+      // from the frame's position on the screen) is moved in, as far as it fits.
+      const QSize area = mdi_->viewport()->size();
+      const QPoint p = f->sub_->pos();
+      f->sub_->move(std::max(0, std::min(p.x(), area.width() - f->sub_->width())),
+                    std::max(0, std::min(p.y(), area.height() - f->sub_->height())));
     }
     if (f->kind_ == FormKind::Dialog) {
       if (QScreen* scr = QGuiApplication::primaryScreen()) {
@@ -334,7 +482,7 @@ void Forms::activateNext(Form* leaving) {
     const auto subs = mdi_->subWindowList(QMdiArea::ActivationHistoryOrder);
     for (int i = subs.size() - 1; i >= 0; --i) {
       QMdiSubWindow* s = subs[i];
-      auto* f = qobject_cast<Form*>(s->widget());
+      Form* f = FormInSub(s);
       if (!f || f == leaving || f->unloading_ || !s->isVisible()) continue;
       mdi_->setActiveSubWindow(s);
       activate(f);
@@ -457,7 +605,23 @@ void Forms::hideQuietly(QWidget* outer, bool quiet) {
 }
 
 void Forms::onFocusChanged(QWidget*, QWidget* now) {
-  if (!now || rewriting_ || quietFocus_) return;
+  if (!now) return;
+  // The control that takes the focus is scrolled into view, by Tab, by
+  // Enter or by the program alike.
+  for (QWidget* p = now->parentWidget(); p && !p->isWindow(); p = p->parentWidget()) {
+    if (auto* scroller = dynamic_cast<FormScroller*>(p)) {
+      if (now != scroller->form()) {
+        scroller->ensureWidgetVisible(now, Px(120), Px(120));
+        // Again once pending layouts have run: a scroll bar that appears
+        // makes the visible part smaller.
+        QTimer::singleShot(0, scroller, [scroller, c = QPointer<QWidget>(now)] {
+          if (c && c->hasFocus()) scroller->ensureWidgetVisible(c, Px(120), Px(120));
+        });
+      }
+      break;
+    }
+  }
+  if (rewriting_ || quietFocus_) return;
   Form* nf = FormOf(now);
   if (!nf || nf->unloading_) return;  // a message box, a dialog: no activation change
   QWidget* ctl = FocusControlFor(now, nf);
@@ -473,7 +637,7 @@ void Forms::onFocusChanged(QWidget*, QWidget* now) {
     // The frame's toolbar: the active child stays active, unless a window of
     // its own (the print window) was active.
     if (active_ && !active_->isMdiChild() && mdi_ && mdi_->currentSubWindow())
-      activate(qobject_cast<Form*>(mdi_->currentSubWindow()->widget()));
+      activate(FormInSub(mdi_->currentSubWindow()));
   } else {
     activate(nf);
   }
@@ -484,13 +648,37 @@ void Forms::onFocusChanged(QWidget*, QWidget* now) {
   leave();
 }
 
+bool Forms::pressButtonFor(Form* f, QWidget* focus, QKeyEvent* ke) {
+  if ((ke->modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier)) != Qt::NoModifier) return false;
+  QAbstractButton* b = nullptr;
+  if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) {
+    // Enter presses the button that has the focus, as the space bar does.
+    b = qobject_cast<QPushButton*>(focus);
+  } else if (ke->key() == Qt::Key_Escape) {
+    b = f->cancel_;
+    if (!b && f->escapeCloses_) {
+      Forms::close(f->name_);
+      return true;
+    }
+  }
+  if (!b || !b->isVisible() || !b->isEnabled()) return false;
+  if (b != focus) {
+    // As a click on it would: the control being left runs its lost-focus
+    // first (it stores what was typed), and may keep the focus.
+    SetFocus(b);
+    if (QApplication::focusWidget() != b && b->focusPolicy() != Qt::NoFocus) return true;
+  }
+  b->click();
+  return true;
+}
+
 bool Forms::eventFilter(QObject* obj, QEvent* e) {
   if (e->type() == QEvent::WindowActivate) {
     if (auto* f = qobject_cast<Form*>(obj); f && open_.value(f->name_) == f && !f->unloading_) {
       if (f->kind_ == FormKind::Frame) {
         if (active_ && !active_->isMdiChild() && mdi_ && mdi_->currentSubWindow()) {
           enter();
-          activate(qobject_cast<Form*>(mdi_->currentSubWindow()->widget()));
+          activate(FormInSub(mdi_->currentSubWindow()));
           leave();
         }
       } else if (!f->isMdiChild() || !f->sub_) {
@@ -509,8 +697,10 @@ bool Forms::eventFilter(QObject* obj, QEvent* e) {
     QWidget* focus = QApplication::focusWidget();
     if (focus ? w != focus : w->focusPolicy() == Qt::NoFocus) return false;
     Form* f = FormOf(w);
-    if (!f || !f->keyPreview_) return false;
+    if (!f) return false;
     auto* ke = static_cast<QKeyEvent*>(e);
+    if (w->window() == f->window() && pressButtonFor(f, w, ke)) return true;
+    if (!f->keyPreview_) return false;
     // Tab moves the focus before any window sees it as a character: a key
     // preview that refuses what is not a digit must not trap the user in a box.
     if (ke->key() == Qt::Key_Tab || ke->key() == Qt::Key_Backtab) return false;

@@ -65,13 +65,17 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 #include <memory>
 
 class QAction;
+class QAbstractButton;
 class QMdiArea;
 class QMdiSubWindow;
+class QKeyEvent;
+class QScrollArea;
 
 namespace scl::ui {
 
@@ -134,6 +138,26 @@ class Form : public QWidget {
 
   // The window that holds this form on screen (its MDI sub-window, or itself).
   QWidget* outerWindow() const;
+  // The scroll area between a child window and the form (nullptr for the
+  // frame, the splash, the main window and a child shown without a frame): a
+  // window larger than the frame's client area scrolls to every control.
+  QScrollArea* scroller() const { return scroller_; }
+
+  // Tab goes through the controls in reading order: from the top, each row
+  // from the left, a frame's controls together where the frame stands. The
+  // order is set once the load step has built the controls; a window whose
+  // own order serves its user better (columns of entry boxes) sets it in its
+  // load step and says so here.
+  void setOwnTabOrder(bool on) { ownTabOrder_ = on; }
+  bool ownTabOrder() const { return ownTabOrder_; }
+  void applyTabOrder();
+
+  // Escape anywhere in the window presses its Cancel or Close button, or,
+  // in a small window without one, closes the window as the title bar's
+  // close button does. Enter presses whichever button has the focus.
+  void setCancelButton(QAbstractButton* b);
+  QAbstractButton* cancelButton() const;
+  void setEscapeCloses(bool on) { escapeCloses_ = on; }
 
  signals:
   // After every activation change of this form (for windows that track it,
@@ -160,9 +184,13 @@ class Form : public QWidget {
   QString name_;
   FormKind kind_;
   QPointer<QMdiSubWindow> sub_;
+  QScrollArea* scroller_ = nullptr;
+  QPointer<QAbstractButton> cancel_;
   int designW_ = 0, designH_ = 0, designX_ = -1, designY_ = -1;
   bool fixedSize_ = false, controlBox_ = true, maxButton_ = true, minButton_ = true;
   bool keyPreview_ = false;
+  bool ownTabOrder_ = false;
+  bool escapeCloses_ = false;
   bool unloading_ = false;
   QList<QAction*> menuBarActions_;
 };
@@ -183,6 +211,8 @@ class Forms : public QObject {
     add(name, [] { return new T(); });
   }
   static bool isRegistered(const QString& name);
+  // Every registered name, sorted.
+  static QStringList registeredNames();
 
   // Shows the form: creates it (load step) when it is not open, makes it
   // visible and activates it. Returns the form (nullptr for an unknown name).
@@ -249,6 +279,7 @@ class Forms : public QObject {
   void activateNext(Form* leaving);
   void onFocusChanged(QWidget* old, QWidget* now);
   bool eventFilter(QObject* obj, QEvent* e) override;
+  bool pressButtonFor(Form* f, QWidget* focus, QKeyEvent* ke);
   void enter() { ++depth_; }
   void leave();
 

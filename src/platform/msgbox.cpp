@@ -11,7 +11,8 @@ namespace {
 MessageBoxScript* g_script = nullptr;
 
 bool IsQuestion(MsgStyle s) {
-  return s == MsgStyle::YesNo || s == MsgStyle::ExclamationYesNo || s == MsgStyle::QuestionYesNo;
+  return s == MsgStyle::YesNo || s == MsgStyle::ExclamationYesNo || s == MsgStyle::QuestionYesNo ||
+         s == MsgStyle::ExclamationYesNoCancel;
 }
 }  // namespace
 
@@ -28,7 +29,7 @@ QStringList MessageBoxScript::texts() const {
   return out;
 }
 
-MsgAnswer MsgBox(const QString& text, MsgStyle style, const QString& title) {
+MsgAnswer MsgBox(const QString& text, MsgStyle style, const QString& title, MsgAnswer defaultAnswer) {
   const QString t = title.isEmpty() ? QString::fromLatin1(kProgramTitle) : title;
   if (g_script) {
     MsgAnswer a = IsQuestion(style) ? MsgAnswer::No : MsgAnswer::Ok;
@@ -38,7 +39,7 @@ MsgAnswer MsgBox(const QString& text, MsgStyle style, const QString& title) {
     } else if (IsQuestion(style)) {
       ++g_script->unanswered_;
     }
-    g_script->shown_.push_back({text, t, style, a});
+    g_script->shown_.push_back({text, t, style, a, defaultAnswer});
     return a;
   }
   // Over the window the user is working in, so that closing the box gives
@@ -56,10 +57,15 @@ MsgAnswer MsgBox(const QString& text, MsgStyle style, const QString& title) {
     case MsgStyle::YesNo: box.setIcon(QMessageBox::NoIcon); break;
     case MsgStyle::ExclamationYesNo: box.setIcon(QMessageBox::Warning); break;
     case MsgStyle::QuestionYesNo: box.setIcon(QMessageBox::Question); break;
+    case MsgStyle::ExclamationYesNoCancel: box.setIcon(QMessageBox::Warning); break;
   }
-  if (IsQuestion(style)) {
-    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+  if (style == MsgStyle::ExclamationYesNoCancel) {
+    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::Cancel);
+  } else if (IsQuestion(style)) {
+    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+    box.setDefaultButton(defaultAnswer == MsgAnswer::No ? QMessageBox::No : QMessageBox::Yes);
     box.setEscapeButton(QMessageBox::No);
   } else {
     box.setStandardButtons(QMessageBox::Ok);
@@ -69,7 +75,10 @@ MsgAnswer MsgBox(const QString& text, MsgStyle style, const QString& title) {
     case QMessageBox::Yes: return MsgAnswer::Yes;
     case QMessageBox::No: return MsgAnswer::No;
     case QMessageBox::Ok: return MsgAnswer::Ok;
-    default: return IsQuestion(style) ? MsgAnswer::No : MsgAnswer::Ok;
+    case QMessageBox::Cancel: return MsgAnswer::Cancel;
+    default:
+      if (style == MsgStyle::ExclamationYesNoCancel) return MsgAnswer::Cancel;
+      return IsQuestion(style) ? MsgAnswer::No : MsgAnswer::Ok;
   }
 }
 

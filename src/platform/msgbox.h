@@ -15,7 +15,8 @@ enum class MsgStyle {
   CriticalOk,         // stop icon, OK
   YesNo,              // Yes and No, no icon (the exit question)
   ExclamationYesNo,   // exclamation icon, Yes and No
-  QuestionYesNo       // question icon, Yes and No
+  QuestionYesNo,      // question icon, Yes and No
+  ExclamationYesNoCancel  // exclamation icon, Yes, No and Cancel (Yes the default, Escape is Cancel)
 };
 enum class MsgAnswer { Ok, Yes, No, Cancel };
 
@@ -23,9 +24,11 @@ enum class MsgAnswer { Ok, Yes, No, Cancel };
 inline const char* const kProgramTitle = "Orlena Scalora";
 
 // Shows a modal message box over the active window and returns the answer.
-// An empty title gives the program's title.
+// An empty title gives the program's title. A question's default button
+// (the one Enter presses) is Yes unless `defaultAnswer` says No: a question
+// whose Yes loses work has No as its default.
 MsgAnswer MsgBox(const QString& text, MsgStyle style = MsgStyle::ExclamationOk,
-                 const QString& title = QString());
+                 const QString& title = QString(), MsgAnswer defaultAnswer = MsgAnswer::Yes);
 
 // While one exists, message boxes are not shown: each takes the next queued
 // answer (OK boxes with an empty queue answer Ok; question boxes with an
@@ -37,6 +40,7 @@ class MessageBoxScript {
     QString title;
     MsgStyle style;
     MsgAnswer answer;
+    MsgAnswer defaultAnswer = MsgAnswer::Yes;  // of a question: the default button
   };
   MessageBoxScript();
   explicit MessageBoxScript(std::initializer_list<MsgAnswer> answers);
@@ -52,7 +56,7 @@ class MessageBoxScript {
   void clear() { shown_.clear(); }
 
  private:
-  friend MsgAnswer MsgBox(const QString&, MsgStyle, const QString&);
+  friend MsgAnswer MsgBox(const QString&, MsgStyle, const QString&, MsgAnswer);
   std::deque<MsgAnswer> queue_;
   std::vector<Shown> shown_;
   int unanswered_ = 0;

@@ -7,7 +7,6 @@ if(SCALORA_BUILD_UI)
   target_sources(scalora_ui PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/commondialog.cpp
     ${CMAKE_CURRENT_LIST_DIR}/controls.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/DesktopEnvironment.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DocComposer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DocPreview.cpp
     ${CMAKE_CURRENT_LIST_DIR}/forms.cpp
@@ -23,14 +22,6 @@ if(SCALORA_BUILD_UI)
     target_sources(scalora_ui PRIVATE ${CMAKE_SOURCE_DIR}/assets/assets.qrc)
     target_compile_definitions(scalora_ui PRIVATE SCALORA_HAVE_ASSETS)
   endif()
-
-  # The desktop's file association for a system-wide installation: the MIME
-  # type of project files and the desktop entry that opens them.
-  include(GNUInstallDirs)
-  install(FILES ${CMAKE_SOURCE_DIR}/assets/scalora.desktop
-          DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-  install(FILES ${CMAKE_SOURCE_DIR}/assets/scalora-mime.xml
-          DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
 endif()
 
 if(SCALORA_BUILD_UI)

@@ -380,7 +380,7 @@ void Calculated::onActivate() {
   recoveryBox_->setText(Q(NumberText(R)));
 
   // 13..18.
-  doseTexts(100);
+  doseTexts();
   flowToM3h_ = FlowToM3PerHour(1.0, s.FlowUnit);
   showProjection();
   feedFlowUnit_->setCaption(s.FlowUnit >= 1 && s.FlowUnit <= 4 ? Q(s.FlowUnitNames[s.FlowUnit]) : QString());
@@ -410,10 +410,10 @@ void Calculated::closeAndShow(const QString& next) {
   if (!next.isEmpty()) Forms::show(next);
 }
 
-void Calculated::doseTexts(double threshold) {
+void Calculated::doseTexts() {
   const ProjectState& s = State();
   const double level = s.AntiscalantDose(RecoveryRow(s.Recovery.num()), product()).num();
-  const DoseTexts d = MakeDoseTexts(level, s.Recovery.num(), threshold);
+  const DoseTexts d = MakeDoseTexts(level, s.Recovery.num());
   brineLevelBox_->setText(Q(d.brineLevel));
   feedDose_->setCaption(Q(d.feedDose));
 }
@@ -507,7 +507,7 @@ void Calculated::productChange() {
   const int index = productList_->listIndex();
   if (index < 0 || index >= kProductCount) return;
   State().AntiscalantProduct = index + 1;
-  doseTexts(100);
+  doseTexts();
   showProjection();
 }
 
@@ -515,7 +515,7 @@ void Calculated::recoveryUpdate() {
   ProjectState& s = State();
   s.Recovery = ParseLeadingNumber(recoveryBox_->text().toStdString());
   CopyDesignConcentrate(s, tables_);
-  doseTexts(150);
+  doseTexts();
   feedFlowText();
   pumpRateText();
   showProjection();

@@ -47,7 +47,7 @@ class Calculated : public ui::Form {
   void buildApplication();
 
   int product() const;
-  void doseTexts(double threshold);
+  void doseTexts();
   void feedFlowText();
   void pumpRateText();
   void showProjection();

@@ -98,6 +98,8 @@ void ProjectConcentrate(ProjectState& s, ProjectionTables& t) {
     rejection[k] = tb.MembraneRejection(membrane, k);
   }
 
+  // Per slot: whether the concentrate has left the log-mean form.
+  bool constantRejection[18] = {};
   for (int i = 0; i <= kLastRow; ++i) {
     auto& row = t.BrineByRecovery[i];
     if (fixed) {
@@ -107,10 +109,25 @@ void ProjectConcentrate(ProjectState& s, ProjectionTables& t) {
     } else {
       const double r = i / 100.0;
       const double cf = -std::log(1.0 - r) / r;  // log-mean concentration factor
+      const auto& before = t.BrineByRecovery[i - 1];
       for (int k = 0; k <= 17; ++k) {
-        const double c = feed[k];
-        const double cp = (1.0 - rejection[k]) * cf * c;
-        row[k] = (100.0 * c - i * cp) / (100.0 - i);
+        if (k == CO2) continue;
+        if (!constantRejection[k]) {
+          // The permeate at the log-mean factor of a complete rejection. For a
+          // loosely rejected ion it overstates the permeate, and from some
+          // recovery on the concentrate would fall with the recovery.
+          const double c = feed[k];
+          const double cp = (1.0 - rejection[k]) * cf * c;
+          const double logMean = (100.0 * c - i * cp) / (100.0 - i);
+          if (!(logMean < before[k])) {
+            row[k] = logMean;
+            continue;
+          }
+          constantRejection[k] = true;
+        }
+        // From there on the concentrate grows from the recovery before by the
+        // factor of a constant rejection.
+        row[k] = before[k] * std::pow((101.0 - i) / (100.0 - i), rejection[k]);
       }
       row[CO2] = feed[CO2];  // carbon dioxide passes the membrane
     }

@@ -41,7 +41,11 @@ int RecoveryRow(double recovery);
 
 // Concentrate, dissolved solids, ionic strength and pH at recoveries 0..99
 // (or the fixed concentrate while BrineFixed is 1). Sets DosedPh to FeedPh
-// first when there is no pH correction.
+// first when there is no pH correction. Each ion takes the log-mean form while
+// it rises with the recovery; from the first recovery where that form would
+// fall (a loosely rejected ion at a high recovery), it grows from the recovery
+// before by ((101 - i) / (100 - i)) ^ rejection, so no projected slot ever
+// falls with the recovery or goes below zero. CO2 is never projected.
 void ProjectConcentrate(ProjectState& s, ProjectionTables& t);
 
 // The twelve scaling values and untreated limits, CcppByRecovery and the
@@ -67,6 +71,15 @@ inline constexpr const char* kDataFileName = "data.csv";
 // Sets the silica limit (term 8 of index 9) of every product but 4 in the
 // working AntiscalantData as it goes.
 void CalcAntiscalantDoses(ProjectState& s, const ProjectionTables& t);
+
+// The level the dose model gives a product that cannot treat the water (or
+// that the coagulant rules out): 999, or more once other rules add to it.
+inline constexpr double kUntreatableLevel = 999.0;
+// The one rule by which every window and page decides whether the level at
+// the design recovery is a dose: any level below kUntreatableLevel is one,
+// whatever its size (at 98 % a minimum feed dose of 2 mg/l is 100 mg/l in the
+// concentrate). A level that is not a number is none.
+inline bool LevelIsDose(double level) { return level < kUntreatableLevel; }
 
 struct RunResult {
   bool dataFileWritten = false;  // false also when no folder was given

@@ -70,8 +70,8 @@ void PrepareActivation(ProjectState& s) {
   s.ProjectionDone = 1;
 }
 
-DoseTexts MakeDoseTexts(double level, double recovery, double threshold) {
-  if (level < threshold)
+DoseTexts MakeDoseTexts(double level, double recovery) {
+  if (LevelIsDose(level))
     return {FormatNumber(level, "0.0"), FormatNumber(level * (100.0 - recovery) / 100.0, "0.00")};
   return {"N.A.", "N.A."};
 }
@@ -88,7 +88,6 @@ double PumpRateLitresPerHour(double feedDose, double feedFlow, double flowToM3h,
   return Finite(feedDose * feedFlow * 0.001 * flowToM3h / divisor);
 }
 
-double UsGallonsPerDay(double litresPerHour) { return litresPerHour * 24.0 / 3.785; }
 double MillilitresPerMinute(double litresPerHour) { return litresPerHour * 1000.0 / 60.0; }
 
 ScalingBar MakeScalingBar(double value, double limit) {

@@ -19,13 +19,13 @@ namespace scl {
 void PrepareActivation(ProjectState& s);
 
 // The concentrate level and feed dose texts for a level needed in the
-// concentrate: "0.0" and "0.00" below the threshold, "N.A." for both
-// otherwise.
+// concentrate: "0.0" and "0.00" while the level is a dose (LevelIsDose),
+// "N.A." for both otherwise.
 struct DoseTexts {
   std::string brineLevel;  // mg/l in the concentrate
   std::string feedDose;    // mg/l in the feed
 };
-DoseTexts MakeDoseTexts(double level, double recovery, double threshold);
+DoseTexts MakeDoseTexts(double level, double recovery);
 
 // The feed flow for a permeate flow at a recovery, "0" above 1000 and "0.00"
 // otherwise; nothing when the recovery is not above 0.
@@ -37,7 +37,6 @@ std::optional<std::string> FeedFlowText(double permeateFlow, double recovery);
 // positive.
 double PumpRateLitresPerHour(double feedDose, double feedFlow, double flowToM3h,
                              double strengthPct, double specificGravity);
-double UsGallonsPerDay(double litresPerHour);
 double MillilitresPerMinute(double litresPerHour);
 
 // One scaling bar: the value as a percentage of the product's limit, kept

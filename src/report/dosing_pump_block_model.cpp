@@ -18,13 +18,12 @@ std::string Delivery(double v, int unitSystem) {
 
 }  // namespace
 
-double PumpDeliveryFactor(int unitSystem) { return unitSystem == UnitsUS ? 6.336 : 1.0; }
-
 std::string PumpDeliveryUnit(int unitSystem) { return unitSystem == UnitsUS ? "USGPD" : "l/hour"; }
 
 double PlantDelivery(double rate, double strength, int unitSystem) {
   if (!(strength > 0)) return 0;
-  return rate * PumpDeliveryFactor(unitSystem) * 100 / strength;
+  const double litresPerHour = rate * 100 / strength;
+  return unitSystem == UnitsUS ? UsGallonsPerDay(litresPerHour) : litresPerHour;
 }
 
 std::vector<std::string> CommonSetLines(const PumpDesignInput& in) {

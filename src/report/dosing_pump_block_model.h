@@ -4,8 +4,9 @@
 // delivery each dosing pump must make under the chemical's dosing
 // arrangement. The drawing is in dosing_pump_block.h.
 //
-// One kilogram of chemical counts as one litre here: no specific gravity
-// enters the block. Every line ends with a carriage return.
+// The sections hand the block litres per hour (their kilograms divided by the
+// product's specific gravity), so that it prints the rates the windows show.
+// Every line ends with a carriage return.
 #include <string>
 #include <vector>
 
@@ -13,7 +14,7 @@ namespace scl::report {
 
 // What a section hands the block.
 struct PumpDesignInput {
-  double rate = 0;        // kg/h of the chemical for the whole plant
+  double rate = 0;        // l/h of the chemical as delivered, for the whole plant
   double strength = 100;  // % w/v of the solution in the tank; 100 dosed as delivered
   int arrangement = 0;    // 0 a set per train, 1 a common set, 2 a pump per train with a common tank
   int pumps = 1;          // pumps in a common set
@@ -21,14 +22,12 @@ struct PumpDesignInput {
   int unitSystem = 2;     // UnitSystemCode: 1 US, 2 metric
 };
 
-// 6.336 for US units (US gallons per day from kg/h: 24 h x 0.264 gal/l),
-// 1 otherwise (litres per hour).
-double PumpDeliveryFactor(int unitSystem);
 // "USGPD" for US units, "l/hour" otherwise.
 std::string PumpDeliveryUnit(int unitSystem);
 
-// The plant's delivery of solution: rate x factor x 100 / strength. A
-// strength of 0 or below has no solution to deliver and gives 0.
+// The plant's delivery of solution: rate x 100 / strength, in US gallons per
+// day (UsGallonsPerDay) for US units. A strength of 0 or below has no
+// solution to deliver and gives 0.
 double PlantDelivery(double rate, double strength, int unitSystem);
 
 // The sentences of each arrangement.

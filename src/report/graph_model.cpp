@@ -73,7 +73,6 @@ const std::array<std::string, 7>& AxisLabels() {
 std::vector<std::string> GraphProductChoiceLines(const ProjectState& st, const BuiltinTables& t) {
   const ProductFigures f = ComputeProductFigures(st, t);
   const int p = ProductCode(st);
-  const double sg = p ? t.AntiscalantSG[p] : 0;
   const double conc = st.AntiscalantTankConc.num();
   const std::string name = p ? t.AntiscalantName[p] : std::string();
   const std::string dose = f.workable ? F2(f.feedDose) + "ppm" : "XX ppm";
@@ -82,8 +81,7 @@ std::vector<std::string> GraphProductChoiceLines(const ProjectState& st, const B
     rate = F2(f.solutionRate) + " l/hour";
     usage = F2(f.dailyProduct) + " kg per day";
   } else {
-    const double usgpd = (sg > 0 && conc > 0) ? 0.264 * f.dailyProduct / sg * 100 / conc : 0;
-    rate = F2(usgpd) + "USGPD";
+    rate = F2(UsGallonsPerDay(f.solutionRate)) + "USGPD";
     usage = F2(2.2 * f.dailyProduct) + " lb per day";
   }
   return {
@@ -99,20 +97,8 @@ std::vector<std::string> GraphProductChoiceLines(const ProjectState& st, const B
 std::optional<std::string> AcidDosingText(const ProjectState& st) {
   const double correction = st.PhCorrection.num();
   if (!(correction > 0)) return std::nullopt;
-  const double acid = st.AcidType.num();
-  const double dose = st.PhChemicalDose.num();
-  std::string chemical, amount;
-  if (correction == 1 && acid == 1) {
-    chemical = "Sulfuric acid";
-    amount = F2(dose / 1.02) + "ppm 100% H2SO4";
-  } else if (correction == 1 && acid == 2) {
-    chemical = "Hydrochloric acid";
-    amount = F2(dose / 1.37) + "ppm 100% HCl";
-  } else if (correction == 2) {
-    chemical = "Sodium hydroxide";
-    amount = F2(std::fabs(dose / 1.25)) + "ppm 100% NaOH";
-  }
-  return "Chemical choice:" + Tabs(2) + chemical + CR + "Dosage:" + Tabs(3) + amount;
+  const PhDoseTexts d = PhCorrectionDoseTexts(st);
+  return "Chemical choice:" + Tabs(2) + d.chemical + CR + "Dosage:" + Tabs(3) + d.amount;
 }
 
 }  // namespace scl::report

@@ -1,5 +1,7 @@
 #include "report/graph_page.h"
 
+#include <algorithm>
+
 #include "platform/qtext.h"
 #include "report/graph_model.h"
 
@@ -30,11 +32,18 @@ void Line(DocComposer& d, double x1, double y1, double x2, double y2) {
 constexpr int kHollow = 1;
 constexpr int kHatched = 7;
 constexpr double kBoxGap = 150;  // twips between two boxes
+// The chart's rows, title and axis labels are placed in fractions of the
+// page's height. On a page shorter than this (A5 in landscape) they are
+// placed as on a page this tall, so that the 16-point title and the
+// 10-point labels keep clear of the chart's frames.
+constexpr double kChartMinHeight = 10000;
+
+double ChartHeight(const DocComposer& d) { return std::max(d.PageHeight(), kChartMinHeight); }
 
 // Draws the chart under the project block; returns its box's bottom edge.
 double PrintChart(PageContext& c) {
   DocComposer& d = c.doc;
-  const double W = d.PageWidth(), H = d.PageHeight();
+  const double W = d.PageWidth(), H = ChartHeight(d);
   const double T = d.CursorY() + kChartGap;
   d.SetCursorY(T);
 
@@ -83,7 +92,7 @@ void PrintSaturationChart(PageContext& c) {
   PrintProjectDetails(c);
   // The chart is drawn at fixed offsets and cannot be split: when a long
   // project block leaves no room for it, it starts on a new, framed page.
-  d.EnsureRoom(kChartGap + kBoxBottom * d.PageHeight() + kBoxGap);
+  d.EnsureRoom(kChartGap + kBoxBottom * ChartHeight(d) + kBoxGap);
   const double chartBottom = PrintChart(c);
 
   // "Product Choice" box. Two line ends below the axis labels reach just
@@ -98,7 +107,8 @@ void PrintSaturationChart(PageContext& c) {
   d.PrintText("Product Choice\t\t\t\t\t\tApplication" + kCR);
   d.SetFontBold(false);
   d.PrintText(kCR);
-  for (const std::string& line : GraphProductChoiceLines(c.st, c.tables)) d.PrintText(Q(line));
+  for (const std::string& line : GraphProductChoiceLines(c.st, c.tables))
+    PrintTwoColumnLine(d, Q(line));
   d.PrintText(kCR);
   CloseBlock(c, top);
   top = d.CursorY();

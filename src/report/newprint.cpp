@@ -1,12 +1,15 @@
 #include "report/newprint.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QProgressDialog>
 #include <QResizeEvent>
 #include <QStandardPaths>
 
+#include "core/fieldlist.h"
 #include "core/state.h"
 #include "projection/calculated.h"
 #include "platform/DocPreview.h"
@@ -115,6 +118,7 @@ void newprint::onLoad() {
 
   dialog_.defaultExt = "pdf";
   dialog_.filter = "PDF Files (*.pdf)| *.pdf";
+  dialog_.overwritePrompt = true;  // an existing file is replaced only on a Yes
 
   // The quotation request is offered ticked when the enquiry holds packs.
   if (report::QuotationTickedAtOpening(State())) boxes_[8]->setValue(1);
@@ -132,6 +136,7 @@ void newprint::onLoad() {
   connect(background_, &ui::CheckBox::click, this, &newprint::Rebuild);
   connect(print, &ui::PictureButton::click, this, &newprint::PrintClick);
   connect(cancel, &ui::PictureButton::click, this, [this] { closeForm(); });
+  setCancelButton(cancel);
   connect(pdf, &ui::PictureButton::click, this, &newprint::ExportPdf);
 }
 
@@ -167,7 +172,7 @@ void newprint::PrintClick() {
   const QRectF paper = printer.pageLayout().fullRect(QPageLayout::Point);
   doc_.SetPreviewMode(false);
   doc_.ClearDocument();
-  doc_.SetPageSize(paper.width() * 20, paper.height() * 20);
+  report::UsePrinterPaper(doc_, paper.width() * 20, paper.height() * 20);
   BuildReport();
   QString error;
   const bool printed = doc_.Print(printer, &error);
@@ -194,8 +199,35 @@ void newprint::ExportPdf() {
   dialog_.initDir = QFileInfo(QDir::fromNativeSeparators(proposed)).absolutePath();
   if (!dialog_.showSave(this)) return;  // cancelled: nothing written, nothing said
   const QString file = dialog_.fileName;
+  // Drawn into memory page by page, behind a progress dialog that shows when
+  // the writing takes more than a moment, then put in place as the project
+  // file is: a cancel or a failure leaves the old file of that name as it was.
+  QBuffer pdf;
+  pdf.open(QIODevice::WriteOnly);
   QString error;
-  if (!doc_.WritePdf(file, &error)) {
+  bool written = false;
+  {
+    QProgressDialog progress(QStringLiteral("Writing the report to ") + file,
+                             QStringLiteral("Cancel"), 0, std::max(1, doc_.PageCount()), this);
+    progress.setObjectName("PdfProgress");
+    progress.setWindowTitle(QString::fromLatin1(ui::kProgramTitle));
+    progress.setWindowModality(Qt::ApplicationModal);
+    progress.setMinimumDuration(kPdfProgressDelayMs);
+    written = doc_.WritePdf(pdf, &error, [&](int page, int pages) {
+      progress.setValue(std::min(page, pages));
+      if (pdfProgressHook) pdfProgressHook(progress);
+      return !progress.wasCanceled();
+    });
+    if (progress.wasCanceled()) return;  // nothing written, nothing said
+  }  // the dialog goes before any message
+  if (written) {
+    std::string why;
+    written = WriteFileReplacing(QFile::encodeName(file).toStdString(),
+                                 std::string_view(pdf.data().constData(), size_t(pdf.data().size())), &why);
+    error = QString::fromStdString(why);  // a clause: made a sentence of its own
+    if (!error.isEmpty()) error[0] = error[0].toUpper();
+  }
+  if (!written) {
     ui::MsgBox("The PDF file " + file + " could not be written. " + Reason(error),
                ui::MsgStyle::CriticalOk);
     return;

@@ -6,11 +6,14 @@
 // the program becomes the active one (never because of its own message boxes
 // or save dialog).
 #include <array>
+#include <functional>
 
 #include "platform/DocComposer.h"
 #include "platform/commondialog.h"
 #include "platform/forms.h"
 #include "report/report_pages.h"
+
+class QProgressDialog;
 
 namespace scl {
 
@@ -39,6 +42,12 @@ class newprint : public ui::Form {
       "file. Tick the sections the report should hold.";
   // The window's size when it is not maximised: room for every control.
   static constexpr int kDesignWidth = 10320, kDesignHeight = 9000;
+
+  // How long writing a PDF file runs before its progress dialog shows.
+  static constexpr int kPdfProgressDelayMs = 500;
+  // For tests: while set, called at each step of writing a PDF file with its
+  // progress dialog, which it may cancel as the user would.
+  static inline std::function<void(QProgressDialog&)> pdfProgressHook;
 
   // Whether the program's printer can take a print job.
   static bool PrinterAvailable();

@@ -7,6 +7,7 @@
 #include "core/chemistry.h"
 #include "core/enums.h"
 #include "core/numtext.h"
+#include "projection/projection.h"
 
 namespace scl::report {
 
@@ -137,8 +138,8 @@ ProductFigures ComputeProductFigures(const ProjectState& st, const BuiltinTables
   const double rec = Num(st.Recovery);
   const int row = DesignRow(rec);
   const int p = ProductIndex(st);
-  f.levelNeeded = p ? st.AntiscalantDose(row, p).num() : 999;
-  f.workable = p && f.levelNeeded <= 99 && rec > 0 && rec < 100;
+  f.levelNeeded = p ? st.AntiscalantDose(row, p).num() : kUntreatableLevel;
+  f.workable = p && LevelIsDose(f.levelNeeded) && rec > 0 && rec < 100;
   if (!f.workable) return f;
   // The concentration factor is 100 / (100 - Recovery).
   f.feedDose = f.levelNeeded * (100 - rec) / 100;
@@ -207,16 +208,12 @@ std::string AnalysisTableRowText(const std::array<std::string, 5>& c) {
 
 std::vector<std::string> ProductChoiceTexts(const ProjectState& st, const BuiltinTables& t) {
   const ProductFigures f = ComputeProductFigures(st, t);
-  const int p = ProductIndex(st);
-  const double sg = p ? t.AntiscalantSG[p] : 0;
-  const double conc = Num(st.AntiscalantTankConc);
   std::vector<std::string> out;
   out.push_back("Tarox Choice:" + Tabs(3) + ProductName(st, t) + Tabs(3) +
                 "Dosed Solution Strength:  " + PlainText(st.AntiscalantTankConc) + "%" + CR);
   out.push_back("Dosage:" + Tabs(3) + (f.workable ? F2(f.feedDose) + "mg/l" : "XX mg/l") + Tabs(3));
   if (st.Region != kRegionEurope) {
-    const double usgpd = (sg > 0 && conc > 0) ? 0.264 * f.dailyProduct / sg * 100 / conc : 0;
-    out.push_back("Pump Rate:" + Tabs(1) + F2(usgpd) + "USGPD" + CR);
+    out.push_back("Pump Rate:" + Tabs(1) + F2(UsGallonsPerDay(f.solutionRate)) + "USGPD" + CR);
     out.push_back("Usage:" + Tabs(3) + F2(2.2 * f.dailyProduct) + " lb per day" + CR);
   } else {
     out.push_back("Pump Rate:" + Tabs(1) + F2(f.solutionRate) + " l/hour" + CR);
@@ -225,11 +222,13 @@ std::vector<std::string> ProductChoiceTexts(const ProjectState& st, const Builti
 
   // Dosing arrangement. A train or pump count below 1 counts as 1.
   const bool metric = st.UnitSystem == UnitsMetric;
-  const double factor = metric ? 1.0 : 6.336;
   const std::string unit = metric ? "l/hour" : "USGPD";
   const int trains = std::max<int>(1, st.TrainCount);
   const int pumps = std::max<int>(1, st.PumpCount[PumpAntiscalant]);
-  auto rate = [&](double divisor) { return F2(factor * f.solutionRate / divisor) + unit + CR; };
+  auto rate = [&](double divisor) {
+    const double lph = f.solutionRate / divisor;
+    return F2(metric ? lph : UsGallonsPerDay(lph)) + unit + CR;
+  };
   const std::string trainText = std::to_string(st.TrainCount);
   switch (st.DosingArrangement[ArrAntiscalant]) {
     case 0:
@@ -259,25 +258,26 @@ std::vector<std::string> ProductChoiceTexts(const ProjectState& st, const Builti
   return out;
 }
 
+PhDoseTexts PhCorrectionDoseTexts(const ProjectState& st) {
+  const double corr = Num(st.PhCorrection);
+  const double acid = Num(st.AcidType);
+  // The dose is already of the 100 % chemical, as the feed-water window
+  // works it out and every window shows it. Older files may hold a caustic
+  // dose as the negative of the alkalinity change: its size is the dose.
+  const std::string dose = F2(std::fabs(Num(st.PhChemicalDose)));
+  if (corr == 1 && acid == 1) return {"Sulfuric acid", dose + "ppm 100% H2SO4"};
+  if (corr == 1 && acid == 2) return {"Hydrochloric acid", dose + "ppm 100% HCl"};
+  if (corr == 2) return {"Sodium hydroxide", dose + "ppm 100% NaOH"};
+  return {};
+}
+
 std::optional<std::string> PhCorrectionText(const ProjectState& st) {
   const double corr = Num(st.PhCorrection);
   if (!(corr > 0)) return std::nullopt;
-  const double acid = Num(st.AcidType);
-  const double dose = Num(st.PhChemicalDose);
+  const PhDoseTexts d = PhCorrectionDoseTexts(st);
   std::string s = "Chemical choice:" + Tabs(2);
-  std::string chemical, doseText;
-  if (corr == 1 && acid == 1) {
-    chemical = "Sulfuric acid";
-    doseText = F2(dose / 1.02) + "ppm 100% H2SO4";
-  } else if (corr == 1 && acid == 2) {
-    chemical = "Hydrochloric acid";
-    doseText = F2(dose / 1.37) + "ppm 100% HCl";
-  } else if (corr == 2) {
-    chemical = "Sodium hydroxide";
-    doseText = F2(dose / 1.25) + "ppm 100% NaOH";
-  }
-  if (!chemical.empty()) s += chemical + CR;
-  s += "Dosage:" + Tabs(3) + doseText;
+  if (!d.chemical.empty()) s += d.chemical + CR;
+  s += "Dosage:" + Tabs(3) + d.amount;
   return s;
 }
 

@@ -88,8 +88,8 @@ struct ProductFigures {
   double dailyProduct = 0;   // kg/day
   double solutionRate = 0;   // l/h of dosed solution
 };
-// A level above 99 (the 999 of a product that cannot treat the water among
-// them) is unworkable; so is a Recovery of 0 or below (or 100 and above),
+// A level that is no dose (LevelIsDose: the 999 of a product that cannot
+// treat the water) is unworkable; so is a Recovery of 0 or below (or 100 and above),
 // where the concentration factor and the feed flow cannot be formed: the
 // page prints "XX" and zero rates instead of dividing by zero.
 ProductFigures ComputeProductFigures(const ProjectState& st, const BuiltinTables& t);
@@ -108,6 +108,14 @@ inline constexpr const char* kAnalysisTableFormat = "<2000|>+2200|>+2200|>2200|<
 // except where two texts run on as one printed line: returned as texts to
 // print in order.
 std::vector<std::string> ProductChoiceTexts(const ProjectState& st, const BuiltinTables& t);
+
+// The pH correction's chemical and dose, mg/l of the 100 % chemical as every
+// window gives it ("37.20ppm 100% H2SO4"); both empty for no known chemical.
+struct PhDoseTexts {
+  std::string chemical;
+  std::string amount;
+};
+PhDoseTexts PhCorrectionDoseTexts(const ProjectState& st);
 
 // The "pH Correction" body (without heading), or nothing without pH
 // correction.

@@ -1,5 +1,6 @@
 #include "report/report_pages.h"
 
+#include <QFontMetricsF>
 #include <QLocale>
 #include <algorithm>
 #include <cmath>
@@ -25,10 +26,24 @@ const QString kCR(QChar(13));
 // above it and then continues on a new page.
 constexpr double kFooterTop = 0.92;
 constexpr double kFooterGap = 60;  // twips kept free above the footer
+constexpr int kContactLines = 4;
 // The body of a page starts where the "Project Details" block does.
 constexpr double kBodyTop = 0.1;
+constexpr double kHeaderGap = 150;  // twips at least between the logo or title and the body
+// The logo: 2200 x 800 twips at 0.02 of the page height.
+constexpr double kLogoTop = 0.02, kLogoWidth = 2200, kLogoHeight = 800;
+// The right-hand column of the "Product Choice" blocks ("Application",
+// "Dosed Solution Strength:", "Pump Rate:").
+constexpr double kRightColumn = 7740;
 // The scaling-potential page's disclaimer stands this far down the page.
 constexpr double kDisclaimerTop = 0.87;
+
+double FrameLineHeight(double points, bool italic = false) {
+  DocFont f;
+  f.size = points;
+  f.italic = italic;
+  return QFontMetricsF(DocQFont(f)).lineSpacing();
+}
 
 // Every section's page, known to the builder from its first use, whatever
 // else the program has or has not set up: the report prints the same pages
@@ -73,9 +88,24 @@ void CloseBlock(PageContext& c, double top) {
   d.DrawBlockBox();
 }
 
+double FooterTop(const DocComposer& d) {
+  const double PH = d.PageHeight();
+  // Whole twips, so that the block's last line ends on or above the margin.
+  const double lowest =
+      std::floor(PH - DocComposer::DefaultMarginBottom() - kContactLines * FrameLineHeight(6));
+  return std::min(kFooterTop * PH, lowest);
+}
+
+double FrameBodyTop(const DocComposer& d) {
+  const double PH = d.PageHeight();
+  const double header =
+      kLogoTop * PH + std::max(kLogoHeight, FrameLineHeight(32, true));  // logo and title
+  return std::max(kBodyTop * PH, header + kHeaderGap);
+}
+
 void PrintContinuationFrame(PageContext& c) {
   PrintPageFrame(c);
-  c.doc.SetCursorY(kBodyTop * c.doc.PageHeight());
+  c.doc.SetCursorY(FrameBodyTop(c.doc));
 }
 
 void PrintPageFrame(PageContext& c) {
@@ -90,9 +120,9 @@ void PrintPageFrame(PageContext& c) {
 
   // Logo, top left, 2200 x 800 twips.
   d.SetFigureX1(0.03 * PW);
-  d.SetFigureY1(0.02 * PH);
-  d.SetFigureX2(d.FigureX1() + 2200);
-  d.SetFigureY2(d.FigureY1() + 800);
+  d.SetFigureY1(kLogoTop * PH);
+  d.SetFigureX2(d.FigureX1() + kLogoWidth);
+  d.SetFigureY2(d.FigureY1() + kLogoHeight);
   d.DrawPicture(c.logoPicture);
 
   // Background picture: a square 0.7 PW wide on the middle of the page.
@@ -105,16 +135,20 @@ void PrintPageFrame(PageContext& c) {
   // Title.
   d.SetFontName("Arial");
   d.SetFontSize(32);
-  d.SetCursorY(0.02 * PH);
+  d.SetFontUnderline(false);
+  d.SetCursorY(kLogoTop * PH);
   d.SetFontItalic(true);
   d.SetTextAlignment(1);
   d.SetCursorX(0.03 * PW);
   d.PrintParagraph("Orlena Scalora");
   d.SetFontItalic(false);
 
-  // Footer: the moment this frame is drawn and the program's version.
+  // Footer: the moment this frame is drawn and the program's version. On a
+  // short page (a sheet in landscape, A5) it is raised so that the contact
+  // block beside it ends at the page's margin.
+  const double footerTop = FooterTop(d);
   d.SetFontSize(6);
-  d.SetCursorY(kFooterTop * PH);
+  d.SetCursorY(footerTop);
   d.SetTextAlignment(2);
   const QDateTime now = c.clock();
   d.PrintParagraph(Q(ReportDateText(now.date().year(), now.date().month(), now.date().day(),
@@ -122,20 +156,20 @@ void PrintPageFrame(PageContext& c) {
   d.PrintParagraph("Orlena Scalora Version -" + Q(PlainText(c.st.ProgramVersion)));
 
   // The supplier's contact block shares the footer's first line.
-  d.SetCursorY(kFooterTop * PH);
+  d.SetCursorY(footerTop);
   d.SetTextAlignment(0);
   const ContactColumns& cc = SupplierContacts();
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < kContactLines; ++i) {
     d.PrintText(Q(cc.first[static_cast<size_t>(i)]));
     d.SetCursorX(0.23 * PW);
     d.PrintText(Q(cc.second[static_cast<size_t>(i)]) + kCR);
   }
-  d.SetMarginBottom(PH - kFooterTop * PH + kFooterGap);
+  d.SetMarginBottom(PH - footerTop + kFooterGap);
 }
 
 void PrintProjectDetails(PageContext& c) {
   DocComposer& d = c.doc;
-  d.SetCursorY(kBodyTop * d.PageHeight());
+  d.SetCursorY(FrameBodyTop(d));
   const double top = d.CursorY();
   d.SetFontSize(12);
   d.SetFontBold(true);
@@ -144,6 +178,25 @@ void PrintProjectDetails(PageContext& c) {
   d.PrintText(kCR);
   for (const std::string& line : ProjectDetailsLines(c.st)) d.PrintText(Q(line));
   CloseBlock(c, top);
+}
+
+void PrintTwoColumnLine(DocComposer& d, const QString& text) {
+  const QChar tab(9);
+  // label, tabs, value: the value ends where the next tab begins.
+  qsizetype at = text.indexOf(tab);
+  while (at >= 0 && at < text.size() && text[at] == tab) ++at;
+  const qsizetype valueEnd = at < 0 ? -1 : text.indexOf(tab, at);
+  if (valueEnd < 0) {
+    d.PrintText(text);
+    return;
+  }
+  qsizetype rest = valueEnd;
+  while (rest < text.size() && text[rest] == tab) ++rest;
+  d.PrintText(text.left(rest));
+  const double right = d.PageWidth() - d.MarginRight();
+  while (d.CursorX() < kRightColumn - 0.5 && DocComposer::NextTabStop(d.CursorX()) <= right)
+    d.PrintText(QString(tab));
+  d.PrintText(text.mid(rest));
 }
 
 void PrintProjection(PageContext& c) {
@@ -181,7 +234,7 @@ void PrintProjection(PageContext& c) {
   d.PrintText("Product Choice\t\t\t\t\t\tApplication" + kCR);
   d.SetFontBold(false);
   d.PrintText(kCR);
-  for (const std::string& text : ProductChoiceTexts(st, c.tables)) d.PrintText(Q(text));
+  for (const std::string& text : ProductChoiceTexts(st, c.tables)) PrintTwoColumnLine(d, Q(text));
   d.PrintText(kCR);
   CloseBlock(c, top);
   top = d.CursorY();
@@ -212,24 +265,26 @@ void PrintScalingPotential(PageContext& c) {
   d.SetFontBold(false);
   d.SetFontSize(10);
   for (const ScalingSection& s : ScalingPotentialSections(c.st, c.tables)) {
+    d.SetKeepPoint();  // the last section goes along with the disclaimer
     d.SetFontBold(true);
     d.PrintText(Q(s.heading));
     d.SetFontBold(false);
     d.PrintText(kCR + kCR + Q(s.body));
   }
-  CloseBlock(c, top);
 
-  // The disclaimer stands at 0.87 of the page height below a body that ends
-  // above it, and otherwise right after the body. Its lines stay together:
-  // when they do not fit above the footer they go to the next page, at the
-  // same height.
-  const double at = kDisclaimerTop * d.PageHeight();
-  d.SetCursorY(std::max(at, d.CursorY()));
+  // The disclaimer stands at 0.87 of the page height (higher on a page too
+  // short for it there) below a body that ends above it, and otherwise
+  // right after the body. It goes with the body: when its lines do not fit
+  // above the footer, the last section goes on to the next page with them
+  // (and the whole box, when it fits there), never the disclaimer alone.
   d.SetFontItalic(true);
-  const double lineWidth = d.PageWidth() - d.MarginLeft() - d.MarginRight();
-  const double lines =
-      std::ceil(d.MeasureTextWidth(QString(kDisclaimer1) + kDisclaimer2) / lineWidth);
-  if (d.EnsureRoom(lines * d.LineHeight())) d.SetCursorY(at);
+  const QString disclaimer = QString(kDisclaimer1) + kDisclaimer2;
+  const double height = d.MeasureTextHeight(disclaimer);
+  d.KeepWithPrevious(height);
+  CloseBlock(c, top);
+  const double bodyBottom = d.PageHeight() - d.MarginBottom();
+  const double at = std::min(kDisclaimerTop * d.PageHeight(), bodyBottom - height);
+  d.SetCursorY(std::max(at, d.CursorY()));
   d.PrintText(kDisclaimer1);
   d.PrintText(kDisclaimer2);
 }
@@ -239,6 +294,12 @@ void UseRegionPaper(DocComposer& doc, const ProjectState& st) {
     doc.SetPageSize(kLetterWidth, kLetterHeight);
   else
     doc.SetPageSize(kA4Width, kA4Height);
+}
+
+void UsePrinterPaper(DocComposer& doc, double widthTwips, double heightTwips) {
+  if (!(widthTwips > 0) || !(heightTwips > 0)) return;
+  const double width = std::clamp(widthTwips, kLayoutMinWidth, kLayoutMaxWidth);
+  doc.SetPageSize(width, heightTwips * width / widthTwips);
 }
 
 int BuildReport(PageContext& c, SectionBoxes& boxes) {

@@ -42,6 +42,13 @@ void CloseBlock(PageContext& c, double top);
 // BuildReport has the composer draw it on every page it starts by itself.
 void PrintContinuationFrame(PageContext& c);
 
+// A line of a "Product Choice" block: a label, tabs, its value, and, after
+// the value's tabs, what stands in the right-hand column. That column starts
+// at 7740 twips whatever the value's width: the tabs after a short value
+// ("XX mg/l") are made up to it. A line without a second column prints as
+// it is.
+void PrintTwoColumnLine(DocComposer& d, const QString& text);
+
 void PrintProjection(PageContext& c);
 void PrintScalingPotential(PageContext& c);
 
@@ -73,5 +80,24 @@ int BuildReport(PageContext& c, SectionBoxes& boxes);
 constexpr double kLetterWidth = 12240, kLetterHeight = 15840;
 constexpr double kA4Width = 11906, kA4Height = 16838;
 void UseRegionPaper(DocComposer& doc, const ProjectState& st);
+// The page for a printer's sheet, in twips as the sheet lies (landscape
+// turns it): the sheet's own size when it is as wide as an A4 sheet upright
+// and no wider than one in landscape, else a page of the sheet's shape as
+// wide as the nearer of the two, which printing scales to the sheet. The
+// report's tables and value columns need an A4 sheet's width; its boxes,
+// drawn from 0.03 to 0.97 of the page's width, hold the text between the
+// margins up to the width of one in landscape.
+constexpr double kLayoutMinWidth = kA4Width, kLayoutMaxWidth = kA4Height;
+void UsePrinterPaper(DocComposer& doc, double widthTwips, double heightTwips);
+
+// Where the frame stands on a page of the document's size. The footer and
+// the contact block beside it start at FooterTop, 0.92 of the page height,
+// or higher on a page too short for the contact block's four lines to end
+// above the bottom margin there; body text stops above it. The "Project
+// Details" block, and the body of a page the composer starts, begin at
+// FrameBodyTop: 0.1 of the page height, or lower on a page where the logo
+// and the title would reach it.
+double FooterTop(const DocComposer& d);
+double FrameBodyTop(const DocComposer& d);
 
 }  // namespace scl::report

@@ -10,6 +10,7 @@
 #include "dosing/biocide.h"
 #include "dosing/dechlor.h"
 #include "dosing/usage.h"
+#include "projection/projection.h"
 #include "report/report_model.h"
 
 namespace scl::report {
@@ -20,6 +21,31 @@ int WholeCode(const Value& v) {
   const double r = RoundHalfEven(v.num());
   if (!std::isfinite(r) || r < -32768 || r > 32767) return -1;
   return static_cast<int>(r);
+}
+
+// The pack row of the product an enquiry row asks for.
+int EnquiryPackRow(const ProjectState& st, int row) {
+  switch (row) {
+    case EnqAntiscalant: return PackRowAntiscalant(WholeCode(st.AntiscalantProduct));
+    case EnqCoagulant: return PackRowCoagulant(st.CoagulantProduct);
+    case EnqBiocide: return PackRowBiocide(st.BiocideProduct);
+    case EnqPrimaryCleaner: return PackRowCleaner(st.PrimaryCleaner);
+    case EnqSecondaryCleaner: return PackRowCleaner(st.SecondaryCleaner);
+    case EnqDechlor: return PackRowDechlor(st.DechlorProduct);
+    default: return -1;
+  }
+}
+
+// The size of the packs an enquiry row asks for, when it asks for any: a
+// quantity above 0 (a negative one, stored by older versions, orders
+// nothing) of a pack the product has. A pack type the product lacks (the
+// product changed after the enquiry) asks for nothing until the enquiry
+// window has been confirmed again.
+std::optional<int> RequestedPackSize(const ProjectState& st, const BuiltinTables& t, int row) {
+  if (!(st.EnquiryQty[row].num() > 0)) return std::nullopt;
+  const int size = PackSizeOf(t, EnquiryPackRow(st, row), st.UnitSystem, WholeCode(st.EnquiryPack[row]));
+  if (size <= 0) return std::nullopt;
+  return size;
 }
 
 // An enquiry row that asks for nothing: its quantity is 0 or empty.
@@ -50,7 +76,7 @@ Plant PlantOf(const ProjectState& st) {
 
 // The antiscalant's concentrate level at the design recovery, when the
 // calculation stands: a valid projection, a recovery that a concentration
-// factor exists for, a product in the table and a level below 500.
+// factor exists for, a product in the table and a level that is a dose.
 std::optional<double> AntiscalantLevel(const ProjectState& st, int* product) {
   const double recovery = st.Recovery.num();
   const int r = WholeCode(st.Recovery);
@@ -60,7 +86,7 @@ std::optional<double> AntiscalantLevel(const ProjectState& st, int* product) {
       p > 9)
     return std::nullopt;
   const double level = st.AntiscalantDose(r, p).num();
-  if (!(level < 500)) return std::nullopt;
+  if (!LevelIsDose(level)) return std::nullopt;
   return level;
 }
 
@@ -323,26 +349,25 @@ QuotationLetter QuotationLetterText(const ProjectState& st, const BuiltinTables&
                                                   "Sodium Metabisulfite"};
   struct Row {
     int row;
-    int packRow;
     std::string name;
   };
   const int as = WholeCode(st.AntiscalantProduct);
   const int dechlor = st.DechlorProduct;
   const Row rows[] = {
-      {EnqAntiscalant, PackRowAntiscalant(as), AntiscalantNameOf(t, as)},
-      {EnqCoagulant, PackRowCoagulant(st.CoagulantProduct), CoagulantCaption(st.CoagulantProduct)},
-      {EnqBiocide, PackRowBiocide(st.BiocideProduct), BiocideCaption(st.BiocideProduct)},
-      {EnqPrimaryCleaner, PackRowCleaner(st.PrimaryCleaner), CleanerName(t, st.PrimaryCleaner)},
-      {EnqSecondaryCleaner, PackRowCleaner(st.SecondaryCleaner), CleanerName(t, st.SecondaryCleaner)},
-      {EnqDechlor, PackRowDechlor(dechlor), dechlor >= 0 && dechlor <= 2 ? kDechlorNames[dechlor] : ""},
+      {EnqAntiscalant, AntiscalantNameOf(t, as)},
+      {EnqCoagulant, CoagulantCaption(st.CoagulantProduct)},
+      {EnqBiocide, BiocideCaption(st.BiocideProduct)},
+      {EnqPrimaryCleaner, CleanerName(t, st.PrimaryCleaner)},
+      {EnqSecondaryCleaner, CleanerName(t, st.SecondaryCleaner)},
+      {EnqDechlor, dechlor >= 0 && dechlor <= 2 ? kDechlorNames[dechlor] : ""},
   };
   const char* unit = st.UnitSystem == UnitsUS ? " lb" : " kg";
+  // A request for a pack the product does not have is left out.
   for (const Row& r : rows) {
-    const double qty = st.EnquiryQty[r.row].num();
-    if (!(qty > 0)) continue;
-    const int pack = WholeCode(st.EnquiryPack[r.row]);
-    s += NumberText(qty) + " x " + std::to_string(PackSizeOf(t, r.packRow, st.UnitSystem, pack)) +
-         unit + " packs of " + r.name + CR;
+    const std::optional<int> size = RequestedPackSize(st, t, r.row);
+    if (!size) continue;
+    s += NumberText(st.EnquiryQty[r.row].num()) + " x " + std::to_string(*size) + unit + " packs of " +
+         r.name + CR;
   }
 
   static constexpr const char* kTerms[] = {"ex-works ", "C&F ", "CIF ", "FOB Port ", "Delivered "};

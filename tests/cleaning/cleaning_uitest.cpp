@@ -10,7 +10,7 @@
 #include <functional>
 
 #include "cleaning/cleaning_report.h"
-#include "core/form_list.h"
+#include "app/form_list.h"
 #include "core/numtext.h"
 #include "core/state.h"
 #include "core/tables.h"

@@ -887,8 +887,9 @@ TEST(ProjectFile, NamesTheTextsTheFileCannotKeep) {
 }
 
 
-// A loose membrane at a high recovery projects a concentrate below zero for
-// the ions it passes most: the design saved from it opens again as saved.
+// Earlier versions projected a concentrate below zero for the ions a loose
+// membrane passes most at a high recovery: a design saved so opens again as
+// saved.
 TEST(ProjectFile, ADesignProjectedAtAHighRecoveryOpensAgain) {
   ProjectState s = StartupState();
   s.MembraneType = MembraneLowRejectionCA;
@@ -900,7 +901,7 @@ TEST(ProjectFile, ADesignProjectedAtAHighRecoveryOpensAgain) {
   PrepareActivation(s);
   RunProjection(s, t, std::nullopt);
   CopyDesignConcentrate(s, t);
-  ASSERT_LT(s.BrineAnalysis[NO3].num(), 0);
+  s.BrineAnalysis[NO3] = -78.44;
   const std::string saved = ProjectFileBytes(s);
   ProjectState again = StartupState();
   const FileResult r = LoadProjectBytes(again, saved, "x.scl");

@@ -17,12 +17,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <functional>
 #include <map>
 
-#include "core/form_list.h"
+#include "app/form_list.h"
 #include "core/main_scl.h"
 #include "core/mdi_main.h"
 #include "core/numtext.h"
+#include "core/project_file.h"
 #include "core/splash.h"
 #include "core/startup.h"
 #include "core/state.h"
@@ -84,9 +86,14 @@ TEST_F(RoadOfADesign, FromANewProjectionToTheSavedFileOpenedAgain) {
   frame()->resize(1280, 1000);  // a desktop's screen, larger than the test screen
 
   // ---- New projection from the toolbar: the plant window opens.
+  // The old plant is unsaved work: asked first, and not kept.
   State().RawAnalysis[Ca] = 55;
   State().PlantName = "Old plant";
+  boxes.answer(MsgAnswer::No);
   click(frame()->findChild<QToolButton*>("Command2"));
+  ASSERT_EQ(boxes.shown().size(), 1u);
+  EXPECT_EQ(boxes.shown()[0].style, MsgStyle::ExclamationYesNoCancel);
+  boxes.clear();
   Form* plant = Forms::find("PlantInfo");
   ASSERT_NE(plant, nullptr);
   EXPECT_EQ(Forms::active(), plant);
@@ -185,7 +192,7 @@ TEST_F(RoadOfADesign, FromANewProjectionToTheSavedFileOpenedAgain) {
     const ProjectState& s = State();
     const double level =
         s.AntiscalantDose(RecoveryRow(s.Recovery.num()), static_cast<int>(s.AntiscalantProduct.num())).num();
-    return QString::fromStdString(MakeDoseTexts(level, s.Recovery.num(), 150).feedDose);
+    return QString::fromStdString(MakeDoseTexts(level, s.Recovery.num()).feedDose);
   };
   EXPECT_EQ(first.dose, shownDose());
   EXPECT_GT(first.dose.toDouble(), 0);
@@ -305,6 +312,95 @@ TEST_F(RoadOfADesign, FromANewProjectionToTheSavedFileOpenedAgain) {
   menu("&Calculate", QString());
   ASSERT_EQ(Forms::active(), Forms::find("Calculated"));
   EXPECT_EQ(figures(), chosen);
+}
+
+// Every road that replaces the design asks first when it holds unsaved work:
+// Cancel keeps everything, Yes saves as Save does (and a save that does not
+// happen replaces nothing), No lets the design go.
+TEST_F(RoadOfADesign, UnsavedWorkIsOfferedASaveBeforeOpenARecentEntryOrNewReplacesIt) {
+  MessageBoxScript boxes;
+  startTheProgram();
+  if (HasFatalFailure()) return;
+
+  ProjectState other = State();
+  other.PlantName = "Other Works";
+  const QString otherFile = files_.filePath("other.scl");
+  ASSERT_TRUE(SaveProject(other, otherFile.toStdString()).ok);
+  // The design the program started with holds no work: nothing is asked.
+  {
+    FileDialogScript dialogs({otherFile});
+    menu("&File", "&Open");
+  }
+  EXPECT_EQ(boxes.texts(), QStringList());
+  EXPECT_EQ(State().PlantName.text(), "Other Works");
+
+  const QString mine = files_.filePath("mine.scl");
+  auto saved = [&] {  // the plant name the file "mine.scl" holds
+    ProjectState t = State();
+    return LoadProject(t, mine.toStdString(), {}).ok ? t.PlantName.text() : std::string("(none)");
+  };
+  struct Road {
+    const char* name;
+    std::function<void()> take;
+    const char* replacedBy;
+  };
+  const Road roads[] = {
+      {"File > Open", [&] { menu("&File", "&Open"); }, "Other Works"},
+      {"toolbar Open", [&] { click(frame()->findChild<QToolButton*>("Command1")); }, "Other Works"},
+      {"recent entry", [&] { menu("&File", otherFile); }, "Other Works"},
+      {"New", [&] { click(frame()->findChild<QToolButton*>("Command2")); }, "Unknown"},
+  };
+  for (const Road& road : roads) {
+    SCOPED_TRACE(road.name);
+    auto edit = [&](const char* name, const QString& file) {
+      Forms::show("MainScl");
+      settle();
+      State().PlantName = name;
+      State().ProjectFileName = file.toStdString();
+      State().ProjectSaved = 0;
+      boxes.clear();
+    };
+    QFile::remove(mine);
+
+    // Cancel: no dialog, nothing changes.
+    edit("Mine", mine);
+    {
+      boxes.answer(MsgAnswer::Cancel);
+      FileDialogScript dialogs({otherFile});
+      road.take();
+      EXPECT_TRUE(dialogs.asked().empty());
+    }
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, "This project has not been saved.\nDo you want to save it first?");
+    EXPECT_EQ(boxes.shown()[0].style, MsgStyle::ExclamationYesNoCancel);
+    EXPECT_EQ(State().PlantName.text(), "Mine");
+    EXPECT_EQ(State().ProjectSaved, 0);
+
+    // Yes, but the Save As that a design without a file name needs is
+    // cancelled: nothing is replaced.
+    edit("Mine", "");
+    {
+      boxes.answer(MsgAnswer::Yes);
+      FileDialogScript dialogs;
+      dialogs.cancel();
+      road.take();
+      ASSERT_EQ(dialogs.asked().size(), 1u);
+      EXPECT_TRUE(dialogs.asked()[0].save);
+    }
+    EXPECT_EQ(State().PlantName.text(), "Mine");
+    EXPECT_FALSE(QFile::exists(mine));
+
+    // Yes: saved as Save saves, then replaced; No: replaced without saving.
+    for (const auto& [answer, name] : {std::pair{MsgAnswer::Yes, "Mine"}, std::pair{MsgAnswer::No, "Mine again"}}) {
+      edit(name, mine);
+      boxes.answer(answer);
+      FileDialogScript dialogs({otherFile});
+      road.take();
+      EXPECT_EQ(saved(), "Mine");
+      EXPECT_EQ(State().PlantName.text(), road.replacedBy);
+    }
+    EXPECT_EQ(boxes.unanswered(), 0);
+  }
 }
 
 }  // namespace

@@ -21,7 +21,7 @@
 #include <map>
 
 #include "cleaning/cleaning.h"
-#include "core/form_list.h"
+#include "app/form_list.h"
 #include "core/main_scl.h"
 #include "core/mdi_main.h"
 #include "core/splash.h"
@@ -109,17 +109,6 @@ class RoadOfTheChemicals : public test::UserDriver {
     return f;
   }
   QString mainLabel(const char* name) { return control<Label>("MainScl", name)->text(); }
-
-  // From the splash to the frame, on a desktop's screen, larger than the test screen.
-  void startTheProgram() {
-    Forms::show("frmSplash");
-    settle();
-    click(control("frmSplash", "Command1"));
-    ASSERT_NE(main(), nullptr);
-    QApplication::setActiveWindow(frame());
-    frame()->resize(1280, 1000);
-    settle();
-  }
 };
 
 TEST_F(RoadOfTheChemicals, FromAProjectedDesignToEveryChemicalSavedAndOpenedAgain) {

@@ -25,7 +25,7 @@
 
 #include "core/about_windows.h"
 #include "core/file_commands.h"
-#include "core/form_list.h"
+#include "app/form_list.h"
 #include "core/main_scl.h"
 #include "core/mdi_main.h"
 #include "core/project_file.h"
@@ -178,8 +178,61 @@ TEST_F(Shell, CommandLineProjectOpensTheFrameWithoutTheSplash) {
   EXPECT_EQ(Forms::find("frmSplash"), nullptr);  // closed unseen
   ASSERT_NE(main(), nullptr);
   EXPECT_EQ(State().ProjectFileName.text(), file.toStdString());
-  EXPECT_EQ(State().CoagulantProduct, 0);  // the command line's coagulant rule
+  EXPECT_EQ(State().CoagulantProduct, 3);  // kept, as every other road of opening keeps it
   EXPECT_EQ(frame()->caption(), "Orlena Scalora 3 - Harbour Plant - 100.0m3/hour");
+}
+
+TEST_F(Shell, CommandLineProjectThatFailsOrHasNotesIsExplainedAsFileOpenExplainsIt) {
+  const QString foreign = path("notes.scl");
+  {
+    QFile f(foreign);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("just some text\r\n");
+  }
+  // A project whose feed pH lies outside its range: read, with a note.
+  const QString noted = path("ph 3.2.scl");
+  ASSERT_TRUE(QFile::copy(QString(SCALORA_TEST_DATA) + "/../../fuzz/corpus/project/feed-ph-320.scl", noted));
+  struct Case {
+    const char* name;
+    QString file;
+    bool opens;
+  };
+  const Case cases[] = {{"missing", path("missing.scl"), false}, {"not a project", foreign, false},
+                        {"read with a note", noted, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Forms::resetForTests();
+    State() = ProjectState();
+    desktop.line = ("\"" + c.file + "\"").toStdString();
+    MessageBoxScript boxes;
+    Forms::show("frmSplash");
+    auto* splash = Forms::find<frmSplash>("frmSplash");
+    EXPECT_EQ(frmSplash::LastOutcome().projectOpened, c.opens);
+    if (c.opens) {
+      EXPECT_EQ(splash, nullptr);  // never shown
+    } else {
+      ASSERT_NE(splash, nullptr);  // the splash as on any start, then the frame
+      EXPECT_TRUE(splash->isVisible());
+      EXPECT_TRUE(boxes.shown().empty());
+      splash->handOver();
+    }
+    // Told once the frame and the main window stand, not before.
+    EXPECT_TRUE(boxes.shown().empty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.shown().empty(); }, 2000));
+    ASSERT_NE(frame(), nullptr);
+    ASSERT_NE(main(), nullptr);
+    EXPECT_TRUE(boxes.texts()[0].contains(c.opens ? QString("outside 4 to 12") : c.file))
+        << boxes.texts()[0].toStdString();
+    EXPECT_EQ(State().ProjectFileName.text(), c.opens ? c.file.toStdString() : std::string("Unknown.scl"));
+    const QStringList atStart = boxes.texts();
+
+    // File > Open of the same file says the same.
+    boxes.clear();
+    State().ProjectSaved = 1;
+    FileDialogScript dialogs({c.file});
+    EXPECT_EQ(OpenProject(OpenRoute::Menu), c.opens);
+    EXPECT_EQ(boxes.texts(), atStart);
+  }
 }
 
 TEST_F(Shell, RefreshShowsTheDesignAtEachActivation) {
@@ -234,6 +287,7 @@ TEST_F(Shell, RefreshShowsTheDesignAtEachActivation) {
 TEST_F(Shell, OpenReadsOnlyAProjectAndSetsItsNameAfterTheLoad) {
   start();
   State().PlantName = "On screen";
+  State().ProjectSaved = 1;  // nothing to ask before replacing it
   const ProjectState before = State();
   const QString foreign = path("notes.scl");
   {
@@ -255,7 +309,7 @@ TEST_F(Shell, OpenReadsOnlyAProjectAndSetsItsNameAfterTheLoad) {
   EXPECT_EQ(dialogs.asked()[0].defaultExt, "scl");
 }
 
-TEST_F(Shell, CoagulantRuleOnTheMenuOpenOnly) {
+TEST_F(Shell, EveryRouteOfOpeningKeepsTheCoagulant) {
   // The work that follows a read sees the design as the route left it.
   static int16_t seen = -1;
   static bool added = false;
@@ -274,13 +328,14 @@ TEST_F(Shell, CoagulantRuleOnTheMenuOpenOnly) {
     int16_t coagulant;
   };
   const Case cases[] = {
-      {[] { return OpenProject(OpenRoute::Menu); }, 0},
+      {[] { return OpenProject(OpenRoute::Menu); }, 3},
       {[] { return OpenProject(OpenRoute::Toolbar); }, 3},
       {[] { return OpenRecentProject(0); }, 3},
   };
   for (const Case& c : cases) {
     State().CoagulantProduct = 1;
     State().PlantName = "Before";
+    State().ProjectSaved = 1;
     main()->refresh();
     FileDialogScript dialogs({file});
     ASSERT_TRUE(c.open());
@@ -297,6 +352,7 @@ TEST_F(Shell, CoagulantRuleOnTheMenuOpenOnly) {
 
 TEST_F(Shell, AReadOrNewRemovesTheOpenDesignWindowsWithoutStoringFromThem) {
   start();
+  MessageBoxScript boxes;  // the old design is not saved first: No
   const QString file = writeProject("new.scl", [](ProjectState& s) {
     ApplyStartupValues(s);
     s.PlantName = "New Works";
@@ -345,6 +401,7 @@ TEST_F(Shell, AfterAReadOrNewTheMainWindowIsActiveWithItsMenus) {
   // The design window that goes was the active one and emptied the menu bar:
   // the main window takes the activation back, as when a window is closed.
   start();
+  MessageBoxScript boxes;  // the old design is not saved first: No
   const QString file = writeProject("other.scl", [](ProjectState& s) { s.PlantName = "Other"; });
   QToolButton* toolbarOpen = frame()->findChild<QToolButton*>("Command1");
   for (const char* window : {"Coagulant", "Calculated"}) {
@@ -699,15 +756,29 @@ TEST_F(Shell, PlacesSizesAndFontsAsDesigned) {
   Forms::close("frmabout");
 
   // The contacts window takes the frame's place on the screen as its place
-  // in the client area: 80 twips right of it and 100 twips above it.
-  frame()->move(Px(2400), Px(4500));
+  // in the client area: 80 twips right of it and 100 twips above it...
+  frame()->resize(1280, 1000);
+  frame()->move(Px(2400), Px(1500));
   Forms::show("Contacts");
-  const QWidget* contacts = Forms::find("Contacts")->outerWindow();
-  EXPECT_EQ(contacts->pos(), QPoint(Px(2400 + 80), Px(4500 - 100)));
+  EXPECT_EQ(Forms::find("Contacts")->outerWindow()->pos(), QPoint(Px(2400 + 80), Px(1500 - 100)));
+  Forms::close("Contacts");
+  // ...as far as it stays whole in the client area with its OK in sight: a
+  // frame low on the screen, or at its very top (a place above the area).
+  for (const QPoint at : {QPoint(Px(2400), Px(9000)), QPoint(0, 0)}) {
+    frame()->move(at);
+    Forms::show("Contacts");
+    Form* contacts = Forms::find("Contacts");
+    const QRect area = frame()->area()->viewport()->rect();
+    EXPECT_TRUE(area.contains(contacts->outerWindow()->geometry())) << at.y();
+    QWidget* ok = contacts->findChild<QWidget*>("Command1");
+    EXPECT_TRUE(area.contains(QRect(ok->mapTo(frame()->area()->viewport(), QPoint(0, 0)), ok->size())));
+    Forms::close("Contacts");
+  }
 }
 
 TEST_F(Shell, NewProjectionResetsTheHeaderAndFifteenIons) {
   start();
+  MessageBoxScript boxes;  // the old design is not saved first: No
   ProjectState& s = State();
   for (int i = 0; i <= 17; ++i) s.RawAnalysis[i] = 5;
   s.PlantName = "Old";

@@ -22,6 +22,7 @@ class FakeEnvironment : public StartupEnvironment {
   bool associationWorks = true;
   int associationWrites = 0;
   std::string cmd;
+  std::string program;
   TempDir dir;
 
   std::optional<std::string> getSetting(const std::string& app, const std::string& section,
@@ -40,6 +41,7 @@ class FakeEnvironment : public StartupEnvironment {
   }
   std::string dataFolder() override { return dir.path(); }
   std::string commandLine() override { return cmd; }
+  std::string programPath() override { return program; }
 
   std::string registered() const {
     const auto it = settings.find("Orlena Scalora/Settings/RegisteredFile");
@@ -165,6 +167,26 @@ TEST(Startup, AssociationIsWrittenOncePerUserAndOnlyRecordedWhenItWorked) {
   EXPECT_EQ(env.associationWrites, 3);
 }
 
+TEST(Startup, AssociationIsWrittenAgainForAProgramInAnotherPlace) {
+  FakeEnvironment env;
+  env.program = "/home/ann/scalora/build/scalora";
+  Start(env);
+  EXPECT_EQ(env.associationWrites, 1);
+  EXPECT_EQ(env.settings["Orlena Scalora/Settings/RegisteredProgram"], env.program);
+  Start(env);
+  EXPECT_EQ(env.associationWrites, 1);
+
+  env.program = "/usr/local/bin/scalora";  // installed after the build copy ran
+  Start(env);
+  EXPECT_EQ(env.associationWrites, 2);
+  EXPECT_EQ(env.settings["Orlena Scalora/Settings/RegisteredProgram"], "/usr/local/bin/scalora");
+
+  // An older version recorded only "1": the program is written once more.
+  env.settings.erase("Orlena Scalora/Settings/RegisteredProgram");
+  Start(env);
+  EXPECT_EQ(env.associationWrites, 3);
+}
+
 TEST(Startup, RecentListEntriesAreReadInOrder) {
   FakeEnvironment env;
   env.dir.write("saved.dat", "\"/d/a.scl\"\r\n\"/d/b.scl\"\r\n");
@@ -208,18 +230,24 @@ TEST(Startup, CommandLineProjectIsOpenedAndTheSplashSkipped) {
   EXPECT_EQ(out.splashTimerMs, 0);
   EXPECT_EQ(s.ProjectFileName, Value(path));
   EXPECT_EQ(s.PlantName, Value("Harbour RO"));
-  EXPECT_EQ(s.CoagulantProduct, 0) << "products other than 1 become 0";
+  EXPECT_EQ(s.CoagulantProduct, 2) << "the coagulant is kept as the file holds it, as File > Open keeps it";
   EXPECT_EQ(s.ProjectSaved, 1);
   EXPECT_EQ(s.RecentProjectFiles[0], path);
   EXPECT_EQ(env.dir.read("saved.dat"), "\"" + path + "\"\r\n\"Empty\"\r\n\"Empty\"\r\n\"Empty\"\r\n");
+  EXPECT_TRUE(out.commandLineNotes.empty());
 
-  // Coagulant product 1 is kept.
-  std::string bytes = Fixture("project/version3.scl");
-  const std::string rec47 = "\r\n2,1.5,2.5,4,5,1,50,1,0\r\n";
-  ASSERT_NE(bytes.find(rec47), std::string::npos);
-  bytes.replace(bytes.find(rec47), rec47.size(), "\r\n1,1.5,2.5,4,5,1,50,1,0\r\n");
-  env.dir.write("My Designs/harbour plant.scl", bytes);
-  EXPECT_EQ(Start(env).CoagulantProduct, 1);
+  // A project read with notes (a pH outside its range not taken) opens, and
+  // its notes are kept for the frame to show, the same as File > Open's.
+  const std::string noted = Fixture("../../fuzz/corpus/project/feed-ph-320.scl");
+  env.dir.write("My Designs/harbour plant.scl", noted);
+  const ProjectState t = Start(env, &out);
+  EXPECT_TRUE(out.projectOpened);
+  ProjectState viaOpen;
+  const FileResult read = LoadProjectBytes(viaOpen, noted, path);
+  ASSERT_TRUE(read.ok);
+  ASSERT_FALSE(read.notes.empty());
+  EXPECT_EQ(out.commandLineNotes, read.notes);
+  EXPECT_EQ(t.CoagulantProduct, viaOpen.CoagulantProduct);
 }
 
 // Whole and plain, as the file dialog names the same file, so that opening
@@ -264,6 +292,7 @@ TEST(Startup, FailingCommandLineProjectLeavesThePureStartupState) {
     EXPECT_EQ(out.splashTimerMs, 3000) << name;
     EXPECT_EQ(out.faultedSteps, std::vector<int>{8}) << name;
     EXPECT_FALSE(out.commandLineError.empty()) << name;
+    EXPECT_EQ(out.commandLinePath, env.dir.file("p.scl")) << name;
     EXPECT_EQ(env.dir.read("saved.dat"), "\"/d/a.scl\"\r\n") << name;
   }
 }

@@ -5,7 +5,7 @@
 #include <QApplication>
 #include <functional>
 
-#include "core/form_list.h"
+#include "app/form_list.h"
 #include "core/project_file.h"
 #include "core/state.h"
 #include "platform/controls.h"

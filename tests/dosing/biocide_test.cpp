@@ -181,22 +181,25 @@ TEST(BiocideSection, WorkedFigures) {
   s.BiocideProduct = kBiocideKQ20;
   s.BiocideDose = 50;
   s.BiocideMinutes = 60;
+  s.BiocideIntermittent = 1;
+  s.BiocideInterval = 14;
+  s.BiocideIntervalUnit = 1;
   s.BiocideTankConc = 100;
   BiocideSectionFigures f = BiocideSection(s);
   EXPECT_NEAR(*f.feedFlow, 133.3333, 1e-4);
   EXPECT_NEAR(*f.rate, 6.6667, 1e-4);
-  EXPECT_NEAR(*f.pumpRate, 6.6667, 1e-4);
+  EXPECT_NEAR(*f.pumpRate, 6.6667 / 1.228, 1e-4);  // litres: Biozan KQ20 weighs 1.228
   EXPECT_NEAR(*f.usage, 6.6667, 1e-4);
   s.Region = kRegionAmerica;
   f = BiocideSection(s);
-  EXPECT_EQ(FormatNumber(*f.pumpRate, "0.00"), "42.24");
+  EXPECT_EQ(FormatNumber(*f.pumpRate, "0.00"), "34.40");
   EXPECT_EQ(FormatNumber(*f.usage, "0.00"), "14.67");
   s.BiocideTankConc = 50;
   f = BiocideSection(s);
-  EXPECT_EQ(FormatNumber(*f.pumpRate, "0.00"), "84.48");
+  EXPECT_EQ(FormatNumber(*f.pumpRate, "0.00"), "68.79");
   s.Region = kRegionEurope;
   f = BiocideSection(s);
-  EXPECT_EQ(FormatNumber(*f.pumpRate, "0.00"), "13.33");
+  EXPECT_EQ(FormatNumber(*f.pumpRate, "0.00"), "10.86");
   s.BiocideTankConc = Value();
   f = BiocideSection(s);
   EXPECT_FALSE(f.pumpRate);
@@ -259,10 +262,10 @@ TEST(BiocideSectionText, RecommendedProgrammeMetric) {
             "A dose of 50mg/l of Biozan KQ20 has been recommended.\r"
             "This should be applied for 60 minutes every 14 days\r\r"
             "The feed flow rate to the RO system is 133.33m3/hour\r\r");
-  EXPECT_EQ(t.pumpRate, "6.67 l/hour\r");
+  EXPECT_EQ(t.pumpRate, "5.43 l/hour\r");  // the window's rate
   EXPECT_EQ(t.usage, "6.67 kg per application.\r\r");
   ASSERT_TRUE(t.designRate);
-  EXPECT_NEAR(*t.designRate, 6.6667, 1e-4);
+  EXPECT_NEAR(*t.designRate, 6.6667 / 1.228, 1e-4);
 }
 
 TEST(BiocideSectionText, OwnSettingsUSAndDiluted) {
@@ -280,7 +283,7 @@ TEST(BiocideSectionText, OwnSettingsUSAndDiluted) {
             std::string::npos);
   EXPECT_NE(t.opening.find("\r\rThe biocide will be diluted to a strength of 50% on site.\r\r"),
             std::string::npos);
-  EXPECT_EQ(t.pumpRate, "84.48USGPD\r");
+  EXPECT_EQ(t.pumpRate, "68.79USGPD\r");
   EXPECT_EQ(t.usage, "14.67 lb per application.\r\r");
 
   // Continuous: no schedule; an empty interval prints nothing between the words.
@@ -291,6 +294,9 @@ TEST(BiocideSectionText, OwnSettingsUSAndDiluted) {
   EXPECT_NE(t.opening.find("A dose of 3mg/l of Biozan MT2 has been recommended.\r"
                            "This should be applied continuously.\r\r"),
             std::string::npos);
+  // A continuous programme uses its daily amount, whatever minutes the
+  // schedule boxes still hold: 3 mg/l on 133.33 m3/hour is 9.6 kg a day.
+  EXPECT_EQ(t.usage, "21.12 lb per day.\r\r");
   s.BiocideIntermittent = 1;
   s.BiocideInterval = Value();
   s.BiocideIntervalUnit = 2;

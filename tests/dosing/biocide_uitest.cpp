@@ -8,7 +8,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-#include "core/form_list.h"
+#include "app/form_list.h"
 #include "core/state.h"
 #include "dosing/Biocide.h"
 #include "platform/controls.h"

@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "core/form_list.h"
+#include "app/form_list.h"
 #include "core/main_scl.h"
 #include "core/state.h"
 #include "core/tables.h"
@@ -213,7 +213,7 @@ TEST_F(ChemDoseSummTest, UsUnits) {
   Project(12);
   State().CoagulantProduct = 1;
   show();
-  EXPECT_EQ(text("Label30"), "2.21USGPD");
+  EXPECT_EQ(text("Label30"), "2.20USGPD");
   for (const char* l : {"Label43", "Label56", "Label88", "Label101"}) EXPECT_EQ(text(l), "Gallons") << l;
   EXPECT_EQ(text("Label73"), "Tank Capacity Gallons");
   for (int i = 0; i < 4; ++i) EXPECT_EQ(text(ArrayName("Label71", i)), "USGPD");

@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 #include "core/enums.h"
-#include "core/form_list.h"
+#include "app/form_list.h"
 #include "core/state.h"
 #include "dosing/ChemUseSum2.h"
 #include "platform/controls.h"

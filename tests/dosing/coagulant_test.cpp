@@ -212,7 +212,7 @@ TEST(CoagulantWindowFigures, WorkedExampleFlowsAndRates) {
   };
   const Case cases[] = {
       {UnitsMetric, 100, {"0.093", "0.187", "0.467"}, "      Pump Rate      Litres/hour"},
-      {UnitsUS, 100, {"0.592", "1.185", "2.962"}, "      Pump Rate      USGPD"},
+      {UnitsUS, 100, {"0.592", "1.184", "2.960"}, "      Pump Rate      USGPD"},  // x 24 x 0.264
       {UnitsMetric, 50, {"0.187", "0.374", "0.934"}, "      Pump Rate      Litres/hour"},
   };
   for (const Case& c : cases) {
@@ -351,15 +351,16 @@ TEST(CoagulantReportFigures, PumpRateTableMetricAndUS) {
   s.Region = "Europe + Middle East";
   CoagulantReport r = CoagulantReportFigures(s);
   EXPECT_EQ(r.tableRows[0], "<500|>+2200|>+2200|>2200|<2200; |Dose|Pump Rate|Useage| ;");
-  EXPECT_EQ(r.tableRows[1], "<500|>+2200|>+2200|>2200|<2200; |0.5mg/l|0.14 l/hour|1.65 kg/day| ;");
-  EXPECT_EQ(r.tableRows[2], "<500|>+2200|>+2200|>2200|<2200; |2mg/l|0.55 l/hour|6.59 kg/day| ;");
-  EXPECT_EQ(r.tableRows[3], "<500|>+2200|>+2200|>2200|<2200; |4mg/l|1.10 l/hour|13.18 kg/day| ;");
+  // Litres of solution, as the window shows them: Floccor 6600 weighs 1.52.
+  EXPECT_EQ(r.tableRows[1], "<500|>+2200|>+2200|>2200|<2200; |0.5mg/l|0.09 l/hour|1.65 kg/day| ;");
+  EXPECT_EQ(r.tableRows[2], "<500|>+2200|>+2200|>2200|<2200; |2mg/l|0.36 l/hour|6.59 kg/day| ;");
+  EXPECT_EQ(r.tableRows[3], "<500|>+2200|>+2200|>2200|<2200; |4mg/l|0.72 l/hour|13.18 kg/day| ;");
 
   s.Region = "Continental America";
   r = CoagulantReportFigures(s);
-  EXPECT_EQ(r.tableRows[1], "<500|>+2200|>+2200|>2200|<2200; |0.5mg/l|0.87 USGPD|3.63lb/day| ;");
-  EXPECT_EQ(r.tableRows[2], "<500|>+2200|>+2200|>2200|<2200; |2mg/l|3.48 USGPD|14.50lb/day| ;");
-  EXPECT_EQ(r.tableRows[3], "<500|>+2200|>+2200|>2200|<2200; |4mg/l|6.96 USGPD|29.00lb/day| ;");
+  EXPECT_EQ(r.tableRows[1], "<500|>+2200|>+2200|>2200|<2200; |0.5mg/l|0.57 USGPD|3.63lb/day| ;");
+  EXPECT_EQ(r.tableRows[2], "<500|>+2200|>+2200|>2200|<2200; |2mg/l|2.29 USGPD|14.50lb/day| ;");
+  EXPECT_EQ(r.tableRows[3], "<500|>+2200|>+2200|>2200|<2200; |4mg/l|4.58 USGPD|29.00lb/day| ;");
 }
 
 TEST(CoagulantReportFigures, DesignGroupsAndGuards) {
@@ -368,10 +369,11 @@ TEST(CoagulantReportFigures, DesignGroupsAndGuards) {
   EXPECT_EQ(r.groups[0].title, "Maximum Dose.");
   EXPECT_EQ(r.groups[1].title, "Average Dose.");
   EXPECT_EQ(r.groups[2].title, "Minimum Dose.");
+  // Litres of the product as delivered: kilograms over its gravity of 1.52.
   const double flow = 100 / 0.75 * 1.03;
-  EXPECT_NEAR(r.groups[0].rate, 4 * flow / 1000, 1e-12);
-  EXPECT_NEAR(r.groups[1].rate, 2 * flow / 1000, 1e-12);
-  EXPECT_NEAR(r.groups[2].rate, 0.5 * flow / 1000, 1e-12);
+  EXPECT_NEAR(r.groups[0].rate, 4 * flow / 1000 / 1.52, 1e-12);
+  EXPECT_NEAR(r.groups[1].rate, 2 * flow / 1000 / 1.52, 1e-12);
+  EXPECT_NEAR(r.groups[2].rate, 0.5 * flow / 1000 / 1.52, 1e-12);
   EXPECT_EQ(r.strength, 50);
   EXPECT_EQ(r.pumps, 2);
 

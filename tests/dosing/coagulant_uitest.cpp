@@ -6,7 +6,7 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "core/form_list.h"
+#include "app/form_list.h"
 #include "core/state.h"
 #include "dosing/coagulant.h"
 #include "platform/controls.h"
@@ -173,7 +173,7 @@ TEST_F(CoagulantWindow, UsUnitsShowUsgpdAndFlowsInThePlantsUnit) {
   s.WaterSourceIndex = 4;
   open();
   EXPECT_EQ(caption("Label19"), "      Pump Rate      USGPD");
-  EXPECT_EQ(rates(), QStringList({"0.592", "1.185", "2.962"}));
+  EXPECT_EQ(rates(), QStringList({"0.592", "1.184", "2.960"}));  // l/h x 24 x 0.264
   EXPECT_EQ(caption("Label16"), "m3/hour");
 
   // A plant flow in USGPD converts with 0.227/1440 for the rates.
@@ -184,7 +184,7 @@ TEST_F(CoagulantWindow, UsUnitsShowUsgpdAndFlowsInThePlantsUnit) {
   EXPECT_EQ(caption("Label16"), "USGPD");
   EXPECT_EQ(caption("Label17"), "1977600.00USGPD");
   // 1977600 USGPD = 311.7 m3/h; 5 mg/l of SG 1.47: 1.0603 l/h, 6.72 USGPD.
-  EXPECT_EQ(rates()[2], "6.723");
+  EXPECT_EQ(rates()[2], "6.718");
 }
 
 TEST_F(CoagulantWindow, ProductChoiceDosesAndTheRateTable) {

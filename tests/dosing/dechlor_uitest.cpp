@@ -9,7 +9,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-#include "core/form_list.h"
+#include "app/form_list.h"
 #include "core/state.h"
 #include "dosing/Dechlor.h"
 #include "platform/msgbox.h"

@@ -45,7 +45,7 @@ void ExpectCapacities(const DosingSetLines& l, const char* d1, const char* d7, c
 
 TEST(DosingSkeleton, UnitsAndRateTexts) {
   EXPECT_EQ(DosingRateText(0.41234, DosingUnitsFor(UnitsMetric)), "0.412l/hour");
-  EXPECT_EQ(DosingRateText(1.0, DosingUnitsFor(UnitsUS)), "6.341USGPD");
+  EXPECT_EQ(DosingRateText(1.0, DosingUnitsFor(UnitsUS)), "6.336USGPD");
   EXPECT_EQ(CapacityText(1.0, 30, DosingUnitsFor(UnitsUS)), "190");  // 720 l x 0.264
   EXPECT_EQ(SolutionRate(100, 10, 1, 0, 100), 0);                     // no gravity, no rate
   EXPECT_EQ(SolutionRate(100, 10, 1, 1.1, 0), 0);
@@ -104,7 +104,7 @@ TEST(AntiscalantDosing, WorkedPlantInEveryArrangement) {
 TEST(AntiscalantDosing, UsUnitsAndHalfStrength) {
   const ProjectState us = AntiscalantPlant(10, 2, UnitsUS);
   const DosingSetLines a0 = AntiscalantDosingSet(us, kM3h, ArrangeSetPerTrain, 100, 1);
-  EXPECT_EQ(a0.pumpLine, "2 dosing pumps each rated at 0.919USGPD");
+  EXPECT_EQ(a0.pumpLine, "2 dosing pumps each rated at 0.918USGPD");
   ExpectCapacities(a0, "1", "6", "28");
 
   const ProjectState s = AntiscalantPlant(10);
@@ -134,8 +134,9 @@ TEST(AntiscalantDosing, GridCellsAndValidity) {
   const Case cases[] = {
       {12, 1, 75, UnitsMetric, 100, "3.0mg/l", "0.35l/hour"},
       {12, 1, 75, UnitsMetric, 50, "3.0mg/l", "0.70l/hour"},
-      {12, 1, 75, UnitsUS, 100, "3.0mg/l", "2.21USGPD"},
-      {500, 1, 75, UnitsMetric, 100, "125.0mg/l", "14.49l/hour"},  // exactly 500 is still valid
+      {12, 1, 75, UnitsUS, 100, "3.0mg/l", "2.20USGPD"},
+      {500, 1, 75, UnitsMetric, 100, "125.0mg/l", "14.49l/hour"},  // a large level is still a dose
+      {998, 1, 75, UnitsMetric, 100, "249.5mg/l", "28.93l/hour"},
       {999, 1, 75, UnitsMetric, 100, "n/a", nullptr},         // cannot treat the water
       {12, 0, 75, UnitsMetric, 100, "n/a", nullptr},          // no projection yet
       {12, 1, 0, UnitsMetric, 100, "n/a", nullptr},           // no recovery to divide by
@@ -175,11 +176,11 @@ TEST(BiocideDosing, ContinuousMt2) {
   EXPECT_EQ(c.lines.capacity, p.lines.capacity);
   EXPECT_EQ(c.lines.oneTrainLine, "Pump flow, one pump and one train = 0.194l/hour");
   EXPECT_EQ(c.lines.allPumpsLine, "Pump flow, all pumps and one train = 0.097l/hour");
-  // US units: rates x 6.341, capacities x 0.264.
+  // US units: rates x 24 x 0.264, capacities x 0.264.
   s.UnitSystem = UnitsUS;
   const BiocideDosingSetResult us = BiocideDosingSet(s, kM3h, ArrangeSetPerTrain, 100, 1);
-  EXPECT_EQ(us.rateCell, "2.463USGPD");
-  EXPECT_EQ(us.lines.pumpLine, "2 dosing pumps each rated at 1.231USGPD");
+  EXPECT_EQ(us.rateCell, "2.461USGPD");
+  EXPECT_EQ(us.lines.pumpLine, "2 dosing pumps each rated at 1.230USGPD");
   ExpectCapacities(us.lines, "1", "9", "37");
 }
 
@@ -282,8 +283,8 @@ TEST(CoagulantDosing, WorkedPlantMetricAndUs) {
 
   s.UnitSystem = UnitsUS;
   const CoagulantDosingSetResult us = CoagulantDosingSet(s, kM3h, 100, 2);
-  EXPECT_EQ(us.gridRate, "4.108USGPD");
-  EXPECT_EQ(us.ratingLine, " dosing pumps each rated at 2.054USGPD");
+  EXPECT_EQ(us.gridRate, "4.104USGPD");
+  EXPECT_EQ(us.ratingLine, " dosing pumps each rated at 2.052USGPD");
   EXPECT_EQ(us.capacity[2], (std::array<std::string, 3>{"4", "29", "123"}));
 }
 

@@ -208,9 +208,9 @@ TEST(Usage, TextsInPlaceOfValues) {
   EXPECT_EQ(v.amounts.dailyDechlorKg, 0);
   EXPECT_EQ(v.amounts.cleanVolumePerTrain, 0);
 
-  // A level of exactly 500 is not calculated; without pH correction the acid
-  // row reads "Not Required" in black.
-  Projected(s, 500);
+  // The level of a product that cannot treat the water is not calculated;
+  // without pH correction the acid row reads "Not Required" in black.
+  Projected(s, 999);
   EXPECT_EQ(ComputeUsage(s, Tables()).antiscalant.product.text, "Not Calculated");
   Projected(s, 10);
   const UsageView w = ComputeUsage(s, Tables());

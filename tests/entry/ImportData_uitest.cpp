@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 #include <map>
 
-#include "core/form_list.h"
+#include "app/form_list.h"
 #include "core/main_refresh.h"
 #include "core/main_scl.h"
 #include "core/mdi_main.h"
@@ -93,7 +93,10 @@ TEST_F(ImportDataTest, HydranauticsFileImportsAndSaveWaitsForSaveAs) {
   ASSERT_EQ(dialogs.asked().size(), 1u);
   EXPECT_EQ(dialogs.asked()[0].filter, "Hydranautics File(*.des)| *.des");
   EXPECT_EQ(dialogs.asked()[0].defaultExt, "des");
-  EXPECT_TRUE(boxes.shown().empty()) << boxes.texts().join("; ").toStdString();
+  // One message: the phosphate the file does not carry is the design's.
+  ASSERT_EQ(boxes.shown().size(), 1u);
+  EXPECT_EQ(boxes.shown()[0].text, "Not in the imported analysis, kept from the design before the import: Phosphate.");
+  EXPECT_EQ(boxes.shown()[0].title, "Import");
   EXPECT_NEAR(s.RawAnalysis[Ca].num(), 40.08, 1e-12);
   EXPECT_EQ(s.FeedAnalysis[Ca], s.RawAnalysis[Ca]);
   EXPECT_EQ(s.PlantName.text(), "Harbour Café Works");
@@ -150,7 +153,11 @@ TEST_F(ImportDataTest, CarolFileWithALowerCaseExtension) {
   ProjectState& s = State();
   EXPECT_TRUE(MatchesPattern("carol_lower.rop", "*.ROP"));
   FileDialogScript dialogs({Fixture("carol_lower.rop")});
+  MessageBoxScript boxes;
   click("Command4");
+  ASSERT_EQ(boxes.shown().size(), 1u);
+  EXPECT_EQ(boxes.shown()[0].text,
+            "Not in the imported analysis, kept from the design before the import: Iron, Manganese and Aluminium.");
   EXPECT_EQ(dialogs.asked()[0].filter, "CAROL File(*.ROP)| *.ROP");
   EXPECT_EQ(s.PlantName.text(), "Lower Case Works");
   EXPECT_DOUBLE_EQ(s.Recovery.num(), 75);
@@ -171,6 +178,10 @@ TEST_F(ImportDataTest, ProjectionPageWithMissingCellsSaysWhatItLeft) {
             "water analysis has not been input.");
   EXPECT_TRUE(boxes.shown()[1].text.startsWith("These values were not found and have been left as they were: "));
   EXPECT_TRUE(boxes.shown()[1].text.contains("Sulphate"));
+  // The notes follow in the same message.
+  EXPECT_TRUE(boxes.shown()[1].text.endsWith(".\n\nNot in the imported analysis, kept from the design before "
+                                             "the import: Iron, Manganese, Aluminium and Phosphate."))
+      << boxes.shown()[1].text.toStdString();
   EXPECT_DOUBLE_EQ(s.FeedPh.num(), 7);
   EXPECT_DOUBLE_EQ(s.RawAnalysis[Ca].num(), 40);
   EXPECT_DOUBLE_EQ(s.RawAnalysis[SO4].num(), 1.5);
@@ -182,6 +193,7 @@ TEST_F(ImportDataTest, PastedProjectionKeepsTheProjectFileName) {
   QFile file(Fixture("projection_paste.txt"));
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   SetClipboardText(QString::fromUtf8(file.readAll()));
+  MessageBoxScript boxes;
   click("Command5");
   EXPECT_DOUBLE_EQ(s.RawAnalysis[Ba].num(), 0.05);
   EXPECT_DOUBLE_EQ(s.Recovery.num(), 74);
@@ -256,6 +268,7 @@ TEST(ImportThroughMainWindow, FileMenuImportThenSaveWaitsForSaveAs) {
 
   {
     FileDialogScript dialogs({Fixture("carol.ROP")});
+    MessageBoxScript boxes;
     import->trigger();
     Forms::runQueue();
     ASSERT_NE(Forms::find("ImportData"), nullptr);

@@ -13,7 +13,7 @@
 #include <QToolButton>
 
 #include "core/file_commands.h"
-#include "core/form_list.h"
+#include "app/form_list.h"
 #include "core/project_file.h"
 #include "core/state.h"
 #include "platform/commondialog.h"
@@ -82,6 +82,7 @@ TEST_F(FeedWiring, MainWindowAndToolbarOpenTheWindows) {
   // A new projection opens the plant window on the reset header.
   State().PlantName = "Old plant";
   State().PermeateFlow = 250;
+  MessageBoxScript boxes;  // the old design is not saved first: No
   Forms::find("MDImain")->findChild<QToolButton*>("Command2")->click();
   EXPECT_EQ(activeName(), "PlantInfo");
   Form* plant = Forms::find("PlantInfo");

@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -61,6 +62,33 @@ TEST(ImportText, SearchAndCutCountFromOneAndNeverFail) {
   EXPECT_EQ(CutText(t, 40, 2), "");
 }
 
+TEST(ImportText, ACutThatStartsWithNoNumberIsNoValue) {
+  struct Case {
+    const char* cut;
+    std::optional<double> want;
+  };
+  const Case cases[] = {
+      {"  12.5 mg", 12.5}, {"12  3", 123},   {" -.5", -0.5}, {"\n 7", 7},
+      {":  ", std::nullopt}, {"", std::nullopt}, {" . ", std::nullopt}, {"- x1", std::nullopt},
+      {"ate: 100", std::nullopt},  // a number must start the cut
+  };
+  for (const auto& c : cases) EXPECT_EQ(ReadCutNumber(c.cut), c.want) << c.cut;
+}
+
+TEST(ImportText, FlowUnitWordsInFullShortAndAnyCase) {
+  struct Case {
+    const char* word;
+    std::optional<int> unit;
+  };
+  const Case cases[] = {{"m3/hour", 1}, {"M3/H", 1},   {"m3/day", 2}, {"m3/d", 2},  {"USGPM", 3},
+                        {"gpm", 3},     {"usgpd", 4},  {"GPD", 4},    {"l/s", std::nullopt},
+                        {"m3", std::nullopt}, {"", std::nullopt}};
+  for (const auto& c : cases) EXPECT_EQ(FlowUnitOfWord(c.word), c.unit) << c.word;
+  EXPECT_EQ(WordAfterNumber("Flow  250.00 m3/h\r\n", 6), "m3/h");
+  EXPECT_EQ(WordAfterNumber("Flow 250.00\r\nRecovery", 5), "");  // the line ends first
+  EXPECT_EQ(WordAfterNumber("Flow 250gpd x", 5), "gpd");
+}
+
 TEST(ImportText, LinesAreJoinedWithCrLf) {
   EXPECT_EQ(JoinLinesCrLf("a\nb\r\nc\rd"), "a\r\nb\r\nc\r\nd\r\n");
   EXPECT_EQ(JoinLinesCrLf(""), "");
@@ -112,7 +140,8 @@ TEST(ProjectionHtml, AlternativeLabelsFahrenheitAndSpanTitle) {
   // capitals is taken when no "</td>" follows.
   const ImportResult upper = ParseProjectionHtml(
       "<p> Dow </p><td>Ca</td><td align=\"right\">60.00</td>\r\n"
-      "<TD>Permeate Flow</TD><td align=\"center\"> 440.00</TD><td>SO4</TD><td align=\"right\">9.50</TD>");
+      "<TD>Permeate Flow</TD><td align=\"center\"> 440.00</TD><TD>gpm</TD>\r\n"
+      "<td>SO4</TD><td align=\"right\">9.50</TD>");
   EXPECT_DOUBLE_EQ(*upper.values.Ions[Ca], 60);
   EXPECT_DOUBLE_EQ(*upper.values.PermeateFlow, 440);
   EXPECT_FALSE(upper.values.Ions[SO4]);  // its label is "<td>SO4</td>" only
@@ -125,9 +154,9 @@ TEST(ProjectionHtml, MissingCellsAreReportedAndNeverCrash) {
   EXPECT_DOUBLE_EQ(*v.Ions[Ca], 40);
   EXPECT_DOUBLE_EQ(*v.Ions[Mg], 10);
   // "<td align=right>" is shorter than the cell rule expects: the cut starts
-  // past the value and reads nothing, as the rule has it.
-  EXPECT_DOUBLE_EQ(*v.Ions[Cl], 0);
-  for (const char* name : {"Sulphate", "Nitrate", "Sodium", "Feed pH", "Recovery", "Temperature",
+  // past the value and holds no number, so chloride is not found (not 0).
+  EXPECT_FALSE(v.Ions[Cl]);
+  for (const char* name : {"Chloride", "Sulphate", "Nitrate", "Sodium", "Feed pH", "Recovery", "Temperature",
                            "Project name", "Permeate flow"})
     EXPECT_TRUE(Contains(r.notFound, name)) << name;
   EXPECT_FALSE(v.Ions[SO4]);
@@ -205,8 +234,8 @@ TEST(ProjectionText, CutEdgeCases) {
       {" Dow \nPass Streams\nCa   45.678\n", 45.67, Ca},
       {" Dow \nPass Streams\nSr   12.34\n", 12.34, Sr},
       {" Dow \nPass Streams\nCl  123.45   999.00\n", 123.45, Cl},
-      {" Dow \nRecovery 75.5 %\n", 76, -1},
-      {" Dow \nRecovery 74.5 %\n", 74, -1},
+      {" Dow \nPass Streams\nCa  40.00\nRecovery 75.5 %\n", 76, -1},
+      {" Dow \nPass Streams\nCa  40.00\nRecovery 74.5 %\n", 74, -1},
   };
   for (const auto& c : cases) {
     const ImportResult r = ParseProjectionText(c.text);
@@ -218,31 +247,96 @@ TEST(ProjectionText, CutEdgeCases) {
 }
 
 TEST(ProjectionText, TemperatureUnitIsTheFirstLetterAfterTheLabel) {
-  const ImportResult c = ParseProjectionText(" Dow \nTemperature    25.0 C, see Fig. 1\n");
+  const ImportResult c = ParseProjectionText(" Dow \nPass Streams\nCa  40.00\nTemperature    25.0 C, see Fig. 1\n");
   EXPECT_DOUBLE_EQ(*c.values.TemperatureEntered, 25);
   EXPECT_EQ(*c.values.TemperatureUnit, "C");
-  const ImportResult f = ParseProjectionText(" Dow \nTemperature    77.0 F  Conditions\n");
+  const ImportResult f = ParseProjectionText(" Dow \nPass Streams\nCa  40.00\nTemperature    77.0 F  Conditions\n");
   EXPECT_DOUBLE_EQ(*f.values.TemperatureEntered, 77);
   EXPECT_EQ(*f.values.TemperatureUnit, "F");
 }
 
 TEST(ProjectionText, SpanAroundTheTitleIsRemovedCaseNumberKept) {
   const ImportResult r =
-      ParseProjectionText(" Dow \nProject: <span class=\"t\">Lakeside</span>   Case: 2\n");
+      ParseProjectionText(" Dow \nProject: <span class=\"t\">Lakeside</span>   Case: 2\nPass Streams\nCa  40.00\n");
   ASSERT_TRUE(r.values.PlantName);
   EXPECT_EQ(r.values.PlantName->text(), "Lakeside   Case: 2");
 }
 
 TEST(ProjectionText, MissingHeadingsAndMarksAreReportedNotFatal) {
-  // No "Pass Streams", no "%" after Recovery, no letter after the temperature,
-  // no "." after the permeate flow; the project name alone is found.
-  const ImportResult r =
-      ParseProjectionText(" Dow \nProject: X Case: 1\nRecovery 75\nCa 40\nPermeate Flow 100\nTemperature 25\n");
+  // No pH row, no "%" after Recovery, no letter after the temperature, no "."
+  // after the permeate flow; calcium and the project name alone are found.
+  const ImportResult r = ParseProjectionText(
+      " Dow \nPass Streams\nCa 40.00\nProject: X Case: 1\nRecovery 75\nPermeate Flow 100\nTemperature 25\n");
   ASSERT_EQ(r.status, ImportStatus::Found);
-  for (const char* name : {"Calcium", "Silica", "Feed pH", "Recovery", "Temperature", "Permeate flow"})
+  for (const char* name : {"Silica", "Feed pH", "Recovery", "Temperature", "Permeate flow"})
     EXPECT_TRUE(Contains(r.notFound, name)) << name;
-  for (const auto& x : r.values.Ions) EXPECT_FALSE(x);
+  for (int i = 0; i <= 15; ++i) EXPECT_EQ(r.values.Ions[i].has_value(), i == Ca) << i;
   EXPECT_EQ(r.values.PlantName->text(), " X Case: 1");
+}
+
+TEST(ProjectionText, OwnProjectionPageWithoutTheTableReadsNothingAsZero) {
+  // Our own report's projection page: its recovery row is "System Recovery:",
+  // so the cut after "Recovery" holds only the colon and blanks.
+  const std::string page =
+      "Orlena Scalora\nProject:\t\t\tHarbour Works\nPermeate Flowrate:\t\t120m3/hour\n"
+      "System Recovery:\t\t75%\nTemperature:   C\n";
+  const ImportResult alone = ParseOwnProjectionText(" Orlena \n" + page);
+  EXPECT_EQ(alone.status, ImportStatus::Refused);
+  EXPECT_EQ(alone.refusal, kNoAnalysisRead);
+
+  const ImportResult r = ParseOwnProjectionText(" Orlena \n" + page + "Pass Streams\nCa  40.00\n");
+  ASSERT_EQ(r.status, ImportStatus::Found);
+  EXPECT_FALSE(r.values.Recovery);
+  EXPECT_FALSE(r.values.TemperatureEntered);
+  EXPECT_FALSE(r.values.PermeateFlow);
+  for (const char* name : {"Recovery", "Temperature", "Permeate flow"})
+    EXPECT_TRUE(Contains(r.notFound, name)) << name;
+  ProjectState s = StartState();
+  s.Recovery = 75;
+  const ProjectState before = s;
+  ASSERT_TRUE(ApplyImport(s, r).committed);
+  EXPECT_DOUBLE_EQ(s.Recovery.num(), 75);
+  EXPECT_EQ(s.TemperatureEntered, before.TemperatureEntered);
+}
+
+TEST(ProjectionText, PermeateFlowComesWithItsUnit) {
+  struct Case {
+    const char* line;  // after "Permeate Flow"
+    std::optional<double> flow;
+    std::optional<int> unit;
+    const char* note;  // part of the note, or ""
+  };
+  const Case cases[] = {
+      {"   250.00 m3/h", 250, FlowM3PerHour, ""},
+      {"   250.00 M3/Day", 250, FlowM3PerDay, ""},
+      {"   250.00 gpm", 250, FlowUSGPM, ""},
+      {"   250.00 USGPD", 250, FlowUSGPD, ""},
+      {"   250.00", 250, std::nullopt, "taken in the plant's unit"},
+      {"   250.00 l/s", std::nullopt, std::nullopt, "\"l/s\" is none of"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    for (const ImportResult& r :
+         {ParseProjectionText(std::string(" Dow \nPass Streams\nCa  40.00\nPermeate Flow") + c.line + "\n"),
+          ParseOwnProjectionText(std::string(" Orlena \nPass Streams\nCa  40.00\nPermeate Flow") + c.line + "\n")}) {
+      ASSERT_EQ(r.status, ImportStatus::Found);
+      EXPECT_EQ(r.values.PermeateFlow, c.flow);
+      EXPECT_EQ(r.values.FlowUnit, c.unit);
+      if (*c.note) {
+        ASSERT_EQ(r.notes.size(), 1u);
+        EXPECT_NE(r.notes[0].find(c.note), std::string::npos) << r.notes[0];
+      } else {
+        EXPECT_TRUE(r.notes.empty());
+      }
+      // Committed into a plant in m3/day: the flow keeps its own unit.
+      ProjectState s = StartState();
+      s.FlowUnit = FlowM3PerDay;
+      s.PermeateFlow = 6000;
+      ASSERT_TRUE(ApplyImport(s, r).committed);
+      EXPECT_DOUBLE_EQ(s.PermeateFlow.num(), c.flow.value_or(6000));
+      EXPECT_EQ(s.FlowUnit, c.unit.value_or(FlowM3PerDay));
+    }
+  }
 }
 
 TEST(ProjectionText, OwnReportNeedsItsKeyWord) {
@@ -298,7 +392,7 @@ TEST(ApplyImport, FileImportLeavesNoProjectFileName) {
 TEST(ApplyImport, PhRuleResetsAFeedPhBelowOne) {
   ProjectState s = StartState();
   const ApplyOutcome o =
-      ApplyImport(s, ParseProjectionText(" Dow \nPass Streams\nCa 40.00\npH   x.\n"));
+      ApplyImport(s, ParseProjectionText(" Dow \nPass Streams\nCa 40.00\npH   0.50\n"));
   ASSERT_TRUE(o.committed);
   EXPECT_TRUE(o.phReset);
   EXPECT_DOUBLE_EQ(s.FeedPh.num(), 7);
@@ -555,6 +649,13 @@ TEST(Imports, ValuesOutsideTheWindowsLimitsAreNotFound) {
       {"pasted pH 3.9", ParseProjectionText(" Dow \nPass Streams\nCa  40.00\npH   3.90\n"), "Feed pH"},
       {"recovery beyond the doubles", ParseRopFile(FoundFile("rop", "recovery-overflow.ROP")), "Recovery"},
       {"recovery 100", ParseProjectionText(" Dow \nPass Streams\nCa  40.00\nRecovery 100.0 %\n"), "Recovery"},
+      {"des recovery 0", ParseDesFile([] {
+         std::string des = Fixture("hydranautics.des");
+         des.replace(des.find("75,100"), 6, "0,100");
+         return des;
+       }()),
+       "Recovery"},
+      {"pasted recovery 0.4", ParseProjectionText(" Dow \nPass Streams\nCa  40.00\nRecovery 0.40 %\n"), "Recovery"},
       {"no flow", ParseProjectionText(" Dow \nPass Streams\nCa  40.00\nPermeate Flow   0.00 m3/h\n"),
        "Permeate flow"},
       {"boiling", ParseProjectionText(" Dow \nPass Streams\nCa  40.00\nTemperature 250.0 F\n"),
@@ -580,6 +681,31 @@ TEST(Imports, ValuesOutsideTheWindowsLimitsAreNotFound) {
                                                 : s.TemperatureC.num();
     EXPECT_DOUBLE_EQ(kept, n == "Feed pH" ? 6.9 : n == "Recovery" ? 70 : n == "Permeate flow" ? 50 : 20);
     scl::testing::ExpectFinite(s);
+  }
+}
+
+TEST(Imports, IonsTheFormatDoesNotCarryAreNamed) {
+  struct Case {
+    const char* name;
+    ImportResult result;
+    const char* kept;
+  };
+  const std::vector<Case> cases = {
+      {".des", ParseDesFile(Fixture("hydranautics.des")), "Phosphate"},
+      {".ROP", ParseRopFile(Fixture("carol.ROP")), "Iron, Manganese and Aluminium"},
+      {"page", ParseProjectionHtml(Fixture("projection.html")), "Iron, Manganese, Aluminium and Phosphate"},
+      {"pasted", ParseProjectionText(Fixture("projection_paste.txt")), "Iron, Manganese, Aluminium and Phosphate"},
+      {"own pasted", ParseOwnProjectionText(Fixture("own_projection_paste.txt")),
+       "Iron, Manganese, Aluminium and Phosphate"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProjectState s = StartState();
+    const ApplyOutcome o = ApplyImport(s, c.result);
+    ASSERT_TRUE(o.committed) << o.refusal;
+    ASSERT_EQ(o.notes.size(), 1u);
+    EXPECT_EQ(o.notes[0], std::string("Not in the imported analysis, kept from the design before the import: ") +
+                              c.kept + ".");
   }
 }
 

@@ -6,7 +6,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-#include "core/form_list.h"
+#include "app/form_list.h"
 #include "core/numtext.h"
 #include "core/state.h"
 #include "platform/controls.h"

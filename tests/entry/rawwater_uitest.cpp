@@ -7,7 +7,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-#include "core/form_list.h"
+#include "app/form_list.h"
 #include "support/worked_water.h"
 #include "core/state.h"
 #include "entry/RawWater.h"

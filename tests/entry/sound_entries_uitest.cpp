@@ -7,7 +7,7 @@
 #include <QTest>
 #include <functional>
 
-#include "core/form_list.h"
+#include "app/form_list.h"
 #include "core/numtext.h"
 #include "core/project_file.h"
 #include "core/state.h"

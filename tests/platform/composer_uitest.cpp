@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFontInfo>
 #include <QImage>
@@ -519,6 +520,73 @@ TEST(Composer, PagesStartedAtABreakGetTheFrameAndBlocksABoxOnEachPage) {
   EXPECT_EQ(d.FigureX1(), 357);
 }
 
+// What is kept with what follows moves with it on to the new page: from the
+// last keep point on this page, or the page's last line without one.
+TEST(Composer, KeptWithWhatFollowsMovesOnToTheNewPage) {
+  for (const bool point : {true, false}) {
+    SCOPED_TRACE(point ? "from the keep point" : "the last line");
+    DocComposer d = Doc12();
+    d.SetPageStartHook([&] {
+      d.PrintText("FRAME");
+      d.SetCursorY(2000);
+    });
+    const double bottom = d.PageHeight() - d.MarginBottom();
+    EXPECT_FALSE(d.KeepWithPrevious(bottom - d.CursorY()));  // room enough
+    int n = 0;
+    while (d.CursorY() + 4 * d.LineHeight() < bottom) d.PrintText(QString("Line %1").arg(++n) + CR);
+    if (point) d.SetKeepPoint();
+    d.PrintText(QString("Heading") + CR + "Last words" + CR);
+    const double gap = bottom - d.CursorY();
+    ASSERT_EQ(d.PageCount(), 1);
+    EXPECT_TRUE(d.KeepWithPrevious(gap + 1));
+    ASSERT_EQ(d.PageCount(), 2);
+    d.PrintText("What follows");
+    const auto moved = Texts(d, 1);
+    const QStringList expected = point ? QStringList{"FRAME", "Heading", "Last words", "What follows"}
+                                       : QStringList{"FRAME", "Last words", "What follows"};
+    ASSERT_EQ(moved.size(), static_cast<size_t>(expected.size()));
+    for (size_t i = 0; i < moved.size(); ++i) EXPECT_EQ(moved[i].text, expected[static_cast<int>(i)]);
+    EXPECT_EQ(moved[1].y1, 2000);
+    EXPECT_EQ(moved.back().y1, moved[moved.size() - 2].y2);
+    EXPECT_EQ(Texts(d, 0).back().text, point ? QString("Line %1").arg(n) : QString("Heading"));
+  }
+}
+
+// A block whose text ends on the next page at the very height its top was
+// read at on the page before is boxed from that top: the position read for
+// its box's bottom is not taken for its top.
+TEST(Composer, ABlockEndingAtTheHeightOfItsTopIsStillBoxedFromItsTop) {
+  constexpr double kBodyTop = 3000;
+  DocComposer d = Doc12();
+  d.SetPageStartHook([&] { d.SetCursorY(kBodyTop); });
+  double top = kBodyTop;
+  for (int i = 0; i < 3; ++i) top += d.LineHeight();  // where three lines of the next page end
+  d.SetCursorY(top);
+  d.SetFigureY1(d.CursorY());
+  d.SetFigureX1(357);
+  d.SetFigureX2(11549);
+  const double bottom = d.PageHeight() - d.MarginBottom();
+  const int first = static_cast<int>((bottom - top) / d.LineHeight());
+  // Its last line empty, as a block's is: the box ends 150 above the cursor.
+  for (int i = 1; i <= first + 2; ++i) d.PrintText(QString("Line %1").arg(i) + CR);
+  d.PrintText(QString(CR));
+  ASSERT_EQ(d.PageCount(), 2);
+  ASSERT_EQ(d.CursorY(), top);
+  d.SetFigureY2(d.CursorY() - 150);
+  d.DrawBlockBox();
+  for (int p = 0; p < d.PageCount(); ++p) {
+    SCOPED_TRACE(p);
+    std::vector<QRectF> boxes;
+    for (const DocItem& it : d.Pages()[static_cast<size_t>(p)].items)
+      if (it.kind == DocItem::Kind::Rect) boxes.emplace_back(QPointF(it.x1, it.y1), QPointF(it.x2, it.y2));
+    for (const DocItem& it : Texts(d, p)) {
+      const QRectF t(QPointF(it.x1 + 1, it.y1 + 1), QPointF(it.x2 - 1, it.y2 - 1));
+      EXPECT_TRUE(std::any_of(boxes.begin(), boxes.end(), [&](const QRectF& b) { return b.contains(t); }))
+          << it.text.toStdString();
+    }
+  }
+}
+
 TEST(Composer, RoomForAFigureIsMadeOnANewPage) {
   DocComposer d = Doc12();
   int frames = 0;
@@ -633,6 +701,39 @@ TEST(Composer, PdfIsWrittenAndReadsBack) {
   EXPECT_FALSE(err.isEmpty());
 }
 
+// The writing tells of each page before drawing it and of the end; stopped,
+// it leaves the file it would have replaced as it was and no other file.
+TEST(Composer, PdfWritingTellsEachPageAndStopsWhenAsked) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  DocComposer d = Doc12();
+  d.PrintText("One");
+  d.NewPage();
+  d.PrintText("Two");
+  d.NewPage();
+  d.PrintText("Three");
+  d.EndDocument();
+  const QString path = dir.filePath("out.pdf");
+  std::vector<std::pair<int, int>> told;
+  QString err;
+  ASSERT_TRUE(d.WritePdf(path, &err, [&](int page, int pages) {
+    told.emplace_back(page, pages);
+    return true;
+  })) << err.toStdString();
+  EXPECT_EQ(told, (std::vector<std::pair<int, int>>{{0, 3}, {1, 3}, {2, 3}, {3, 3}}));
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QByteArray written = f.readAll();
+  f.close();
+  for (const int stopAt : {0, 2, 3}) {
+    EXPECT_FALSE(d.WritePdf(path, &err, [&](int page, int) { return page < stopAt; })) << stopAt;
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), written) << stopAt;
+    f.close();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"out.pdf"});
+  }
+}
+
 namespace {
 
 // The bounding box and amount of ink on a page image.
@@ -720,4 +821,91 @@ TEST(Composer, PreviewShowsWholePagesAcrossItsWidth) {
     EXPECT_EQ(QColor(img.pixel(img.width() - 4, 40)), QColor(128, 128, 128));
     EXPECT_EQ(QColor(img.pixel(img.width() - 20, 40)), QColor(Qt::white));
   }
+}
+
+// The frame drawn at a break has its own style: the hook starts from a
+// document's first settings whatever the text was set in (a break inside
+// an underlined title does not underline the frame), and the text goes on
+// in its own.
+TEST(Composer, TheFrameAtABreakHasItsOwnStyle) {
+  DocComposer d = Doc12();
+  scl::DocFont atHook;
+  int alignmentAtHook = -1, fillAtHook = -1;
+  d.SetPageStartHook([&] {
+    atHook = d.Font();
+    alignmentAtHook = d.TextAlignment();
+    fillAtHook = d.FillPattern();
+    d.PrintText("FRAME");
+    d.SetCursorY(2000);
+  });
+  d.SetFontSize(14);
+  d.SetFontBold(true);
+  d.SetFontItalic(true);
+  d.SetFontUnderline(true);
+  d.SetTextAlignment(1);
+  d.SetFillPattern(0);
+  QString text;
+  for (int i = 1; i <= 80; ++i) text += QString("Maximum Dose %1").arg(i) + CR;
+  d.PrintText(text);
+  ASSERT_GE(d.PageCount(), 2);
+  EXPECT_EQ(atHook, scl::DocFont{});
+  EXPECT_EQ(alignmentAtHook, 0);
+  EXPECT_EQ(fillAtHook, 1);
+  const auto texts = Texts(d, 1);
+  ASSERT_GE(texts.size(), 2u);
+  EXPECT_EQ(texts[0].text, "FRAME");
+  EXPECT_EQ(texts[0].font, scl::DocFont{});
+  EXPECT_TRUE(texts[1].font.underline && texts[1].font.bold && texts[1].font.italic);
+  EXPECT_EQ(texts[1].font.size, 14);
+  EXPECT_TRUE(d.FontUnderline());
+  EXPECT_EQ(d.TextAlignment(), 1);
+  EXPECT_EQ(d.FillPattern(), 0);
+}
+
+// Every line of a wrapped text is drawn in the direction of the whole text,
+// not of its own first letter: a Latin title whose second line begins with
+// Arabic words keeps the title's order there (the Arabic words first, at the
+// line's left), and an Arabic title reads right to left on every line.
+TEST(Composer, WrappedLinesKeepTheDirectionOfTheirText) {
+  const QString arabic = QString::fromUtf8("\u0645\u064A\u0627\u0647 \u0627\u0644\u0628\u062D\u0631");
+  const QString tail = QString::fromUtf8(" \u2014 Phase 2 (2027)");
+  DocComposer d = Doc12();
+  const double width = d.PageWidth() - d.MarginLeft() - d.MarginRight();
+  // Latin words that fill the line, so that the Arabic ones begin the next.
+  QString lead = "Project:";
+  while (d.MeasureTextWidth(lead + " Riverside " + arabic.section(' ', 0, 0)) <= width)
+    lead += " Riverside";
+  lead += " Riverside";
+  d.PrintText(lead + " " + arabic + tail + CR);
+  const std::vector<DocItem> latin = Texts(d);
+  d.PrintText(arabic + " " + lead + " " + arabic + CR);
+  const std::vector<DocItem> all = Texts(d);
+  const std::vector<DocItem> rtl(all.begin() + static_cast<std::ptrdiff_t>(latin.size()), all.end());
+  ASSERT_EQ(latin.size(), 2u);
+  ASSERT_EQ(rtl.size(), 2u);
+  EXPECT_EQ(latin[1].text, arabic + tail);
+  for (const DocItem& it : latin) EXPECT_FALSE(it.rightToLeft) << it.text.toStdString();
+  for (const DocItem& it : rtl) EXPECT_TRUE(it.rightToLeft) << it.text.toStdString();
+
+  // As drawn: the left of the line that begins with Arabic shows the Arabic
+  // words as they show alone.
+  auto draw = [](const DocComposer& doc) {
+    const double s = 0.1;
+    QImage img(qRound(doc.PageWidth() * s), qRound(doc.PageHeight() * s), QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    p.scale(s, s);
+    doc.PaintPage(p, 0);
+    return img;
+  };
+  DocComposer alone = Doc12();
+  alone.SetCursorY(latin[1].y1);
+  alone.PrintText(arabic);
+  const QImage line = draw(d), words = draw(alone);
+  const QRect part(qRound(latin[1].x1 * 0.1), qRound(latin[1].y1 * 0.1),
+                   qRound(alone.MeasureTextWidth(arabic) * 0.1), qRound((latin[1].y2 - latin[1].y1) * 0.1));
+  const Ink a = InkOf(line.copy(part)), b = InkOf(words.copy(part));
+  ASSERT_GT(b.count, 20);
+  EXPECT_NEAR(a.count, b.count, 0.1 * b.count);
+  EXPECT_EQ(a.box, b.box);
 }

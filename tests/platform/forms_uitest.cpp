@@ -4,8 +4,13 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
+#include <QAbstractButton>
 #include <QMdiArea>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -82,6 +87,31 @@ class LogForm : public Form {
   void onUnload() override { g_log << formName() + ".unload"; }
 };
 
+// A window built out of reading order, with a frame, a Cancel button and an
+// OK button at the bottom.
+class KeysForm : public Form {
+ public:
+  KeysForm(const QString& name, FormKind kind) : Form(name, kind) {}
+  QStringList pressed;
+
+ protected:
+  void onLoad() override {
+    auto* cancel = Make<PictureButton>(this, "Cancel", 2600, 2400, 1215, 495);
+    Make<TextBox>(this, "Text2", 3000, 630, 1500, 330);  // level with the frame's top
+    auto* ok = Make<PictureButton>(this, "OK", 1200, 2400, 1215, 495);
+    auto* frame = Make<Frame>(this, "Frame1", 120, 600, 2400, 1500);
+    Make<TextBox>(frame, "Text4", 120, 840, 1500, 330);
+    Make<TextBox>(frame, "Text3", 120, 300, 1500, 330);
+    auto* first = Make<TextBox>(this, "Text1", 120, 120, 1500, 330);
+    connect(first, &TextBox::lostFocus, this, [this] { pressed << "Text1.lost"; });
+    connect(ok, &PictureButton::click, this, [this] { pressed << "OK"; });
+    connect(cancel, &PictureButton::click, this, [this] { pressed << "Cancel"; });
+    if (formName() == "Keys") setCancelButton(cancel);
+    else setEscapeCloses(true);
+    setDesignSize(6000, 3300);
+  }
+};
+
 class FormsTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -93,6 +123,8 @@ class FormsTest : public ::testing::Test {
         Forms::add(n, [n] { return new LogForm(n, FormKind::MdiMaximised); });
       Forms::add("Main", [] { return new LogForm("Main", FormKind::MdiFixed); });
       Forms::add("Print", [] { return new LogForm("Print", FormKind::TopLevelMaximised); });
+      Forms::add("Keys", [] { return new KeysForm("Keys", FormKind::MdiMaximised); });
+      Forms::add("KeysSmall", [] { return new KeysForm("KeysSmall", FormKind::MdiChild); });
     }
     g_log.clear();
     g_behaviour.clear();
@@ -264,6 +296,67 @@ TEST_F(FormsTest, TopLevelWindowStaysActiveWhileTheChildBelowHidesOrCloses) {
   }
 }
 
+TEST_F(FormsTest, TabGoesByReadingOrderAFrameReadWhole) {
+  Form* k = Forms::show("Keys");
+  QStringList chain;
+  QWidget* w = k->findChild<QWidget*>("Text1");
+  for (int i = 0; i < 6 && w; ++i, w = w->nextInFocusChain()) chain << w->objectName();
+  EXPECT_EQ(chain, QStringList({"Text1", "Text3", "Text4", "Text2", "OK", "Cancel"}));
+  // The window opens on the top left control.
+  EXPECT_EQ(QApplication::focusWidget()->objectName(), "Text1");
+}
+
+TEST_F(FormsTest, EnterPressesTheFocusedButtonAndEscapeTheCancel) {
+  auto* k = static_cast<KeysForm*>(Forms::show("Keys"));
+  SetFocus(k->findChild<QWidget*>("OK"));
+  k->pressed.clear();
+  for (const char* b : {"OK", "Cancel"}) {
+    SetFocus(k->findChild<QWidget*>(b));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter, Qt::KeypadModifier);
+  }
+  EXPECT_EQ(k->pressed, QStringList({"OK", "OK", "Cancel", "Cancel"}));
+  // Enter in a box presses nothing.
+  k->pressed.clear();
+  SetFocus(k->findChild<QWidget*>("Text1"));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  EXPECT_TRUE(k->pressed.isEmpty());
+  // Escape from a box: the box is left first, as a click on Cancel leaves it.
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  EXPECT_EQ(k->pressed, QStringList({"Text1.lost", "Cancel"}));
+
+  // A small window without a Cancel closes on Escape as its close button
+  // closes it: through its query-unload.
+  Forms::show("KeysSmall");
+  SetFocus(Forms::find("KeysSmall")->findChild<QWidget*>("Text2"));
+  g_log.clear();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  Forms::runQueue();
+  EXPECT_EQ(Forms::find("KeysSmall"), nullptr);
+}
+
+TEST_F(FormsTest, AWindowLargerThanTheClientAreaScrollsToTheFocusedControl) {
+  Form* k = Forms::show("Keys");
+  QApplication::processEvents();
+  QScrollArea* scroller = k->scroller();
+  ASSERT_NE(scroller, nullptr);
+  EXPECT_FALSE(scroller->verticalScrollBar()->isVisible());
+  // The frame made smaller than the window: scroll bars, and the form keeps
+  // its design size, so nothing is squeezed or cut.
+  frame->resize(260, 220);
+  QApplication::processEvents();
+  EXPECT_TRUE(scroller->verticalScrollBar()->isVisible());
+  EXPECT_TRUE(scroller->horizontalScrollBar()->isVisible());
+  EXPECT_GE(k->height(), Px(3300));
+  for (const char* name : {"Cancel", "Text1", "OK"}) {
+    QWidget* c = k->findChild<QWidget*>(name);
+    SetFocus(c);
+    QApplication::processEvents();
+    const QRect shown(c->mapTo(scroller->viewport(), QPoint(0, 0)), c->size());
+    EXPECT_TRUE(scroller->viewport()->rect().contains(shown)) << name;
+  }
+}
+
 TEST(MessageBoxScript, AnswersInOrderAndRecordsTextsAndTitles) {
   MessageBoxScript script({MsgAnswer::Yes});
   EXPECT_EQ(MsgBox("Really?", MsgStyle::YesNo, "Exit ?"), MsgAnswer::Yes);
@@ -274,6 +367,29 @@ TEST(MessageBoxScript, AnswersInOrderAndRecordsTextsAndTitles) {
   EXPECT_EQ(script.shown()[2].title, "Orlena Scalora");
   EXPECT_EQ(script.shown()[2].style, MsgStyle::ExclamationOk);
   EXPECT_EQ(script.unanswered(), 1);
+}
+
+TEST(MessageBox, SaveFirstQuestionHasYesAsDefaultAndEscapeCancels) {
+  // The real box: Enter takes the default button, which loses nothing; Escape
+  // is Cancel, which keeps everything.
+  struct Case {
+    Qt::Key key;
+    MsgAnswer answer;
+  };
+  for (const Case c : {Case{Qt::Key_Return, MsgAnswer::Yes}, Case{Qt::Key_Escape, MsgAnswer::Cancel}}) {
+    QStringList buttons;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      for (QAbstractButton* b : box->buttons()) buttons << b->text().remove('&');
+      ASSERT_NE(box->defaultButton(), nullptr);
+      EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::Yes));
+      QTest::keyClick(box, c.key);
+    });
+    EXPECT_EQ(MsgBox("Save it first?", MsgStyle::ExclamationYesNoCancel), c.answer);
+    buttons.sort();
+    EXPECT_EQ(buttons, QStringList({"Cancel", "No", "Yes"}));
+  }
 }
 
 }  // namespace

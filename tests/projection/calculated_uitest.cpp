@@ -9,7 +9,7 @@
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 
-#include "core/form_list.h"
+#include "app/form_list.h"
 #include "core/numtext.h"
 #include "core/state.h"
 #include "core/tables.h"
@@ -100,7 +100,7 @@ TEST_F(CalculatedTest, ActivationRunsTheProjectionAndShowsTheDesignRecovery) {
   EXPECT_EQ(State().Recovery.num(), 1);
   EXPECT_EQ(State().ProjectionDone, 1);
   EXPECT_EQ(State().ProjectSaved, 0);
-  EXPECT_EQ(text("Label18"), QString::fromStdString(MakeDoseTexts(level(), 1, 100).feedDose));
+  EXPECT_EQ(text("Label18"), QString::fromStdString(MakeDoseTexts(level(), 1).feedDose));
   EXPECT_EQ(text("Label8"), "10000.00");  // permeate 100 at 1 %
   EXPECT_EQ(text("Label11"), "m3/hour");
   EXPECT_EQ(get<ComboBox>("Combo1")->listCount(), 9);
@@ -124,21 +124,24 @@ TEST_F(CalculatedTest, DoseTextsAfterActivationProductChangeAndRecoveryStep) {
   show();
   const int p = 5;
   ASSERT_EQ(State().Recovery.num(), 75);
-  // 120 mg/l in the concentrate: "N.A." after a product change ...
+  // 120 mg/l in the concentrate is a dose after a product change ...
   State().AntiscalantDose(75, p) = 120;
   get<ComboBox>("Combo1")->setListIndex(p - 1);
-  EXPECT_EQ(text("Label18"), "N.A.");
-  EXPECT_EQ(get<TextBox>("Text2")->text(), "N.A.");
-  EXPECT_EQ(text("Label13"), "0.000");
-  // ... and the feed dose after a recovery step that lands on the same row.
+  EXPECT_EQ(text("Label18"), "30.00");
+  EXPECT_EQ(get<TextBox>("Text2")->text(), "120.0");
+  EXPECT_NE(text("Label13"), "0.000");
+  // ... and after a recovery step that lands on the same row.
   get<VScroll>("VScroll1")->stepUp();
   EXPECT_EQ(get<TextBox>("Text1")->text(), "76");
   get<VScroll>("VScroll1")->stepDown();
   EXPECT_EQ(State().Recovery.num(), 75);
   EXPECT_EQ(text("Label18"), "30.00");
   EXPECT_EQ(get<TextBox>("Text2")->text(), "120.0");
-  // 150 shows "N.A." there too.
-  State().AntiscalantDose(75, p) = 150;
+  // A product that cannot treat the water shows "N.A." both ways.
+  State().AntiscalantDose(75, p) = 999;
+  get<ComboBox>("Combo1")->setListIndex(p - 1);
+  EXPECT_EQ(text("Label18"), "N.A.");
+  EXPECT_EQ(text("Label13"), "0.000");
   get<VScroll>("VScroll1")->stepUp();
   get<VScroll>("VScroll1")->stepDown();
   EXPECT_EQ(text("Label18"), "N.A.");

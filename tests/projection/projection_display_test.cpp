@@ -10,18 +10,21 @@
 using namespace scl;
 using namespace scl::testwaters;
 
-TEST(DoseTexts, ThresholdAndFormats) {
-  struct Case { double level, recovery, threshold; const char* brine; const char* feed; };
+TEST(DoseTexts, EveryLevelBelowTheUntreatableMarkIsADose) {
+  struct Case { double level, recovery; const char* brine; const char* feed; };
   const Case cases[] = {
-      {40, 75, 100, "40.0", "10.00"},
-      {120, 75, 100, "N.A.", "N.A."},     // activation and product change
-      {120, 75, 150, "120.0", "30.00"},   // a recovery step
-      {150, 75, 150, "N.A.", "N.A."},
-      {999, 20, 150, "N.A.", "N.A."},
-      {12.345, 1, 100, "12.3", "12.22"},
+      {40, 75, "40.0", "10.00"},
+      {100, 98, "100.0", "2.00"},   // the minimum feed dose at 98 %
+      {120, 75, "120.0", "30.00"},
+      {499, 99, "499.0", "4.99"},
+      {998.9, 50, "998.9", "499.45"},
+      {999, 20, "N.A.", "N.A."},
+      {1998, 20, "N.A.", "N.A."},
+      {NAN, 20, "N.A.", "N.A."},
+      {12.345, 1, "12.3", "12.22"},
   };
   for (const Case& c : cases) {
-    const DoseTexts d = MakeDoseTexts(c.level, c.recovery, c.threshold);
+    const DoseTexts d = MakeDoseTexts(c.level, c.recovery);
     EXPECT_EQ(d.brineLevel, c.brine) << c.level;
     EXPECT_EQ(d.feedDose, c.feed) << c.level;
   }

@@ -111,6 +111,76 @@ TEST(Concentrate, LogMeanConcentrationFactorAtRejection099) {
     EXPECT_NEAR(t.BrineByRecovery(c.recovery, ion) / feed, c.factor, 5e-6 * c.factor) << c.recovery;
 }
 
+// A brackish well water on a loose membrane: nitrate, silica, potassium and
+// then sodium, chloride and fluoride reach the recovery where the log-mean
+// form would turn down.
+const Water kLooseWater{
+    "brackish well",
+    {120, 35, 180, 6, 0, 0, 0, 0, 0, 260, 240, 280, 45, 1.1, 28, 0},
+    7.6, 20, MembraneLowRejectionCA};
+
+// The log-mean form of the concentrate, as every recovery of a well-rejecting
+// membrane is projected.
+double LogMeanConcentrate(double c, double rejection, int i) {
+  if (i == 0) return c;
+  const double r = i / 100.0;
+  const double cp = (1.0 - rejection) * (-std::log(1.0 - r) / r) * c;
+  return (100.0 * c - i * cp) / (100.0 - i);
+}
+
+TEST(Concentrate, LooseIonGrowsByItsRejectionFromWhereTheLogMeanFormTurns) {
+  // Worked apart from the program: the log-mean form up to the recovery
+  // before the turn, then x ((101 - i) / (100 - i)) ^ rejection each step.
+  struct Case { int ion, recovery; double brine; };
+  const Case cases[] = {
+      {NO3, 83, 94.488581134303033},  {NO3, 84, 98.209498740438704},   {NO3, 85, 102.33179548957207},
+      {NO3, 90, 132.49464789864598},  {NO3, 95, 206.05565869339239},   {NO3, 99, 574.51098273552009},
+      {SiO2, 89, 79.753360783517977}, {SiO2, 90, 85.165639916697387},  {SiO2, 91, 91.577071056342874},
+      {SiO2, 95, 137.29160368130482}, {SiO2, 99, 416.06809455254535},
+      {K, 95, 28.438438791095837},    {K, 96, 33.584028019700838},     {K, 97, 41.614973649188286},
+      {K, 99, 94.373072614945031},
+      {Na, 97, 1339.7845544617442},   {Na, 98, 1837.0543782332497},    {Na, 99, 3151.1847319606791},
+      {Cl, 97, 2014.2587943976869},   {Cl, 98, 2764.7772736358447},    {Cl, 99, 4751.1055694854349},
+      {F, 97, 8.5218641301440616},    {F, 98, 11.697134619228576},     {F, 99, 20.100831255515306},
+  };
+  for (int membrane : {MembraneLowRejectionCA, MembraneOther}) {
+    ProjectState s = MakeState(kLooseWater);
+    s.MembraneType = membrane;
+    ProjectionTables t;
+    RunProjection(s, t, std::nullopt);
+    for (const Case& c : cases)
+      EXPECT_DOUBLE_EQ(t.BrineByRecovery(c.recovery, c.ion), c.brine)
+          << "membrane " << membrane << " ion " << c.ion << " at " << c.recovery;
+    // No slot falls with the recovery or goes below zero; CO2 stays the feed's.
+    for (int k = 0; k <= 17; ++k) {
+      for (int i = 1; i <= 99; ++i) {
+        if (k == CO2) {
+          EXPECT_EQ(t.BrineByRecovery(i, k), s.DosedAnalysis[CO2].num());
+          continue;
+        }
+        EXPECT_GE(t.BrineByRecovery(i, k), t.BrineByRecovery(i - 1, k)) << "slot " << k << " at " << i;
+      }
+      EXPECT_GE(t.BrineByRecovery(0, k), 0.0);
+    }
+    EXPECT_GT(s.ScalingValue(99, SiSiO2).num(), s.ScalingValue(89, SiSiO2).num());
+  }
+}
+
+TEST(Concentrate, WellRejectingMembraneKeepsTheLogMeanFormAtEveryRecovery) {
+  for (int membrane = 0; membrane <= 6; ++membrane) {
+    ProjectState s = MakeState(kLooseWater);
+    s.MembraneType = membrane;
+    ProjectionTables t;
+    RunProjection(s, t, std::nullopt);
+    for (int i = 0; i <= 99; ++i)
+      for (int k = 0; k <= 17; ++k) {
+        const double c = s.DosedAnalysis[k].num();
+        const double expected = k == CO2 ? c : LogMeanConcentrate(c, Tables().MembraneRejection(membrane, k), i);
+        ASSERT_EQ(t.BrineByRecovery(i, k), expected) << "membrane " << membrane << " slot " << k << " at " << i;
+      }
+  }
+}
+
 TEST(Concentrate, RecoveryZeroIsTheDosedFeedAndCarbonDioxidePasses) {
   ProjectState s = MakeState(kSurface);
   ProjectionTables t;

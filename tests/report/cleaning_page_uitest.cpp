@@ -7,7 +7,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
-#include "core/form_list.h"
+#include "app/form_list.h"
 #include "platform/controls.h"
 #include "platform/forms.h"
 #include "platform/system.h"

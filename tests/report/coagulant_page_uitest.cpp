@@ -122,10 +122,11 @@ TEST(CoagulantPage, MetricSectionAsPdf) {
 
   // The table, in its order.
   EXPECT_TRUE(Matches(p, "Dose\\s+Pump Rate\\s+Useage"));
-  EXPECT_TRUE(Matches(p, "0.5mg/l\\s+0.14 l/hour\\s+1.65 kg/day"));
-  EXPECT_TRUE(Matches(p, "2mg/l\\s+0.55 l/hour\\s+6.59 kg/day"));
-  EXPECT_TRUE(Matches(p, "4mg/l\\s+1.10 l/hour\\s+13.18 kg/day"));
-  EXPECT_LT(p.indexOf("0.14 l/hour"), p.indexOf("1.10 l/hour"));
+  // Litres of solution as the window shows them (Floccor 6600 weighs 1.52).
+  EXPECT_TRUE(Matches(p, "0.5mg/l\\s+0.09 l/hour\\s+1.65 kg/day"));
+  EXPECT_TRUE(Matches(p, "2mg/l\\s+0.36 l/hour\\s+6.59 kg/day"));
+  EXPECT_TRUE(Matches(p, "4mg/l\\s+0.72 l/hour\\s+13.18 kg/day"));
+  EXPECT_LT(p.indexOf("0.09 l/hour"), p.indexOf("0.72 l/hour"));
 
   // The design: maximum, average, minimum.
   const int design = p.indexOf("Dosing Pump Design");
@@ -140,8 +141,8 @@ TEST(CoagulantPage, MetricSectionAsPdf) {
       "With 2 pumps, each pump will deliver ([0-9.]+)l/hour\\s+"
       "With all pumps and one train operating each pump will deliver ([0-9.]+)l/hour\\s+"
       "With one pump and one train operating each pump will deliver ([0-9.]+)l/hour");
-  const QStringList expected[3] = {{"0.55", "0.27", "0.55"}, {"0.27", "0.14", "0.27"},
-                                   {"0.07", "0.03", "0.07"}};
+  const QStringList expected[3] = {{"0.36", "0.18", "0.36"}, {"0.18", "0.09", "0.18"},
+                                   {"0.05", "0.02", "0.05"}};
   int at = max;
   for (const QStringList& e : expected) {
     const auto m = group.match(p, at);
@@ -164,9 +165,9 @@ TEST(CoagulantPage, UsUnitsAndOwnChoice) {
   EXPECT_TRUE(Matches(p, "Water Source :\\s*\\n"));
   EXPECT_FALSE(p.contains("diluted"));
   // At 100 % the US rates are half those of the 50 % tank.
-  EXPECT_TRUE(Matches(p, "0.5mg/l\\s+0.44 USGPD\\s+3.63lb/day"));
-  EXPECT_TRUE(Matches(p, "4mg/l\\s+3.48 USGPD\\s+29.00lb/day"));
-  EXPECT_TRUE(Matches(p, "With 2 pumps, each pump will deliver 1.74USGPD"));
+  EXPECT_TRUE(Matches(p, "0.5mg/l\\s+0.29 USGPD\\s+3.63lb/day"));
+  EXPECT_TRUE(Matches(p, "4mg/l\\s+2.29 USGPD\\s+29.00lb/day"));
+  EXPECT_TRUE(Matches(p, "With 2 pumps, each pump will deliver 1.14USGPD"));
 }
 
 TEST(CoagulantPage, OnlyWithACoagulant) {

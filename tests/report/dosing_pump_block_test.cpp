@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/enums.h"
+#include "core/state.h"
 #include "report/dosing_pump_block_model.h"
 
 using namespace scl;
@@ -17,8 +18,7 @@ PumpDesignInput In(double rate, double strength, int arrangement, int pumps, int
 }  // namespace
 
 TEST(PumpDesignBlock, DeliveryFactorAndUnit) {
-  EXPECT_DOUBLE_EQ(PumpDeliveryFactor(UnitsUS), 6.336);
-  EXPECT_DOUBLE_EQ(PumpDeliveryFactor(UnitsMetric), 1.0);
+  EXPECT_DOUBLE_EQ(UsGallonsPerDay(1.0), 6.336);  // 24 h x 0.264 US gallons to the litre
   EXPECT_EQ(PumpDeliveryUnit(UnitsUS), "USGPD");
   EXPECT_EQ(PumpDeliveryUnit(UnitsMetric), "l/hour");
 }

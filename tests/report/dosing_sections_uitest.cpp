@@ -200,13 +200,13 @@ TEST(BiocideSectionPage, MetricPageReadBack) {
                  "A dose of 50mg/l of Biozan KQ20 has been recommended.",
                  "This should be applied for 60 minutes every 14 days",
                  "The feed flow rate to the RO system is 133.33m3/hour", "Pump Rate", "Pump Rate:",
-                 "6.67 l/hour", "Usage:", "6.67 kg per application.", "Dosing Pump Design",
+                 "5.43 l/hour", "Usage:", "6.67 kg per application.", "Dosing Pump Design",
                  "There is one dosing pump and chemical tank per membrane train.",
-                 "With 2 trains, each pump will deliver 3.33l/hour"});
+                 "With 2 trains, each pump will deliver 2.71l/hour"});
   EXPECT_EQ(r.text.indexOf("diluted"), -1);
   const DocPage& page = r.doc.Pages().front();
   EXPECT_EQ(Rects(page).size(), 4u);
-  const DocItem* value = FindText(page, "6.67 l/hour");
+  const DocItem* value = FindText(page, "5.43 l/hour");
   ASSERT_TRUE(value);
   EXPECT_NEAR(value->x1, 0.18 * r.doc.PageWidth(), 1);
 }
@@ -222,8 +222,8 @@ TEST(BiocideSectionPage, USOwnSettingsDiluted) {
   ExpectInOrder(r.text, {"The biocide selection and dose rate have been manually set.",
                          "A dose of 50mg/l of Biozan KQ20 has been recommended.",
                          "The biocide will be diluted to a strength of 50% on site.", "Pump Rate:",
-                         "84.48USGPD", "Usage:", "14.67 lb per application.",
-                         "With 2 trains, each pump will deliver 42.24USGPD"});
+                         "68.79USGPD", "Usage:", "14.67 lb per application.",
+                         "With 2 trains, each pump will deliver 34.40USGPD"});
 }
 
 TEST(BiocideSectionPage, ContinuousCommonSet) {
@@ -236,10 +236,10 @@ TEST(BiocideSectionPage, ContinuousCommonSet) {
   Report r;
   Build(r, st, Section::Biocide);
   ExpectInOrder(r.text, {"Biocide Selected: Biozan MT2", "This should be applied continuously.",
-                         "Pump Rate:", "0.40 l/hour", "Usage:",
-                         "With 2 pumps, each pump will deliver 0.20l/hour",
+                         "Pump Rate:", "0.39 l/hour", "Usage:", "9.60 kg per day.",
+                         "With 2 pumps, each pump will deliver 0.19l/hour",
                          "With all pumps and one train operating each pump will deliver 0.10l/hour",
-                         "With one pump and one train operating each pump will deliver 0.20l/hour"});
+                         "With one pump and one train operating each pump will deliver 0.19l/hour"});
 }
 
 TEST(BiocideSectionPage, OfferedOnlyWithABiocide) {

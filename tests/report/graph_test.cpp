@@ -134,10 +134,10 @@ TEST(GraphModel, ProductChoiceLines) {
       {"a level of exactly 99 is dosed", [](ProjectState& s) { s.AntiscalantDose(75, 5) = 99; },
        {"Tarox Choice:\t\t\tTarox 2500\t\t\tDosed Solution Strength:  100%\r",
         "Dosage:\t\t\t24.75ppm\t\t\tPump Rate:\t2.87 l/hour\r", "Usage:\t\t\t79.20 kg per day\r"}},
-      {"99.5: the product cannot be dosed",
-       [](ProjectState& s) { s.AntiscalantDose(75, 5) = 99.5; },
+      {"a level of 100 to 499 is dosed as every window doses it",
+       [](ProjectState& s) { s.AntiscalantDose(75, 5) = 400; },
        {"Tarox Choice:\t\t\tTarox 2500\t\t\tDosed Solution Strength:  100%\r",
-        "Dosage:\t\t\tXX ppm\t\t\tPump Rate:\t0.00 l/hour\r", "Usage:\t\t\t0.00 kg per day\r"}},
+        "Dosage:\t\t\t100.00ppm\t\t\tPump Rate:\t11.59 l/hour\r", "Usage:\t\t\t320.00 kg per day\r"}},
       {"999 in US units", [](ProjectState& s) {
          s.AntiscalantDose(75, 5) = 999;
          s.Region = kRegionAmerica;
@@ -178,10 +178,11 @@ TEST(GraphModel, AcidDosing) {
     std::optional<std::string> text;
   } cases[] = {
       {0, 1, 51, std::nullopt},
-      {1, 1, 51, "Chemical choice:\t\tSulfuric acid\rDosage:\t\t\t50.00ppm 100% H2SO4"},
-      {1, 2, 13.7, "Chemical choice:\t\tHydrochloric acid\rDosage:\t\t\t10.00ppm 100% HCl"},
-      {2, 1, 50, "Chemical choice:\t\tSodium hydroxide\rDosage:\t\t\t40.00ppm 100% NaOH"},
-      {2, 1, -50, "Chemical choice:\t\tSodium hydroxide\rDosage:\t\t\t40.00ppm 100% NaOH"},
+      // The dose as the windows show it, already of the 100 % chemical.
+      {1, 1, 51, "Chemical choice:\t\tSulfuric acid\rDosage:\t\t\t51.00ppm 100% H2SO4"},
+      {1, 2, 13.7, "Chemical choice:\t\tHydrochloric acid\rDosage:\t\t\t13.70ppm 100% HCl"},
+      {2, 1, 50, "Chemical choice:\t\tSodium hydroxide\rDosage:\t\t\t50.00ppm 100% NaOH"},
+      {2, 1, -50, "Chemical choice:\t\tSodium hydroxide\rDosage:\t\t\t50.00ppm 100% NaOH"},
       {1, 3, 20, "Chemical choice:\t\t\rDosage:\t\t\t"},  // an acid the page does not know
   };
   for (const Case& c : cases) {

@@ -167,7 +167,7 @@ TEST(GraphPage, ExamplePageAsPdf) {
   EXPECT_TRUE(Matches(pdf, "Usage:\\s+9.60 kg per day"));
   EXPECT_TRUE(Matches(pdf, "Acid Dosing"));
   EXPECT_TRUE(Matches(pdf, "Chemical choice:\\s+Sulfuric acid"));
-  EXPECT_TRUE(Matches(pdf, "Dosage:\\s+50.00ppm 100% H2SO4"));
+  EXPECT_TRUE(Matches(pdf, "Dosage:\\s+51.00ppm 100% H2SO4"));
   EXPECT_LT(pdf.indexOf("Saturation Indicies"), pdf.indexOf("Product Choice"));
   EXPECT_LT(pdf.indexOf("Product Choice"), pdf.indexOf("Acid Dosing"));
 }
@@ -186,7 +186,7 @@ TEST(GraphPage, UsPageAsPdf) {
   EXPECT_TRUE(Matches(pdf, "Dosage:\\s+3.00ppm\\s+Pump Rate:\\s+2.20USGPD"));
   EXPECT_TRUE(Matches(pdf, "Usage:\\s+21.12 lb per day"));
   EXPECT_TRUE(Matches(pdf, "Chemical choice:\\s+Sodium hydroxide"));
-  EXPECT_TRUE(Matches(pdf, "Dosage:\\s+40.00ppm 100% NaOH"));
+  EXPECT_TRUE(Matches(pdf, "Dosage:\\s+50.00ppm 100% NaOH"));
 }
 
 TEST(GraphPage, ChartGeometry) {

@@ -7,14 +7,17 @@
 #include <QFileInfo>
 #include <QPrinter>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <QAction>
 
-#include "core/form_list.h"
+#include "app/form_list.h"
 #include "core/state.h"
+#include "platform/DocPreview.h"
 #include "platform/commondialog.h"
 #include "platform/controls.h"
 #include "platform/forms.h"
@@ -23,6 +26,7 @@
 #include "platform/units.h"
 #include "report/example_design.h"
 #include "report/newprint.h"
+#include "support/scope_end.h"
 
 using namespace scl;
 using namespace scl::ui;
@@ -34,6 +38,15 @@ QString RunTool(const QString& program, const QStringList& args) {
   p.start(program, args);
   p.waitForFinished(60000);
   return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QByteArray ReadBytes(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+bool WriteBytes(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
 // Another window of the program, to take the activation.
@@ -246,6 +259,99 @@ TEST_F(PrintWindow, PdfExportCancelledOrFailing) {
   EXPECT_EQ(Forms::find("newprint"), w);  // not closed by its own dialogs
 }
 
+// An existing file of the chosen name is replaced only on a Yes, and No is
+// the question's default: No goes back to the save dialog and keeps the file.
+TEST_F(PrintWindow, CreateAdobePdfAsksBeforeReplacing) {
+  State().ProjectFileName = dir_.filePath("plant.scl").toStdString();
+  newprint* w = Open();
+  const QString pdf = dir_.filePath("report.pdf");
+  const QByteArray unrelated(40, 'x');
+  ASSERT_TRUE(WriteBytes(pdf, unrelated));
+  {
+    FileDialogScript files{pdf};  // No, then the dialog is cancelled
+    MessageBoxScript msgs{MsgAnswer::No};
+    QTest::mouseClick(Button(w, "Command2"), Qt::LeftButton);
+    ASSERT_EQ(msgs.shown().size(), 1u);
+    EXPECT_EQ(msgs.texts()[0], "report.pdf already exists.\nDo you want to replace it?");
+    EXPECT_EQ(msgs.shown()[0].style, MsgStyle::ExclamationYesNo);
+    EXPECT_EQ(msgs.shown()[0].defaultAnswer, MsgAnswer::No);
+    EXPECT_EQ(files.asked().size(), 2u);
+    EXPECT_EQ(ReadBytes(pdf), unrelated);
+  }
+  {
+    FileDialogScript files{pdf};
+    MessageBoxScript msgs{MsgAnswer::Yes};
+    QTest::mouseClick(Button(w, "Command2"), Qt::LeftButton);
+    EXPECT_EQ(msgs.texts().size(), 2);
+    EXPECT_EQ(msgs.texts().last(), "Projection written to " + pdf);
+    EXPECT_TRUE(ReadBytes(pdf).startsWith("%PDF"));
+  }
+}
+
+// Cancel in the progress dialog while pages are being written: the old file,
+// or none, stays as it was, no temporary file is left and nothing is said.
+TEST_F(PrintWindow, CancelWhileWritingThePdfKeepsTheOldFile) {
+  newprint* w = Open();
+  const int pages = w->document().PageCount();
+  ASSERT_GE(pages, 3);
+  AtScopeEnd unhook([] { newprint::pdfProgressHook = nullptr; });
+  for (const bool existing : {true, false}) {
+    SCOPED_TRACE(existing ? "over an old file" : "a new file");
+    const QString pdf = dir_.filePath("report.pdf");
+    QFile::remove(pdf);
+    const QByteArray old(40, 'x');
+    if (existing) {
+      ASSERT_TRUE(WriteBytes(pdf, old));
+    }
+    int steps = 0;
+    newprint::pdfProgressHook = [&](QProgressDialog& d) {
+      ++steps;
+      EXPECT_EQ(d.maximum(), pages);
+      EXPECT_EQ(d.minimumDuration(), newprint::kPdfProgressDelayMs);
+      if (d.value() == 2) d.cancel();  // two pages written
+    };
+    FileDialogScript files{pdf};
+    MessageBoxScript msgs{MsgAnswer::Yes};
+    QTest::mouseClick(Button(w, "Command2"), Qt::LeftButton);
+    EXPECT_EQ(steps, 3);
+    EXPECT_EQ(msgs.shown().size(), existing ? 1u : 0u);  // the replace question only
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden),
+              existing ? QStringList{"report.pdf"} : QStringList{});
+    if (existing) {
+      EXPECT_EQ(ReadBytes(pdf), old);
+    }
+  }
+  Forms::runQueue();
+  EXPECT_EQ(Forms::find("newprint"), w);
+}
+
+// A long report (a title of a hundred kilobytes) is drawn a few pages at a
+// time: the preview paints only the pages in view, wherever it is scrolled.
+TEST_F(PrintWindow, PreviewPaintsOnlyThePagesInView) {
+  QString title;
+  for (int i = 0; title.size() < 100000; ++i) title += QStringLiteral("Riverside%1 ").arg(i);
+  State().PlantName = title.toStdString();
+  newprint* w = Open();
+  auto* preview = w->findChild<DocPreview*>("VSPrinter2");
+  ASSERT_TRUE(preview);
+  const int pages = w->document().PageCount();
+  ASSERT_GT(pages, 100);
+  QScrollBar* bar = preview->verticalScrollBar();
+  // The top, the middle and the end of the report, and after a tick rebuilt it.
+  for (const int at : {0, 1, 2, 3}) {
+    if (at == 3) Box(w, "Check2")->setValue(0);
+    bar->setValue(at == 0 ? 0 : at == 1 ? bar->maximum() / 2 : bar->maximum());
+    preview->viewport()->grab();
+    const DocPreview::PaintedPages drawn = preview->lastPainted();
+    SCOPED_TRACE(at);
+    EXPECT_GE(drawn.count, 1);
+    EXPECT_LE(drawn.count, 3);
+    const int count = w->document().PageCount();
+    const int expectedFirst = at == 0 ? 0 : at == 1 ? count / 2 : count - drawn.count;
+    EXPECT_NEAR(drawn.first, expectedFirst, at == 1 ? 2 : 0);  // at the end, the last page too
+  }
+}
+
 TEST_F(PrintWindow, PrintWithoutAPrinterSaysSoAndStaysOpen) {
   QPrinter& p = ProgramPrinter();
   p.setOutputFormat(QPrinter::NativeFormat);
@@ -340,6 +446,55 @@ TEST_F(PrintWindow, PaperOfTheRegionAndOfThePrinter) {
   if (!keep.isEmpty()) {
     QFile::remove(QDir(keep).filePath("print-letter-printer.pdf"));
     QFile::copy(out, QDir(keep).filePath("print-letter-printer.pdf"));
+  }
+}
+
+// "Print " on a sheet in landscape and on one narrower than the report's
+// columns: the sheet's own size and orientation, and on every page the
+// whole contact block of the frame with body text beside it, nothing past
+// the sheet.
+TEST_F(PrintWindow, PrintOnASheetInLandscapeAndOnA5) {
+  struct Case {
+    QPageSize::PageSizeId paper;
+    QPageLayout::Orientation orientation;
+    const char* size;
+    double width, height;  // points
+  } cases[] = {{QPageSize::A4, QPageLayout::Landscape, "84[12][.0-9]* x 595[.0-9]* pts", 842, 595},
+               {QPageSize::A5, QPageLayout::Portrait, "4[12][90][.0-9]* x 595[.0-9]* pts", 420, 595}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.size);
+    const QString out = dir_.filePath(QString("sheet-%1.pdf").arg(c.paper));
+    QPrinter& p = ProgramPrinter();
+    p.setOutputFormat(QPrinter::PdfFormat);
+    p.setOutputFileName(out);
+    p.setPageSize(QPageSize(c.paper));
+    p.setPageOrientation(c.orientation);
+    newprint* w = Open();
+    QTest::mouseClick(Button(w, "Command1"), Qt::LeftButton);
+    Forms::runQueue();
+    p.setPageSize(QPageSize(QPageSize::A4));
+    p.setPageOrientation(QPageLayout::Portrait);
+    const QString info = RunTool("pdfinfo", {out});
+    EXPECT_TRUE(info.contains(QRegularExpression(QString("Page size:\\s+") + c.size)))
+        << info.toStdString();
+    const QStringList pages = RunTool("pdftotext", {out, "-"}).split(QChar(12), Qt::SkipEmptyParts);
+    ASSERT_GE(pages.size(), 4);
+    for (const QString& page : pages) {
+      if (page.trimmed().isEmpty()) continue;
+      EXPECT_EQ(page.count("Phone:"), 2) << page.toStdString();
+      EXPECT_EQ(page.count("Fax:"), 2) << page.toStdString();
+      // Besides the frame's lines (title, date, version, contacts) the body.
+      int body = 0;
+      for (const QString& line : page.split('\n', Qt::SkipEmptyParts))
+        body += !line.contains(QRegularExpression(
+            "Orlena Scalora|^\\d\\d-\\w{3}-\\d{4}|Lakeview|Harbour|Springfield|Portsmouth|Phone:|Fax:|^\\s*$"));
+      EXPECT_GT(body, 0) << "a page of frame alone";
+    }
+    const QString words = RunTool("pdftotext", {"-bbox", out, "-"});
+    for (const auto& m : QRegularExpression("xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\"").globalMatch(words)) {
+      EXPECT_LE(m.captured(1).toDouble(), c.width);
+      EXPECT_LE(m.captured(2).toDouble(), c.height);
+    }
   }
 }
 

@@ -4,6 +4,7 @@
 // and the text that one place shows for it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -19,6 +20,9 @@
 #include "projection/example_waters.h"
 #include "projection/projection.h"
 #include "projection/projection_display.h"
+#include "report/dosing_pump_block_model.h"
+#include "report/graph_model.h"
+#include "report/report_model.h"
 #include "report/summary_model.h"
 
 using namespace scl;
@@ -69,6 +73,69 @@ std::string TableRow(const ProjectState& s, const std::string& chemical) {
 std::string Around(const std::string& text, const std::string& from, size_t length) {
   const size_t at = text.find(from);
   return at == std::string::npos ? "(missing: " + from + ")" : text.substr(at, length);
+}
+
+// Floccor 6500 (specific gravity 1.47) at 2, 4 and 8 mg/l from a 50 % tank.
+ProjectState Floccor6500(int unitSystem) {
+  ProjectState s = Plant(unitSystem);
+  s.CoagulantProduct = 3;
+  s.CoagulantDose[1] = 2;
+  s.CoagulantDose[2] = 4;
+  s.CoagulantDose[3] = 8;
+  s.CoagulantTankConc = 50;
+  return s;
+}
+
+// The coagulant window's three rates, the dosing summary's plant flows at
+// each dose and the report's pump-rate cells.
+std::string CoagulantRatesEverywhere(int unitSystem) {
+  const ProjectState s = Floccor6500(unitSystem);
+  const auto window = CoagulantRates(s, Tables(), 50).rates.value_or(std::array<std::string, 3>{});
+  const CoagulantDosingSetResult summary = CoagulantDosingSet(s, kM3h, 50, 1);
+  const CoagulantReport report = CoagulantReportFigures(s);
+  std::string out = window[0] + " " + window[1] + " " + window[2] + " /";
+  for (int c = 0; c < 3; ++c) out += " " + summary.flows[c][2];
+  out += " /";
+  for (int i = 1; i <= 3; ++i) {
+    const std::string& row = report.tableRows[static_cast<size_t>(i)];
+    const size_t from = row.find("mg/l|") + 5;
+    out += " " + row.substr(from, row.find('|', from) - from);
+  }
+  return out;
+}
+
+// The biocide window's rate line, the dosing summary's plant rate and pump
+// rating of a set per train, the report's pump rate and its design line.
+std::string BiocideRatesEverywhere(int unitSystem, int product, int dose) {
+  ProjectState s = Plant(unitSystem);
+  s.TrainCount = 2;
+  s.BiocideProduct = product;
+  s.BiocideDose = dose;
+  const BiocideDosingSetResult summary = BiocideDosingSet(s, kM3h, ArrangeSetPerTrain, 100, 1);
+  const BiocideSectionText report = BiocideSectionTexts(s);
+  PumpDesignInput in;
+  in.rate = report.designRate.value_or(0);
+  in.strength = report.strength;
+  in.trains = 2;
+  in.unitSystem = unitSystem;
+  std::string line = BiocidePumpRateLine(s, std::to_string(dose));
+  line.erase(std::remove(line.begin(), line.end(), '\r'), line.end());
+  std::string rate = report.pumpRate;
+  rate.erase(std::remove(rate.begin(), rate.end(), '\r'), rate.end());
+  return line + " / " + summary.rateCell + " " + summary.lines.pumpLine + " / " + rate + " " +
+         Around(PerTrainLine(in), "deliver ", 20);
+}
+
+// A soft water at 98 % whose product needs 100 mg/l in the concentrate: its
+// minimum feed dose of 2 mg/l.
+ProjectState Level100At98() {
+  ProjectState s = Plant();
+  s.ProjectionDone = 1;
+  s.Recovery = 98;
+  s.AntiscalantProduct = 1;
+  s.AntiscalantTankConc = 100;
+  s.AntiscalantDose(98, 1) = 100;
+  return s;
 }
 
 // The feed-side cells of the projection's analysis tables: the three feed
@@ -288,6 +355,74 @@ TEST(OneAnswer, EveryPlaceGivesTheSameFigure) {
          return Around(CoagulantReportFigures(s).opening, "will be", 21);
        },
        "will be 137.33m3/hour"},
+      // The report's pump rates are the windows' litres of solution, with the
+      // product's specific gravity, and US rates use one factor, 24 x 0.264.
+      {"coagulant rates: window, dosing summary, report", [] { return CoagulantRatesEverywhere(UnitsMetric); },
+       "0.374 0.747 1.495 / 0.37 0.75 1.49 / 0.37 l/hour 0.75 l/hour 1.49 l/hour"},
+      {"coagulant rates in US units", [] { return CoagulantRatesEverywhere(UnitsUS); },
+       "2.368 4.735 9.471 / 2.37 4.74 9.47 / 2.37 USGPD 4.74 USGPD 9.47 USGPD"},
+      {"biocide rates: window, dosing summary, report",
+       [] { return BiocideRatesEverywhere(UnitsMetric, kBiocideKQ20, 50); },
+       "Pump Rate:  5.43 l/hour / 5.429l/hour 2 dosing pumps each rated at 2.714l/hour / "
+       "5.43 l/hour deliver 2.71l/hour\r"},
+      {"biocide rates in US units", [] { return BiocideRatesEverywhere(UnitsUS, 1, 30); },
+       "Pump Rate:22.04USGPD / 22.038USGPD 2 dosing pumps each rated at 11.019USGPD / "
+       "22.04USGPD deliver 11.02USGPD\r"},
+      // The pH correction's dose is already of the 100 % chemical.
+      {"pH-correction dose: dosing summary and both report pages",
+       [] {
+         ProjectState s = Plant();
+         s.PhCorrection = 1;
+         s.AcidType = 1;
+         s.PhChemicalDose = 37.2;
+         return PhDoseCell(s) + " / " + Around(*PhCorrectionText(s), "Dosage:", 30) + " / " +
+                Around(*AcidDosingText(s), "Dosage:", 30);
+       },
+       "37.2mg/l / Dosage:\t\t\t37.20ppm 100% H2SO4 / Dosage:\t\t\t37.20ppm 100% H2SO4"},
+      {"caustic dose",
+       [] {
+         ProjectState s = Plant();
+         s.PhCorrection = 2;
+         s.PhChemicalDose = 5.4;
+         return PhDoseCell(s) + " / " + Around(*PhCorrectionText(s), "Dosage:", 29);
+       },
+       "5.4mg/l / Dosage:\t\t\t5.40ppm 100% NaOH"},
+      // One rule for the antiscalant level: anything below the dose model's
+      // mark for a product that cannot treat the water is a dose.
+      {"antiscalant level 100 at 98 %: every window and page",
+       [] {
+         const ProjectState s = Level100At98();
+         const std::vector<std::string> page = ProductChoiceTexts(s, Tables());
+         const std::vector<std::string> graph = GraphProductChoiceLines(s, Tables());
+         return MakeDoseTexts(100, 98).feedDose + " / " + AntiscalantDoseCell(s) + " / " +
+                ComputeUsage(s, Tables()).antiscalant.dose + " / " + Around(Block(s, "Antiscalant"), "dose of ", 16) +
+                " / " + page[1] + " / " + Around(graph[1], "Dosage:", 17);
+       },
+       "2.00 / 2.0mg/l / 2.0mg/l / dose of 2.00mg/l / Dosage:\t\t\t2.00mg/l\t\t\t / Dosage:\t\t\t2.00ppm"},
+      // A continuous programme uses its daily amount.
+      {"continuous biocide: report usage beside the usage summary's day",
+       [] {
+         ProjectState s = Plant();
+         s.SummaryPeriod = 1;  // per day
+         s.BiocideProduct = kBiocideKQ20;
+         s.BiocideDose = 50;
+         s.BiocideIntermittent = 0;
+         s.BiocideMinutes = 60;  // left in the schedule boxes
+         return BiocideSectionTexts(s).usage + "/ " + ComputeUsage(s, Tables()).biocide.perPeriod;
+       },
+       "160.00 kg per day.\r\r/ 160.0kg"},
+      // The letter never asks for a pack the product does not have.
+      {"quotation after the antiscalant lost its enquired pack",
+       [] {
+         ProjectState s = Plant();
+         s.AntiscalantProduct = 5;
+         s.EnquiryQty[EnqAntiscalant] = 1;
+         s.EnquiryPack[EnqAntiscalant] = 3;  // Tarox 2500's 1100 kg IBC
+         s.AntiscalantProduct = 1;          // Tarox 2100 comes in drums and pails only
+         const std::string body = QuotationLetterText(s, Tables(), {}).body;
+         return Around(body, "following items:", 18) + Around(body, "Please", 6);
+       },
+       "following items:\r\rPlease"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

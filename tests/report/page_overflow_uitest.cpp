@@ -4,7 +4,10 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QDir>
+#include <QPageLayout>
+#include <QPrinter>
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -12,6 +15,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "platform/commondialog.h"
 #include "platform/system.h"
 #include "report/example_design.h"
 #include "report/report_pages.h"
@@ -79,7 +83,7 @@ bool FreeText(const DocItem& it) { return it.font.italic && !FrameText(it); }
 // below the footer's top.
 void ExpectFramedAndBoxed(const DocComposer& d) {
   const double PW = d.PageWidth(), PH = d.PageHeight();
-  const double footerTop = 0.92 * PH;
+  const double footerTop = FooterTop(d);
   for (int p = 0; p < d.PageCount(); ++p) {
     SCOPED_TRACE(QString("page %1").arg(p + 1).toStdString());
     const auto& items = d.Pages()[static_cast<size_t>(p)].items;
@@ -149,8 +153,7 @@ bool AllBold(const std::vector<const DocItem*>& line) {
 // not fit on one page; no page ends with a heading whose text goes on over
 // the page; and no box holds nothing but a heading.
 void ExpectBlocksWhole(const DocComposer& d) {
-  const double PH = d.PageHeight();
-  const double bodyBottom = 0.92 * PH - 60, bodyTop = 0.1 * PH;
+  const double bodyBottom = FooterTop(d) - 60, bodyTop = FrameBodyTop(d);
   auto boxes = [&](int p) {
     std::vector<QRectF> out;
     for (const DocItem& it : d.Pages()[static_cast<size_t>(p)].items)
@@ -164,9 +167,10 @@ void ExpectBlocksWhole(const DocComposer& d) {
     for (const QRectF& b : boxes(p)) {
       bool content = false, any = false;
       for (const auto& [y, line] : lines)
-        if (y >= b.top() && y < b.bottom()) {
+        if (y > b.top() - 1 && y < b.bottom()) {
           any = true;
-          content |= !AllBold(line);
+          // The chart's box holds its title and bold labels only.
+          content |= !AllBold(line) || line[0]->text == "Saturation Indicies";
         }
       EXPECT_TRUE(!any || content) << "a heading alone in its box at " << b.top();
     }
@@ -181,7 +185,7 @@ void ExpectBlocksWhole(const DocComposer& d) {
       if (std::abs(b.bottom() - bodyBottom) > 1) continue;
       double lowest = b.top();
       for (const auto& [y, line] : lines)
-        if (y >= b.top() && y < b.bottom())
+        if (y > b.top() - 1 && y < b.bottom())
           for (const DocItem* it : line) lowest = std::max(lowest, it->y2);
       for (const QRectF& c : boxes(p + 1)) {
         if (std::abs(c.top() - bodyTop) > 1) continue;
@@ -189,14 +193,14 @@ void ExpectBlocksWhole(const DocComposer& d) {
         // goes on from the page before does not.
         const std::vector<const DocItem*>* first = nullptr;
         for (const auto& [y, line] : next)
-          if (y >= c.top() && y < c.bottom()) {
+          if (y > c.top() - 1 && y < c.bottom()) {
             first = &line;
             break;
           }
         if (!first || AllBold(*first)) continue;
         double end = c.top();
         for (const auto& [y, line] : next)
-          if (y >= c.top() && y < c.bottom())
+          if (y > c.top() - 1 && y < c.bottom())
             for (const DocItem* it : line) end = std::max(end, it->y2);
         EXPECT_GT((lowest - b.top()) + (end - c.top()), bodyBottom - bodyTop + 1)
             << "a block that fits on one page split at " << b.top();
@@ -313,7 +317,7 @@ TEST(PageOverflow, LongPlantNamesOnEverySectionPage) {
       const QString all = AllText(r.doc);
       EXPECT_EQ(all.count(QString("Plant%1 End").arg(words - 1)), 7);
       for (const char* last :
-           {"The raw water will be dechlorinated", "50.00ppm 100% H2SO4", "Calcium Phosphate",
+           {"The raw water will be dechlorinated", "51.00ppm 100% H2SO4", "Calcium Phosphate",
             "While every effort", "Minimum Dose.", "Biocide Dosing",
             "for a full assessment of the clean."})
         EXPECT_TRUE(all.contains(last)) << last;
@@ -364,31 +368,43 @@ TEST(PageOverflow, LongCleaningSectionOnLetterPaper) {
 
 // On Letter paper the example's scaling-potential body ends below the place
 // of the disclaimer: the disclaimer follows the body, and its two lines stay
-// together on the page that has room for them.
+// together on the page that has room for them. It goes with the body before
+// it: titles of every length from one line to several pages never leave it
+// alone on a page (a two-line title on Letter did).
 TEST(PageOverflow, DisclaimerFollowsTheBodyAndKeepsItsLinesTogether) {
-  for (const int words : {3, 20, 497}) {
-    SCOPED_TRACE(words);
-    ProjectState st = example::ExampleDesign(false);
-    st.PlantName = LongName(words).toStdString();
-    Report r;
-    Build(r, st, {Section::ScalingPotential}, true,
-          words == 20 ? "overflow-disclaimer-letter" : nullptr);
-    ExpectFramedAndBoxed(r.doc);
-    std::vector<std::pair<int, const DocItem*>> lines;
-    double boxBottom = 0;
-    for (int p = 0; p < r.doc.PageCount(); ++p)
-      for (const DocItem& it : r.doc.Pages()[static_cast<size_t>(p)].items) {
-        if (FreeText(it)) lines.emplace_back(p, &it);
-        if (p == r.doc.PageCount() - 1 && it.kind == DocItem::Kind::Rect) boxBottom = it.y2;
+  std::vector<int> lengths;
+  for (int words = 3; words <= 60; ++words) lengths.push_back(words);
+  lengths.push_back(497);
+  for (const bool letter : {true, false})
+    for (const int words : lengths) {
+      SCOPED_TRACE(QString("%1 words on %2").arg(words).arg(letter ? "Letter" : "A4").toStdString());
+      ProjectState st = example::ExampleDesign(!letter);
+      st.PlantName = LongName(words).toStdString();
+      Report r;
+      Build(r, st, {Section::ScalingPotential}, letter,
+            letter && words == 20 ? "overflow-disclaimer-letter" : nullptr);
+      ExpectFramedAndBoxed(r.doc);
+      ExpectBlocksWhole(r.doc);
+      std::vector<std::pair<int, const DocItem*>> lines;
+      double boxBottom = 0;
+      int bodyTexts = 0;
+      const int last = r.doc.PageCount() - 1;
+      for (int p = 0; p <= last; ++p)
+        for (const DocItem& it : r.doc.Pages()[static_cast<size_t>(p)].items) {
+          if (FreeText(it)) lines.emplace_back(p, &it);
+          if (p == last && it.kind == DocItem::Kind::Rect) boxBottom = it.y2;
+          bodyTexts += p == last && it.kind == DocItem::Kind::Text && !FrameText(it) && !FreeText(it);
+        }
+      ASSERT_GE(lines.size(), 2u);
+      for (const auto& [page, item] : lines) EXPECT_EQ(page, last);
+      EXPECT_GT(bodyTexts, 0) << "the disclaimer alone on its page";
+      EXPECT_TRUE(lines[0].second->text.startsWith("While every effort"));
+      EXPECT_GE(lines[0].second->y1, 0.87 * r.doc.PageHeight());
+      if (boxBottom > 0) {
+        EXPECT_GT(lines[0].second->y1, boxBottom);
       }
-    ASSERT_GE(lines.size(), 2u);
-    for (const auto& [page, item] : lines) EXPECT_EQ(page, r.doc.PageCount() - 1);
-    EXPECT_TRUE(lines[0].second->text.startsWith("While every effort"));
-    EXPECT_GE(lines[0].second->y1, 0.87 * r.doc.PageHeight());
-    if (boxBottom > 0) {
-      EXPECT_GT(lines[0].second->y1, boxBottom);
+      if (::testing::Test::HasFailure()) return;
     }
-  }
 }
 
 // The chart cannot be split: after a project block long enough to leave no
@@ -477,4 +493,99 @@ TEST(PageOverflow, ProjectionPageBlocksStayWholeForEveryTitleAndArrangement) {
           for (const DocItem* it : title_lines) EXPECT_EQ(it->x1, 4140) << it->text.toStdString();
         }
   EXPECT_GT(moved, 0);  // the lengths reach the foot of the page
+}
+
+// Every page is a whole framed page, whatever the paper: the frame is all
+// there (the contact block's four lines in both columns, the date, the
+// version, the title and the logo) in its own plain style; the page holds
+// body text besides the frame; no frame text or logo touches the body's
+// texts and figures; no box edge crosses a text; the body stops above the
+// footer; and nothing lies off the sheet.
+void ExpectWholeFramedPages(const DocComposer& d) {
+  const QRectF sheet(0, 0, d.PageWidth(), d.PageHeight());
+  const double footerTop = FooterTop(d);
+  QStringList frameTexts = {"Orlena Scalora", "04-Dec-2026  9:05"};
+  for (const auto& column : {SupplierContacts().first, SupplierContacts().second})
+    for (const std::string& line : column) frameTexts << QString::fromStdString(line);
+  for (int p = 0; p < d.PageCount(); ++p) {
+    SCOPED_TRACE(QString("page %1 of %2").arg(p + 1).arg(d.PageCount()).toStdString());
+    std::vector<QRectF> frame, body, boxes;
+    QStringList found;
+    for (const DocItem& it : d.Pages()[static_cast<size_t>(p)].items) {
+      const QRectF r = Rect(it);
+      EXPECT_TRUE(r.left() >= 0 && r.top() >= 0 && r.right() <= sheet.right() &&
+                  r.bottom() <= sheet.bottom())
+          << "off the sheet: " << it.text.toStdString();
+      if (it.kind == DocItem::Kind::Picture) {
+        if (it.picture.endsWith("logo.svg")) frame.push_back(r);
+        continue;
+      }
+      if (FrameText(it)) {
+        found << it.text;
+        EXPECT_FALSE(it.font.bold || it.font.underline) << "frame styled: " << it.text.toStdString();
+        frame.push_back(r.adjusted(0.5, 0.5, -0.5, -0.5));
+        continue;
+      }
+      EXPECT_LE(r.bottom(), footerTop) << "into the footer: " << it.text.toStdString();
+      if (it.kind == DocItem::Kind::Text) body.push_back(r.adjusted(0.5, 0.5, -0.5, -0.5));
+      if (it.kind == DocItem::Kind::Rect && it.fill == 1) boxes.push_back(r);
+      if (it.kind != DocItem::Kind::Text) body.push_back(r);
+    }
+    for (const QString& t : frameTexts) EXPECT_TRUE(found.contains(t)) << "frame lacks " << t.toStdString();
+    EXPECT_TRUE(std::any_of(found.begin(), found.end(),
+                            [](const QString& t) { return t.startsWith("Orlena Scalora Version -"); }));
+    EXPECT_GT(body.size(), 1u) << "a page of frame alone";
+    for (const QRectF& f : frame)
+      for (const QRectF& b : body) EXPECT_FALSE(f.intersects(b)) << "the frame over the body";
+    for (const DocItem& it : d.Pages()[static_cast<size_t>(p)].items) {
+      if (it.kind != DocItem::Kind::Text || FrameText(it)) continue;
+      const QRectF t = Rect(it).adjusted(0.5, 0.5, -0.5, -0.5);
+      for (const QRectF& b : boxes)
+        EXPECT_TRUE(b.contains(t) || !b.intersects(t)) << "a box edge crosses " << it.text.toStdString();
+    }
+  }
+}
+
+// The papers the printer set-up offers, each upright and in landscape, as
+// the print window lays the report out for them, with titles of one line,
+// two lines and long enough to run every section's page over: whole framed
+// pages, each section from a page of its own, blocks kept together.
+TEST(PageOverflow, EveryPaperOfThePrinterSetUpUprightAndInLandscape) {
+  QPrinter printer;
+  ui::PrinterSetupDialog setup(printer);
+  const auto* papers = setup.findChild<QComboBox*>("Paper");
+  ASSERT_NE(papers, nullptr);
+  ASSERT_GE(papers->count(), 2);
+  const std::initializer_list<Section> every = {
+      Section::Summary,          Section::Dechlorination,   Section::Coagulant,
+      Section::Biocide,          Section::AntiscalantProjection, Section::ScalingPotential,
+      Section::ProjectionGraph,  Section::CleaningInstructions,  Section::QuotationRequest};
+  for (int i = 0; i < papers->count(); ++i) {
+    const QPageSize size = papers->itemData(i).value<QPageSize>();
+    for (const auto orientation : {QPageLayout::Portrait, QPageLayout::Landscape}) {
+      const QRectF sheet = QPageLayout(size, orientation, QMarginsF()).fullRect(QPageLayout::Point);
+      const bool landscape = orientation == QPageLayout::Landscape;
+      for (const int words : {2, 14, 150}) {
+        SCOPED_TRACE(QString("%1 %2, a title of %3 words")
+                         .arg(size.name(), landscape ? "landscape" : "portrait")
+                         .arg(words)
+                         .toStdString());
+        ProjectState st = EverySection(size.id() != QPageSize::Letter);
+        st.PlantName = LongName(words).toStdString();
+        Report r;
+        UsePrinterPaper(r.doc, sheet.width() * 20, sheet.height() * 20);
+        // The page has the sheet's shape, so that printing fits it whole.
+        EXPECT_NEAR(r.doc.PageWidth() / r.doc.PageHeight(), sheet.width() / sheet.height(), 1e-9);
+        const QString keep =
+            QString("paper-%1-%2").arg(size.key(), landscape ? "landscape" : "portrait");
+        Build(r, st, every, false, words == 14 ? keep.toUtf8().constData() : nullptr);
+        int started = 0;
+        for (int p = 0; p < r.doc.PageCount(); ++p) started += !r.doc.IsContinuationPage(p);
+        EXPECT_EQ(started, 9);
+        ExpectWholeFramedPages(r.doc);
+        ExpectBlocksWhole(r.doc);
+        if (::testing::Test::HasFailure()) return;
+      }
+    }
+  }
 }

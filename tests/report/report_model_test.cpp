@@ -162,7 +162,7 @@ TEST(ProjectionPage, UnworkableDosesAndRecoveriesPrintXX) {
     double level, recovery;
     bool workable;
   } cases[] = {
-      {99, 75, true},    {99.5, 75, false}, {999, 75, false},
+      {99, 75, true},    {99.5, 75, true},  {499, 75, true}, {999, 75, false}, {1500, 75, false},
       {12, 0, false},    {12, -5, false},   {12, 100, false},
   };
   for (const Case& c : cases) {
@@ -175,7 +175,7 @@ TEST(ProjectionPage, UnworkableDosesAndRecoveriesPrintXX) {
     EXPECT_EQ(f.workable, c.workable) << c.level << " " << c.recovery;
     const std::string txt = Joined(ProductChoiceTexts(s, t));
     if (c.workable) {
-      EXPECT_TRUE(Has(txt, "24.75mg/l"));
+      EXPECT_TRUE(Has(txt, FormatNumber(c.level / 4, "0.00") + "mg/l")) << txt;
     } else {
       EXPECT_TRUE(Has(txt, "Dosage:\t\t\tXX mg/l\t\t\t")) << txt;
       EXPECT_TRUE(Has(txt, "Pump Rate:\t0.00 l/hour"));
@@ -257,9 +257,9 @@ TEST(ProjectionPage, AnalysisParagraphTableAndPh) {
     std::optional<std::string> text;
   } phs[] = {
       {0, 1, 51, std::nullopt},
-      {1, 1, 51, "Chemical choice:\t\tSulfuric acid\rDosage:\t\t\t50.00ppm 100% H2SO4"},
-      {1, 2, 13.7, "Chemical choice:\t\tHydrochloric acid\rDosage:\t\t\t10.00ppm 100% HCl"},
-      {2, 0, 25, "Chemical choice:\t\tSodium hydroxide\rDosage:\t\t\t20.00ppm 100% NaOH"},
+      {1, 1, 51, "Chemical choice:\t\tSulfuric acid\rDosage:\t\t\t51.00ppm 100% H2SO4"},
+      {1, 2, 13.7, "Chemical choice:\t\tHydrochloric acid\rDosage:\t\t\t13.70ppm 100% HCl"},
+      {2, 0, 25, "Chemical choice:\t\tSodium hydroxide\rDosage:\t\t\t25.00ppm 100% NaOH"},
       {1, 3, 25, "Chemical choice:\t\tDosage:\t\t\t"},
   };
   for (const Ph& c : phs) {

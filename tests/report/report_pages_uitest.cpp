@@ -199,7 +199,7 @@ TEST(ReportPages, ExampleReportAsPdf) {
   EXPECT_TRUE(proj.contains("comprising of two pumps."));
   EXPECT_TRUE(proj.indexOf("pH Correction") > proj.indexOf("Product Choice"));
   EXPECT_TRUE(Matches(proj, "Chemical choice:\\s+Sulfuric acid"));
-  EXPECT_TRUE(Matches(proj, "Dosage:\\s+50.00ppm 100% H2SO4"));
+  EXPECT_TRUE(Matches(proj, "Dosage:\\s+51.00ppm 100% H2SO4"));
 
   // The scaling-potential sections in order, with their verdicts.
   const QStringList headings = {"Langelier Saturation Index (LSI)",
@@ -291,7 +291,7 @@ TEST(ReportPages, TextReachingTheFooterContinuesOnANewPage) {
   }
   // Nothing is lost: the pH block made it on to the next page.
   bool found = false;
-  for (const DocItem& it : b.doc.Pages()[1].items) found |= it.text.startsWith("50.00ppm");
+  for (const DocItem& it : b.doc.Pages()[1].items) found |= it.text.startsWith("51.00ppm");
   EXPECT_TRUE(found);
 }
 
@@ -476,4 +476,34 @@ TEST(ReportPages, VerdictsOfEveryIndexInThePdf) {
   };
   for (const QString& e : expected) EXPECT_TRUE(scal.contains(e)) << e.toStdString() << "\n" << scal.toStdString();
   EXPECT_FALSE(scal.contains("could be tolerated"));
+}
+
+// The right-hand column of the "Product Choice" blocks on the projection
+// and the graph pages starts at 7740 whatever the dose reads: "XX mg/l" and
+// "XX ppm" are shorter than a figure, and three tabs after them fell one
+// stop short of the column.
+TEST(ReportPages, RightHandColumnOfTheProductBlockWhateverTheDose) {
+  for (const bool metric : {true, false})
+    for (const double dose : {12.0, 999.0}) {
+      SCOPED_TRACE(QString("%1, dose %2").arg(metric ? "metric" : "US").arg(dose).toStdString());
+      Built b{example::ExampleDesign(metric)};
+      b.st.AntiscalantDose(75, 5) = dose;
+      b.boxes[5].ticked = false;
+      b.boxes[6].ticked = true;  // "Projection Graph"
+      Build(b);
+      ASSERT_EQ(b.doc.PageCount(), 2);
+      for (const DocPage& p : b.doc.Pages()) {
+        int column = 0;
+        bool xx = false;
+        for (const DocItem& it : p.items) {
+          xx |= it.text.startsWith("XX ");
+          if (it.text == "Pump Rate:" || it.text.startsWith("Dosed Solution Strength:")) {
+            EXPECT_EQ(it.x1, 7740) << it.text.toStdString();
+            ++column;
+          }
+        }
+        EXPECT_EQ(column, 2);
+        EXPECT_EQ(xx, dose > 99);
+      }
+    }
 }

@@ -9,7 +9,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include "core/form_list.h"
+#include "app/form_list.h"
 #include "core/profile.h"
 #include "platform/system.h"
 #include "report/example_design.h"

@@ -81,9 +81,9 @@ TEST(SummaryPage, Antiscalant) {
   s.UnitSystem = UnitsUS;
   EXPECT_TRUE(Has(Block(s, "Antiscalant"), "this will require 7709lb of antiscalant per year."))
       << Block(s, "Antiscalant");
-  // Not completed: no projection, or a level of 500 or more.
+  // Not completed: no projection, or a product that cannot treat the water.
   for (auto change : {+[](ProjectState& p) { p.ProjectionDone = 0; },
-                      +[](ProjectState& p) { p.AntiscalantDose(75, 1) = 500; },
+                      +[](ProjectState& p) { p.AntiscalantDose(75, 1) = 999; },
                       +[](ProjectState& p) { p.Recovery = 100; }}) {
     ProjectState t = s;
     change(t);
@@ -283,10 +283,10 @@ TEST(ConsumptionTable, Rows) {
   EXPECT_EQ((*ConsumptionTableRows(s, Tables()))[1], f + "Antiscalant|Tarox 2500|66.0|803.0| ;");
 
   // Only the cleaners: the header still follows the period; an antiscalant
-  // at 500 has no row.
+  // that cannot treat the water has no row.
   s.UnitSystem = UnitsMetric;
   s.SummaryPeriod = 1;
-  s.AntiscalantDose(75, 5) = 500;
+  s.AntiscalantDose(75, 5) = 999;
   s.CoagulantProduct = 0;
   s.BiocideProduct = 0;
   s.DechlorProduct = 0;
@@ -323,7 +323,7 @@ TEST(QuotationLetter, WholeLetter) {
   s.EnquiryPack[EnqCoagulant] = 3;
   s.PrimaryCleaner = 2;
   s.EnquiryQty[EnqPrimaryCleaner] = 2;
-  s.EnquiryPack[EnqPrimaryCleaner] = 0;
+  s.EnquiryPack[EnqPrimaryCleaner] = 0;  // no pack: the request is left out
   s.EnquiryQty[EnqPrecleanBiocide] = 9;  // never listed
   s.EnquiryQty[EnqBiocide] = -2;         // nor a negative quantity
   s.DechlorProduct = 2;
@@ -339,8 +339,7 @@ TEST(QuotationLetter, WholeLetter) {
             "Could you please give your best price and delivery for the following items:\r\r"
             "4 x 230 kg packs of Tarox 2500\r"
             "1.5 x 1000 kg packs of Not Selected\r"
-            "2 x 0 kg packs of Klarion L743\r"
-            "3 x 25 kg packs of Sodium Metabisulfite\r"
+                  "3 x 25 kg packs of Sodium Metabisulfite\r"
             "Please provide your quote CIF Port Said\r\r"
             "This is sufficient chemical for 1 months.\r");
 }
@@ -377,10 +376,10 @@ TEST(QuotationLetter, TermsPeriodAndUnits) {
   // US units: pounds.
   ProjectState us = Enquired(UnitsUS);
   EXPECT_TRUE(Has(QuotationLetterText(us, Tables(), {}).body, "4 x 500 lb packs of Tarox 2500\r"));
-  // Codes outside the tables print no name and a pack size of 0.
+  // Codes outside the tables have no pack: the request is left out.
   us.AntiscalantProduct = 40;
   us.EnquiryPack[EnqAntiscalant] = 12;
-  EXPECT_TRUE(Has(QuotationLetterText(us, Tables(), {}).body, "4 x 0 lb packs of \r"));
+  EXPECT_FALSE(Has(QuotationLetterText(us, Tables(), {}).body, " packs of "));
 }
 
 TEST(QuotationLetter, TelephoneAndFaxFromTheProfile) {

@@ -15,7 +15,7 @@
 #include <optional>
 #include <string>
 
-#include "core/form_list.h"
+#include "app/form_list.h"
 #include "core/main_scl.h"
 #include "core/mdi_main.h"
 #include "core/splash.h"
@@ -138,6 +138,17 @@ class UserDriver : public ::testing::Test {
     ASSERT_NE(target, nullptr) << item.toStdString();
     ASSERT_TRUE(target->isEnabled()) << item.toStdString();
     QTest::mouseClick(m, Qt::LeftButton, {}, m->actionGeometry(target).center());
+    settle();
+  }
+
+  // From the splash to the frame, on a desktop's screen, larger than the test screen.
+  void startTheProgram() {
+    Forms::show("frmSplash");
+    settle();
+    click(control("frmSplash", "Command1"));
+    ASSERT_NE(main(), nullptr);
+    QApplication::setActiveWindow(frame());
+    frame()->resize(1280, 1000);
     settle();
   }
 

@@ -1,13 +1,16 @@
-#include "platform/DesktopEnvironment.h"
+#include "app/DesktopEnvironment.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStringList>
 
+#include "platform/controls.h"
 #include "platform/qtext.h"
 
 namespace scl {
@@ -15,15 +18,28 @@ namespace scl {
 namespace {
 
 
-bool WriteText(const QString& path, const QString& text) {
+bool WriteBytes(const QString& path, const QByteArray& bytes) {
   QSaveFile f(path);
   if (!f.open(QIODevice::WriteOnly)) return false;
-  const QByteArray bytes = text.toUtf8();
   if (f.write(bytes) != bytes.size()) {
     f.cancelWriting();
     return false;
   }
   return f.commit();
+}
+
+QByteArray ReadBytes(const QString& path) {
+  QFile f(path);
+  if (path.isEmpty() || !f.open(QIODevice::ReadOnly)) return {};
+  return f.readAll();
+}
+
+// Removes the file when it exists and its text passes the check; true when
+// it was removed.
+template <typename Check>
+bool RemoveIf(const QString& path, Check check) {
+  if (!QFileInfo(path).isFile()) return false;
+  return check(QString::fromUtf8(ReadBytes(path))) && QFile::remove(path);
 }
 
 // Runs a desktop cache tool when it is installed; its absence or failure
@@ -83,10 +99,11 @@ QString DesktopEnvironment::desktopEntryText(const QString& executable) {
              "GenericName=Antiscalant Design\n"
              "Comment=Chemical treatment design for reverse-osmosis plants\n"
              "Exec=%1\n"
+             "Icon=%3\n"
              "Terminal=false\n"
              "MimeType=%2;\n"
              "Categories=Science;Engineering;\n")
-      .arg(execCommand(executable), QString::fromLatin1(kProjectMimeType));
+      .arg(execCommand(executable), QString::fromLatin1(kProjectMimeType), QString::fromLatin1(kIconName));
 }
 
 QString DesktopEnvironment::mimeTypeXml() {
@@ -95,10 +112,22 @@ QString DesktopEnvironment::mimeTypeXml() {
              "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
              "  <mime-type type=\"%1\">\n"
              "    <comment>Orlena Scalora File</comment>\n"
+             "    <icon name=\"%2\"/>\n"
+             "    <generic-icon name=\"%3\"/>\n"
              "    <glob pattern=\"*.scl\"/>\n"
              "  </mime-type>\n"
              "</mime-info>\n")
-      .arg(QString::fromLatin1(kProjectMimeType));
+      .arg(QString::fromLatin1(kProjectMimeType), QString::fromLatin1(kMimeIconName), QString::fromLatin1(kIconName));
+}
+
+QString DesktopEnvironment::installedEntry() {
+  const QString home = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+  for (const QString& dir : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation)) {
+    if (QDir(dir) == QDir(home)) continue;
+    const QString entry = dir + "/applications/" + kDesktopEntryName;
+    if (QFileInfo(entry).isFile()) return entry;
+  }
+  return {};
 }
 
 bool DesktopEnvironment::writeFileAssociation() {
@@ -107,13 +136,38 @@ bool DesktopEnvironment::writeFileAssociation() {
   const QString mimeFolder = dataHome + "/mime";
   const QString packages = mimeFolder + "/packages";
   const QString applications = dataHome + "/applications";
-  if (!QDir().mkpath(packages) || !QDir().mkpath(applications)) return false;
+  const QString icons = dataHome + "/icons/hicolor/scalable";
+  const QString appIcon = icons + "/apps/" + kIconName + ".svg";
+  const QString mimeIcon = icons + "/mimetypes/" + kMimeIconName + ".svg";
+  const QString userEntry = applications + "/" + kUserDesktopEntryName;
+  const QString userMime = packages + "/" + kMimePackageName;
 
-  const bool mimeWritten = WriteText(packages + "/" + kMimePackageName, mimeTypeXml());
-  const bool entryWritten = WriteText(applications + "/" + kDesktopEntryName,
-                                      desktopEntryText(QCoreApplication::applicationFilePath()));
+  // Earlier versions wrote the per-user entry under the installed entry's id,
+  // with the program's quoted path, which hid any later installation.
+  const QString oldEntry = applications + "/" + kDesktopEntryName;
+  bool entriesChanged = RemoveIf(oldEntry, [](const QString& text) { return text.contains("\nExec=\""); });
+
+  if (!installedEntry().isEmpty()) {
+    entriesChanged |= RemoveIf(userEntry, [](const QString&) { return true; });
+    const bool mimeRemoved = RemoveIf(userMime, [](const QString&) { return true; });
+    QFile::remove(appIcon);
+    QFile::remove(mimeIcon);
+    if (mimeRemoved) RefreshCache("update-mime-database", mimeFolder);
+    if (entriesChanged) RefreshCache("update-desktop-database", applications);
+    return true;
+  }
+
+  if (!QDir().mkpath(packages) || !QDir().mkpath(applications)) return false;
+  const QByteArray icon = ReadBytes(ui::AssetPath(QStringLiteral("scalora.svg")));
+  if (!icon.isEmpty() && QDir().mkpath(icons + "/apps") && QDir().mkpath(icons + "/mimetypes")) {
+    WriteBytes(appIcon, icon);
+    WriteBytes(mimeIcon, icon);
+  }
+  const bool mimeWritten = WriteBytes(userMime, mimeTypeXml().toUtf8());
+  const bool entryWritten =
+      WriteBytes(userEntry, desktopEntryText(QCoreApplication::applicationFilePath()).toUtf8());
   if (mimeWritten) RefreshCache("update-mime-database", mimeFolder);
-  if (entryWritten) RefreshCache("update-desktop-database", applications);
+  if (entryWritten || entriesChanged) RefreshCache("update-desktop-database", applications);
   return mimeWritten && entryWritten;
 }
 
@@ -121,6 +175,10 @@ std::string DesktopEnvironment::dataFolder() {
   const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
   QDir().mkpath(folder);
   return folder.toStdString();
+}
+
+std::string DesktopEnvironment::programPath() {
+  return QCoreApplication::applicationFilePath().toStdString();
 }
 
 std::string DesktopEnvironment::commandLine() {

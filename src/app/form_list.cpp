@@ -1,4 +1,6 @@
-#include "core/form_list.h"
+#include "app/form_list.h"
+
+#include "app/DesktopEnvironment.h"
 
 #include "core/about_windows.h"
 #include "core/file_commands.h"
@@ -36,6 +38,9 @@ void RegisterForms() {
   done = true;
   using ui::Forms;
   ui::InitPlatform();
+  // The start-up sequence works over the user's desktop.
+  static DesktopEnvironment desktop;
+  frmSplash::SetDesktop(&desktop);
   // Application core
   Forms::add<frmSplash>("frmSplash");
   Forms::add<MDImain>("MDImain");

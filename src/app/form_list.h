@@ -4,8 +4,9 @@
 // enables the commands whose windows exist.
 namespace scl {
 
-// Registers every window (idempotent). The program calls it before the
-// splash; window tests call it before showing a window.
+// Registers every window (idempotent) and gives the splash the desktop it
+// starts over. The program calls it before the splash; window tests call it
+// before showing a window.
 void RegisterForms();
 
 }  // namespace scl

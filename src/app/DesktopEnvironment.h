@@ -8,8 +8,13 @@
 namespace scl {
 
 inline constexpr const char* kProjectMimeType = "application/x-scalora-project";
+// The installed entry's id; a per-user entry has an id of its own, so that
+// it never hides an installed program.
 inline constexpr const char* kDesktopEntryName = "scalora.desktop";
+inline constexpr const char* kUserDesktopEntryName = "scalora-user.desktop";
 inline constexpr const char* kMimePackageName = "scalora-mime.xml";
+inline constexpr const char* kIconName = "scalora";
+inline constexpr const char* kMimeIconName = "application-x-scalora-project";
 
 class DesktopEnvironment : public StartupEnvironment {
  public:
@@ -18,16 +23,25 @@ class DesktopEnvironment : public StartupEnvironment {
                                         const std::string& key) override;
   void setSetting(const std::string& app, const std::string& section, const std::string& key,
                   const std::string& value) override;
-  // The association is the desktop's own: a MIME type for *.scl under
-  // $XDG_DATA_HOME/mime/packages and a desktop entry that opens such a file
-  // with this executable under $XDG_DATA_HOME/applications; the desktop's
-  // caches are refreshed when their tools are installed. True when both
-  // files were written.
+  // The association is the desktop's own. Where Scalora is installed for
+  // every user (an entry "scalora.desktop" in one of $XDG_DATA_DIRS), that
+  // installation's entry, MIME type and icon serve, and the per-user files an
+  // earlier start wrote are removed. Elsewhere a MIME type for *.scl under
+  // $XDG_DATA_HOME/mime/packages, the icon under $XDG_DATA_HOME/icons and a
+  // desktop entry "scalora-user.desktop" that opens such a file with this
+  // executable under $XDG_DATA_HOME/applications; the desktop's caches are
+  // refreshed when their tools are installed. True when the association is in
+  // place.
   bool writeFileAssociation() override;
   // QStandardPaths::AppDataLocation, created when missing.
   std::string dataFolder() override;
   // The arguments after the program's name, joined by blanks.
   std::string commandLine() override;
+  // QCoreApplication::applicationFilePath().
+  std::string programPath() override;
+
+  // The installed entry, when one of $XDG_DATA_DIRS has it; empty otherwise.
+  static QString installedEntry();
 
   // The two files' texts. The desktop entry's command is the executable's
   // full path in double quotes and the file's path (%f) as its argument.
