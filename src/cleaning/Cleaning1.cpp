@@ -5,6 +5,7 @@
 #include <QStylePainter>
 
 #include "core/numtext.h"
+#include "core/typed_box.h"
 #include "core/state.h"
 #include "platform/qtext.h"
 #include "platform/units.h"
@@ -13,7 +14,11 @@ namespace scl::ui {
 
 namespace {
 
-double Num(const QString& s) { return ParseLeadingNumber(S(s)); }
+// A box or a cell as every number box reads it (a decimal comma is a point);
+// a text that is no number counts 0.
+double Num(const QString& s) { return ReadWholeText(S(s)).value_or(0.0); }
+
+constexpr const char* kTitle = "System Array Design";
 
 // An option button whose caption wraps over the lines of its height.
 class WrappingOption : public OptionButton {
@@ -255,15 +260,31 @@ void Cleaning1::connectHandlers() {
 
   for (int s = 0; s < 3; ++s) {
     const size_t i = static_cast<size_t>(s);
+    // A count out of range keeps the count it had while typed, and when the
+    // box is left the count it had before it was entered comes back.
     connect(vesselBoxes_[i], &TextBox::change, this, [this, &st, s, i] {
-      // A count beyond the integer's range keeps the count it had.
-      if (auto n = TypedCount(S(vesselBoxes_[i]->text()))) st.VesselsPerStage[s] = *n;
+      if (auto n = TypedCount(S(vesselBoxes_[i]->text()), RangeId::VesselsPerStage)) st.VesselsPerStage[s] = *n;
       calcCleaningVolumes();
     });
     connect(elementBoxes_[i], &TextBox::change, this, [this, &st, s, i] {
-      if (auto n = TypedCount(S(elementBoxes_[i]->text()))) st.ElementsPerVessel[s] = *n;
+      if (auto n = TypedCount(S(elementBoxes_[i]->text()), RangeId::ElementsPerVessel))
+        st.ElementsPerVessel[s] = *n;
       calcCleaningVolumes();
     });
+    GuardTypedBox(
+        vesselBoxes_[i], [] { return RangeId::VesselsPerStage; }, kTitle,
+        [&st, s] { return double(st.VesselsPerStage[s]); },
+        [this, &st, s, i](double before) {
+          st.VesselsPerStage[s] = static_cast<int16_t>(before);
+          vesselBoxes_[i]->setText(QString::number(st.VesselsPerStage[s]));
+        });
+    GuardTypedBox(
+        elementBoxes_[i], [] { return RangeId::ElementsPerVessel; }, kTitle,
+        [&st, s] { return double(st.ElementsPerVessel[s]); },
+        [this, &st, s, i](double before) {
+          st.ElementsPerVessel[s] = static_cast<int16_t>(before);
+          elementBoxes_[i]->setText(QString::number(st.ElementsPerVessel[s]));
+        });
     connect(vesselVolumeCells_[i], &Label::dblClick, this, [this] { openPanel(elementPanel_); });
     connect(tankCells_[i], &Label::dblClick, this, [this, s] { openTankPanel(s); });
     connect(pipeCells_[i], &Label::dblClick, this, [this] { openPanel(pipeworkPanel_); });
@@ -285,7 +306,22 @@ void Cleaning1::connectHandlers() {
     if (focused_ == VolumeBox::ElementGallonsBox)
       elementLitresBox_->setText(Q(GallonsToLitresText(Num(elementGallonsBox_->text()), "0.0")));
   });
-  connect(elementOkButton_, &PictureButton::click, this, [this] {
+  GuardTypedBox(
+      elementLitresBox_, [] { return RangeId::ElementVolume; }, kTitle,
+      [&st] { return double(ElementLitres(st)); },
+      [this, &st](double before) {
+        if (st.ElementType >= 0 && st.ElementType <= 4) st.ElementVolume[st.ElementType] = static_cast<int32_t>(before);
+        elementLitresBox_->setText(Q(FormatNumber(before, "0.00")));
+        elementGallonsBox_->setText(Q(LitresToGallonsText(before, "0.00")));
+      });
+  connect(elementOkButton_, &PictureButton::click, this, [this, &st] {
+    // The panel closes only on litres the element can hold.
+    if (!TakeTypedBox(elementLitresBox_, RangeId::ElementVolume, kTitle)) {
+      const double litres = ElementLitres(st);
+      elementLitresBox_->setText(Q(FormatNumber(litres, "0.00")));
+      elementGallonsBox_->setText(Q(LitresToGallonsText(litres, "0.00")));
+      return;
+    }
     elementPanel_->hide();
     calcCleaningVolumes();
   });
@@ -298,8 +334,15 @@ void Cleaning1::connectHandlers() {
       tankGallonsBox_->setText(Q(LitresToGallonsText(Num(tankLitresBox_->text()), "0.0")));
   });
   connect(tankOkButton_, &PictureButton::click, this, [this, &st] {
-    const TextBox* from = st.UnitSystem == UnitsUS ? tankGallonsBox_ : tankLitresBox_;
-    SetTankCell(page_, st, tankStage_, FormatNumber(Num(from->text()), "0.0"));
+    // The tank is read in the page's unit; one out of range leaves the panel
+    // open with the tank it had.
+    TextBox* from = st.UnitSystem == UnitsUS ? tankGallonsBox_ : tankLitresBox_;
+    const std::optional<double> tank = TakeTypedBox(from, RangeId::CipTankVolume, kTitle);
+    if (!tank) {
+      openTankPanel(tankStage_);
+      return;
+    }
+    SetTankCell(page_, st, tankStage_, FormatNumber(*tank, "0.0"));
     showCells();
     st.CipTankAuto = false;
     tankPanel_->hide();
@@ -319,9 +362,15 @@ void Cleaning1::connectHandlers() {
     calcCleaningVolumes();
   });
   connect(pipeLengthBox_, &TextBox::change, this, [this, &st] {
-    st.PipeLength = Num(pipeLengthBox_->text());
+    if (const std::optional<double> m = TypedBoxValue(pipeLengthBox_, RangeId::PipeLength)) st.PipeLength = *m;
     calcPipeworkVolume();
   });
+  GuardTypedBox(
+      pipeLengthBox_, [] { return RangeId::PipeLength; }, kTitle, [&st] { return st.PipeLength; },
+      [this, &st](double before) {
+        st.PipeLength = before;
+        pipeLengthBox_->setText(Q(NumberText(before)));
+      });
   connect(pipeLengthUnitList_, &ComboBox::click, this, [this, &st] {
     st.PipeLengthUnit = static_cast<int16_t>(pipeLengthUnitList_->listIndex());
     calcPipeworkVolume();
@@ -424,10 +473,12 @@ void Cleaning1::loadFromState() {
 
 void Cleaning1::readControls() {
   for (size_t i = 0; i < 3; ++i) {
-    page_.vessels[i] = S(vesselBoxes_[i]->text());
-    page_.elements[i] = S(elementBoxes_[i]->text());
+    // The counts and the length the design holds: a box on its way to a
+    // refused number is no count to work with.
+    page_.vessels[i] = std::to_string(State().VesselsPerStage[static_cast<int>(i)]);
+    page_.elements[i] = std::to_string(State().ElementsPerVessel[static_cast<int>(i)]);
   }
-  page_.pipeLength = S(pipeLengthBox_->text());
+  page_.pipeLength = NumberText(State().PipeLength);
   page_.pipeLengthUnit = pipeLengthUnitList_->listIndex();
   page_.pipeDiameter = S(pipeDiameterList_->text());
   page_.pipeDiameterUnit = pipeDiameterUnitList_->listIndex();

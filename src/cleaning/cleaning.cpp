@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/numtext.h"
+#include "core/ranges.h"
 
 namespace scl {
 
@@ -150,12 +151,14 @@ void CalcCleaningVolumes(ArrayPage& page, ProjectState& st) {
   }
 }
 
-std::optional<int16_t> TypedCount(const std::string& text) {
-  return ToInt16(ParseLeadingNumber(text));
+std::optional<int16_t> TypedCount(const std::string& text, RangeId id) {
+  const TypedNumber n = ReadTypedNumber(text, id);
+  return n.ok() ? ToInt16(n.value) : std::nullopt;
 }
 
 std::optional<int32_t> TypedLitres(const std::string& text) {
-  return ToInt32(ParseLeadingNumber(text));
+  const TypedNumber n = ReadTypedNumber(text, RangeId::ElementVolume);
+  return n.ok() ? ToInt32(n.value) : std::nullopt;
 }
 
 std::string LitresToGallonsText(double litres, const char* format) {

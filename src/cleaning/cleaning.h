@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "core/ranges.h"
 #include "core/state.h"
 
 namespace scl {
@@ -114,10 +115,10 @@ void CalcPipeworkVolume(ArrayPage& page, const ProjectState& st);
 // report printed or a project saved while the page is open reads litres too.
 void CalcCleaningVolumes(ArrayPage& page, ProjectState& st);
 
-// A whole count typed into a box, rounded half to even; nullopt when the box's
-// number does not fit the count's integer type (the count then keeps its
-// value).
-std::optional<int16_t> TypedCount(const std::string& text);
+// A whole count typed into a box (vessels or elements per vessel), and the
+// litres of an element, rounded half to even; nullopt when the box holds no
+// number of the range (the count then keeps its value).
+std::optional<int16_t> TypedCount(const std::string& text, RangeId id);
 std::optional<int32_t> TypedLitres(const std::string& text);
 
 // The linked boxes of the element volume and manual tank panels.

@@ -7,6 +7,7 @@
 
 #include "core/fieldlist.h"
 #include "core/numtext.h"
+#include "core/ranges.h"
 #include "core/recent_files.h"
 
 namespace scl {
@@ -78,16 +79,73 @@ void NormaliseTemperatureUnit(ProjectState& t) {
   else if (u == "Fahr") t.TemperatureUnit = "F";
 }
 
-int16_t ReadI(FieldListReader& r) { return r.nextInt16(); }
-int32_t ReadL(FieldListReader& r) { return r.nextInt32(); }
+// A value of the file that cannot be a value of the design at all (a text
+// where a number belongs, a whole number beyond its type): the file is
+// refused with the record and the field named, since it does not end early.
+class FieldValueError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Reads the fields of the file one after another and knows where it stands:
+// records are counted from 1 (the version is field 1 of record 1).
+class Fields {
+ public:
+  explicit Fields(FieldListReader& r) : r_(r) {}
+  void record(int n) {
+    record_ = n;
+    field_ = 0;
+  }
+  bool atEnd() const { return r_.atEnd(); }
+  Value next() {
+    ++field_;
+    return r_.next();
+  }
+  void skip() { (void)next(); }
+  std::string text() {
+    ++field_;
+    return r_.nextText();
+  }
+  bool boolean() { return FieldBoolean(next()); }
+  // A number field: empty reads as 0; a text that is not wholly a number, or
+  // a date, is refused.
+  double number() { return Number(next()); }
+  // A value field that holds a number (kept as read, empty included).
+  Value numberValue() {
+    const Value v = next();
+    (void)Number(v);
+    return v;
+  }
+  int16_t i16() {
+    const Value v = next();
+    const double x = Number(v);
+    if (const auto n = ToInt16(x)) return *n;
+    throw Refused(v, "a whole number from -32,768 to 32,767");
+  }
+  int32_t i32() {
+    const Value v = next();
+    const double x = Number(v);
+    if (const auto n = ToInt32(x)) return *n;
+    throw Refused(v, "a whole number from -2,147,483,648 to 2,147,483,647");
+  }
+
+ private:
+  double Number(const Value& v) {
+    if (v.isDate() || (v.isText() && !IsNumericText(v.text()))) throw Refused(v, "a number");
+    return v.num();
+  }
+  FieldValueError Refused(const Value& v, const char* belongs) const {
+    const std::string shown = v.isText() ? "\"" + v.text() + "\"" : v.isDate() ? "a date" : NumberText(v.num());
+    return FieldValueError("Record " + std::to_string(record_) + " of the project file holds " + shown +
+                           " in field " + std::to_string(field_) + ", where " + belongs +
+                           " belongs. The project has not been opened.");
+  }
+  FieldListReader& r_;
+  int record_ = 1, field_ = 1;
+};
 
 // A feed value (stored x 1000): a number, or text that reads wholly as one.
-double ReadFeed(FieldListReader& r) {
-  const Value v = r.next();
-  if (v.isText() && !IsNumericText(v.text())) throw FieldListError("feed value is not a number");
-  if (v.isDate()) throw FieldListError("feed value is not a number");
-  return v.num();
-}
+double ReadFeed(Fields& f) { return f.number(); }
 
 // A feed value as the state holds it: the file's value (mg/l x 1000) divided
 // by 1000, chosen among its nearest neighbours so that multiplying it by 1000
@@ -116,13 +174,14 @@ const char* const kAnalysisNames[18] = {
 
 // The reason an analysis of the file cannot be taken, or nothing. The
 // analysis windows refuse a negative concentration of the 16 entered ions and
-// dissolved solids of 1,000,000 mg/l or more; `entered` false (a projected
+// dissolved solids of `limit` mg/l or more (a concentrate entered by hand has a
+// lower limit than the feed); `entered` false (a projected
 // concentrate) checks only that the values can be summed: the projection
 // itself puts a concentrate above the entry limit at a high recovery, and
 // below zero for an ion a loose membrane passes, and such a design must open
 // again. Carbon dioxide and carbonate are worked out, not entered: they need
 // only a finite sum.
-std::optional<std::string> AnalysisRefusal(const Analysis& a, const char* which, bool entered) {
+std::optional<std::string> AnalysisRefusal(const Analysis& a, const char* which, bool entered, double limit) {
   double tds = 0, all = 0, largest = -1;
   int largestIon = 0;
   for (int i = 0; i <= 17; ++i) {
@@ -143,18 +202,17 @@ std::optional<std::string> AnalysisRefusal(const Analysis& a, const char* which,
     return std::string("The project file's ") + which + " holds " + NumberText(a[i].num()) + " mg/l of " +
            kAnalysisNames[i] + ", too much to be summed.";
   }
-  if (!std::isfinite(tds) || (entered && tds >= 1000000.0))
+  if (!std::isfinite(tds) || (entered && tds >= limit))
     return std::string("The project file's ") + which + " holds " + NumberText(largest) + " mg/l of " +
-           kAnalysisNames[largestIon] +
-           "; the total dissolved solids must be below 1,000,000 mg/l.";
+           kAnalysisNames[largestIon] + "; the total dissolved solids must be below " + GroupedNumber(limit) +
+           " mg/l.";
   return std::nullopt;
 }
 
 // A pH the feed-water window would refuse (outside 4..12) is not taken: the
 // value stays as it was, and a note says so.
 void CheckPh(Value& read, const Value& startup, const char* name, std::vector<std::string>& notes) {
-  const double ph = read.num();
-  if (ph >= 4 && ph <= 12) return;
+  if (InRange(RangeId::FeedPh, read.num())) return;
   notes.push_back(std::string("The ") + name + " in the file (" + read.text() +
                   ") is outside 4 to 12 and has not been taken; it is set to " + startup.text() + ".");
   read = startup;
@@ -163,8 +221,7 @@ void CheckPh(Value& read, const Value& startup, const char* name, std::vector<st
 // A temperature the calculations can work with: liquid water, 0 to 100
 // degrees Celsius (a unit other than "C" is Fahrenheit).
 bool LiquidTemperature(double entered, const std::string& unit) {
-  const double c = unit == "C" ? entered : (entered - 32) * 5 / 9;
-  return c >= 0 && c <= 100;
+  return InRange(TemperatureRange(unit), entered);
 }
 
 // Values read from a file that index tables or divide are brought back to
@@ -190,7 +247,6 @@ void CheckLoadedValues(ProjectState& t, std::optional<long long> flowUnit) {
   Check(t.PhCorrection, 0, 2, fresh.PhCorrection);
   Check(t.AcidType, 1, 2, fresh.AcidType);
   Check(t.AntiscalantProduct, 1, kProductCount, fresh.AntiscalantProduct);
-  if (t.TrainCount < 1) t.TrainCount = 1;  // the flow per train divides by it
 
   Check(t.CoagulantProduct, 0, 4, fresh.CoagulantProduct);
   Check(t.CoagulantMode, 0, 2, fresh.CoagulantMode);
@@ -226,9 +282,66 @@ void CheckLoadedValues(ProjectState& t, std::optional<long long> flowUnit) {
   Check(t.PipeDiameterIndex, 0, t.PipeDiameterUnit == 0 ? 9 : 7, fresh.PipeDiameterIndex);
 }
 
+// A number of the file outside the range the windows keep it in is not
+// taken: it gets its start-up value, and a note names the range.
+class RangeNotes {
+ public:
+  explicit RangeNotes(std::vector<std::string>& notes) : notes_(notes) {}
+  template <class T>
+  void check(T& x, RangeId id, T startup) {
+    if (InRange(id, static_cast<double>(x))) return;
+    note(id, NumberText(static_cast<double>(x)), NumberText(static_cast<double>(startup)));
+    x = startup;
+  }
+  // A value: a text that is no number is no value of the range either.
+  void check(Value& v, RangeId id, const Value& startup) {
+    const bool number = v.isNumber() || (v.isText() && IsNumericText(v.text()));
+    if (number && InRange(id, v.num())) return;
+    note(id, v.isEmpty() ? std::string("nothing") : v.isNumber() ? NumberText(v.num()) : "\"" + v.text() + "\"",
+         startup.text());
+    v = startup;
+  }
+
+ private:
+  void note(RangeId id, const std::string& read, const std::string& startup) {
+    notes_.push_back(RangeMessage(id) + "; the file's " + read + " has not been taken and it is " +
+                     (startup.empty() ? std::string("left empty.") : "set to " + startup + "."));
+  }
+  std::vector<std::string>& notes_;
+};
+
+// The numbers the windows type, brought into the ranges they keep them in.
+void CheckRanges(ProjectState& t, const ProjectState& fresh, std::vector<std::string>& notes) {
+  RangeNotes n(notes);
+  n.check(t.PermeateFlow, RangeId::PermeateFlow, fresh.PermeateFlow);
+  n.check(t.TrainCount, RangeId::TrainCount, fresh.TrainCount);
+  for (int k = 1; k <= 3; ++k) n.check(t.CoagulantDose[k], RangeId::CoagulantDose, fresh.CoagulantDose[k]);
+  n.check(t.FreeChlorine, RangeId::FreeChlorine, fresh.FreeChlorine);
+  n.check(t.BiocideDose, RangeId::BiocideDose, fresh.BiocideDose);
+  n.check(t.BiocideMinutes, RangeId::BiocideMinutes, fresh.BiocideMinutes);
+  // No interval (a continuous dose) is kept as none.
+  if (!t.BiocideInterval.isEmpty()) n.check(t.BiocideInterval, RangeId::BiocideInterval, fresh.BiocideInterval);
+  for (int s = 0; s <= 2; ++s) {
+    n.check(t.VesselsPerStage[s], RangeId::VesselsPerStage, fresh.VesselsPerStage[s]);
+    n.check(t.ElementsPerVessel[s], RangeId::ElementsPerVessel, fresh.ElementsPerVessel[s]);
+    // Litres whatever the unit shown: the cleaning volume's range holds every
+    // tank typed in either unit.
+    n.check(t.CipTankVolume[s], RangeId::CleaningVolume, fresh.CipTankVolume[s]);
+    n.check(t.CleaningVolume[s], RangeId::CleaningVolume, fresh.CleaningVolume[s]);
+  }
+  for (int k = 0; k <= 3; ++k) n.check(t.ElementVolume[k], RangeId::ElementVolume, fresh.ElementVolume[k]);
+  n.check(t.PipeLength, RangeId::PipeLength, fresh.PipeLength);
+  n.check(t.PipeworkPercent, RangeId::PipeworkPercent, fresh.PipeworkPercent);
+  n.check(t.CleansPerYear, RangeId::CleansPerYear, fresh.CleansPerYear);
+  n.check(t.EnquiryPeriodCount, RangeId::EnquiryPeriodCount, fresh.EnquiryPeriodCount);
+  // A quantity not worked out yet is empty; one typed holds a number.
+  for (int r = 0; r <= 6; ++r)
+    if (!t.EnquiryQty[r].isEmpty()) n.check(t.EnquiryQty[r], RangeId::EnquiryQuantity, fresh.EnquiryQty[r]);
+}
+
 // Record 1 of every version: the fields before the water source (which
 // versions 1 and 2 hold as its text, version 3 as its list position) ...
-void ReadRecordOneHead(FieldListReader& r, ProjectState& t, Value& flowUnit) {
+void ReadRecordOneHead(Fields& r, ProjectState& t, Value& flowUnit) {
   t.PlantName = r.next();
   t.PreparedBy = r.next();
   t.PermeateFlow = r.next();
@@ -236,13 +349,13 @@ void ReadRecordOneHead(FieldListReader& r, ProjectState& t, Value& flowUnit) {
 }
 
 // ... and the fields from the membrane type to the concentrate fix.
-void ReadRecordOneMiddle(FieldListReader& r, ProjectState& t) {
+void ReadRecordOneMiddle(Fields& r, ProjectState& t) {
   t.MembraneType = r.next();
   t.PhCorrection = r.next();
   t.AcidType = r.next();
   r.skip();
   t.FeedPh = r.next();
-  t.CoagulantProduct = ReadI(r);
+  t.CoagulantProduct = r.i16();
   t.DosedPh = r.next();
   r.skip();
   t.AntiscalantProduct = r.next();
@@ -254,7 +367,7 @@ void ReadRecordOneMiddle(FieldListReader& r, ProjectState& t) {
 
 // Versions 1 and 2: record 1 (20 fields after the version), then the feed
 // values x 1000 and the concentrate values of ions 0..last.
-void ReadOldVersion(FieldListReader& r, ProjectState& t, int lastIon, Value& flowUnit,
+void ReadOldVersion(Fields& r, ProjectState& t, int lastIon, Value& flowUnit,
                     Arr<std::optional<double>, 0, 17>& feed) {
   ReadRecordOneHead(r, t, flowUnit);
   t.WaterSourceText = r.next();
@@ -264,101 +377,134 @@ void ReadOldVersion(FieldListReader& r, ProjectState& t, int lastIon, Value& flo
 
   NormaliseTemperatureUnit(t);
   for (int i = 0; i <= 99; ++i) t.PhByRecovery[i] = brinePh;
-  for (int i = 0; i <= lastIon; ++i) feed[i] = ReadFeed(r);
-  for (int i = 0; i <= lastIon; ++i) t.BrineAnalysis[i] = r.next();
+  for (int i = 0; i <= lastIon; ++i) {
+    r.record(2 + i);
+    feed[i] = ReadFeed(r);
+  }
+  for (int i = 0; i <= lastIon; ++i) {
+    r.record(3 + lastIon + i);
+    t.BrineAnalysis[i] = r.next();
+  }
   if (auto idx = WaterSourceFromText(t.WaterSourceText.text())) t.WaterSourceIndex = *idx;
 }
 
-void ReadVersion3(FieldListReader& r, ProjectState& t, Value& flowUnit,
+void ReadVersion3(Fields& r, ProjectState& t, Value& flowUnit,
                   Arr<std::optional<double>, 0, 17>& feed) {
   // Record 1
+  r.record(1);
   ReadRecordOneHead(r, t, flowUnit);
-  t.WaterSourceIndex = ReadI(r);
+  t.WaterSourceIndex = r.i16();
   ReadRecordOneMiddle(r, t);
   t.PhByRecovery[1] = r.next();
   t.UserNote = r.next();
-  t.PerTrainFlow = r.nextBoolean();
-  t.TrainCount = ReadI(r);
+  t.PerTrainFlow = r.boolean();
+  t.TrainCount = r.i16();
   // Records 2-37
-  for (int i = 0; i <= 17; ++i) feed[i] = ReadFeed(r);
-  for (int i = 0; i <= 17; ++i) t.BrineAnalysis[i] = r.next();
+  for (int i = 0; i <= 17; ++i) {
+    r.record(2 + i);
+    feed[i] = ReadFeed(r);
+  }
+  for (int i = 0; i <= 17; ++i) {
+    r.record(20 + i);
+    // A concentrate value that is no number counts as 0, as it always has.
+    t.BrineAnalysis[i] = r.next();
+  }
   // Record 38
-  t.PhChemicalDose = r.next();
-  t.PhTankConc = ReadI(r);
-  t.PhStrengthRow = ReadI(r);
+  r.record(38);
+  t.PhChemicalDose = r.numberValue();
+  t.PhTankConc = r.i16();
+  t.PhStrengthRow = r.i16();
   // Records 39-45
   for (int row = 0; row <= 6; ++row) {
+    r.record(39 + row);
     t.EnquiryQty[row] = r.next();
     t.EnquiryPack[row] = r.next();
   }
   // Record 46
-  t.EnquiryMode = ReadI(r);
-  t.EnquiryPeriodCount = ReadI(r);
-  t.EnquiryPeriodUnit = ReadI(r);
-  t.DeliveryTerms = ReadI(r);
-  t.DeliveryDestination = r.nextText();
+  r.record(46);
+  t.EnquiryMode = r.i16();
+  t.EnquiryPeriodCount = r.i16();
+  t.EnquiryPeriodUnit = r.i16();
+  t.DeliveryTerms = r.i16();
+  t.DeliveryDestination = r.text();
   // Record 47
-  t.CoagulantProduct = ReadI(r);
-  for (int k = 1; k <= 3; ++k) t.CoagulantDose[k] = r.nextNumber();
-  t.FilterLossPct = ReadL(r);
-  t.CoagulantMode = ReadI(r);
-  t.CoagulantTankConc = ReadI(r);
-  t.TurbidityClass = ReadI(r);
-  t.ColourClass = ReadI(r);
+  r.record(47);
+  t.CoagulantProduct = r.i16();
+  for (int k = 1; k <= 3; ++k) t.CoagulantDose[k] = r.number();
+  t.FilterLossPct = r.i32();
+  t.CoagulantMode = r.i16();
+  t.CoagulantTankConc = r.i16();
+  t.TurbidityClass = r.i16();
+  t.ColourClass = r.i16();
   // Record 48
+  r.record(48);
   r.skip();
-  t.DechlorProduct = ReadI(r);
+  t.DechlorProduct = r.i16();
   r.skip();
-  t.FreeChlorine = r.nextNumber();
-  t.DechlorTankConc = ReadI(r);
+  t.FreeChlorine = r.number();
+  t.DechlorTankConc = r.i16();
   // Record 49
-  t.BiocideProduct = ReadI(r);
-  t.BiocideDose = ReadL(r);
-  t.BiocideMinutes = ReadL(r);
-  t.BiocideInterval = r.next();
-  t.BiocideIntervalUnit = ReadI(r);
+  r.record(49);
+  t.BiocideProduct = r.i16();
+  t.BiocideDose = r.i32();
+  t.BiocideMinutes = r.i32();
+  t.BiocideInterval = r.numberValue();
+  t.BiocideIntervalUnit = r.i16();
   t.BiocideIntermittent = r.next();
-  t.BiocideTankConc = r.next();
+  t.BiocideTankConc = r.numberValue();
   t.BiocideOwnChoice = r.next();
   // Record 50
+  r.record(50);
   t.ProjectionDate = r.next();
-  t.AntiscalantTankConc = r.next();
-  t.TrainCount = ReadI(r);
-  t.PerTrainFlow = r.nextBoolean();
+  t.AntiscalantTankConc = r.numberValue();
+  t.TrainCount = r.i16();
+  t.PerTrainFlow = r.boolean();
   // Records 51-59
-  for (int k = 0; k <= 4; ++k) t.PumpCount[k] = ReadI(r);
-  for (int k = 1; k <= 4; ++k) t.DosingArrangement[k] = ReadI(r);
+  for (int k = 0; k <= 4; ++k) {
+    r.record(51 + k);
+    t.PumpCount[k] = r.i16();
+  }
+  for (int k = 1; k <= 4; ++k) {
+    r.record(55 + k);
+    t.DosingArrangement[k] = r.i16();
+  }
   // Records 60-62
   for (int s = 0; s <= 2; ++s) {
-    t.VesselsPerStage[s] = ReadI(r);
-    t.ElementsPerVessel[s] = ReadI(r);
-    t.CipTankVolume[s] = r.nextNumber();
-    t.CleaningVolume[s] = r.nextNumber();
+    r.record(60 + s);
+    t.VesselsPerStage[s] = r.i16();
+    t.ElementsPerVessel[s] = r.i16();
+    t.CipTankVolume[s] = r.number();
+    t.CleaningVolume[s] = r.number();
   }
   // Record 63
-  t.ElementType = ReadI(r);
-  for (int k = 0; k <= 3; ++k) t.ElementVolume[k] = ReadL(r);
+  r.record(63);
+  t.ElementType = r.i16();
+  for (int k = 0; k <= 3; ++k) t.ElementVolume[k] = r.i32();
   // Record 64
-  t.CleaningDesigned = r.nextBoolean();
-  t.PrimaryFoulant = ReadI(r);
-  t.StageCount = r.next();
+  r.record(64);
+  t.CleaningDesigned = r.boolean();
+  t.PrimaryFoulant = r.i16();
+  t.StageCount = r.numberValue();
   r.skip();
-  t.CleansPerYear = ReadI(r);
-  t.StageArrangement = ReadI(r);
-  t.AutoSelectCleaners = ReadI(r);
-  t.CleanerPreference = ReadI(r);
-  t.FoulingLevel = ReadI(r);
-  t.PrimaryCleaner = ReadI(r);
-  t.SecondaryCleaner = ReadI(r);
-  t.CipTankAuto = r.nextBoolean();
-  t.PipeLength = r.nextNumber();
-  t.PipeLengthUnit = ReadI(r);
-  t.PipeDiameterIndex = ReadI(r);
-  t.PipeDiameterUnit = ReadI(r);
-  t.PipeworkPercent = ReadI(r);
-  t.PipeworkByPercent = r.nextBoolean();
+  t.CleansPerYear = r.i16();
+  t.StageArrangement = r.i16();
+  t.AutoSelectCleaners = r.i16();
+  t.CleanerPreference = r.i16();
+  t.FoulingLevel = r.i16();
+  t.PrimaryCleaner = r.i16();
+  t.SecondaryCleaner = r.i16();
+  t.CipTankAuto = r.boolean();
+  t.PipeLength = r.number();
+  t.PipeLengthUnit = r.i16();
+  t.PipeDiameterIndex = r.i16();
+  t.PipeDiameterUnit = r.i16();
+  t.PipeworkPercent = r.i16();
+  t.PipeworkByPercent = r.boolean();
   // Records 65-72
-  for (int k = 0; k <= 7; ++k) t.SecondaryFoulants[k] = r.nextBoolean();
+  for (int k = 0; k <= 7; ++k) {
+    r.record(65 + k);
+    t.SecondaryFoulants[k] = r.boolean();
+  }
 
   NormaliseTemperatureUnit(t);
   for (int i = 0; i <= 99; ++i) t.PhByRecovery[i] = t.PhByRecovery[1];
@@ -384,13 +530,14 @@ void WriteExtraRecord(FieldListWriter& w, const ProjectState& s) {
 
 // Reads the extra record when the file holds one (true); a file that ends,
 // or goes on with anything else, holds none.
-bool ReadExtraRecord(FieldListReader& r, ProjectState& t) {
+bool ReadExtraRecord(Fields& r, ProjectState& t) {
   if (r.atEnd()) return false;
+  r.record(73);
   const Value tag = r.next();
   if (!tag.isText() || tag.text() != kExtraRecordTag) return false;
-  t.DechlorRatio = r.nextNumber();
-  t.DechlorPoint = ReadI(r);
-  t.PrecleanBiocide = ReadI(r);
+  t.DechlorRatio = FieldNumber(r.next());  // no number: the start-up ratio
+  t.DechlorPoint = r.i16();
+  t.PrecleanBiocide = r.i16();
   t.WaterSourceText = r.next();
   return true;
 }
@@ -634,11 +781,14 @@ FileResult LoadProjectBytes(ProjectState& s, std::string_view bytes, const std::
   }
   const std::string v = version.isText() ? version.text() : std::string();
   bool extra = false;
+  Fields f(r);
   try {
-    if (v == "Version 1" || v == "Version 2") ReadOldVersion(r, t, v == "Version 1" ? 14 : 17, flowUnit, feed);
-    else if (v == "Version 3") ReadVersion3(r, t, flowUnit, feed);
+    if (v == "Version 1" || v == "Version 2") ReadOldVersion(f, t, v == "Version 1" ? 14 : 17, flowUnit, feed);
+    else if (v == "Version 3") ReadVersion3(f, t, flowUnit, feed);
     else return {false, kNotAProject};
-    if (v == "Version 3") extra = ReadExtraRecord(r, t);
+    if (v == "Version 3") extra = ReadExtraRecord(f, t);
+  } catch (const FieldValueError& e) {
+    return {false, e.what()};
   } catch (const FieldListError&) {
     return {false, kDamaged};
   } catch (const std::out_of_range&) {
@@ -674,12 +824,13 @@ FileResult LoadProjectBytes(ProjectState& s, std::string_view bytes, const std::
   t.TemperatureC = t.TemperatureUnit.text() == "C" ? temp : (temp - 32) * 5 / 9;
   SettleExtraValues(t, extra, fresh);
   if (v == "Version 3" && !extra) TankVolumesToLitres(t);
+  CheckRanges(t, fresh, notes);
 
   // What the analysis windows would not accept is never computed with.
   const bool brineFixed = t.BrineFixed.num() == 1;
-  if (auto why = AnalysisRefusal(t.RawAnalysis, "feed analysis", true))
+  if (auto why = AnalysisRefusal(t.RawAnalysis, "feed analysis", true, 1000000.0))
     return {false, *why + " The project has not been opened.", {}};
-  if (auto why = AnalysisRefusal(t.BrineAnalysis, "concentrate analysis", brineFixed))
+  if (auto why = AnalysisRefusal(t.BrineAnalysis, "concentrate analysis", brineFixed, kMaxEnteredConcentrateSolids))
     return {false, *why + " The project has not been opened.", {}};
   CheckPh(t.FeedPh, fresh.FeedPh, "feed pH", notes);
   CheckPh(t.DosedPh, fresh.DosedPh, "dosed pH", notes);

@@ -6,6 +6,7 @@ target_sources(scalora_model PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/numtext.cpp
   ${CMAKE_CURRENT_LIST_DIR}/profile.cpp
   ${CMAKE_CURRENT_LIST_DIR}/project_file.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ranges.cpp
   ${CMAKE_CURRENT_LIST_DIR}/recent_files.cpp
   ${CMAKE_CURRENT_LIST_DIR}/safe_file.cpp
   ${CMAKE_CURRENT_LIST_DIR}/startup.cpp
@@ -24,6 +25,7 @@ if(SCALORA_BUILD_UI)
     ${CMAKE_CURRENT_LIST_DIR}/mdi_main.cpp
     ${CMAKE_CURRENT_LIST_DIR}/preferences.cpp
     ${CMAKE_CURRENT_LIST_DIR}/splash.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/typed_box.cpp
     ${CMAKE_CURRENT_LIST_DIR}/unsaved_edits.cpp
   )
 endif()

@@ -4,6 +4,7 @@
 
 #include "core/numtext.h"
 #include "core/state.h"
+#include "core/typed_box.h"
 #include "dosing/biocide.h"
 #include "entry/feed_water.h"
 #include "platform/msgbox.h"
@@ -26,13 +27,13 @@ Label* MakeLabel(QWidget* parent, const char* name, int x, int y, int w, int h,
   return l;
 }
 
-// A typed whole number read as the analysis boxes read numbers (a decimal
-// comma is a decimal point), rounded half to even; nullopt when the text is
-// no number, is below 0 or does not fit.
-std::optional<int32_t> WholeNumber(const QString& text) {
-  const std::optional<double> v = ReadEntryNumber(S(text));
-  // A dose or a time below 0 is never stored: it would make a negative dose.
-  return v && *v >= 0 ? ToInt32(*v) : std::nullopt;
+constexpr const char* kTitle = "Biocide Dosing";
+
+// A typed whole number of its range (a decimal comma is a decimal point),
+// rounded half to even; nullopt when the text is no number of the range.
+std::optional<int32_t> WholeNumber(const TextBox* box, RangeId id) {
+  const std::optional<double> v = TypedBoxValue(box, id);
+  return v ? ToInt32(*v) : std::nullopt;
 }
 
 }  // namespace
@@ -134,6 +135,9 @@ void Biocide::buildControls() {
   intervalBox_ = Make<TextBox>(this, "Text2", 5520, 6600, 375, 285);
   intervalBox_->setText("1");
   intervalUnit_ = Make<ComboBox>(this, "Combo2", 6000, 6600, 1455, 315);
+  // The unit is picked from the list: a typed word would be shown while
+  // another unit is used.
+  intervalUnit_->setStyle(ComboBox::Style::ListOnly);
 
   doneButton_ = Make<PictureButton>(this, "Command1", 7800, 6360, 1215, 495);
   doneButton_->setCaption("Done");
@@ -141,6 +145,34 @@ void Biocide::buildControls() {
 
   connect(waterSource_, &ComboBox::click, this, [this] { waterSourcePicked(); });
   connect(temperatureBox_, &TextBox::change, this, [this] { temperatureChanged(temperatureUnit_->text()); });
+  // A number out of range is refused when its box is left, before the box
+  // is settled: the value it held before comes back.
+  GuardTypedBox(
+      temperatureBox_, [this] { return TemperatureRange(S(temperatureUnit_->text())); }, kTitle,
+      [] { return State().TemperatureEntered.num(); },
+      [this](double before) { setBox(temperatureBox_, Q(NumberText(before))); });
+  GuardTypedBox(
+      doseBox_, [] { return RangeId::BiocideDose; }, kTitle, [] { return double(State().BiocideDose); },
+      [this](double before) {
+        State().BiocideDose = static_cast<int32_t>(before);
+        setBox(doseBox_, QString::number(State().BiocideDose));
+      });
+  GuardTypedBox(
+      minutesBox_, [] { return RangeId::BiocideMinutes; }, kTitle,
+      [] { return double(State().BiocideMinutes); },
+      [this](double before) {
+        State().BiocideMinutes = static_cast<int32_t>(before);
+        setBox(minutesBox_, QString::number(State().BiocideMinutes));
+      });
+  GuardTypedBox(
+      intervalBox_, [] { return RangeId::BiocideInterval; }, kTitle,
+      [] { return State().BiocideInterval.num(); },
+      [this](double before) {
+        // An interval never stored (a continuous dose) stays empty.
+        if (!State().BiocideInterval.isEmpty()) State().BiocideInterval = before;
+        setBox(intervalBox_, Q(State().BiocideInterval.text()));
+        updateBiocidePumpRate();
+      });
   connect(temperatureBox_, &TextBox::lostFocus, this, [this] { temperatureSettled(); });
   connect(temperatureUnit_, &ComboBox::click, this, [this] { temperatureSettled(); });
   for (int i = 0; i < 2; ++i) {
@@ -311,7 +343,7 @@ void Biocide::temperatureChanged(const QString& unit) {
   // Only a number the analysis window would accept is stored while typing;
   // the box is settled when it is left.
   if (storing()) {
-    const std::optional<double> t = ReadEntryNumber(S(temperatureBox_->text()));
+    const std::optional<double> t = TypedBoxValue(temperatureBox_, TemperatureRange(S(unit)));
     if (t && !CheckMinimumTemperature(*t, S(unit))) storeTemperature(*t, S(unit));
   }
   showBiocideRecommendation();
@@ -327,6 +359,13 @@ void Biocide::temperatureSettled() {
   if (const std::optional<Refusal> no = CheckMinimumTemperature(t, unit)) {
     MsgBox(Q(no->text), MsgStyle::ExclamationOk, Q(no->title));
     t = MinimumTemperature(unit);
+  } else if (!InRange(TemperatureRange(unit), t)) {
+    // A unit picked in which the number shown lies beyond the range: the
+    // temperature and its unit stay as stored.
+    MsgBox(Q(RangeMessage(TemperatureRange(unit))), MsgStyle::ExclamationOk, kTitle);
+    pick(temperatureUnit_, s.TemperatureUnit.text() == "C" ? 0 : 1);
+    setBox(temperatureBox_, Q(s.TemperatureEntered.text()));
+    return;
   }
   storeTemperature(t, unit);
   setBox(temperatureBox_, Q(NumberText(t)));
@@ -382,9 +421,8 @@ void Biocide::productPicked() {
 }
 
 void Biocide::doseChanged() {
-  const QString text = doseBox_->text();
   if (storing())
-    if (const std::optional<int32_t> d = WholeNumber(text)) State().BiocideDose = *d;
+    if (const std::optional<int32_t> d = WholeNumber(doseBox_, RangeId::BiocideDose)) State().BiocideDose = *d;
   updateBiocidePumpRate();
   storeOwnChoice();
 }
@@ -404,9 +442,8 @@ void Biocide::modeChosen(int i) {
 }
 
 void Biocide::minutesChanged() {
-  const QString text = minutesBox_->text();
   if (storing())
-    if (const std::optional<int32_t> m = WholeNumber(text)) State().BiocideMinutes = *m;
+    if (const std::optional<int32_t> m = WholeNumber(minutesBox_, RangeId::BiocideMinutes)) State().BiocideMinutes = *m;
   updateBiocidePumpRate();
   storeOwnChoice();
 }
@@ -418,7 +455,7 @@ void Biocide::intervalChanged() {
 }
 
 void Biocide::storeInterval() {
-  const std::optional<double> v = ReadEntryNumber(S(intervalBox_->text()));
+  const std::optional<double> v = TypedBoxValue(intervalBox_, RangeId::BiocideInterval);
   if (!v) return;
   // A number written with a point is kept as the text typed (readers take
   // its numeric value, the report prints it as typed); any other, a decimal
@@ -433,7 +470,7 @@ void Biocide::storeSchedule() {
   // The schedule shown beside the intermittent option is the one dosed: it is
   // stored as the mode is chosen, not only when a box is edited.
   ProjectState& s = State();
-  if (const std::optional<int32_t> m = WholeNumber(minutesBox_->text())) s.BiocideMinutes = *m;
+  if (const std::optional<int32_t> m = WholeNumber(minutesBox_, RangeId::BiocideMinutes)) s.BiocideMinutes = *m;
   storeInterval();
   if (intervalUnit_->listIndex() >= 0)
     s.BiocideIntervalUnit = static_cast<int16_t>(intervalUnit_->listIndex());
@@ -456,9 +493,9 @@ void Biocide::tankChanged() {
 
 void Biocide::closeClicked() {
   ProjectState& s = State();
-  if (const std::optional<int32_t> m = WholeNumber(minutesBox_->text())) s.BiocideMinutes = *m;
+  if (const std::optional<int32_t> m = WholeNumber(minutesBox_, RangeId::BiocideMinutes)) s.BiocideMinutes = *m;
   storeInterval();
-  if (const std::optional<int32_t> d = WholeNumber(doseBox_->text())) s.BiocideDose = *d;
+  if (const std::optional<int32_t> d = WholeNumber(doseBox_, RangeId::BiocideDose)) s.BiocideDose = *d;
   if (intervalUnit_->listIndex() >= 0)
     s.BiocideIntervalUnit = static_cast<int16_t>(intervalUnit_->listIndex());
   closeForm();

@@ -5,8 +5,10 @@
 
 #include "core/enums.h"
 #include "core/numtext.h"
+#include "core/typed_box.h"
 #include "core/state.h"
 #include "core/tables.h"
+#include "platform/msgbox.h"
 #include "platform/qtext.h"
 #include "platform/units.h"
 
@@ -260,6 +262,14 @@ void ChemUseSum2::onLoad() {
   for (OptionButton* o : enquiryModes_)
     connect(o, &OptionButton::click, this, [this] { calcEnquiryQuantities(); });
   connect(periodCountBox_, &TextBox::change, this, [this] { calcEnquiryQuantities(); });
+  // A box left out of range shows again what it held before it was entered.
+  auto guard = [this](TextBox* box, RangeId id) {
+    GuardTypedBox(
+        box, [id] { return id; }, "Chemical Usage",
+        [box] { return ReadWholeText(S(box->text())).value_or(0.0); },
+        [box](double before) { box->setText(Q(NumberText(before))); });
+  };
+  guard(periodCountBox_, RangeId::EnquiryPeriodCount);
   connect(periodUnit_, &ComboBox::click, this, [this] {
     enquiryModes_[0]->setValue(true);
     calcEnquiryQuantities();
@@ -267,6 +277,7 @@ void ChemUseSum2::onLoad() {
   for (int r = 0; r < kEnquiryRows; ++r) {
     connect(packLists_[r], &ComboBox::click, this, [this] { calcEnquiryQuantities(); });
     connect(quantityBoxes_[r], &TextBox::change, this, [this] { calcEnquiryQuantities(); });
+    guard(quantityBoxes_[r], RangeId::EnquiryQuantity);
     quantityBoxes_[r]->installEventFilter(this);
   }
   periodCountBox_->installEventFilter(this);
@@ -411,7 +422,12 @@ void ChemUseSum2::calcEnquiryQuantities() {
 }
 
 void ChemUseSum2::storeEnquiry() {
-  StoreEnquiry(State(), enquiryControls(), S(destinationBox_->text()));
+  // A count or quantity out of range is refused: the enquiry stays open to
+  // be corrected and nothing is stored.
+  if (const std::optional<std::string> no = StoreEnquiry(State(), enquiryControls(), S(destinationBox_->text()))) {
+    MsgBox(Q(*no), MsgStyle::ExclamationOk, "Chemical Usage");
+    return;
+  }
   enquiryFrame_->hide();
   closeForm();
 }

@@ -10,7 +10,7 @@
 
 #include "core/numtext.h"
 #include "core/state.h"
-#include "entry/feed_water.h"
+#include "core/typed_box.h"
 #include "core/tables.h"
 #include "dosing/coagulant.h"
 #include "platform/qtext.h"
@@ -245,7 +245,15 @@ void Coagulant::buildControls() {
   });
   for (int i = 0; i < 3; ++i) {
     connect(doses_[i], &TextBox::change, this, [this, i] { doseChange(i); });
-    connect(doses_[i], &TextBox::lostFocus, this, [this, i] { doseLeft(i); });
+    // A dose out of range is refused when the box is left: the one it held
+    // before comes back.
+    GuardTypedBox(
+        doses_[i], [] { return RangeId::CoagulantDose; }, "Coagulant Dosing",
+        [i] { return State().CoagulantDose[i + 1]; },
+        [this, i](double before) {
+          State().CoagulantDose[i + 1] = before;
+          doses_[i]->setText(Q(NumberText(before)));
+        });
   }
   connect(loss_, &VScroll::change, this, [this] { lossChange(); });
   connect(strength_, &VScroll::change, this, [this] { strengthChange(); });
@@ -393,17 +401,10 @@ void Coagulant::updateCoagulantPumpRates() {
 }
 
 void Coagulant::doseChange(int i) {
-  // Read as the analysis boxes read numbers: a decimal comma is a point.
-  // A dose below 0 is never stored.
-  if (const std::optional<double> v = ReadEntryNumber(doses_[i]->text().toStdString()); v && *v >= 0)
+  // Only a dose in range is stored while it is typed.
+  if (const std::optional<double> v = TypedBoxValue(doses_[i], RangeId::CoagulantDose))
     State().CoagulantDose[i + 1] = *v;
   updateCoagulantPumpRates();
-}
-
-void Coagulant::doseLeft(int i) {
-  // A box left holding a negative dose shows the dose stored.
-  const std::optional<double> v = ReadEntryNumber(doses_[i]->text().toStdString());
-  if (v && *v < 0) doses_[i]->setText(Q(NumberText(State().CoagulantDose[i + 1])));
 }
 
 void Coagulant::lossChange() {

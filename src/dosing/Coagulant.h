@@ -36,7 +36,6 @@ class Coagulant : public Form {
   void waterSourceClick();
   void modeClick(int i);
   void doseChange(int i);
-  void doseLeft(int i);
   void lossChange();
   void strengthChange();
 

@@ -114,6 +114,7 @@ void Dechlor::buildControls() {
   connect(product_, &ComboBox::click, this, [this] { productPicked(); });
   connect(product_, &ComboBox::change, this, [this] { productTyped(); });
   connect(chlorineBox_, &TextBox::change, this, [this] { chlorineChanged(); });
+  connect(chlorineBox_, &TextBox::gotFocus, this, [this] { chlorineBefore_ = State().FreeChlorine; });
   connect(chlorineBox_, &TextBox::lostFocus, this, [this] { chlorineLeft(); });
   connect(ratioScroll_, &QScrollBar::valueChanged, this, [this] { ratioChanged(); });
   for (int i = 0; i < 2; ++i)
@@ -196,9 +197,11 @@ void Dechlor::chlorineLeft() {
   const std::string text = S(chlorineBox_->text());
   if (!IsChlorineNumber(text)) return;
   chlorineBox_->setText(Q(CleanChlorineText(text)));
-  // A negative chlorine is refused; the box shows the stored one again.
+  // A chlorine out of range is refused; the one the box held before it was
+  // entered comes back (what was stored while typing was on its way).
   if (const std::optional<Refusal> no = CheckChlorine(ChlorineValue(S(chlorineBox_->text())))) {
     MsgBox(Q(no->text), MsgStyle::ExclamationOk, Q(no->title));
+    State().FreeChlorine = chlorineBefore_.value_or(State().FreeChlorine);
     chlorineBox_->setText(Q(NumberText(State().FreeChlorine)));
   }
   updateDechlorPumpRate();

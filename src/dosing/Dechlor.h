@@ -6,6 +6,7 @@
 // Each control stores its value the moment it changes; the window has no
 // apply step and shows no messages.
 #include <QScrollBar>
+#include <optional>
 
 #include "platform/controls.h"
 #include "platform/forms.h"
@@ -53,6 +54,7 @@ class Dechlor : public Form {
   LineShape *waterLine_ = nullptr, *dosingLine_ = nullptr;
   Image* tankPicture_ = nullptr;
   PictureButton* doneButton_ = nullptr;
+  std::optional<double> chlorineBefore_;  // FreeChlorine when the box was entered
 };
 
 }  // namespace scl::ui

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "core/numtext.h"
+#include "core/ranges.h"
 #include "dosing/biocide.h"
 
 namespace scl {
@@ -94,7 +95,7 @@ std::string CleanChlorineText(std::string_view text) {
 }
 
 std::optional<Refusal> CheckChlorine(double mgl) {
-  if (mgl < 0) return Refusal{"A concentration cannot be negative", "Dechlorination"};
+  if (!InRange(RangeId::FreeChlorine, mgl)) return Refusal{RangeMessage(RangeId::FreeChlorine), "Dechlorination"};
   return std::nullopt;
 }
 

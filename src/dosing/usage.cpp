@@ -7,6 +7,7 @@
 #include "core/enums.h"
 #include "cleaning/cleaning.h"
 #include "core/numtext.h"
+#include "core/ranges.h"
 #include "dosing/biocide.h"
 #include "projection/projection.h"
 
@@ -48,7 +49,12 @@ int WholeCode(const Value& v, int fallback = -1) {
 }
 
 // A count typed into the enquiry: below 0 (or no number) it is 0.
-double NotBelowZero(double x) { return x > 0 ? x : 0.0; }
+// A period count or a quantity typed: its number (a whole period count
+// rounded), or 0 when it is no number of its range.
+double EnquiryNumber(const std::string& text, RangeId id) {
+  const TypedNumber n = ReadTypedNumber(text, id);
+  return n.ok() ? n.value : 0.0;
+}
 
 // A product code from the state; a code outside the window's list counts as
 // none (0).
@@ -329,10 +335,11 @@ EnquiryUpdate CalcEnquiryQuantities(const EnquiryControls& c, const UsageAmounts
   auto applies = [&](const Online& o, int S) {
     return o.daily > 0 && S > 0 && (o.row != EnqDechlor || st.DechlorProduct == 1);
   };
-  // A negative count of packs or periods orders nothing: it counts as 0.
+  // A count of packs or periods out of its range (a negative one among them)
+  // orders nothing while it is typed: it counts as 0.
   std::array<double, kEnquiryRows> q{};
   for (int r = 0; r < kEnquiryRows; ++r)
-    q[static_cast<size_t>(r)] = NotBelowZero(ParseLeadingNumber(c.quantityText[static_cast<size_t>(r)]));
+    q[static_cast<size_t>(r)] = EnquiryNumber(c.quantityText[static_cast<size_t>(r)], RangeId::EnquiryQuantity);
   auto write = [&](int row, double packs) {
     out.quantityText[static_cast<size_t>(row)] = FormatNumber(packs, "0");
     q[static_cast<size_t>(row)] = ParseLeadingNumber(*out.quantityText[static_cast<size_t>(row)]);
@@ -344,7 +351,7 @@ EnquiryUpdate CalcEnquiryQuantities(const EnquiryControls& c, const UsageAmounts
                                  {EnqSecondaryCleaner, PackRowCleaner(st.SecondaryCleaner)}};
 
   if (c.sufficientFor) {
-    const double days = NotBelowZero(ParseLeadingNumber(c.periodText)) * EnquiryUnitDays(c.periodUnit);
+    const double days = EnquiryNumber(c.periodText, RangeId::EnquiryPeriodCount) * EnquiryUnitDays(c.periodUnit);
     for (const Online& o : online) {
       const int S = size(o.row, o.packRow);
       if (applies(o, S)) write(o.row, 0.49 + days * o.daily * f / S);
@@ -376,17 +383,28 @@ EnquiryUpdate CalcEnquiryQuantities(const EnquiryControls& c, const UsageAmounts
   return out;
 }
 
-void StoreEnquiry(ProjectState& st, const EnquiryControls& c, const std::string& destination) {
+std::optional<std::string> StoreEnquiry(ProjectState& st, const EnquiryControls& c,
+                                        const std::string& destination) {
+  const TypedNumber period = ReadTypedNumber(c.periodText, RangeId::EnquiryPeriodCount);
+  if (!period.ok()) return period.refusal;
+  std::array<double, kEnquiryRows> q{};
+  for (int r = 0; r < kEnquiryRows; ++r) {
+    const std::string& text = c.quantityText[static_cast<size_t>(r)];
+    if (text.find_first_not_of(" \t") == std::string::npos) continue;  // nothing ordered
+    const TypedNumber n = ReadTypedNumber(text, RangeId::EnquiryQuantity);
+    if (!n.ok()) return n.refusal;
+    q[static_cast<size_t>(r)] = n.value;
+  }
   st.DeliveryDestination = destination;
   for (int r = 0; r < kEnquiryRows; ++r) {
-    st.EnquiryQty[r] = Value(NotBelowZero(ParseLeadingNumber(c.quantityText[static_cast<size_t>(r)])));
+    st.EnquiryQty[r] = Value(q[static_cast<size_t>(r)]);
     const int chosen = c.packChosen[static_cast<size_t>(r)];
     st.EnquiryPack[r] = Value(chosen < 0 ? 0 : chosen + 1);
   }
   st.EnquiryMode = c.sufficientFor ? 0 : 1;
-  const double n = RoundHalfEven(NotBelowZero(ParseLeadingNumber(c.periodText)));
-  st.EnquiryPeriodCount = static_cast<int16_t>(std::isfinite(n) ? std::min(n, 32767.0) : 0.0);
+  st.EnquiryPeriodCount = static_cast<int16_t>(period.value);
   st.EnquiryPeriodUnit = static_cast<int16_t>(c.periodUnit < 0 ? 0 : c.periodUnit);
+  return std::nullopt;
 }
 
 }  // namespace scl

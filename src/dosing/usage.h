@@ -122,8 +122,11 @@ EnquiryUpdate CalcEnquiryQuantities(const EnquiryControls& c, const UsageAmounts
 
 // Stores the enquiry as the confirm button does: the destination, each
 // row's packs and pack type, the basis, the period count (to the nearest
-// whole number, a half to the even one, kept within a 16-bit integer) and
-// unit. Leaves DeliveryTerms, which the terms list stores as it is chosen.
-void StoreEnquiry(ProjectState& st, const EnquiryControls& c, const std::string& destination);
+// whole number, a half to the even one) and unit. Leaves DeliveryTerms, which
+// the terms list stores as it is chosen. A period count or a quantity that is
+// no number of its range (an empty quantity orders nothing) is refused: the
+// message naming the range is returned and nothing is stored.
+std::optional<std::string> StoreEnquiry(ProjectState& st, const EnquiryControls& c,
+                                        const std::string& destination);
 
 }  // namespace scl

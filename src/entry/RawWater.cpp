@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/numtext.h"
+#include "core/typed_box.h"
 #include "core/state.h"
 #include "entry/AnalysisEntry.h"
 #include "platform/msgbox.h"
@@ -236,7 +237,17 @@ void RawWater::buildControls() {
   }
   connect(feedPhBox_, &TextBox::lostFocus, this, [this] { feedPhLeft(); });
   connect(temperatureBox_, &TextBox::change, this, [this] { temperatureFromBox(true); });
-  connect(temperatureUnit_, &ComboBox::click, this, [this] { temperatureFromBox(true); });
+  connect(temperatureUnit_, &ComboBox::click, this, [this] { temperatureUnitPicked(); });
+  // A temperature out of range is refused when the box is left: the one the
+  // box held before comes back.
+  GuardTypedBox(
+      temperatureBox_, [this] { return TemperatureRange(S(temperatureUnit_->text())); }, "Temperature",
+      [] { return State().TemperatureEntered.num(); },
+      [this](double before) {
+        State().TemperatureEntered = before;
+        temperatureBox_->setText(Q(NumberText(before)));
+        temperatureFromBox(false);
+      });
   connect(balanceAnionList_, &ComboBox::click, this, [this] { balanceIons(); });
   connect(balanceCationList_, &ComboBox::click, this, [this] { balanceIons(); });
   connect(cationsCaCO3Box_, &TextBox::change, this, [this] { balanceIons(); });
@@ -306,6 +317,7 @@ void RawWater::onLoad() {
   phCorrectionList_->setListIndex(phCorrectionList_->listIndex());
   acidList_->setListIndex(acidList_->listIndex());
   balanceIons();
+  loaded_ = true;
 }
 
 void RawWater::fillIonRowsOnOpening() {
@@ -419,7 +431,8 @@ void RawWater::ionBoxLeft(int column, int ion) {
 
 void RawWater::feedPhLeft() {
   ProjectState& s = State();
-  const double ph = ReadEntryLeadingNumber(S(feedPhBox_->text()));
+  // A text that is not wholly a number is no pH: the range's message says so.
+  const double ph = ReadWholeText(S(feedPhBox_->text())).value_or(std::nan(""));
   if (const std::optional<Refusal> no = CheckFeedPh(ph)) {
     MsgBox(Q(no->text), MsgStyle::ExclamationOk, Q(no->title));
     feedPhBox_->setText(Q(FormatNumber(s.FeedPh.num(), "0.00")));
@@ -442,12 +455,28 @@ void RawWater::feedPhLeft() {
 
 void RawWater::temperatureFromBox(bool storeEntered) {
   ProjectState& s = State();
-  const double t = ParseLeadingNumber(S(temperatureBox_->text()));
   const std::string unit = S(temperatureUnit_->text());
-  if (storeEntered) s.TemperatureEntered = t;
+  // Only a temperature in range is stored while it is typed; the box is
+  // settled when it is left.
+  const std::optional<double> t = TypedBoxValue(temperatureBox_, TemperatureRange(unit));
+  if (storeEntered && t) s.TemperatureEntered = *t;
   s.TemperatureUnit = unit;
-  s.TemperatureC = TemperatureToC(t, unit);
+  s.TemperatureC = TemperatureToC(s.TemperatureEntered.num(), unit);
   recalcRawWater();
+}
+
+void RawWater::temperatureUnitPicked() {
+  // A unit in which the temperature shown lies out of range is refused: the
+  // unit stored stays.
+  const std::string unit = S(temperatureUnit_->text());
+  const std::string before = State().TemperatureUnit.text();
+  if (unit != before && TypedBoxValue(temperatureBox_, TemperatureRange(before)) &&
+      !TypedBoxValue(temperatureBox_, TemperatureRange(unit))) {
+    TakeTypedBox(temperatureBox_, TemperatureRange(unit), "Temperature");
+    temperatureUnit_->setListIndex(before == "C" ? 0 : 1);
+    return;
+  }
+  temperatureFromBox(true);
 }
 
 void RawWater::phCorrectionMode() {
@@ -467,6 +496,12 @@ void RawWater::phCorrectionMode() {
   s.AcidType = acidList_->listIndex() + 1;
   s.DosedPh = dosedPhScroll_->value() / 10.0;
   recalcRawWater();
+  if (dosed && !PhCorrectionHasRange(mode, s.FeedPh.num())) {
+    // The dosed pH stays the feed pH: the box shows it, and a mode picked by
+    // the user is told why nothing is dosed.
+    dosedPhBox_->setText(Q(FormatNumber(s.DosedPh.num(), "0.00")));
+    if (loaded_) MsgBox(Q(NoPhCorrectionText(mode, s.FeedPh.num())), MsgStyle::ExclamationOk, "pH Correction");
+  }
 }
 
 void RawWater::dosedPhChanged() {
@@ -480,7 +515,7 @@ void RawWater::calculateCommand() {
   ProjectState& s = State();
   const CalculateOutcome o = RunCalculateChecks(
       s, ParseLeadingNumber(S(cationsCaCO3Box_->text())), ParseLeadingNumber(S(anionsCaCO3Box_->text())),
-      ParseLeadingNumber(S(tdsBox_->text())), ParseLeadingNumber(S(temperatureBox_->text())),
+      ParseLeadingNumber(S(tdsBox_->text())), s.TemperatureEntered.num(),
       S(temperatureUnit_->text()), chosenAnion(), chosenCation());
   for (const CalcMessage& m : o.messages) MsgBox(Q(m.text), MsgStyle::ExclamationOk, Q(m.title));
   if (o.calciumRaised) mglBoxes_[Ca]->setText(shownIonText_[1][Ca] = "0.1");

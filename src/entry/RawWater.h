@@ -35,6 +35,7 @@ class RawWater : public Form {
   void ionBoxLeft(int column, int ion);
   void feedPhLeft();
   void temperatureFromBox(bool storeEntered);
+  void temperatureUnitPicked();
   void phCorrectionMode();
   void dosedPhChanged();
   void calculateCommand();
@@ -64,6 +65,7 @@ class RawWater : public Form {
         *caSO4Saturation_ = nullptr, *baSO4Saturation_ = nullptr, *srSO4Saturation_ = nullptr,
         *caF2Saturation_ = nullptr, *lsi_ = nullptr, *stiffDavies_ = nullptr, *dosedHeading_ = nullptr,
         *doseCaption_ = nullptr, *title_ = nullptr, *ccpp_ = nullptr;
+  bool loaded_ = false;  // the opening sequence has run: picks are the user's
 };
 
 }  // namespace scl::ui

@@ -6,6 +6,7 @@
 
 #include "core/chemistry.h"
 #include "core/numtext.h"
+#include "core/ranges.h"
 #include "core/tables.h"
 #include "entry/feed_water.h"
 
@@ -155,14 +156,13 @@ std::optional<Refusal> BrineIonEntry(ProjectState& s, int ion, BrineUnit unit, s
   double tds = mgl;
   for (int i = 0; i <= 15; ++i)
     if (i != ion) tds += s.BrineAnalysis[i].num();
-  if (!(tds < kMaxDissolvedSolids))
-    return Refusal{"The total dissolved solids must be below 1,000,000 mg/l", kBrineWindowTitle};
+  if (!(tds < kMaxEnteredConcentrateSolids)) return Refusal{kConcentrateSolidsMessage, kBrineWindowTitle};
   s.BrineAnalysis[ion] = mgl;
   return std::nullopt;
 }
 
 std::optional<Refusal> BrinePhEntry(ProjectState& s, std::string_view text) {
-  const double ph = ReadEntryLeadingNumber(text);
+  const double ph = ReadWholeText(text).value_or(std::nan(""));
   if (auto refused = CheckFeedPh(ph)) return refused;
   s.PhByRecovery[1] = ph;
   return std::nullopt;

@@ -5,6 +5,7 @@
 
 #include "core/chemistry.h"
 #include "core/numtext.h"
+#include "core/ranges.h"
 
 namespace scl {
 
@@ -305,27 +306,6 @@ std::optional<Refusal> CheckIonEntry(const ProjectState& s, int ion, double mgl)
   return std::nullopt;
 }
 
-namespace {
-
-bool KeptAtEnds(char c) {
-  return c == '+' || c == ',' || c == '-' || c == '.' || c == '/' || c == ':' ||
-         (c >= '0' && c <= '9');
-}
-
-double TrimmedLeadingNumber(std::string t) {
-  while (!t.empty() && !KeptAtEnds(t.back())) t.pop_back();
-  std::size_t b = 0;
-  while (b < t.size() && !KeptAtEnds(t[b])) ++b;
-  t.erase(0, b);
-  // The decimal comma: only a text without a point gets here with one.
-  if (t.find('.') == std::string::npos) std::replace(t.begin(), t.end(), ',', '.');
-  return ParseLeadingNumber(t);
-}
-
-}  // namespace
-
-double ReadEntryLeadingNumber(std::string_view text) { return TrimmedLeadingNumber(std::string(text)); }
-
 int FilterAnalysisKey(int keyAscii) {
   if (keyAscii == ',') return '.';
   if (keyAscii == kKeyBackspace || keyAscii == kKeyEnter) return keyAscii;
@@ -333,18 +313,7 @@ int FilterAnalysisKey(int keyAscii) {
   return keyAscii;
 }
 
-std::optional<double> ReadEntryNumber(std::string_view text) {
-  std::string t(text);
-  // A comma pasted in place of the decimal point reads as one; a text holding
-  // both is no number.
-  const bool comma = t.find(',') != std::string::npos;
-  const bool point = t.find('.') != std::string::npos;
-  if (comma && point) return std::nullopt;
-  if (comma) std::replace(t.begin(), t.end(), ',', '.');
-  std::erase_if(t, [](char c) { return c == '\r' || c == '\n'; });
-  if (!IsNumericText(t)) return std::nullopt;
-  return TrimmedLeadingNumber(t);
-}
+std::optional<double> ReadEntryNumber(std::string_view text) { return ReadWholeText(text); }
 
 std::optional<Refusal> CheckFeedPh(double ph) {
   if (!(ph >= kMinFeedPh && ph <= kMaxFeedPh))
@@ -368,8 +337,7 @@ std::optional<Refusal> CheckMinimumTemperature(double entered, std::string_view 
 }
 
 bool TemperatureUsable(double entered, std::string_view unit) {
-  const double c = TemperatureToC(entered, unit);
-  return c >= 0 && c <= 100;
+  return InRange(TemperatureRange(unit), entered);
 }
 
 // ---------------------------------------------------------------- pH spin
@@ -397,9 +365,24 @@ PhSpinSetup PhSpinFor(int mode, double feedPh, double previousDosedPh) {
   return p;
 }
 
+bool PhCorrectionHasRange(int mode, double feedPh) {
+  const PhSpinSetup p = PhSpinFor(mode, feedPh, feedPh);
+  if (!p.changeRange) return false;
+  // The dosed pH is one a pH box takes (4 to 12): an acid needs a feed above
+  // 4.0, a caustic one below 12.0.
+  return mode == 1 ? p.top >= 40 : p.bottom <= 120;
+}
+
+std::string NoPhCorrectionText(int mode, double feedPh) {
+  return std::string(mode == 1 ? "Acid cannot lower" : "Caustic cannot raise") + " a feed pH of " +
+         FormatNumber(feedPh, "0.00") +
+         " within the pH range of 4 to 12: the dosed pH stays the feed pH and no chemical is dosed";
+}
+
 double DosedPhInRange(int mode, double feedPh, double dosedPh) {
   const PhSpinSetup p = PhSpinFor(mode, feedPh, dosedPh);
   if (!p.changeRange) return dosedPh;
+  if (!PhCorrectionHasRange(mode, feedPh)) return feedPh;
   const double lo = std::min(p.top, p.bottom) / 10.0, hi = std::max(p.top, p.bottom) / 10.0;
   const double kept = std::isfinite(dosedPh) ? std::clamp(dosedPh, lo, hi) : mode == 1 ? hi : lo;
   // Above a feed pH of 10.9 the caustic's range lies below the feed; an acid's

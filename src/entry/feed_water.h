@@ -110,14 +110,10 @@ inline constexpr double kMaxDissolvedSolids = 1000000.0;
 // or not finite, or when the dissolved solids would reach 1000000 mg/l.
 std::optional<Refusal> CheckIonEntry(const ProjectState& s, int ion, double mgl);
 
-// The text of an ion box or the pH box as stored: trimmed at both ends of
-// characters other than + , - . / digits and :, a comma read as a point; then
-// its leading number. Returns nothing when the text is no number.
+// The text of an analysis box as every number box reads it (ReadWholeText of
+// the range table: a decimal comma is a point, a line break inside refused).
+// Returns nothing when the text is no number.
 std::optional<double> ReadEntryNumber(std::string_view text);
-
-// The same trimming and reading without the numeric test, as the pH box is
-// read: an empty or digit-less text reads 0.
-double ReadEntryLeadingNumber(std::string_view text);
 
 // The key filter of the analysis windows, on the character code of a typed
 // key: a comma becomes a full stop; Backspace and Enter pass (Enter also moves
@@ -161,6 +157,13 @@ PhSpinSetup PhSpinFor(int mode, double feedPh, double previousDosedPh);
 // keeps the feed pH). Any other mode keeps it. RecalcRawWater applies it, so a feed pH
 // changed after the correction was chosen never makes a dose negative.
 double DosedPhInRange(int mode, double feedPh, double dosedPh);
+
+// Whether correction mode `mode` (1 acid, 2 caustic) has a dosed pH to reach
+// from the feed pH within 4 to 12 (the range every pH is read in). Without
+// one the dosed pH is the feed pH (no dose), and the window says so with the
+// text below.
+bool PhCorrectionHasRange(int mode, double feedPh);
+std::string NoPhCorrectionText(int mode, double feedPh);
 
 // ---- The calculate command: checks, messages in their order, corrections.
 struct CalcMessage {

@@ -7,6 +7,7 @@
 #include <initializer_list>
 
 #include "core/numtext.h"
+#include "core/ranges.h"
 #include "core/fieldlist.h"
 #include "entry/feed_water.h"
 #include "entry/import_text.h"
@@ -430,8 +431,16 @@ ApplyOutcome ApplyImport(ProjectState& s, const ImportResult& result) {
   if (v.PhCorrection) s.PhCorrection = *v.PhCorrection;
   if (v.AcidType) s.AcidType = *v.AcidType;
   if (v.Recovery) s.Recovery = *v.Recovery;
-  if (v.PermeateFlow) s.PermeateFlow = *v.PermeateFlow;
-  if (v.PermeateFlow && v.FlowUnit) s.FlowUnit = static_cast<int16_t>(*v.FlowUnit);
+  // A flow the plant window would refuse is not taken (the range table's),
+  // nor is its unit.
+  if (v.PermeateFlow) {
+    if (InRange(RangeId::PermeateFlow, *v.PermeateFlow)) {
+      s.PermeateFlow = *v.PermeateFlow;
+      if (v.FlowUnit) s.FlowUnit = static_cast<int16_t>(*v.FlowUnit);
+    } else {
+      out.notFound.push_back("Permeate flow");
+    }
+  }
 
   const bool phRule = result.format == ImportFormat::DowProjectionHtml ||
                       result.format == ImportFormat::DowProjectionText ||

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "core/numtext.h"
-#include "entry/feed_water.h"
+#include "core/ranges.h"
 
 namespace scl {
 
@@ -11,9 +11,7 @@ namespace {
 
 std::string GeneralText(const Value& v) { return v.isNumber() ? NumberText(v.num()) : v.text(); }
 
-// The flow box is read as the analysis boxes read numbers: a decimal comma is
-// a decimal point, so "12,5" is the 12.5 the box shows, not 12.
-double FlowOf(const PlantInfoEntry& e) { return ReadEntryLeadingNumber(e.flowText); }
+constexpr const char* kTitle = "Plant Information";
 
 }  // namespace
 
@@ -37,35 +35,33 @@ PlantInfoView PlantInfoFromState(const ProjectState& s) {
 }
 
 std::optional<Refusal> CheckPlantFlow(const PlantInfoEntry& e) {
-  const double flow = FlowOf(e);
-  if (!(flow > 0) || !std::isfinite(flow))
-    return Refusal{"The permeate flowrate must be a number above 0", "Plant Information"};
+  const TypedNumber flow = ReadTypedNumber(e.flowText, RangeId::PermeateFlow);
+  if (!flow.ok()) return Refusal{flow.refusal, kTitle};
   return std::nullopt;
 }
 
 std::optional<Refusal> SavePlantInfo(ProjectState& s, const PlantInfoEntry& e) {
   if (std::optional<Refusal> no = CheckPlantFlow(e)) return no;
-  const double typed = ParseLeadingNumber(e.perTrain ? e.sizedTrainsText : e.splitTrainsText);
-  const std::optional<int16_t> trains = ToInt16(typed);
-  if (!trains || *trains < kMinTrains)
-    return Refusal{"The number of trains must be a whole number from 1 to 32767",
-                   "Plant Information"};
+  const TypedNumber trains =
+      ReadTypedNumber(e.perTrain ? e.sizedTrainsText : e.splitTrainsText, RangeId::TrainCount);
+  if (!trains.ok()) return Refusal{trains.refusal, kTitle};
+  const double flow = ReadTypedNumber(e.flowText, RangeId::PermeateFlow).value;
+  // The flow of one train times the trains is the plant's flow: it must be
+  // one the plant could have been given directly.
+  const double total = e.perTrain ? flow * trains.value : flow;
+  if (!InRange(RangeId::PermeateFlow, total))
+    return Refusal{"The permeate flowrate of all the trains together (" + GroupedNumber(total) + ") is too large: " +
+                       RangeMessage(RangeId::PermeateFlow),
+                   kTitle};
 
   s.PlantName = e.title;
   s.UserNote = e.note;
   s.PreparedBy = e.preparedBy;
   s.FlowUnit = static_cast<int16_t>(e.unitIndex >= 0 && e.unitIndex <= 3 ? e.unitIndex + 1 : 0);
   s.WaterSourceText = e.waterSourceText;
-  const double flow = FlowOf(e);
-  if (!e.perTrain) {
-    s.PermeateFlow = flow;
-    s.PerTrainFlow = false;
-  } else {
-    // The total uses the count as typed, before rounding.
-    s.PermeateFlow = flow * typed;
-    s.PerTrainFlow = true;
-  }
-  s.TrainCount = *trains;
+  s.PermeateFlow = total;
+  s.PerTrainFlow = e.perTrain;
+  s.TrainCount = static_cast<int16_t>(trains.value);
   return std::nullopt;
 }
 

@@ -9,9 +9,9 @@
 
 namespace scl {
 
-// Train counts the plant accepts: the flow of one train divides by the count,
-// and the count is a 16-bit value.
-inline constexpr int kMinTrains = 1, kMaxTrains = 32767;
+// Train counts the plant accepts (the range table's): the flow of one train
+// divides by the count.
+inline constexpr int kMinTrains = 1, kMaxTrains = 100;
 
 // What the window shows when it opens.
 struct PlantInfoView {
@@ -34,14 +34,15 @@ struct PlantInfoEntry {
   int unitIndex = -1;
 };
 
-// The flow box reads as the analysis boxes read numbers (a decimal comma is a
-// decimal point). Refused when it does not read as a number above 0: a plant
+// The flow box reads as every number box reads (a decimal comma is a decimal
+// point). Refused when it is not a number in the flow's range: a plant
 // without a permeate flow has no feed flow for any figure to stand on.
 std::optional<Refusal> CheckPlantFlow(const PlantInfoEntry& e);
 
 // Stores the entry (flow, unit, trains and texts). Refused, with nothing
-// stored, when the flow is refused (checked first) or when the train count
-// read from the chosen box does not round to 1..32767.
+// stored, when the flow is refused (checked first), when the train count of
+// the chosen box is not a whole number in its range, or when the flow of one
+// train times the trains lies beyond the flow's range.
 std::optional<Refusal> SavePlantInfo(ProjectState& s, const PlantInfoEntry& e);
 
 // "Other": the membrane type for which the note about the concentrate shows.

@@ -166,8 +166,12 @@ TEST(CleaningUnits, LinkedBoxesAndTypedCounts) {
   EXPECT_EQ(GallonsToLitresText(5.81, "0.0"), "22.0");
   EXPECT_EQ(TypedLitres("22.5"), 22);
   EXPECT_EQ(TypedLitres("23.5"), 24);
-  EXPECT_EQ(TypedCount("8 vessels"), 8);
-  EXPECT_EQ(TypedCount("40000"), std::nullopt);
+  EXPECT_EQ(TypedLitres("2,5e2"), 250);  // a decimal comma is a point
+  EXPECT_EQ(TypedLitres("-5"), std::nullopt);
+  EXPECT_EQ(TypedLitres("99999999999"), std::nullopt);
+  EXPECT_EQ(TypedCount("8", RangeId::VesselsPerStage), 8);
+  for (const char* refused : {"8 vessels", "40000", "-5", "2,5", "1\n2"})
+    EXPECT_EQ(TypedCount(refused, RangeId::VesselsPerStage), std::nullopt) << refused;
   EXPECT_EQ(CleaningUnitWord(UnitsUS), "(gallons)");
   EXPECT_EQ(CleaningUnitWord(UnitsMetric), "(litres)");
 }

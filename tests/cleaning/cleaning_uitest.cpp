@@ -15,6 +15,7 @@
 #include "core/state.h"
 #include "core/tables.h"
 #include "platform/controls.h"
+#include "platform/msgbox.h"
 #include "platform/forms.h"
 #include "support/qt_print.h"
 #include "support/start_design.h"
@@ -167,12 +168,18 @@ TEST_F(CleaningPages, StagesArrangementAndCounts) {
   EXPECT_EQ(State().VesselsPerStage[0], 3);
   EXPECT_EQ(cell(p, "Label25", 0), "396");
   EXPECT_EQ(cell(p, "Label13", 0), "851.4");
-  type(at<TextBox>(p, "Text3", 0), "6.5");  // halves to the even neighbour
-  EXPECT_EQ(State().ElementsPerVessel[0], 6);
-  EXPECT_EQ(cell(p, "Label25", 0), "429");  // the box's number as typed
-  at<TextBox>(p, "Text1", 0)->setText("99999");  // beyond the count's range: kept
-  EXPECT_EQ(State().VesselsPerStage[0], 3);
-  type(at<TextBox>(p, "Text1", 0), "2");
+  {
+    // A count is whole: 6.5 elements are refused when the box is left, and
+    // the volume stays that of the count stored.
+    MessageBoxScript boxes;
+    type(at<TextBox>(p, "Text3", 0), "6.5");
+    EXPECT_EQ(State().ElementsPerVessel[0], 6);
+    EXPECT_EQ(cell(p, "Label25", 0), "396");
+    at<TextBox>(p, "Text1", 0)->setText("99999");  // beyond the count's range: kept
+    EXPECT_EQ(State().VesselsPerStage[0], 3);
+    type(at<TextBox>(p, "Text1", 0), "2");
+    EXPECT_EQ(boxes.texts().join("|"), "The number of elements per vessel must be a whole number from 0 to 20");
+  }
   type(at<TextBox>(p, "Text3", 0), "6");
 
   // Three stages in parallel: one tank for all.

@@ -705,6 +705,72 @@ TEST(ProjectFile, PhAndTemperatureOutsideTheirRangesAreNotTaken) {
   }
 }
 
+// A number the windows would refuse is not taken (start-up value and a note
+// naming the range); a text where a number belongs, or a whole number beyond
+// its type, refuses the file with its record and field named.
+TEST(ProjectFile, NumbersOutsideTheirRangesAreNotTakenAndBadFieldsNamed) {
+  const std::string v3 = Fixture("project/version3.scl");
+  auto withField = [&](int record, int field, const std::string& value) {
+    auto records = Records(v3);
+    std::string& rec = records[static_cast<std::size_t>(record - 1)];
+    std::size_t start = 0;
+    for (int f = 1; f < field; ++f) start = rec.find(',', start) + 1;
+    const std::size_t end = rec.find(',', start);
+    rec.replace(start, end == std::string::npos ? std::string::npos : end - start, value);
+    return Join(records);
+  };
+  ProjectState startup;
+  ApplyStartupValues(startup);
+  struct Case {
+    int record, field;
+    const char* value;
+    bool opens;
+    const char* mentioned;
+    std::function<void(const ProjectState&)> check;
+  };
+  const std::vector<Case> cases = {
+      {1, 4, "0", true, "permeate flowrate must be a number above 0",
+       [&](const ProjectState& s) { EXPECT_EQ(s.PermeateFlow, startup.PermeateFlow); }},
+      {1, 4, "-100", true, "the file's -100 has not been taken and it is set to 100", nullptr},
+      {1, 4, "\"lots\"", true, "the file's \"lots\" has not been taken",
+       [&](const ProjectState& s) { EXPECT_EQ(s.PermeateFlow, startup.PermeateFlow); }},
+      {48, 4, "-0.8", true, "free chlorine must be a number from 0 to 100 mg/l",
+       [](const ProjectState& s) { EXPECT_EQ(s.FreeChlorine, 1); }},
+      {64, 5, "-6", true, "number of cleans per year", [](const ProjectState& s) { EXPECT_EQ(s.CleansPerYear, 4); }},
+      {63, 3, "-6", true, "volume of an element", [](const ProjectState& s) { EXPECT_EQ(s.ElementVolume[1], 6); }},
+      {60, 3, "-1500", true, "the file's -1500", [](const ProjectState& s) { EXPECT_EQ(s.CipTankVolume[0], 0); }},
+      {60, 4, "-1800", true, "cleaning volume", [](const ProjectState& s) { EXPECT_EQ(s.CleaningVolume[0], 0); }},
+      {60, 1, "-5", true, "number of vessels", [](const ProjectState& s) { EXPECT_EQ(s.VesselsPerStage[0], 8); }},
+      {64, 13, "-20", true, "pipe length", [](const ProjectState& s) { EXPECT_EQ(s.PipeLength, 20); }},
+      {49, 4, "-5", true, "dosing interval", nullptr},
+      {47, 2, "1E+300", true, "coagulant dose", nullptr},
+      {39, 1, "1E+300", true, "enquiry quantity", nullptr},
+      {50, 3, "101", true, "number of trains", [](const ProjectState& s) { EXPECT_EQ(s.TrainCount, 1); }},
+      // Not values of the design at all: named, and the file is refused.
+      {50, 3, "40000", false, "Record 50 of the project file holds 40000 in field 3", nullptr},
+      {46, 2, "40000", false, "Record 46 of the project file holds 40000 in field 2", nullptr},
+      {2, 1, "\"abc\"", false, "Record 2 of the project file holds \"abc\" in field 1, where a number belongs",
+       nullptr},
+      {48, 4, "lots", false, "Record 48 of the project file holds \"lots\" in field 4", nullptr},
+      {63, 2, "1E+10", false, "Record 63 of the project file holds 10000000000 in field 2", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "record " << c.record << " field " << c.field << " = " << c.value);
+    ProjectState s = PopulatedDesign();
+    const ProjectState before = s;
+    const FileResult r = LoadProjectBytes(s, withField(c.record, c.field, c.value), "x.scl");
+    EXPECT_EQ(r.ok, c.opens) << r.error;
+    EXPECT_TRUE(Mentions(r, c.mentioned)) << r.error << (r.notes.empty() ? "" : r.notes[0]);
+    if (r.ok) {
+      EXPECT_EQ(r.notes.size(), 1u);
+    } else {
+      EXPECT_TRUE(s == before);
+    }
+    if (c.check) c.check(s);
+    scl::testing::ExpectFinite(s);
+  }
+}
+
 TEST(ProjectFile, ASecondSaveWritesTheSameBytes) {
   // 15 digits of the largest double lie beyond it when read: they read as the
   // largest number that writes itself back. A feed value divided by 1000 is
@@ -717,7 +783,8 @@ TEST(ProjectFile, ASecondSaveWritesTheSameBytes) {
   ProjectState s = StartupState();
   ASSERT_TRUE(LoadProjectBytes(s, Join(records), "x.scl").ok);
   scl::testing::ExpectFinite(s);
-  EXPECT_EQ(s.PermeateFlow.num(), kLargestNumber);
+  // A flow beyond the plant's range is not taken; the dose has no range.
+  EXPECT_EQ(s.PermeateFlow.num(), 100);
   EXPECT_EQ(s.PhChemicalDose.num(), -2.199023255552E+16);
 
   const std::string first = ProjectFileBytes(s);

@@ -358,9 +358,9 @@ TEST_F(BiocideWindow, IntervalUnitAndTheCloseButton) {
   s.BiocideProduct = 3;
   s.BiocideIntervalUnit = 2;
   open();
-  // Typing into the unit box only says the settings are the user's own.
-  QTest::keyClicks(combo("Combo2")->lineEdit(), "fortnights");
-  EXPECT_EQ(s.BiocideOwnChoice.num(), 1);
+  // The unit is picked from the list, never typed: no "fortnights" shown
+  // while weeks are dosed.
+  EXPECT_FALSE(combo("Combo2")->isEditable());
   EXPECT_EQ(s.BiocideIntervalUnit, 2);
   // Nothing chosen: closing leaves the unit as it was; the boxes are stored.
   combo("Combo2")->setListIndex(-1);

@@ -220,7 +220,7 @@ TEST_F(DechlorWindow, ChlorineEntry) {
   {
     MessageBoxScript boxes;
     chlorine()->fireLostFocus();
-    EXPECT_EQ(boxes.texts().join("|"), "A concentration cannot be negative");
+    EXPECT_EQ(boxes.texts().join("|"), "The free chlorine must be a number from 0 to 100 mg/l");
   }
   EXPECT_EQ(chlorine()->text(), "2");
   EXPECT_EQ(s.FreeChlorine, 2);

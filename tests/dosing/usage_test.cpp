@@ -443,7 +443,8 @@ TEST(Enquiry, DaysOfSupplyAndCleansInThePeriod) {
       {"93", 0, "5", 2},    // D = 93
       {"365", 0, "19", 4},  // D = 365
       {"0", 2, "0", 0},     // N = 0
-      {"2.5", 2, "4", 1},   // D = 75, unrounded N
+      {"2.5", 2, "3", 1},   // D = 60: N is the whole count stored (2.5 -> 2)
+      {"40000", 2, "0", 0}, // beyond the range of N: nothing ordered
       {"abc", 2, "0", 0},   // not a number: 0
   };
   for (const Case& c : cases) {
@@ -500,7 +501,7 @@ TEST(Enquiry, Storing) {
   c.sufficientFor = false;
   c.periodText = "2.5";
   c.periodUnit = 3;
-  c.quantityText = {"3", "1.5", "abc", "2", "0", "7", "4"};
+  c.quantityText = {"3", "1.5", "", "2", "0", "7", "4"};
   c.packChosen = {0, 1, 0, 0, 0, -1, 0};
   StoreEnquiry(s, c, "Port Said");
   EXPECT_EQ(s.DeliveryDestination, "Port Said");
@@ -521,7 +522,16 @@ TEST(Enquiry, Storing) {
   StoreEnquiry(s, c, "");
   EXPECT_EQ(s.EnquiryPeriodCount, 4);
   EXPECT_EQ(s.EnquiryMode, 0);
-  c.periodText = "1E9";
-  StoreEnquiry(s, c, "");
-  EXPECT_EQ(s.EnquiryPeriodCount, 32767);
+  // A count or a quantity out of its range stores nothing at all.
+  const ProjectState before = s;
+  for (const auto& [period, qty] : {std::pair{"1E9", "3"}, {"40000", "3"}, {"-3", "3"}, {"1", "-1"},
+                                    {"1", "abc"}, {"1", "1e400"}, {"1", "2\n5"}}) {
+    c.periodText = period;
+    c.quantityText[0] = qty;
+    const auto refused = StoreEnquiry(s, c, "Elsewhere");
+    ASSERT_TRUE(refused) << period << " " << qty;
+    EXPECT_EQ(*refused, std::string(period) == "1" ? "An enquiry quantity must be a number from 0 to 1,000,000"
+                                                   : "The number of periods must be a whole number from 0 to 1,000");
+    EXPECT_TRUE(s == before);
+  }
 }

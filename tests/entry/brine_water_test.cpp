@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <limits>
 
 #include "core/state.h"
 #include "entry/brine_water.h"
+#include "core/ranges.h"
 
 using namespace scl;
 
@@ -201,16 +204,42 @@ TEST(BrineWindowModel, IonEntriesInEachUnit) {
 
 TEST(BrineWindowModel, NegativeOrHugeEntriesAreRefused) {
   ProjectState s = StartState();
-  s.BrineAnalysis[Na] = 500000;
+  s.BrineAnalysis[Na] = 250000;
   s.BrineAnalysis[Cl] = 3;
-  for (const char* text : {"-5", "500000", "1E7"}) {
+  // 499000 with the sodium: near 750,000 mg/l, which the entry once took.
+  for (const char* text : {"-5", "250000", "499000", "1E7", "12\n5"}) {
     const auto m = BrineIonEntry(s, Cl, BrineUnit::MgL, text);
-    ASSERT_TRUE(m) << text;
-    EXPECT_EQ(m->title, "Concentrate Water Analysis");
+    if (std::string(text) == "12\n5") {
+      EXPECT_FALSE(m);  // no number: nothing stored, nothing said
+    } else {
+      ASSERT_TRUE(m) << text;
+      EXPECT_EQ(m->title, "Concentrate Water Analysis");
+      if (text[0] != '-') EXPECT_EQ(m->text, kConcentrateSolidsMessage);
+    }
     EXPECT_EQ(s.BrineAnalysis[Cl].num(), 3) << text;
   }
-  EXPECT_FALSE(BrineIonEntry(s, Cl, BrineUnit::MgL, "499999"));
-  EXPECT_EQ(s.BrineAnalysis[Cl].num(), 499999);
+  EXPECT_FALSE(BrineIonEntry(s, Cl, BrineUnit::MgL, "249999"));
+  EXPECT_EQ(s.BrineAnalysis[Cl].num(), 249999);
+}
+
+// The largest concentrate the entry takes keeps every figure of its
+// evaluation finite, whichever ion carries its solids (near 1,000,000 mg/l the
+// activity coefficients overflow and the alkalinity became NaN).
+TEST(BrineWindowModel, LargestConcentrateKeepsEveryFigureFinite) {
+  for (int ion : {Na, Cl, Mg, Ca, Al, SO4, HCO3}) {
+    SCOPED_TRACE(ion);
+    ProjectState s = StartState();
+    for (int i = 0; i <= 15; ++i) s.BrineAnalysis[i] = 0;
+    s.BrineAnalysis[HCO3] = 100;
+    s.PhByRecovery[1] = 7;
+    EXPECT_FALSE(BrineIonEntry(s, ion, BrineUnit::MgL, "499899"));
+    const BrineEvaluation e = RecalcBrine(s);
+    EXPECT_TRUE(std::isfinite(s.BrineAlkalinity.num()));
+    EXPECT_TRUE(std::isfinite(s.IonicStrength[1].num()));
+    for (double x : {e.alkalinity, e.co3, e.co2, e.satCaSO4, e.satBaSO4, e.satSrSO4, e.satCaF2, e.ccpp, e.lsi,
+                     e.stiffDavies})
+      EXPECT_TRUE(std::isfinite(x));
+  }
 }
 
 TEST(BrineWindowModel, PhEntryBounds) {

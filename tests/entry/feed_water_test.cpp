@@ -204,14 +204,9 @@ TEST(FeedWater, EntryReading) {
   const Case cases[] = {
       {"12.5", 12.5}, {"12,5", 12.5},       {" 7 ", 7.0},          {"abc", std::nullopt},
       {"", std::nullopt}, {"1,2.5", std::nullopt}, {"3.5\r\n", 3.5}, {"1e2", 100.0},
+      {"12\n5", std::nullopt},  // a line break inside a pasted number is no number, not 125
   };
   for (const Case& c : cases) EXPECT_EQ(ReadEntryNumber(c.text), c.value) << c.text;
-
-  // The pH box has no numeric test: empty and letters read 0.
-  EXPECT_EQ(ReadEntryLeadingNumber(""), 0);
-  EXPECT_EQ(ReadEntryLeadingNumber("pH"), 0);
-  EXPECT_EQ(ReadEntryLeadingNumber("12,1"), 12.1);
-  EXPECT_EQ(ReadEntryLeadingNumber(" 7.5x"), 7.5);
 }
 
 TEST(FeedWater, AnalysisKeyFilter) {
@@ -282,6 +277,11 @@ TEST(FeedWater, DosedPhStaysOnTheCorrectionsSideOfTheFeed) {
       {2, 7.5, NAN, 7.6},
       {2, 11.5, 8.6, 11.5},  // no caustic range above the feed: the feed pH
       {2, 11.5, 11.8, 11.6},  // the spin still reaches feed pH + 0.1
+      // No dosed pH from 4 to 12 to reach: the feed pH, never 3.9 or 12.1.
+      {1, 4.0, 3.9, 4.0},
+      {1, 4.04, 3.9, 4.04},
+      {2, 12.0, 12.1, 12.0},
+      {1, 4.1, 3.9, 4.0},    // an acid range of one step
       {0, 6.0, 7.4, 7.4},    // no correction: untouched
   };
   for (const Case& c : cases) {

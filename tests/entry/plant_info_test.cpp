@@ -29,11 +29,9 @@ TEST(PlantInfo, OkStoresAndReopens) {
   const Case cases[] = {
       {"300", false, "3", 300, 3, "300"},
       {"100", true, "3", 300, 3, "100"},
-      {"100", true, "2.5", 250, 2, "125"},   // the total takes the count as typed
       {"12,5", false, "1", 12.5, 1, "12.5"},  // a decimal comma, as in the analysis boxes
       {"1,000", false, "1", 1, 1, "1"},        // no thousands separator either way
-      {"12.5 m3/hour", false, "1", 12.5, 1, "12.5"},
-      {"10", false, "3.5", 10, 4, "10"},     // halves go to the even count
+      {"1e7", true, "100", 1e9, 100, "10000000"},  // the largest flow, per train
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.flow);
@@ -53,7 +51,8 @@ TEST(PlantInfo, OkStoresAndReopens) {
 }
 
 TEST(PlantInfo, TrainCountOutOfRangeIsRefused) {
-  for (const char* trains : {"0", "0.5", "-1", "32767.5", "40000", "x"}) {
+  // A count is whole: 2.5 trains of 100 are not 250 in 2 trains.
+  for (const char* trains : {"0", "0.5", "2.5", "-1", "101", "32767.5", "40000", "x", "1\n2"}) {
     SCOPED_TRACE(trains);
     for (bool perTrain : {false, true}) {
       ProjectState s;
@@ -62,7 +61,7 @@ TEST(PlantInfo, TrainCountOutOfRangeIsRefused) {
       s.PermeateFlow = 80;
       const auto refusal = SavePlantInfo(s, Entry("100", perTrain, trains));
       ASSERT_TRUE(refusal);
-      EXPECT_EQ(refusal->text, "The number of trains must be a whole number from 1 to 32767");
+      EXPECT_EQ(refusal->text, "The number of trains must be a whole number from 1 to 100");
       EXPECT_EQ(s.TrainCount, 4);
       EXPECT_DOUBLE_EQ(s.PermeateFlow.num(), 80);
       EXPECT_EQ(s.PlantName.text(), "Unknown");
@@ -70,8 +69,24 @@ TEST(PlantInfo, TrainCountOutOfRangeIsRefused) {
   }
   ProjectState s;
   ApplyStartupValues(s);
-  EXPECT_FALSE(SavePlantInfo(s, Entry("1", true, "32767.4")));
-  EXPECT_EQ(s.TrainCount, 32767);
+  EXPECT_FALSE(SavePlantInfo(s, Entry("1", true, "100")));
+  EXPECT_EQ(s.TrainCount, 100);
+}
+
+// The flow of one train times the trains must stay a flow the plant can hold:
+// 1e308 per train in 2 trains is no flow at all.
+TEST(PlantInfo, FlowOfAllTrainsOutOfRangeIsRefused) {
+  for (const auto& [flow, trains] : {std::pair{"1e308", "2"}, {"1E304", "100"}, {"2e7", "51"}}) {
+    SCOPED_TRACE(flow);
+    ProjectState s;
+    ApplyStartupValues(s);
+    s.PermeateFlow = 80;
+    const auto refusal = SavePlantInfo(s, Entry(flow, true, trains));
+    ASSERT_TRUE(refusal);
+    EXPECT_NE(refusal->text.find("must be a number above 0 and at most 1,000,000,000"), std::string::npos)
+        << refusal->text;
+    EXPECT_DOUBLE_EQ(s.PermeateFlow.num(), 80);
+  }
 }
 
 TEST(PlantInfo, DamagedValuesOpenSafely) {

@@ -126,7 +126,6 @@ TEST_F(PlantInfoWindow, OkStoresTheFlowAndTrains) {
   const Case cases[] = {
       {"300", 0, "3", 300, false, 3, "300"},
       {"100", 1, "3", 300, true, 3, "100"},
-      {"100", 1, "2.5", 250, true, 2, "125"},
       {"12,5", 0, "1", 12.5, false, 1, "12.5"},  // a decimal comma
   };
   for (const Case& c : cases) {
@@ -165,7 +164,7 @@ TEST_F(PlantInfoWindow, TrainCountOutOfRangeIsRefused) {
     box("PName")->setText("Changed");
     ok();
     ASSERT_EQ(script.shown().size(), 1u) << trains;
-    EXPECT_EQ(script.shown()[0].text, "The number of trains must be a whole number from 1 to 32767");
+    EXPECT_EQ(script.shown()[0].text, "The number of trains must be a whole number from 1 to 100");
     EXPECT_NE(Forms::find("PlantInfo"), nullptr);  // still open to correct it
     EXPECT_EQ(box("Text2")->text(), "4");
     EXPECT_EQ(State().TrainCount, 4);

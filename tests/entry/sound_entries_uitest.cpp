@@ -9,13 +9,12 @@
 
 #include "app/form_list.h"
 #include "core/numtext.h"
+#include "core/project_file.h"
 #include "core/state.h"
 #include "core/tables.h"
-#include "dosing/usage.h"
 #include "platform/controls.h"
 #include "platform/forms.h"
 #include "platform/msgbox.h"
-#include "report/summary_model.h"
 #include "support/qt_print.h"
 #include "support/worked_water.h"
 #include "support/start_design.h"
@@ -70,6 +69,42 @@ class SoundEntries : public ::testing::Test {
     return t ? t->text() : QString("(closed)");
   }
   static std::string N(double x) { return NumberText(x); }
+  // Puts a text into a box as a paste does (line breaks and all), then
+  // leaves the box.
+  void pasteAndLeave(const char* box, const QString& text, const char* next) {
+    TextBox* t = get<TextBox>(box);
+    t->setFocus(Qt::MouseFocusReason);
+    t->setText(text);
+    get<QWidget>(next)->setFocus(Qt::MouseFocusReason);
+    Forms::runQueue();
+  }
+  // The plant window's flow and trains confirmed with OK: the messages shown,
+  // then the flow and trains stored.
+  std::string plantOk(const char* flow, bool perTrain, const char* trains) {
+    open("PlantInfo");
+    get<TextBox>("FRate")->setText(flow);
+    get<OptionButton>(ArrayName("Option1", perTrain ? 1 : 0))->setValue(true);
+    get<TextBox>(perTrain ? "Text2" : "Text1")->setText(trains);
+    MessageBoxScript boxes;
+    QTest::mouseClick(get<PictureButton>("Command1"), Qt::LeftButton);
+    Forms::runQueue();
+    return boxes.texts().join("|").toStdString() + " " + N(State().PermeateFlow.num()) + " " +
+           std::to_string(State().TrainCount);
+  }
+  // The usage summary's enquiry, open, for the coagulant in use.
+  void openEnquiry() {
+    State().CoagulantProduct = 1;
+    State().CoagulantDose[2] = 2;
+    open("ChemUseSum2");
+    QTest::mouseClick(get<PictureButton>("Command2"), Qt::LeftButton);
+    Forms::runQueue();
+  }
+  // A box typed and left with the messages it brought.
+  std::string typed(const char* box, const QString& keys, const char* next) {
+    MessageBoxScript boxes;
+    typeAndLeave(box, keys, next);
+    return boxes.texts().join("|").toStdString();
+  }
 
   const char* form_ = "";
 };
@@ -134,7 +169,62 @@ TEST_F(SoundEntries, EachEntryStoresASoundValue) {
          return boxes.texts().join("|").toStdString() + " " + N(State().PermeateFlow.num()) + " " +
                 t.text("FRate").toStdString();
        },
-       "The permeate flowrate must be a number above 0 300 300"},
+       "The permeate flowrate must be a number above 0 and at most 1,000,000,000 300 300"},
+      // Numbers beyond every plant are refused with the range, and so is the
+      // flow of all trains together; a count is whole.
+      {"permeate flow 1e308 per train in 2 trains",
+       [](SoundEntries& t) {
+         return t.plantOk("1e9", true, "2").substr(0, 50) + " " + N(State().PermeateFlow.num());
+       },
+       "The permeate flowrate of all the trains together ( 100"},
+      {"permeate flow 1e400", [](SoundEntries& t) { return t.plantOk("1e400", false, "1"); },
+       "The permeate flowrate must be a number above 0 and at most 1,000,000,000 100 1"},
+      {"permeate flow 99999999999", [](SoundEntries& t) { return t.plantOk("99999999999", false, "1"); },
+       "The permeate flowrate must be a number above 0 and at most 1,000,000,000 100 1"},
+      {"permeate flow pasted across lines", [](SoundEntries& t) { return t.plantOk("12\n5", false, "1"); },
+       "The permeate flowrate must be a number above 0 and at most 1,000,000,000 100 1"},
+      {"2.5 trains of 100", [](SoundEntries& t) { return t.plantOk("100", true, "2.5"); },
+       "The number of trains must be a whole number from 1 to 100 100 1"},
+      {"trains pasted across lines", [](SoundEntries& t) { return t.plantOk("100", false, "1\n2"); },
+       "The number of trains must be a whole number from 1 to 100 100 1"},
+      // The feed temperature keeps the range the file and the imports keep.
+      {"feed temperature 1400",
+       [](SoundEntries& t) {
+         test::PutWorkedAnalysis(State());
+         t.open("RawWater");
+         const std::string said = t.typed("Text7", "1400", "Text37");
+         return said + " " + N(State().TemperatureEntered.num()) + " " + t.text("Text7").toStdString();
+       },
+       "The temperature must be a number from 0 to 100 degrees Celsius 25 25"},
+      {"feed temperature -3, then Calculate",
+       [](SoundEntries& t) {
+         test::PutWorkedAnalysis(State());
+         t.open("RawWater");
+         MessageBoxScript boxes;
+         t.get<TextBox>("Text7")->setFocus(Qt::MouseFocusReason);
+         t.get<TextBox>("Text7")->setText("-3");  // pasted: the keys take no minus
+         QTest::mouseClick(t.get<PictureButton>("Command1"), Qt::LeftButton);
+         Forms::runQueue();
+         return N(State().TemperatureEntered.num()) + " " + N(State().TemperatureC.num());
+       },
+       "25 25"},
+      {"feed temperature pasted 2,5",
+       [](SoundEntries& t) {
+         test::PutWorkedAnalysis(State());
+         t.open("RawWater");
+         t.pasteAndLeave("Text7", "2,5", "Text37");
+         return N(State().TemperatureEntered.num()) + " " + N(State().TemperatureC.num());
+       },
+       "2.5 2.5"},
+      {"feed temperature pasted across lines",
+       [](SoundEntries& t) {
+         test::PutWorkedAnalysis(State());
+         t.open("RawWater");
+         MessageBoxScript boxes;
+         t.pasteAndLeave("Text7", "1\n5", "Text37");
+         return N(State().TemperatureEntered.num()) + " " + t.text("Text7").toStdString();
+       },
+       "25 25"},
       // The temperature unit is picked from a list, never typed.
       {"temperature unit of the analysis window",
        [](SoundEntries& t) {
@@ -197,6 +287,104 @@ TEST_F(SoundEntries, EachEntryStoresASoundValue) {
          return std::to_string(State().BiocideDose) + " " + t.text("Text4").toStdString();
        },
        "50 50"},
+      {"coagulant average dose 1e400",
+       [](SoundEntries& t) {
+         State().CoagulantProduct = 1;
+         State().CoagulantMode = 2;
+         State().CoagulantDose[2] = 3;
+         t.open("Coagulant");
+         const std::string said = t.typed("Text4", "1e400", "Text3");
+         return said + " " + N(State().CoagulantDose[2]) + " " + t.text("Text4").toStdString();
+       },
+       "A coagulant dose must be a number from 0 to 1,000 mg/l 3 3"},
+      {"biocide dose 999999999",
+       [](SoundEntries& t) {
+         Kq20(State());
+         t.open("Biocide");
+         const std::string said = t.typed("Text4", "999999999", "Text1");
+         return said + " " + std::to_string(State().BiocideDose) + " " + t.text("Text4").toStdString();
+       },
+       "The biocide dose must be a whole number from 0 to 10,000 mg/l 50 50"},
+      {"biocide minutes 1e4",
+       [](SoundEntries& t) {
+         Kq20(State());
+         t.open("Biocide");
+         const std::string said = t.typed("Text1", "1e4", "Text2");
+         return said + " " + std::to_string(State().BiocideMinutes) + " " + t.text("Text1").toStdString();
+       },
+       "The dosing time must be a whole number from 0 to 1,440 minutes 60 60"},
+      {"biocide interval -5",
+       [](SoundEntries& t) {
+         Kq20(State());
+         t.open("Biocide");
+         const std::string said = t.typed("Text2", "-5", "Text1");
+         return said + " " + N(State().BiocideInterval.num()) + " " + t.text("Text2").toStdString();
+       },
+       "The dosing interval must be a number above 0 and at most 1,000 14 14"},
+      {"biocide interval pasted across lines",
+       [](SoundEntries& t) {
+         Kq20(State());
+         t.open("Biocide");
+         MessageBoxScript boxes;
+         t.pasteAndLeave("Text2", "1\n4", "Text1");
+         return N(State().BiocideInterval.num()) + " " + t.text("Text2").toStdString();
+       },
+       "14 14"},
+      {"biocide interval unit",
+       [](SoundEntries& t) {
+         Kq20(State());
+         t.open("Biocide");
+         ComboBox* unit = t.get<ComboBox>("Combo2");
+         return std::string(unit->isEditable() ? "typed" : "picked") + " " + unit->text().toStdString();
+       },
+       "picked days"},
+      {"free chlorine 99999999999",
+       [](SoundEntries& t) {
+         State().DechlorProduct = 1;
+         State().FreeChlorine = 2;
+         t.open("Dechlor");
+         MessageBoxScript boxes;
+         t.typeAndLeave("Text1", "99999999999", "Combo1");
+         return boxes.texts().join("|").toStdString() + " " + N(State().FreeChlorine) + " " +
+                t.text("Text1").toStdString();
+       },
+       "The free chlorine must be a number from 0 to 100 mg/l 2 2"},
+      // The cleaning page: counts whole and in range, lengths with a comma.
+      {"vessels -5",
+       [](SoundEntries& t) {
+         t.open("Cleaning1");
+         const std::string said = t.typed("Text1_0", "-5", "Text3_0");
+         return said + " " + std::to_string(State().VesselsPerStage[0]) + " " + t.text("Text1_0").toStdString();
+       },
+       "The number of vessels must be a whole number from 0 to 1,000 8 8"},
+      {"vessels 99999999999",
+       [](SoundEntries& t) {
+         t.open("Cleaning1");
+         const double volume = State().CleaningVolume[0];
+         const std::string said = t.typed("Text1_0", "99999999999", "Text3_0");
+         return said + " " + std::to_string(State().VesselsPerStage[0]) + " " +
+                (State().CleaningVolume[0] == volume ? "same volume" : N(State().CleaningVolume[0]));
+       },
+       "The number of vessels must be a whole number from 0 to 1,000 8 same volume"},
+      {"elements per vessel -5",
+       [](SoundEntries& t) {
+         t.open("Cleaning1");
+         const std::string said = t.typed("Text3_0", "-5", "Text1_0");
+         return said + " " + std::to_string(State().ElementsPerVessel[0]);
+       },
+       "The number of elements per vessel must be a whole number from 0 to 20 6"},
+      {"pipe length 2,5 then -5",
+       [](SoundEntries& t) {
+         State().PipeworkByPercent = false;
+         t.open("Cleaning1");
+         QTest::mouseDClick(t.get<Label>(ArrayName("Label12", 0)), Qt::LeftButton);
+         Forms::runQueue();
+         t.typeAndLeave("Text4", "2,5", "Combo4");
+         const std::string first = N(State().PipeLength);
+         const std::string said = t.typed("Text4", "-5", "Combo4");
+         return first + " " + said + " " + N(State().PipeLength);
+       },
+       "2.5 The pipe length must be a number from 0 to 10,000 2.5"},
       {"biocide interval 2,5",
        [](SoundEntries& t) {
          Kq20(State());
@@ -220,37 +408,102 @@ TEST_F(SoundEntries, EachEntryStoresASoundValue) {
        [](SoundEntries& t) {
          Kq20(State());
          t.open("Biocide");
+         const std::string said = t.typed("Text3", "-5", "Text4");
+         return said + " " + N(State().TemperatureC.num()) + " " + t.text("Text3").toStdString();
+       },
+       "The temperature must be a number from 0 to 100 degrees Celsius 15 15"},
+      // The enquiry: counts and quantities in range, a decimal comma a point;
+      // a refused one leaves the enquiry open and stores nothing.
+      {"enquiry for 40000 weeks",
+       [](SoundEntries& t) {
+         t.openEnquiry();
+         t.typeAndLeave("Text1", "40000", "Combo1");
          MessageBoxScript boxes;
-         t.typeAndLeave("Text3", "-5", "Text4");
-         return boxes.texts().join("|").toStdString() + " " + N(State().TemperatureC.num());
+         QTest::mouseClick(t.get<PictureButton>("Command3"), Qt::LeftButton);
+         Forms::runQueue();
+         return t.text("Text1").toStdString() + " " + std::to_string(State().EnquiryPeriodCount) + " " +
+                boxes.texts().join("|").toStdString();
        },
-       "The minimum temperature is 1 degree 1"},
-      // A negative enquiry period orders nothing, and nothing prints "-".
-      {"enquiry for -3 weeks",
-       [](SoundEntries&) {
-         ProjectState& s = State();
-         s.CoagulantProduct = 1;
-         s.CoagulantDose[2] = 2;
-         EnquiryControls c;
-         c.periodText = "-3";
-         c.periodUnit = 1;
-         c.packChosen[EnqCoagulant] = 1;
-         const UsageAmounts a = ComputeUsage(s, Tables()).amounts;
-         const EnquiryUpdate u = CalcEnquiryQuantities(c, a, s, Tables());
-         c.quantityText[EnqCoagulant] = u.quantityText[EnqCoagulant].value_or("");
-         StoreEnquiry(s, c, "");
-         const std::string letter = report::QuotationLetterText(s, Tables(), {}).body;
-         const size_t at = letter.find("sufficient chemical for ");
-         return c.quantityText[EnqCoagulant] + " " + u.comment[EnqCoagulant].value_or("") + " " +
-                std::to_string(s.EnquiryPeriodCount) + " " +
-                (at == std::string::npos ? "(no period)" : letter.substr(at + 24, 8));
+       "(closed) 1 "},  // the period shown again was stored: the enquiry closed
+      {"enquiry quantity 1e400 confirmed",
+       [](SoundEntries& t) {
+         t.openEnquiry();
+         t.get<OptionButton>(ArrayName("Option1", 1))->setValue(true);
+         t.get<TextBox>("Text2_0")->setText("1e400");
+         MessageBoxScript boxes;
+         QTest::mouseClick(t.get<PictureButton>("Command3"), Qt::LeftButton);
+         Forms::runQueue();
+         return boxes.texts().join("|").toStdString() + " " + (State().EnquiryQty[0].isEmpty() ? "none" : N(State().EnquiryQty[0].num()));
        },
-       "0 0.0 days 0 0 weeks."},
+       "An enquiry quantity must be a number from 0 to 1,000,000 none"},
+      {"enquiry quantity 2,5",
+       [](SoundEntries& t) {
+         t.openEnquiry();
+         t.get<OptionButton>(ArrayName("Option1", 1))->setValue(true);
+         t.get<TextBox>("Text2_0")->setText("2,5");
+         QTest::mouseClick(t.get<PictureButton>("Command3"), Qt::LeftButton);
+         Forms::runQueue();
+         return N(State().EnquiryQty[0].num());
+       },
+       "2.5"},
+      // The cleaning page's panels keep the same ranges.
+      {"litres per element 99999999999",
+       [](SoundEntries& t) {
+         t.open("Cleaning1");
+         QTest::mouseDClick(t.get<Label>(ArrayName("Label25", 0)), Qt::LeftButton);
+         Forms::runQueue();
+         const std::string said = t.typed("Text2", "99999999999", "Text7");
+         return said + " " + std::to_string(State().ElementVolume[State().ElementType]);
+       },
+       "The volume of an element must be a whole number from 0 to 1,000 litres 22"},
+      {"CIP tank -5",
+       [](SoundEntries& t) {
+         State().CipTankAuto = true;
+         t.open("Cleaning1");
+         const double tank = State().CipTankVolume[0];
+         QTest::mouseDClick(t.get<Label>(ArrayName("Label11", 0)), Qt::LeftButton);
+         Forms::runQueue();
+         t.get<TextBox>("Text6")->setText("-5");
+         MessageBoxScript boxes;
+         QTest::mouseClick(t.get<PictureButton>("Command3"), Qt::LeftButton);
+         Forms::runQueue();
+         return boxes.texts().join("|").toStdString() + " " + (State().CipTankVolume[0] == tank ? "kept" : N(State().CipTankVolume[0])) +
+                " " + (State().CipTankAuto ? "auto" : "typed");
+       },
+       "The CIP tank volume must be a number from 0 to 1,000,000 kept auto"},
+      // A pH correction without a dosed pH from 4 to 12 doses nothing, and
+      // the design saved opens again without a note.
+      {"acid at a feed pH of 4",
+       [](SoundEntries& t) {
+         test::PutWorkedAnalysis(State());
+         State().FeedPh = 4;
+         State().PhCorrection = 1;
+         State().DosedPh = 3.9;
+         t.open("RawWater");
+         ProjectState reopened = State();
+         const FileResult r = LoadProjectBytes(reopened, ProjectFileBytes(State()), "");
+         return N(State().DosedPh.num()) + " " + FormatNumber(State().PhChemicalDose.num(), "0.00") + " " +
+                std::to_string(r.notes.size());
+       },
+       "4 0.00 0"},
+      {"caustic picked at a feed pH of 12",
+       [](SoundEntries& t) {
+         test::PutWorkedAnalysis(State());
+         State().FeedPh = 12;
+         t.open("RawWater");
+         MessageBoxScript boxes;
+         t.get<ComboBox>("Combo5")->setListIndex(2);
+         return boxes.texts().join("|").toStdString() + " " + N(State().DosedPh.num()) + " " +
+                N(State().PhChemicalDose.num());
+       },
+       "Caustic cannot raise a feed pH of 12.00 within the pH range of 4 to 12: the dosed pH stays the feed pH "
+       "and no chemical is dosed 12 0"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TearDown();  // every row starts from a fresh frame and design
     SetUp();
+    MessageBoxScript unasked;  // a row that looks at no message still sees none shown
     EXPECT_EQ(c.enter(*this), c.expected);
   }
 }
