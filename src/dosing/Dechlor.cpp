@@ -204,6 +204,7 @@ void Dechlor::chlorineLeft() {
     State().FreeChlorine = chlorineBefore_.value_or(State().FreeChlorine);
     chlorineBox_->setText(Q(NumberText(State().FreeChlorine)));
   }
+  chlorineBefore_.reset();  // the next entry takes its own
   updateDechlorPumpRate();
 }
 
