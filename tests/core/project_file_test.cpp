@@ -922,7 +922,7 @@ TEST(ProjectFile, ADesignProjectedAtAHighRecoveryOpensAgain) {
 }
 
 // Analyses typed in meq/l or as CaCO3 hold more than 15 significant digits,
-// and the largest double's 15 digits lie beyond the doubles. After a save the
+// and so can a flow worked out from a per-train value. After a save the
 // design is the one the file holds (numbers as written, texts as the file's
 // characters keep them, every worked-out value from them again): reopening
 // it and projecting again gives the same design, and saving that the same
@@ -935,7 +935,7 @@ TEST(ProjectFile, ASavedDesignIsTheDesignItsFileHolds) {
     TempDir dir;
     ProjectState s = StartupState();
     s.PlantName = "\xCE\xA9mega \xC5\x81\xC3\xB3" "d\xC5\xBA \xE6\xB0\xB4";  // Ωmega Łódź 水
-    s.PermeateFlow = std::numeric_limits<double>::max();
+    s.PermeateFlow = 1234.567890123456789;
     for (int ion : {Ca, Mg, Na, K, Cl, SO4, HCO3, NO3, SiO2})
       s.RawAnalysis[ion] = meq(random) * Tables().IonWeight[ion] / std::max(1.0, std::fabs(Tables().IonCharge[ion]));
     s.FeedAnalysis = s.RawAnalysis;
@@ -949,7 +949,7 @@ TEST(ProjectFile, ASavedDesignIsTheDesignItsFileHolds) {
     ASSERT_TRUE(SaveProject(s, dir.file("a.scl"), &WorkOutReadDesign).ok);
     const std::string first = dir.read("a.scl");
     EXPECT_EQ(s.PlantName.text(), "?mega ?\xC3\xB3" "d? ?");
-    EXPECT_EQ(s.PermeateFlow.num(), kLargestNumber);
+    EXPECT_EQ(s.PermeateFlow.num(), 1234.56789012346);
     EXPECT_EQ(s.ProjectionDone, 1);
     EXPECT_EQ(ProjectFileBytes(s), first);
 
