@@ -119,7 +119,18 @@ void RunCommandLine(ProjectState& s, StartupEnvironment& env, StartupOutcome& ou
     out.commandLineError = res.error;
     throw StepFault(res.error);
   }
-  env.writeFile(DataFilePath(env.dataFolder(), kRecentListFileName), RecentListBytes(s));
+  // Another running copy may have changed the list since step 6: the path is
+  // added to the list as it stands now.
+  const std::string listFile = DataFilePath(env.dataFolder(), kRecentListFileName);
+  if (env.fileExists(listFile))
+    if (const auto current = env.readFile(listFile)) {
+      ProjectState now;
+      if (ReadRecentList(now, *current)) {
+        AddRecentProject(now, path);
+        for (int i = 0; i <= 4; ++i) s.RecentProjectFiles[i] = now.RecentProjectFiles[i];
+      }
+    }
+  env.writeFile(listFile, RecentListBytes(s));
   out.commandLineNotes = res.notes;
   out.projectOpened = true;
 }

@@ -218,6 +218,26 @@ TEST(Startup, CommandLineQuotesAreRemovedOnceAtEachEnd) {
   for (const auto& c : cases) EXPECT_EQ(CommandLinePath(c.line), c.path) << c.line;
 }
 
+// A copy that saves while this one starts: its entry is in the list this
+// start writes.
+TEST(Startup, CommandLineProjectAddsToTheRecentListAsItStandsThen) {
+  struct OtherCopySaves : FakeEnvironment {
+    std::string project;
+    std::optional<std::string> readFile(const std::string& path) override {
+      if (path == project) dir.write("saved.dat", "\"/d/other.scl\"\r\n\"/d/a.scl\"\r\n");
+      return FakeEnvironment::readFile(path);
+    }
+  } env;
+  env.dir.write("saved.dat", "\"/d/a.scl\"\r\n");
+  env.project = env.dir.file("p.scl");
+  env.dir.write("p.scl", Fixture("project/version3.scl"));
+  env.cmd = env.project;
+  const ProjectState s = Start(env);
+  EXPECT_EQ(env.dir.read("saved.dat"),
+            "\"" + env.project + "\"\r\n\"/d/other.scl\"\r\n\"/d/a.scl\"\r\n\"Empty\"\r\n");
+  EXPECT_EQ(s.RecentProjectFiles[1], "/d/other.scl");
+}
+
 TEST(Startup, CommandLineProjectIsOpenedAndTheSplashSkipped) {
   FakeEnvironment env;
   std::filesystem::create_directories(env.dir.file("My Designs"));
