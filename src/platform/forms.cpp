@@ -607,10 +607,11 @@ void Forms::hideQuietly(QWidget* outer, bool quiet) {
 void Forms::onFocusChanged(QWidget*, QWidget* now) {
   if (!now) return;
   // The control that takes the focus is scrolled into view, by Tab, by
-  // Enter or by the program alike.
+  // Enter or by the program alike: in a child window's scroll area, or in a
+  // scroll area a window keeps for part of its controls.
   for (QWidget* p = now->parentWidget(); p && !p->isWindow(); p = p->parentWidget()) {
-    if (auto* scroller = dynamic_cast<FormScroller*>(p)) {
-      if (now != scroller->form()) {
+    if (auto* scroller = qobject_cast<QScrollArea*>(p)) {
+      if (now != scroller->widget()) {
         scroller->ensureWidgetVisible(now, Px(120), Px(120));
         // Again once pending layouts have run: a scroll bar that appears
         // makes the visible part smaller.

@@ -8,6 +8,7 @@
 #include <QPrinterInfo>
 #include <QProgressDialog>
 #include <QResizeEvent>
+#include <QScrollArea>
 #include <QStandardPaths>
 
 #include "core/safe_file.h"
@@ -81,33 +82,47 @@ void newprint::onLoad() {
   // window from maximised still reaches "Print ", "Cancel" and the PDF.
   setDesignSize(kDesignWidth, kDesignHeight);
 
+  // The boxes and buttons stand in a column of their own beside the preview,
+  // which scrolls when the window is lower than the column (a small screen, a
+  // large scale), so that every one of them can be reached.
+  column_ = new QScrollArea(this);
+  column_->setObjectName("ControlColumn");
+  column_->setFrameShape(QFrame::NoFrame);
+  column_->setFocusPolicy(Qt::NoFocus);
+  column_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  column_->viewport()->setAutoFillBackground(false);
+  auto* column = new QWidget;
+  column->setAutoFillBackground(false);
+  column->setFixedSize(ui::Px(kColumnWidth), ui::Px(kColumnHeight));
+  column_->setWidget(column);
+
   for (size_t i = 0; i < boxes_.size(); ++i) {
     const BoxDesign& d = kBoxes[i];
-    auto* box = ui::Make<ui::CheckBox>(this, d.name, 240, d.top, d.width, 375);
+    auto* box = ui::Make<ui::CheckBox>(column, d.name, 240, d.top, d.width, 375);
     box->setCaption(d.caption);
     box->setValue(1);
     box->setStyleSheet("background-color: white;");
     boxes_[i] = box;
   }
   boxes_[8]->setValue(0);
-  background_ = ui::Make<ui::CheckBox>(this, "Check4", 240, 4320, 2535, 255);
+  background_ = ui::Make<ui::CheckBox>(column, "Check4", 240, 4320, 2535, 255);
   background_->setCaption("Include background logo");
   background_->setValue(1);
   background_->setStyleSheet("background-color: white;");
 
   // Where "Print " goes; without a printer the window says so.
-  printerLabel_ = ui::Make<ui::Label>(this, "Label1", 120, 4800, 2295, 495);
+  printerLabel_ = ui::Make<ui::Label>(column, "Label1", 120, 4800, 2295, 495);
   printerLabel_->setTransparent(false);
   ui::SetBackColour(printerLabel_, 0xFFFFFF);
   printerLabel_->setWordWrap(true);
   printerLabel_->setCaption(PrinterAvailable() ? ui::ProgramPrinter().printerName()
                                                : QString(kNoPrinter));
 
-  auto* print = ui::Make<ui::PictureButton>(this, "Command1", 240, 7200, 855, 570);
+  auto* print = ui::Make<ui::PictureButton>(column, "Command1", 240, 7200, 855, 570);
   print->setCaption("Print ");
-  auto* cancel = ui::Make<ui::PictureButton>(this, "Command3", 1200, 7200, 855, 570);
+  auto* cancel = ui::Make<ui::PictureButton>(column, "Command3", 1200, 7200, 855, 570);
   cancel->setCaption("Cancel");
-  auto* pdf = ui::Make<ui::PictureButton>(this, "Command2", 240, 7920, 1815, 495);
+  auto* pdf = ui::Make<ui::PictureButton>(column, "Command2", 240, 7920, 1815, 495);
   pdf->setCaption("Create Adobe PDF");
   for (ui::PictureButton* b : {print, cancel, pdf}) ui::SetFont(b, "Arial", 8.25, true);
 
@@ -240,6 +255,7 @@ void newprint::ExportPdf() {
 
 void newprint::resizeEvent(QResizeEvent* e) {
   Form::resizeEvent(e);
+  if (column_) column_->setGeometry(0, 0, ui::Px(kColumnWidth), height());
   if (!preview_) return;
   // The preview is 0.9 of the window's height and 0.7 of that wide: the
   // shape of a page.

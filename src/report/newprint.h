@@ -15,6 +15,8 @@
 
 class QProgressDialog;
 
+class QScrollArea;
+
 namespace scl {
 
 class DocPreview;
@@ -42,6 +44,8 @@ class newprint : public ui::Form {
       "file. Tick the sections the report should hold.";
   // The window's size when it is not maximised: room for every control.
   static constexpr int kDesignWidth = 10320, kDesignHeight = 9000;
+  // The column of boxes and buttons left of the preview, in twips.
+  static constexpr int kColumnWidth = 3000, kColumnHeight = 8535;
 
   // How long writing a PDF file runs before its progress dialog shows.
   static constexpr int kPdfProgressDelayMs = 500;
@@ -65,6 +69,7 @@ class newprint : public ui::Form {
 
   DocComposer doc_;
   DocPreview* preview_ = nullptr;
+  QScrollArea* column_ = nullptr;
   std::array<ui::CheckBox*, 9> boxes_{};  // in the order of ReportSections()
   report::SectionBoxes sections_{};
   int printedSections_ = 0;               // of the document as last built

@@ -226,6 +226,39 @@ TEST_F(EveryWindow, BottomRowsAndButtonsCanBeReachedAndScrolledIntoView) {
   }
 }
 
+// The print window is a window of its own: on a low screen or at a large
+// scale its column of boxes and buttons scrolls, and Tab brings each button
+// into view.
+TEST_F(EveryWindow, ThePrintWindowsButtonsCanBeReachedOnALowWindow) {
+  MessageBoxScript boxes;
+  startProjected();
+  if (HasFatalFailure()) return;
+  ASSERT_NE(Forms::show("newprint"), nullptr);
+  settle();
+  Form* f = Forms::find("newprint");
+  ASSERT_NE(f, nullptr);
+  f->outerWindow()->showNormal();
+  f->outerWindow()->resize(900, 300);
+  settle();
+  auto* column = f->findChild<QScrollArea*>("ControlColumn");
+  ASSERT_NE(column, nullptr);
+  EXPECT_LE(column->height(), f->height());
+  const QString shots = qEnvironmentVariable("SCALORA_SCREENSHOTS");
+  if (!shots.isEmpty()) f->grab().save(shots + "/print-window-low.png");
+  for (const char* name : {"Command1", "Command3", "Command2"}) {
+    SCOPED_TRACE(name);
+    tabTo(name);
+    settle();
+    QWidget* c = f->findChild<QWidget*>(name);
+    ASSERT_NE(c, nullptr);
+    const QRect part(c->mapTo(column->viewport(), QPoint(0, 0)), c->size());
+    EXPECT_TRUE(column->viewport()->rect().contains(part))
+        << part.y() << "+" << part.height() << " in " << column->viewport()->height();
+  }
+  key(Qt::Key_Escape);
+  EXPECT_EQ(Forms::find("newprint"), nullptr);
+}
+
 // Escape leaves the small windows and the print window; Enter on a focused
 // OK presses it.
 TEST_F(EveryWindow, EscapeLeavesTheDialogLikeWindowsAndEnterPressesOk) {
