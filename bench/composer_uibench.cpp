@@ -66,10 +66,9 @@ BENCHMARK(BM_MegabyteTitleOfWords)->Unit(benchmark::kMillisecond);
 static void BM_MegabyteTitleWithoutBlanks(benchmark::State& state) { LayOutDetails(state, false); }
 BENCHMARK(BM_MegabyteTitleWithoutBlanks)->Unit(benchmark::kMillisecond);
 
-// The whole report as the print window builds it at opening (the summary,
-// antiscalant projection, scaling-potential, graph and quotation pages), each
-// page with the megabyte title in its "Project Details" block.
-static void BM_ReportWithMegabyteTitle(benchmark::State& state) {
+// A projected design whose report holds every section the print window
+// ticks at opening.
+static scl::ProjectState ProjectedDesign() {
   scl::ProjectState st;
   scl::ApplyStartupValues(st);
   st.PermeateFlow = 100;
@@ -78,6 +77,14 @@ static void BM_ReportWithMegabyteTitle(benchmark::State& state) {
   st.AntiscalantProduct = 5;
   st.AntiscalantTankConc = 100;
   for (int r = 0; r <= 99; ++r) st.AntiscalantDose(r, 5) = 12;
+  return st;
+}
+
+// The whole report as the print window builds it at opening (the summary,
+// antiscalant projection, scaling-potential, graph and quotation pages), each
+// page with the megabyte title in its "Project Details" block.
+static void BM_ReportWithMegabyteTitle(benchmark::State& state) {
+  scl::ProjectState st = ProjectedDesign();
   int pages = 0;
   int seed = 1000;
   for (auto _ : state) {
@@ -103,14 +110,7 @@ BENCHMARK(BM_ReportWithMegabyteTitle)->Unit(benchmark::kMillisecond);
 // the opening each repaint the preview once.
 static void BM_PreviewPaint(benchmark::State& state) {
   const bool longReport = state.range(0) == 1;
-  scl::ProjectState st;
-  scl::ApplyStartupValues(st);
-  st.PermeateFlow = 100;
-  st.Recovery = 75;
-  st.ProjectionDone = 1;
-  st.AntiscalantProduct = 5;
-  st.AntiscalantTankConc = 100;
-  for (int r = 0; r <= 99; ++r) st.AntiscalantDose(r, 5) = 12;
+  scl::ProjectState st = ProjectedDesign();
   st.PlantName = longReport ? MegabyteTitle(true, 1001, 1 << 21).toStdString() : std::string("Riverside");
   scl::DocComposer doc;
   scl::report::PageContext c{doc, st, scl::Tables()};
