@@ -262,29 +262,20 @@ void Cleaning1::connectHandlers() {
     const size_t i = static_cast<size_t>(s);
     // A count out of range keeps the count it had while typed, and when the
     // box is left the count it had before it was entered comes back.
-    connect(vesselBoxes_[i], &TextBox::change, this, [this, &st, s, i] {
-      if (auto n = TypedCount(S(vesselBoxes_[i]->text()), RangeId::VesselsPerStage)) st.VesselsPerStage[s] = *n;
-      calcCleaningVolumes();
-    });
-    connect(elementBoxes_[i], &TextBox::change, this, [this, &st, s, i] {
-      if (auto n = TypedCount(S(elementBoxes_[i]->text()), RangeId::ElementsPerVessel))
-        st.ElementsPerVessel[s] = *n;
-      calcCleaningVolumes();
-    });
-    GuardTypedBox(
-        vesselBoxes_[i], [] { return RangeId::VesselsPerStage; }, kTitle,
-        [&st, s] { return double(st.VesselsPerStage[s]); },
-        [this, &st, s, i](double before) {
-          st.VesselsPerStage[s] = static_cast<int16_t>(before);
-          vesselBoxes_[i]->setText(QString::number(st.VesselsPerStage[s]));
-        });
-    GuardTypedBox(
-        elementBoxes_[i], [] { return RangeId::ElementsPerVessel; }, kTitle,
-        [&st, s] { return double(st.ElementsPerVessel[s]); },
-        [this, &st, s, i](double before) {
-          st.ElementsPerVessel[s] = static_cast<int16_t>(before);
-          elementBoxes_[i]->setText(QString::number(st.ElementsPerVessel[s]));
-        });
+    auto wireCount = [this](TextBox* box, RangeId range, int16_t* stored) {
+      connect(box, &TextBox::change, this, [this, box, range, stored] {
+        if (auto n = TypedCount(S(box->text()), range)) *stored = *n;
+        calcCleaningVolumes();
+      });
+      GuardTypedBox(
+          box, [range] { return range; }, kTitle, [stored] { return double(*stored); },
+          [box, stored](double before) {
+            *stored = static_cast<int16_t>(before);
+            box->setText(QString::number(*stored));
+          });
+    };
+    wireCount(vesselBoxes_[i], RangeId::VesselsPerStage, &st.VesselsPerStage[s]);
+    wireCount(elementBoxes_[i], RangeId::ElementsPerVessel, &st.ElementsPerVessel[s]);
     connect(vesselVolumeCells_[i], &Label::dblClick, this, [this] { openPanel(elementPanel_); });
     connect(tankCells_[i], &Label::dblClick, this, [this, s] { openTankPanel(s); });
     connect(pipeCells_[i], &Label::dblClick, this, [this] { openPanel(pipeworkPanel_); });
