@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <map>
 #include <optional>
 
 #include "core/fieldlist.h"
@@ -116,20 +117,46 @@ class Fields {
     (void)Number(v);
     return v;
   }
+  // A number field that may also hold a Boolean.
+  Value numberOrBoolean() {
+    const Value v = next();
+    if (!v.isBoolean()) (void)Number(v);
+    return v;
+  }
+  // A whole-number field of a code: a fraction is rounded to the nearest
+  // whole number, and a code outside its table is replaced later.
   int16_t i16() {
     const Value v = next();
-    const double x = Number(v);
-    if (const auto n = ToInt16(x)) return *n;
-    throw Refused(v, "a whole number from -32,768 to 32,767");
+    return Fit<int16_t>(v, Number(v));
   }
-  int32_t i32() {
+  // A whole-number field of a quantity, into its variable. The number as the
+  // file holds it is kept (asRead) for the range check, so that a fraction
+  // is refused there rather than rounded quietly.
+  template <class Int>
+  void into(Int& x) {
     const Value v = next();
-    const double x = Number(v);
-    if (const auto n = ToInt32(x)) return *n;
-    throw Refused(v, "a whole number from -2,147,483,648 to 2,147,483,647");
+    const double read = Number(v);
+    x = Fit<Int>(v, read);
+    asRead_[&x] = read;
+  }
+  // The number the file held for a variable read by `into`, or its value.
+  double asRead(const void* variable, double value) const {
+    const auto at = asRead_.find(variable);
+    return at == asRead_.end() ? value : at->second;
   }
 
  private:
+  // A number beyond the variable's type is no value of the design at all.
+  template <class Int>
+  Int Fit(const Value& v, double x) const {
+    if constexpr (sizeof(Int) == sizeof(int16_t)) {
+      if (const auto n = ToInt16(x)) return *n;
+      throw Refused(v, "a whole number from -32,768 to 32,767");
+    } else {
+      if (const auto n = ToInt32(x)) return *n;
+      throw Refused(v, "a whole number from -2,147,483,648 to 2,147,483,647");
+    }
+  }
   double Number(const Value& v) {
     if (v.isDate() || (v.isText() && !IsNumericText(v.text()))) throw Refused(v, "a number");
     return v.num();
@@ -141,7 +168,9 @@ class Fields {
                            " belongs. The project has not been opened.");
   }
   FieldListReader& r_;
+  // Where the reader stands: the version, field 1 of record 1, has been read.
   int record_ = 1, field_ = 1;
+  std::map<const void*, double> asRead_;
 };
 
 // A feed value (stored x 1000): a number, or text that reads wholly as one.
@@ -236,12 +265,6 @@ void CheckLoadedValues(ProjectState& t, std::optional<long long> flowUnit) {
   if (flowUnit) t.FlowUnit = (*flowUnit >= 1 && *flowUnit <= 4) ? static_cast<int16_t>(*flowUnit) : fresh.FlowUnit;
   Check(t.FlowUnit, 1, 4, fresh.FlowUnit);
 
-  // Recovery indexes every per-recovery table: clamp it into 0..99.
-  if (!InRange(t.Recovery, 0, 99)) {
-    const auto n = Rounded(t.Recovery);
-    t.Recovery = !n ? fresh.Recovery : Value(*n < 0 ? 0 : 99);
-  }
-
   Check(t.WaterSourceIndex, 0, kWaterSourceCount - 1, fresh.WaterSourceIndex);
   Check(t.MembraneType, MembraneHighRejectionSeawater, MembraneOther, fresh.MembraneType);
   Check(t.PhCorrection, 0, 2, fresh.PhCorrection);
@@ -258,9 +281,6 @@ void CheckLoadedValues(ProjectState& t, std::optional<long long> flowUnit) {
   Check(t.BiocideOwnChoice, 0, 1, fresh.BiocideOwnChoice);  // selects one of two options
   Check(t.PhStrengthRow, 0, 19, fresh.PhStrengthRow);
   for (int k = 1; k <= 4; ++k) Check(t.DosingArrangement[k], 0, 2, fresh.DosingArrangement[k]);
-  // A pump count is a count, not a code: the dosing summary offers up to two
-  // per train, so only a count below 1 (the rates divide by it) is replaced.
-  for (int k = 0; k <= 4; ++k) Check(t.PumpCount[k], 1, INT16_MAX, fresh.PumpCount[k]);
 
   Check(t.EnquiryMode, 0, 1, fresh.EnquiryMode);
   Check(t.EnquiryPeriodUnit, 0, 3, fresh.EnquiryPeriodUnit);
@@ -286,35 +306,63 @@ void CheckLoadedValues(ProjectState& t, std::optional<long long> flowUnit) {
 // taken: it gets its start-up value, and a note names the range.
 class RangeNotes {
  public:
-  explicit RangeNotes(std::vector<std::string>& notes) : notes_(notes) {}
+  RangeNotes(std::vector<std::string>& notes, const Fields& read) : notes_(notes), read_(read) {}
+  // A number variable (for a whole-number one, the number the file held,
+  // fraction and all). True when the value is taken.
   template <class T>
-  void check(T& x, RangeId id, T startup) {
-    if (InRange(id, static_cast<double>(x))) return;
-    note(id, NumberText(static_cast<double>(x)), NumberText(static_cast<double>(startup)));
+  bool check(T& x, RangeId id, T startup) {
+    const double read = read_.asRead(&x, static_cast<double>(x));
+    if (InRange(id, read)) return true;
+    refuse(RangeMessage(id), NumberText(read), NumberText(static_cast<double>(startup)));
     x = startup;
+    return false;
   }
   // A value: a text that is no number is no value of the range either.
-  void check(Value& v, RangeId id, const Value& startup) {
+  bool check(Value& v, RangeId id, const Value& startup) {
     const bool number = v.isNumber() || (v.isText() && IsNumericText(v.text()));
-    if (number && InRange(id, v.num())) return;
-    note(id, v.isEmpty() ? std::string("nothing") : v.isNumber() ? NumberText(v.num()) : "\"" + v.text() + "\"",
-         startup.text());
+    if (number && InRange(id, v.num())) return true;
+    refuse(RangeMessage(id),
+           v.isEmpty() ? std::string("nothing") : v.isNumber() ? NumberText(v.num()) : "\"" + v.text() + "\"",
+           startup.text());
     v = startup;
+    return false;
+  }
+  // `rule` says what the value must be; `read` is the file's value.
+  void refuse(const std::string& rule, const std::string& read, const std::string& startup) {
+    notes_.push_back(rule + "; the file's " + read + " has not been taken and it is " +
+                     (startup.empty() ? std::string("left empty.") : "set to " + startup + "."));
   }
 
  private:
-  void note(RangeId id, const std::string& read, const std::string& startup) {
-    notes_.push_back(RangeMessage(id) + "; the file's " + read + " has not been taken and it is " +
-                     (startup.empty() ? std::string("left empty.") : "set to " + startup + "."));
-  }
   std::vector<std::string>& notes_;
+  const Fields& read_;
 };
 
 // The numbers the windows type, brought into the ranges they keep them in.
-void CheckRanges(ProjectState& t, const ProjectState& fresh, std::vector<std::string>& notes) {
-  RangeNotes n(notes);
+void CheckRanges(ProjectState& t, const ProjectState& fresh, const Fields& read, std::vector<std::string>& notes) {
+  RangeNotes n(notes, read);
   n.check(t.PermeateFlow, RangeId::PermeateFlow, fresh.PermeateFlow);
+  // Recovery indexes every per-recovery table: a value the projection window
+  // cannot set is never clamped into one it can.
+  n.check(t.Recovery, RangeId::Recovery, fresh.Recovery);
   n.check(t.TrainCount, RangeId::TrainCount, fresh.TrainCount);
+  // The dosing summary offers one pump up to two a train (the rates divide
+  // by the count).
+  for (int k = 0; k <= 4; ++k) {
+    if (!n.check(t.PumpCount[k], RangeId::PumpCount, fresh.PumpCount[k])) continue;
+    if (t.PumpCount[k] <= 2 * t.TrainCount) continue;
+    n.refuse("A dosing set has at most two pumps a train (" + std::to_string(2 * t.TrainCount) + " for " +
+                 std::to_string(t.TrainCount) + (t.TrainCount == 1 ? " train)" : " trains)"),
+             std::to_string(t.PumpCount[k]), std::to_string(fresh.PumpCount[k]));
+    t.PumpCount[k] = fresh.PumpCount[k];
+  }
+  n.check(t.FilterLossPct, RangeId::FilterLoss, fresh.FilterLossPct);
+  n.check(t.AntiscalantTankConc, RangeId::AntiscalantTankStrength, fresh.AntiscalantTankConc);
+  n.check(t.CoagulantTankConc, RangeId::CoagulantTankStrength, fresh.CoagulantTankConc);
+  n.check(t.BiocideTankConc, RangeId::BiocideTankStrength, fresh.BiocideTankConc);
+  n.check(t.DechlorTankConc, RangeId::DechlorTankStrength, fresh.DechlorTankConc);
+  n.check(t.PhTankConc, RangeId::PhTankStrength, fresh.PhTankConc);
+  n.check(t.DechlorRatio, RangeId::DechlorRatio, fresh.DechlorRatio);
   for (int k = 1; k <= 3; ++k) n.check(t.CoagulantDose[k], RangeId::CoagulantDose, fresh.CoagulantDose[k]);
   n.check(t.FreeChlorine, RangeId::FreeChlorine, fresh.FreeChlorine);
   n.check(t.BiocideDose, RangeId::BiocideDose, fresh.BiocideDose);
@@ -344,25 +392,25 @@ void CheckRanges(ProjectState& t, const ProjectState& fresh, std::vector<std::st
 void ReadRecordOneHead(Fields& r, ProjectState& t, Value& flowUnit) {
   t.PlantName = r.next();
   t.PreparedBy = r.next();
-  t.PermeateFlow = r.next();
+  t.PermeateFlow = r.numberValue();
   flowUnit = r.next();
 }
 
 // ... and the fields from the membrane type to the concentrate fix.
 void ReadRecordOneMiddle(Fields& r, ProjectState& t) {
-  t.MembraneType = r.next();
-  t.PhCorrection = r.next();
-  t.AcidType = r.next();
+  t.MembraneType = r.numberValue();
+  t.PhCorrection = r.numberValue();
+  t.AcidType = r.numberValue();
   r.skip();
-  t.FeedPh = r.next();
+  t.FeedPh = r.numberValue();
   t.CoagulantProduct = r.i16();
-  t.DosedPh = r.next();
+  t.DosedPh = r.numberValue();
   r.skip();
-  t.AntiscalantProduct = r.next();
-  t.TemperatureEntered = r.next();
+  t.AntiscalantProduct = r.numberValue();
+  t.TemperatureEntered = r.numberValue();
   t.TemperatureUnit = r.next();
-  t.Recovery = r.next();
-  t.BrineFixed = r.next();
+  t.Recovery = r.numberValue();
+  t.BrineFixed = r.numberValue();
 }
 
 // Versions 1 and 2: record 1 (20 fields after the version), then the feed
@@ -372,7 +420,7 @@ void ReadOldVersion(Fields& r, ProjectState& t, int lastIon, Value& flowUnit,
   ReadRecordOneHead(r, t, flowUnit);
   t.WaterSourceText = r.next();
   ReadRecordOneMiddle(r, t);
-  const Value brinePh = r.next();
+  const Value brinePh = r.numberValue();
   t.UserNote = r.next();
 
   NormaliseTemperatureUnit(t);
@@ -390,15 +438,14 @@ void ReadOldVersion(Fields& r, ProjectState& t, int lastIon, Value& flowUnit,
 
 void ReadVersion3(Fields& r, ProjectState& t, Value& flowUnit,
                   Arr<std::optional<double>, 0, 17>& feed) {
-  // Record 1
-  r.record(1);
+  // Record 1 (its field 1, the version, has been read)
   ReadRecordOneHead(r, t, flowUnit);
   t.WaterSourceIndex = r.i16();
   ReadRecordOneMiddle(r, t);
-  t.PhByRecovery[1] = r.next();
+  t.PhByRecovery[1] = r.numberValue();
   t.UserNote = r.next();
   t.PerTrainFlow = r.boolean();
-  t.TrainCount = r.i16();
+  r.into(t.TrainCount);
   // Records 2-37
   for (int i = 0; i <= 17; ++i) {
     r.record(2 + i);
@@ -412,18 +459,18 @@ void ReadVersion3(Fields& r, ProjectState& t, Value& flowUnit,
   // Record 38
   r.record(38);
   t.PhChemicalDose = r.numberValue();
-  t.PhTankConc = r.i16();
+  r.into(t.PhTankConc);
   t.PhStrengthRow = r.i16();
   // Records 39-45
   for (int row = 0; row <= 6; ++row) {
     r.record(39 + row);
-    t.EnquiryQty[row] = r.next();
-    t.EnquiryPack[row] = r.next();
+    t.EnquiryQty[row] = r.numberValue();
+    t.EnquiryPack[row] = r.numberValue();
   }
   // Record 46
   r.record(46);
   t.EnquiryMode = r.i16();
-  t.EnquiryPeriodCount = r.i16();
+  r.into(t.EnquiryPeriodCount);
   t.EnquiryPeriodUnit = r.i16();
   t.DeliveryTerms = r.i16();
   t.DeliveryDestination = r.text();
@@ -431,9 +478,9 @@ void ReadVersion3(Fields& r, ProjectState& t, Value& flowUnit,
   r.record(47);
   t.CoagulantProduct = r.i16();
   for (int k = 1; k <= 3; ++k) t.CoagulantDose[k] = r.number();
-  t.FilterLossPct = r.i32();
+  r.into(t.FilterLossPct);
   t.CoagulantMode = r.i16();
-  t.CoagulantTankConc = r.i16();
+  r.into(t.CoagulantTankConc);
   t.TurbidityClass = r.i16();
   t.ColourClass = r.i16();
   // Record 48
@@ -442,27 +489,27 @@ void ReadVersion3(Fields& r, ProjectState& t, Value& flowUnit,
   t.DechlorProduct = r.i16();
   r.skip();
   t.FreeChlorine = r.number();
-  t.DechlorTankConc = r.i16();
+  r.into(t.DechlorTankConc);
   // Record 49
   r.record(49);
   t.BiocideProduct = r.i16();
-  t.BiocideDose = r.i32();
-  t.BiocideMinutes = r.i32();
+  r.into(t.BiocideDose);
+  r.into(t.BiocideMinutes);
   t.BiocideInterval = r.numberValue();
   t.BiocideIntervalUnit = r.i16();
-  t.BiocideIntermittent = r.next();
+  t.BiocideIntermittent = r.numberOrBoolean();
   t.BiocideTankConc = r.numberValue();
-  t.BiocideOwnChoice = r.next();
+  t.BiocideOwnChoice = r.numberValue();
   // Record 50
   r.record(50);
   t.ProjectionDate = r.next();
   t.AntiscalantTankConc = r.numberValue();
-  t.TrainCount = r.i16();
+  r.into(t.TrainCount);
   t.PerTrainFlow = r.boolean();
   // Records 51-59
   for (int k = 0; k <= 4; ++k) {
     r.record(51 + k);
-    t.PumpCount[k] = r.i16();
+    r.into(t.PumpCount[k]);
   }
   for (int k = 1; k <= 4; ++k) {
     r.record(55 + k);
@@ -471,22 +518,22 @@ void ReadVersion3(Fields& r, ProjectState& t, Value& flowUnit,
   // Records 60-62
   for (int s = 0; s <= 2; ++s) {
     r.record(60 + s);
-    t.VesselsPerStage[s] = r.i16();
-    t.ElementsPerVessel[s] = r.i16();
+    r.into(t.VesselsPerStage[s]);
+    r.into(t.ElementsPerVessel[s]);
     t.CipTankVolume[s] = r.number();
     t.CleaningVolume[s] = r.number();
   }
   // Record 63
   r.record(63);
   t.ElementType = r.i16();
-  for (int k = 0; k <= 3; ++k) t.ElementVolume[k] = r.i32();
+  for (int k = 0; k <= 3; ++k) r.into(t.ElementVolume[k]);
   // Record 64
   r.record(64);
   t.CleaningDesigned = r.boolean();
   t.PrimaryFoulant = r.i16();
   t.StageCount = r.numberValue();
   r.skip();
-  t.CleansPerYear = r.i16();
+  r.into(t.CleansPerYear);
   t.StageArrangement = r.i16();
   t.AutoSelectCleaners = r.i16();
   t.CleanerPreference = r.i16();
@@ -498,7 +545,7 @@ void ReadVersion3(Fields& r, ProjectState& t, Value& flowUnit,
   t.PipeLengthUnit = r.i16();
   t.PipeDiameterIndex = r.i16();
   t.PipeDiameterUnit = r.i16();
-  t.PipeworkPercent = r.i16();
+  r.into(t.PipeworkPercent);
   t.PipeworkByPercent = r.boolean();
   // Records 65-72
   for (int k = 0; k <= 7; ++k) {
@@ -535,7 +582,7 @@ bool ReadExtraRecord(Fields& r, ProjectState& t) {
   r.record(73);
   const Value tag = r.next();
   if (!tag.isText() || tag.text() != kExtraRecordTag) return false;
-  t.DechlorRatio = FieldNumber(r.next());  // no number: the start-up ratio
+  t.DechlorRatio = FieldNumber(r.numberValue());  // empty reads as 0, no ratio
   t.DechlorPoint = r.i16();
   t.PrecleanBiocide = r.i16();
   t.WaterSourceText = r.next();
@@ -551,9 +598,6 @@ void SettleExtraValues(ProjectState& t, bool read, const ProjectState& fresh) {
     t.PrecleanBiocide = fresh.PrecleanBiocide;
     return;
   }
-  // The dechlorination window offers 1.8 to 2.4: any other ratio (a huge one
-  // would overflow the yearly amounts) is none it could have stored.
-  if (!(t.DechlorRatio >= 1.8 && t.DechlorRatio <= 2.4)) t.DechlorRatio = fresh.DechlorRatio;
   Check(t.DechlorPoint, 0, 1, fresh.DechlorPoint);
   Check(t.PrecleanBiocide, 0, 2, fresh.PrecleanBiocide);
 }
@@ -812,9 +856,11 @@ FileResult LoadProjectBytes(ProjectState& s, std::string_view bytes, const std::
   fresh.Region = t.Region;
   fresh.UnitSystem = t.UnitSystem;
   ApplyStartupValues(fresh);
-  if (!LiquidTemperature(t.TemperatureEntered.num(), t.TemperatureUnit.text())) {
-    notes.push_back("The temperature in the file (" + t.TemperatureEntered.text() + " " +
-                    t.TemperatureUnit.text() +
+  // No temperature at all is none a window gives either.
+  if (t.TemperatureEntered.isEmpty() || !LiquidTemperature(t.TemperatureEntered.num(), t.TemperatureUnit.text())) {
+    notes.push_back("The temperature in the file (" +
+                    (t.TemperatureEntered.isEmpty() ? std::string("nothing")
+                                                    : t.TemperatureEntered.text() + " " + t.TemperatureUnit.text()) +
                     ") lies outside 0 to 100 degrees Celsius and has not been taken; it is set to " +
                     fresh.TemperatureEntered.text() + " " + fresh.TemperatureUnit.text() + ".");
     t.TemperatureEntered = fresh.TemperatureEntered;
@@ -824,7 +870,7 @@ FileResult LoadProjectBytes(ProjectState& s, std::string_view bytes, const std::
   t.TemperatureC = t.TemperatureUnit.text() == "C" ? temp : (temp - 32) * 5 / 9;
   SettleExtraValues(t, extra, fresh);
   if (v == "Version 3" && !extra) TankVolumesToLitres(t);
-  CheckRanges(t, fresh, notes);
+  CheckRanges(t, fresh, f, notes);
 
   // What the analysis windows would not accept is never computed with.
   const bool brineFixed = t.BrineFixed.num() == 1;

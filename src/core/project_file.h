@@ -60,9 +60,13 @@ FileResult SaveProject(ProjectState& s, const std::string& path, const DesignRew
 // PhByRecovery, analyses divided by 1000 into RawAnalysis and FeedAnalysis,
 // DosedAnalysis cleared, RawTDS, TemperatureC, FlowUnit, water source).
 // Values that would index a table are checked: a code outside its table
-// takes its start-up value, Recovery is clamped into 0..99, TrainCount is at
-// least 1. A feed or dosed pH (and the pH of a concentrate entered by hand)
+// takes its start-up value. Every number a window types or sets has its range
+// in core/ranges.h (a whole number's fraction included): one outside it is
+// not taken, it gets its start-up value and a note names the range; so does
+// a temperature outside 0..100 degrees Celsius or a pump count above two a
+// train. A feed or dosed pH (and the pH of a concentrate entered by hand)
 // outside 4..12 is not taken: the value stays as it was and a note says so.
+// A text where a number belongs refuses the file, naming record and field.
 // An analysis the analysis windows would refuse (a negative value, or
 // dissolved solids of 1,000,000 mg/l or more in the feed or in a concentrate
 // entered by hand) refuses the whole file with a message naming the value.

@@ -35,6 +35,18 @@ constexpr std::array<NumberRange, static_cast<std::size_t>(RangeId::Count)> kRan
     {"The number of cleans per year", 0, 365, false, WholeKind::Count16, ""},
     {"An enquiry quantity", 0, 1000000, false, WholeKind::No, ""},
     {"The number of periods", 0, 1000, false, WholeKind::Measure16, ""},
+    {"The recovery", 1, 99, false, WholeKind::Count16, " %"},
+    // A whole percent below 100: at 100 % the filters would lose as much as
+    // the RO is fed, and no plant is run that way.
+    {"The filter loss", 0, 99, false, WholeKind::Count32, " %"},
+    {"The antiscalant tank strength", 0, 100, true, WholeKind::No, " %"},
+    {"The coagulant tank strength", 0, 100, true, WholeKind::No, " %"},
+    {"The biocide tank strength", 0, 100, true, WholeKind::No, " %"},
+    {"The dechlorination tank strength", 0, 100, true, WholeKind::No, " %"},
+    {"The pH correction tank strength", 0, 100, true, WholeKind::No, " %"},
+    // Two a train at most, and trains number at most 100.
+    {"The number of pumps of a dosing set", 1, 200, false, WholeKind::Count16, ""},
+    {"The dechlorination ratio", 1.8, 2.4, false, WholeKind::No, ""},
 }};
 
 bool IsCount(WholeKind w) { return w == WholeKind::Count16 || w == WholeKind::Count32; }

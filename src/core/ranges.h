@@ -31,6 +31,16 @@ enum class RangeId {
   CleansPerYear,
   EnquiryQuantity,
   EnquiryPeriodCount,
+  // The further values a project file holds, each as its window keeps it.
+  Recovery,                 // whole percent
+  FilterLoss,               // whole percent of the RO feed lost across the media filters
+  AntiscalantTankStrength,  // percent, in each chemical's dosing tank
+  CoagulantTankStrength,
+  BiocideTankStrength,
+  DechlorTankStrength,
+  PhTankStrength,
+  PumpCount,                // pumps of one dosing set (the window also keeps it to two a train)
+  DechlorRatio,             // mg of bisulphite per mg/l of chlorine
   Count
 };
 

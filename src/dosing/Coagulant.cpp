@@ -167,7 +167,7 @@ void Coagulant::buildControls() {
   lossCaption_ = MakeLabel(this, "Label24", 5400, 3480, 1080, kRowH, "3 %");
   lossCaption_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   loss_ = Make<VScroll>(this, "VScroll1", 6600, 3420, 255, 375);
-  loss_->setRange(100, 0);
+  loss_->setRange(99, 0);  // a loss below 100 % of the RO feed
   loss_->setSmallChange(1);
   loss_->setLargeChange(1);
   loss_->setValue(3);
@@ -284,7 +284,7 @@ void Coagulant::onLoad() {
 
   // 5. The spin controls; a stored value outside their range is brought
   // into it, and a changed position stores itself again.
-  loss_->setValue(static_cast<int>(std::clamp<int32_t>(s.FilterLossPct, 0, 100)));
+  loss_->setValue(static_cast<int>(std::clamp<int32_t>(s.FilterLossPct, 0, 99)));
   strength_->setValue(std::clamp<int>(s.CoagulantTankConc, 5, 100));
 
   // 6. The sources and the option captions.

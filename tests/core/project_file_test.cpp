@@ -389,18 +389,23 @@ TEST(ProjectFile, ExtraRecordFollowsTheLastVersion3Record) {
     EXPECT_DOUBLE_EQ(old.CipTankVolume[st], saved.CipTankVolume[st] * 3.78541178) << st;
   }
 
-  // Values the design cannot use take their start-up values.
+  // Values the design cannot use take their start-up values; a ratio the
+  // dechlorination window does not offer is named in a note.
   struct Case { const char* record; double ratio; int16_t point, biocide; };
-  for (const Case& c : {Case{"\"Extra 1\",abc,7,-1,\"x\"", 1.8, 1, 0},
+  for (const Case& c : {Case{"\"Extra 1\",2.4,7,-1,\"x\"", 2.4, 1, 0},
                         Case{"\"Extra 1\",-2,1,2,\"x\"", 1.8, 1, 2},
                         Case{"\"Extra 1\",2.1,0,3,\"x\"", 2.1, 0, 0},
-                        // beyond the ratios the dechlorination window offers
                         Case{"\"Extra 1\",1e300,0,1,\"x\"", 1.8, 0, 1},
                         Case{"\"Extra 1\",0.5,0,1,\"x\"", 1.8, 0, 1}}) {
     std::vector<std::string> r = first72;
     r.push_back(c.record);
     ProjectState t = StartupState();
-    ASSERT_TRUE(LoadProjectBytes(t, Join(r), "f.scl").ok) << c.record;
+    const FileResult res = LoadProjectBytes(t, Join(r), "f.scl");
+    ASSERT_TRUE(res.ok) << c.record;
+    const bool ratioNoted = std::any_of(res.notes.begin(), res.notes.end(), [](const std::string& n) {
+      return n.find("The dechlorination ratio must be a number from 1.8 to 2.4") == 0;
+    });
+    EXPECT_EQ(ratioNoted, c.ratio == 1.8) << c.record;
     EXPECT_EQ(t.DechlorRatio, c.ratio) << c.record;
     EXPECT_EQ(t.DechlorPoint, c.point) << c.record;
     EXPECT_EQ(t.PrecleanBiocide, c.biocide) << c.record;
@@ -417,6 +422,11 @@ TEST(ProjectFile, ExtraRecordFollowsTheLastVersion3Record) {
   t.DechlorRatio = 2.3;
   EXPECT_FALSE(LoadProjectBytes(t, Join(r), "f.scl").ok);
   EXPECT_EQ(t.DechlorRatio, 2.3);
+  // A text where the ratio belongs refuses the file.
+  r.back() = "\"Extra 1\",abc,0,1,\"x\"";
+  EXPECT_EQ(LoadProjectBytes(t, Join(r), "f.scl").error,
+            "Record 73 of the project file holds \"abc\" in field 2, where a number belongs. The project has not "
+            "been opened.");
 }
 
 TEST(ProjectFile, CodesOutsideTheirTablesAreNeverUsedAsIndices) {
@@ -427,10 +437,12 @@ TEST(ProjectFile, CodesOutsideTheirTablesAreNeverUsedAsIndices) {
     std::function<void(const ProjectState&)> check;
   };
   const std::vector<Case> cases = {
-      {1, 18, "150", [](const ProjectState& s) { EXPECT_EQ(s.Recovery, Value(99)); }},
-      {1, 18, "-3", [](const ProjectState& s) { EXPECT_EQ(s.Recovery, Value(0)); }},
-      {1, 18, "99.6", [](const ProjectState& s) { EXPECT_EQ(s.Recovery, Value(99)); }},
-      {1, 18, "74.5", [](const ProjectState& s) { EXPECT_EQ(s.Recovery, Value(74.5)); }},
+      // A recovery the projection window cannot set is not clamped into one
+      // it can: it takes its start-up value.
+      {1, 18, "150", [](const ProjectState& s) { EXPECT_EQ(s.Recovery, Value(75)); }},
+      {1, 18, "-3", [](const ProjectState& s) { EXPECT_EQ(s.Recovery, Value(75)); }},
+      {1, 18, "99.6", [](const ProjectState& s) { EXPECT_EQ(s.Recovery, Value(75)); }},
+      {1, 18, "74.5", [](const ProjectState& s) { EXPECT_EQ(s.Recovery, Value(75)); }},
       {1, 5, "0", [](const ProjectState& s) { EXPECT_EQ(s.FlowUnit, 1); }},
       {1, 5, "5", [](const ProjectState& s) { EXPECT_EQ(s.FlowUnit, 1); }},
       {1, 6, "7", [](const ProjectState& s) {
@@ -445,8 +457,8 @@ TEST(ProjectFile, CodesOutsideTheirTablesAreNeverUsedAsIndices) {
       {49, 1, "-1", [](const ProjectState& s) { EXPECT_EQ(s.BiocideProduct, 0); }},
       {50, 3, "0", [](const ProjectState& s) { EXPECT_EQ(s.TrainCount, 1); }},
       {51, 1, "0", [](const ProjectState& s) { EXPECT_EQ(s.PumpCount[0], 1); }},
-      // A count above ten is a real design (two pumps per train, six trains).
-      {51, 1, "12", [](const ProjectState& s) { EXPECT_EQ(s.PumpCount[0], 12); }},
+      // Two pumps for each of the fixture's three trains is a real design.
+      {51, 1, "6", [](const ProjectState& s) { EXPECT_EQ(s.PumpCount[0], 6); }},
       {49, 8, "2", [](const ProjectState& s) { EXPECT_EQ(s.BiocideOwnChoice, Value(1)); }},
       {64, 15, "8", [](const ProjectState& s) { EXPECT_EQ(s.PipeDiameterIndex, 4); }},  // 8 entries in mm
       {64, 15, "7", [](const ProjectState& s) { EXPECT_EQ(s.PipeDiameterIndex, 7); }},
@@ -579,7 +591,8 @@ TEST(ProjectFile, FoundFilesGiveAMessageOrAClampAndStayFinite) {
   const std::vector<Case> cases = {
       // A flow unit beyond every whole number is a code outside the table.
       {"flowunit-huge.scl", true, "", [](const ProjectState& s) { EXPECT_EQ(s.FlowUnit, 1); }},
-      {"recovery-1e70.scl", true, "", [](const ProjectState& s) { EXPECT_EQ(s.Recovery, Value(99)); }},
+      {"recovery-1e70.scl", true, "recovery must be a whole number from 1 to 99 %",
+       [](const ProjectState& s) { EXPECT_EQ(s.Recovery, Value(75)); }},
       {"feed-ph-320.scl", true, "feed pH in the file (320)",
        [](const ProjectState& s) { EXPECT_EQ(s.FeedPh, Value(7)); }},
       // Its huge number is the temperature; its projected concentrate holds
@@ -727,13 +740,12 @@ TEST(ProjectFile, NumbersOutsideTheirRangesAreNotTakenAndBadFieldsNamed) {
     bool opens;
     const char* mentioned;
     std::function<void(const ProjectState&)> check;
+    std::size_t notes = 1;  // of a file that opens
   };
   const std::vector<Case> cases = {
       {1, 4, "0", true, "permeate flowrate must be a number above 0",
        [&](const ProjectState& s) { EXPECT_EQ(s.PermeateFlow, startup.PermeateFlow); }},
       {1, 4, "-100", true, "the file's -100 has not been taken and it is set to 100", nullptr},
-      {1, 4, "\"lots\"", true, "the file's \"lots\" has not been taken",
-       [&](const ProjectState& s) { EXPECT_EQ(s.PermeateFlow, startup.PermeateFlow); }},
       {48, 4, "-0.8", true, "free chlorine must be a number from 0 to 100 mg/l",
        [](const ProjectState& s) { EXPECT_EQ(s.FreeChlorine, 1); }},
       {64, 5, "-6", true, "number of cleans per year", [](const ProjectState& s) { EXPECT_EQ(s.CleansPerYear, 4); }},
@@ -745,7 +757,8 @@ TEST(ProjectFile, NumbersOutsideTheirRangesAreNotTakenAndBadFieldsNamed) {
       {49, 4, "-5", true, "dosing interval", nullptr},
       {47, 2, "1E+300", true, "coagulant dose", nullptr},
       {39, 1, "1E+300", true, "enquiry quantity", nullptr},
-      {50, 3, "101", true, "number of trains", [](const ProjectState& s) { EXPECT_EQ(s.TrainCount, 1); }},
+      // One train then: its three pumps are more than it can have.
+      {50, 3, "101", true, "number of trains", [](const ProjectState& s) { EXPECT_EQ(s.TrainCount, 1); }, 2},
       // Not values of the design at all: named, and the file is refused.
       {50, 3, "40000", false, "Record 50 of the project file holds 40000 in field 3", nullptr},
       {46, 2, "40000", false, "Record 46 of the project file holds 40000 in field 2", nullptr},
@@ -753,6 +766,48 @@ TEST(ProjectFile, NumbersOutsideTheirRangesAreNotTakenAndBadFieldsNamed) {
        nullptr},
       {48, 4, "lots", false, "Record 48 of the project file holds \"lots\" in field 4", nullptr},
       {63, 2, "1E+10", false, "Record 63 of the project file holds 10000000000 in field 2", nullptr},
+      // The recovery, whole from 1 to 99 as the projection window sets it.
+      {1, 18, "0", true, "recovery must be a whole number from 1 to 99 %",
+       [](const ProjectState& s) { EXPECT_EQ(s.Recovery, Value(75)); }},
+      {1, 18, "100", true, "the file's 100 has not been taken and it is set to 75", nullptr},
+      {1, 18, "-5", true, "the file's -5 has not been taken", nullptr},
+      {1, 18, "50.5", true, "the file's 50.5 has not been taken", nullptr},
+      {1, 18, "99", true, "", [](const ProjectState& s) { EXPECT_EQ(s.Recovery, Value(99)); }, 0},
+      {1, 18, "1E+70", true, "recovery", nullptr},
+      // A fraction of a whole quantity is refused, never rounded.
+      {50, 3, "2.5", true, "number of trains must be a whole number", [](const ProjectState& s) {
+         EXPECT_EQ(s.TrainCount, 1);
+         EXPECT_EQ(s.PumpCount[3], 1) << "3 pumps are more than 1 train has";
+       }, 2},
+      {47, 5, "100", true, "filter loss must be a whole number from 0 to 99 %",
+       [](const ProjectState& s) { EXPECT_EQ(s.FilterLossPct, 3); }},
+      {47, 5, "-50", true, "the file's -50", nullptr},
+      {47, 5, "99", true, "", [](const ProjectState& s) { EXPECT_EQ(s.FilterLossPct, 99); }, 0},
+      {47, 7, "0", true, "coagulant tank strength must be a number above 0 and at most 100 %",
+       [](const ProjectState& s) { EXPECT_EQ(s.CoagulantTankConc, 100); }},
+      {48, 5, "101", true, "dechlorination tank strength", nullptr},
+      {38, 2, "-10", true, "pH correction tank strength", nullptr},
+      {49, 7, "-10", true, "biocide tank strength", [](const ProjectState& s) { EXPECT_EQ(s.BiocideTankConc, Value(100)); }},
+      {50, 2, "1E+300", true, "antiscalant tank strength must be a number above 0 and at most 100 %; the file's 1E+300",
+       nullptr},
+      {50, 2, "100", true, "", [](const ProjectState& s) { EXPECT_EQ(s.AntiscalantTankConc, Value(100)); }, 0},
+      // Pumps: one to two a train (the fixture has 3 trains).
+      {51, 1, "32767", true, "number of pumps of a dosing set must be a whole number from 1 to 200",
+       [](const ProjectState& s) { EXPECT_EQ(s.PumpCount[0], 1); }},
+      {54, 1, "7", true, "at most two pumps a train (6 for 3 trains); the file's 7 has not been taken",
+       [](const ProjectState& s) { EXPECT_EQ(s.PumpCount[3], 1); }},
+      {54, 1, "6", true, "", [](const ProjectState& s) { EXPECT_EQ(s.PumpCount[3], 6); }, 0},
+      {52, 1, "0", true, "number of pumps", nullptr},
+      // Text where a number belongs, named by its own field (record 1
+      // counts the version as its field 1).
+      {1, 12, "\"abc\"", false, "Record 1 of the project file holds \"abc\" in field 12", nullptr},
+      {1, 16, "\"hot\"", false, "Record 1 of the project file holds \"hot\" in field 16, where a number belongs",
+       nullptr},
+      {1, 18, "\"high\"", false, "Record 1 of the project file holds \"high\" in field 18", nullptr},
+      {1, 4, "\"lots\"", false, "Record 1 of the project file holds \"lots\" in field 4", nullptr},
+      {1, 20, "\"acid\"", false, "in field 20", nullptr},
+      {49, 6, "\"yes\"", false, "Record 49 of the project file holds \"yes\" in field 6", nullptr},
+      {41, 2, "\"drum\"", false, "Record 41 of the project file holds \"drum\" in field 2", nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << "record " << c.record << " field " << c.field << " = " << c.value);
@@ -762,7 +817,7 @@ TEST(ProjectFile, NumbersOutsideTheirRangesAreNotTakenAndBadFieldsNamed) {
     EXPECT_EQ(r.ok, c.opens) << r.error;
     EXPECT_TRUE(Mentions(r, c.mentioned)) << r.error << (r.notes.empty() ? "" : r.notes[0]);
     if (r.ok) {
-      EXPECT_EQ(r.notes.size(), 1u);
+      EXPECT_EQ(r.notes.size(), c.notes);
     } else {
       EXPECT_TRUE(s == before);
     }

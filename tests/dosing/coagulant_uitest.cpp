@@ -284,7 +284,7 @@ TEST_F(CoagulantWindow, FilterLossMovesTheFlowAndTheRates) {
   EXPECT_EQ(caption("Label17"), "133.33m3/hour");
   // The spin controls keep their ranges.
   spin("VScroll1")->setValue(250);
-  EXPECT_EQ(s.FilterLossPct, 100);
+  EXPECT_EQ(s.FilterLossPct, 99);  // a loss below 100 % of the RO feed
   spin("VScroll2")->setValue(1);
   EXPECT_EQ(s.CoagulantTankConc, 5);
 }
@@ -409,8 +409,8 @@ TEST_F(CoagulantWindow, LoadReplacesStoredFiguresInTheTableModes) {
   s.FilterLossPct = 400;
   s.CoagulantTankConc = 0;
   reopen();
-  EXPECT_EQ(s.FilterLossPct, 100);
-  EXPECT_EQ(caption("Label24"), "100%");
+  EXPECT_EQ(s.FilterLossPct, 99);
+  EXPECT_EQ(caption("Label24"), "99%");
   EXPECT_EQ(s.CoagulantTankConc, 5);
   EXPECT_EQ(caption("Label15"), "5% w/v");
 
