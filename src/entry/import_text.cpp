@@ -1,5 +1,6 @@
 #include "entry/import_text.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "core/numtext.h"
@@ -19,21 +20,134 @@ std::string_view CutText(std::string_view text, TextPos start, TextPos len) {
 }
 
 namespace {
+
 bool Blank(char c) { return c == ' ' || c == '\t'; }
 bool Digit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
+bool Separator(char c) { return c == '.' || c == ','; }
+
+// What the separators of a run of digits, points and commas say.
+enum class Shown {
+  Nothing,      // no separator: a whole number
+  Point,        // the point is the decimal sign
+  Comma,        // the comma is
+  Either,       // one separator before three digits: thousands or decimals
+  NoNumber,     // the separators stand where neither sign could put them
+};
+
+// Whether digits and `group` separators are thousands in groups of three:
+// 1 to 3 digits, then groups of exactly three (no leading 0 before a group).
+bool Thousands(std::string_view whole, char group) {
+  std::size_t first = whole.find(group);
+  if (first == std::string_view::npos) first = whole.size();
+  if (first < 1 || first > 3) return false;
+  if (whole[0] == '0' && first < whole.size()) return false;
+  for (std::size_t at = first; at < whole.size(); at += 4) {
+    if (whole[at] != group || at + 4 > whole.size()) return false;
+    for (std::size_t k = 1; k <= 3; ++k)
+      if (!Digit(whole[at + k])) return false;
+  }
+  return true;
+}
+
+Shown ShownBy(std::string_view run) {
+  const std::size_t points = static_cast<std::size_t>(std::count(run.begin(), run.end(), '.'));
+  const std::size_t commas = static_cast<std::size_t>(std::count(run.begin(), run.end(), ','));
+  if (points + commas == 0) return Shown::Nothing;
+  const std::size_t last = run.find_last_of(".,");
+  const char sign = run[last];
+  const Shown asSign = sign == '.' ? Shown::Point : Shown::Comma;
+  const std::string_view whole = run.substr(0, last), fraction = run.substr(last + 1);
+  if (points > 0 && commas > 0) {
+    // The later separator is the decimal sign, once; the other groups.
+    if ((sign == '.' ? points : commas) != 1) return Shown::NoNumber;
+    return Thousands(whole, sign == '.' ? ',' : '.') ? asSign : Shown::NoNumber;
+  }
+  if (points + commas > 1) return Thousands(run, sign) ? (sign == '.' ? Shown::Comma : Shown::Point) : Shown::NoNumber;
+  // One separator: thousands only before exactly three digits.
+  return fraction.size() == 3 && Thousands(run, sign) ? Shown::Either : asSign;
+}
+
+// The run of a number at the start of a cut: digits and separators, blanks
+// between digits skipped until a separator has been seen; `at` is left where
+// the run stops.
+std::string NumberRun(std::string_view cut, std::size_t& at) {
+  std::string run;
+  bool separator = false;
+  for (; at < cut.size(); ++at) {
+    const char c = cut[at];
+    if (Blank(c) || c == '\n') {
+      if (separator) break;
+      continue;
+    }
+    if (!Digit(c) && !Separator(c)) break;
+    separator = separator || Separator(c);
+    run += c;
+  }
+  return run;
+}
+
 }  // namespace
 
-std::optional<double> ReadCutNumber(std::string_view cut) {
-  // A number starts with an optional sign, then digits, or a point and digits.
-  bool sign = false, point = false;
-  for (const char c : cut) {
-    if (Blank(c) || c == '\n') continue;
-    if (Digit(c)) return ParseLeadingNumber(cut);
-    if ((c == '+' || c == '-') && !sign && !point) sign = true;
-    else if (c == '.' && !point) point = true;
-    else break;
+DecimalSign DecimalSignOf(std::string_view text) {
+  bool point = false, comma = false;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    if (!Digit(text[i]) && !Separator(text[i])) {
+      ++i;
+      continue;
+    }
+    // A run of digits and separators that stands alone: no letter or digit
+    // joined to it on either side ("m3", "1.5em", "SO4" are no numbers).
+    const bool joinedBefore = i > 0 && std::isalpha(static_cast<unsigned char>(text[i - 1]));
+    std::size_t end = i;
+    while (end < text.size() && (Digit(text[end]) || Separator(text[end]))) ++end;
+    const bool joinedAfter = end < text.size() && std::isalnum(static_cast<unsigned char>(text[end]));
+    std::string_view run = text.substr(i, end - i);
+    i = end;
+    while (!run.empty() && Separator(run.front())) run.remove_prefix(1);
+    while (!run.empty() && Separator(run.back())) run.remove_suffix(1);
+    if (joinedBefore || joinedAfter || run.empty()) continue;
+    const Shown shown = ShownBy(run);
+    point = point || shown == Shown::Point;
+    comma = comma || shown == Shown::Comma;
   }
-  return std::nullopt;
+  if (point == comma) return DecimalSign::Unknown;
+  return point ? DecimalSign::Point : DecimalSign::Comma;
+}
+
+CutNumber ReadCutNumber(std::string_view cut, DecimalSign sign) {
+  CutNumber out;
+  std::size_t at = 0;
+  while (at < cut.size() && (Blank(cut[at]) || cut[at] == '\n')) ++at;
+  std::string number;
+  if (at < cut.size() && (cut[at] == '+' || cut[at] == '-')) number += cut[at++];
+  std::string run = NumberRun(cut, at);
+  // A separator at either end separates nothing ("0." where a cut ends at
+  // the point); a run without a digit is no number.
+  while (!run.empty() && Separator(run.back())) run.pop_back();
+  if (std::none_of(run.begin(), run.end(), Digit)) return out;
+  const Shown shown = ShownBy(run);
+  const Shown bySign = sign == DecimalSign::Point ? Shown::Point
+                       : sign == DecimalSign::Comma ? Shown::Comma
+                                                    : Shown::Either;
+  Shown decimal = shown;
+  if (shown == Shown::Either) decimal = bySign;
+  else if ((shown == Shown::Point || shown == Shown::Comma) && bySign != Shown::Either && bySign != shown)
+    decimal = Shown::NoNumber;  // the document's other numbers use the other sign
+  if (decimal == Shown::Either || decimal == Shown::NoNumber) {
+    out.unclear = run;
+    out.twoReadings = decimal == Shown::Either;
+    return out;
+  }
+  const char dec = decimal == Shown::Comma ? ',' : '.';
+  for (const char c : run) {
+    if (c == dec) number += '.';
+    else if (Digit(c)) number += c;
+  }
+  // An exponent straight after the digits goes with them.
+  if (at < cut.size() && (cut[at] == 'E' || cut[at] == 'e')) number += cut.substr(at);
+  out.value = ParseLeadingNumber(number);
+  return out;
 }
 
 std::string WordAfterNumber(std::string_view text, TextPos start) {
@@ -41,23 +155,39 @@ std::string WordAfterNumber(std::string_view text, TextPos start) {
   std::size_t i = static_cast<std::size_t>(start - 1);
   while (i < text.size() && (Blank(text[i]) || text[i] == '\n')) ++i;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-  while (i < text.size() && (Digit(text[i]) || text[i] == '.' || Blank(text[i]))) ++i;
+  while (i < text.size() && (Digit(text[i]) || Separator(text[i]) || Blank(text[i]))) ++i;
   std::size_t end = i;
   while (end < text.size() && !Blank(text[end]) && text[end] != '\r' && text[end] != '\n') ++end;
   return std::string(text.substr(i, end - i));
 }
 
-std::optional<int> FlowUnitOfWord(std::string_view word) {
+std::optional<FlowUnitWord> FlowUnitOfWord(std::string_view word) {
   std::string w;
-  for (const char c : word) w += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    // The superscript three, in Windows-1252, in UTF-8 or as an HTML entity.
+    auto at = [&](std::string_view form) { return word.substr(i, form.size()) == form; };
+    std::size_t skip = 0;
+    if (at("\xB3")) skip = 1;
+    else if (at("\xC2\xB3")) skip = 2;
+    else if (at("&sup3;")) skip = 6;
+    else if (at("&#179;")) skip = 6;
+    if (skip) {
+      w += '3';
+      i += skip - 1;
+      continue;
+    }
+    w += static_cast<char>(std::tolower(static_cast<unsigned char>(word[i])));
+  }
   struct Name {
     const char* word;
     int unit;
+    double factor;
   };
-  static const Name names[] = {{"m3/hour", 1}, {"m3/h", 1},  {"m3/day", 2}, {"m3/d", 2},
-                               {"usgpm", 3},   {"gpm", 3},   {"usgpd", 4},  {"gpd", 4}};
+  static const Name names[] = {{"m3/hour", 1, 1}, {"m3/hr", 1, 1}, {"m3/h", 1, 1}, {"m3/day", 2, 1},
+                               {"m3/d", 2, 1},    {"usgpm", 3, 1}, {"gpm", 3, 1},  {"usgpd", 4, 1},
+                               {"gpd", 4, 1},     {"mgd", 4, 1e6}};
   for (const Name& n : names)
-    if (w == n.word) return n.unit;
+    if (w == n.word) return FlowUnitWord{n.unit, n.factor};
   return std::nullopt;
 }
 

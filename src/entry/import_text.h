@@ -19,20 +19,50 @@ TextPos FindText(std::string_view text, TextPos start, std::string_view key);
 // end of the text. A start below 1 or a negative length gives nothing.
 std::string_view CutText(std::string_view text, TextPos start, TextPos len);
 
-// The number a cut starts with, read as ParseLeadingNumber reads it (blanks,
-// tabs and line feeds skipped), or nothing when the cut starts with no
-// number: a cut of blanks and a colon is no value, not 0.
-std::optional<double> ReadCutNumber(std::string_view cut);
+// How a document writes its decimals, as its own numbers show it.
+enum class DecimalSign { Unknown, Point, Comma };
+
+// The decimal sign the numbers of a text agree on. A number shows it when it
+// holds a point and a comma (the later one is the decimal sign), when one
+// separator stands in it more than once (it then separates thousands), or
+// when its one separator cannot separate thousands (it is not followed by
+// three digits, or more than three digits or a lone 0 stand before it).
+// Unknown when no number shows it, or when numbers disagree.
+DecimalSign DecimalSignOf(std::string_view text);
+
+// The number a cut starts with: blanks, tabs and line feeds before it and
+// between its digits are skipped (a blank after a separator ends it), then
+// an optional sign, digits with points and commas, and an exponent written
+// with E. A separator is read as the number itself shows it, or else as the
+// document's sign does.
+struct CutNumber {
+  std::optional<double> value;  // none: no number, or not read for sure
+  // When the cut starts with a number that cannot be read for sure, its
+  // text, and whether it is a thousands-or-decimals puzzle ("4,166" in a
+  // document whose numbers do not settle it) or no number as written at all
+  // ("1,23,4", or "1,5" among numbers with a decimal point).
+  std::string unclear;
+  bool twoReadings = false;
+};
+CutNumber ReadCutNumber(std::string_view cut, DecimalSign sign);
 
 // The unit word after a number that starts at or after position start: the
 // run of characters up to the next blank, tab or line end that follows the
-// number's digits on the same line; empty when the line ends first.
+// number's digits and separators on the same line; empty when the line ends
+// first.
 std::string WordAfterNumber(std::string_view text, TextPos start);
 
-// The flow unit code (1 m3/hour, 2 m3/day, 3 USGPM, 4 USGPD) that a unit word
-// names, in any case, in full or in its usual short form ("m3/h", "m3/d",
-// "gpm", "gpd"); nothing for any other word.
-std::optional<int> FlowUnitOfWord(std::string_view word);
+// The flow unit (1 m3/hour, 2 m3/day, 3 USGPM, 4 USGPD) that a unit word
+// names, in any case, in full or in its usual short forms ("m3/h", "m3/hr",
+// "m3/d", "gpm", "gpd"), with the cubed sign written "3" or as the
+// superscript three (in Windows-1252 or in UTF-8), and MGD, million US
+// gallons a day, as USGPD; `factor` turns a flow in the word's unit into one
+// in `unit`. Nothing for any other word.
+struct FlowUnitWord {
+  int unit;
+  double factor;
+};
+std::optional<FlowUnitWord> FlowUnitOfWord(std::string_view word);
 
 // The text read line by line (lines ended by CR LF, CR or LF), each line
 // followed by CR LF, as the HTML importer holds a page.

@@ -28,7 +28,23 @@ using Pos = TextPos;
 // Records the values of one import, and the names of those not found.
 struct Collector {
   ImportResult r;
+  DecimalSign sign = DecimalSign::Unknown;  // as the document's numbers show it
   void missing(const std::string& name) { r.notFound.push_back(name); }
+  // The number a cut starts with. One that cannot be read for sure is not
+  // found, and a note gives its text.
+  std::optional<double> number(std::string_view cut, const std::string& name) {
+    const CutNumber n = ReadCutNumber(cut, sign);
+    if (!n.unclear.empty()) {
+      const std::string text = "\"" + n.unclear + "\"";
+      r.notes.push_back(name + ": " +
+                        (n.twoReadings ? text + " separates thousands or decimals, and the other numbers of the "
+                                                "import do not show which"
+                                       : text + " is no number written with one decimal sign") +
+                        "; it has been left as it was.");
+    }
+    if (!n.value) missing(name);
+    return n.value;
+  }
 };
 
 void Refuse(ImportResult& r, ImportStatus status, std::string why) {
@@ -102,11 +118,12 @@ void TakeFlowUnit(ImportResult& r, const std::string& word) {
   if (word.empty()) {
     r.notes.push_back("The permeate flow has no unit in the import: it has been taken in the plant's unit.");
   } else if (const auto unit = FlowUnitOfWord(word)) {
-    v.FlowUnit = *unit;
+    v.FlowUnit = unit->unit;
+    *v.PermeateFlow *= unit->factor;
   } else {
     v.PermeateFlow.reset();
     r.notes.push_back("The permeate flow's unit \"" + Cp1252ToUtf8(word) +
-                      "\" is none of m3/hour, m3/day, USGPM and USGPD: the flow has been left as it was.");
+                      "\" is none of m3/hour, m3/day, USGPM, USGPD and MGD: the flow has been left as it was.");
   }
 }
 
@@ -136,8 +153,13 @@ void SettleImport(ImportResult& r, bool phRule) {
   auto phOk = [](double ph) { return ph >= kMinFeedPh && ph <= kMaxFeedPh; };
   if (v.FeedPh) drop(v.FeedPh, "Feed pH", phOk(*v.FeedPh) || (phRule && *v.FeedPh < 1));
   if (v.DosedPh) drop(v.DosedPh, "pH after correction", phOk(*v.DosedPh));
-  // A recovery of 0 leaves every dosing window blank: no design has it.
-  if (v.Recovery) drop(v.Recovery, "Recovery", *v.Recovery > 0 && *v.Recovery <= 99);
+  // The recovery is a whole percent (a half to the even neighbour, 74.5 is
+  // 74), and one the projection window can set: a recovery of 0 leaves every
+  // dosing window blank.
+  if (v.Recovery) {
+    if (std::isfinite(*v.Recovery)) *v.Recovery = RoundHalfEven(*v.Recovery);
+    drop(v.Recovery, "Recovery", InRange(RangeId::Recovery, *v.Recovery));
+  }
   if (v.PermeateFlow) drop(v.PermeateFlow, "Permeate flow", *v.PermeateFlow > 0);
   if (!v.PermeateFlow) v.FlowUnit.reset();
   if (v.TemperatureEntered) {
@@ -181,6 +203,7 @@ ImportResult ParseProjectionHtml(std::string_view bytes) {
     Refuse(c.r, ImportStatus::Refused, kNotDowProjection);
     return c.r;
   }
+  c.sign = DecimalSignOf(text);
   ImportedValues& v = c.r.values;
 
   // Each value stands in the cell after its label: from 18 characters after
@@ -210,11 +233,8 @@ ImportResult ParseProjectionHtml(std::string_view bytes) {
       c.missing(l.name);
       continue;
     }
-    const auto x = ReadCutNumber(CutText(text, q + 18, len));
-    if (!x) {
-      c.missing(l.name);
-      continue;
-    }
+    const auto x = c.number(CutText(text, q + 18, len), l.name);
+    if (!x) continue;
     if (l.ion >= 0) v.Ions[static_cast<std::size_t>(l.ion)] = *x;
     else if (l.ion == -1) v.Recovery = *x;
     else v.FeedPh = *x;
@@ -227,10 +247,10 @@ ImportResult ParseProjectionHtml(std::string_view bytes) {
     if (!p) p = FindText(text, 1, "Temperature</td>");
     const auto letter = p ? FindUnitLetter(text, p) : std::nullopt;
     const Pos len = letter ? letter->at - p - 72 : -1;
-    const auto t = len < 0 ? std::nullopt : ReadCutNumber(CutText(text, p + 40, len));
-    if (!t) {
+    const auto t = len < 0 ? std::nullopt : c.number(CutText(text, p + 40, len), "Temperature");
+    if (len < 0) {
       c.missing("Temperature");
-    } else {
+    } else if (t) {
       v.TemperatureEntered = *t;
       v.TemperatureUnit = letter->unit;
     }
@@ -253,11 +273,11 @@ ImportResult ParseProjectionHtml(std::string_view bytes) {
     const Pos q = p ? FindText(text, p, "<td align=") : 0;
     const Pos e = q ? FindEndTag(text, q) : 0;
     const Pos len = e - q - 20;
-    if (const auto x = e && len >= 0 ? ReadCutNumber(CutText(text, q + 20, len)) : std::nullopt) {
+    if (!e || len < 0) {
+      c.missing("Permeate flow");
+    } else if (const auto x = c.number(CutText(text, q + 20, len), "Permeate flow")) {
       v.PermeateFlow = *x;
       TakeFlowUnit(c.r, UnitCell(text, e));
-    } else {
-      c.missing("Permeate flow");
     }
   }
   SettleImport(c.r, true);
@@ -277,6 +297,7 @@ ImportResult ParsePastedProjection(std::string_view utf8, ImportFormat format, s
     Refuse(c.r, ImportStatus::Refused, refusal);
     return c.r;
   }
+  c.sign = DecimalSignOf(text);
   ImportedValues& v = c.r.values;
 
   // The analysis table starts at "Pass Streams"; each row is an ion's name
@@ -303,11 +324,12 @@ ImportResult ParsePastedProjection(std::string_view utf8, ImportFormat format, s
     const Pos keyLen = static_cast<Pos>(std::string_view(row.key).size());
     const Pos start = row.kind == Cation ? p + 3 : p + keyLen;
     const Pos len = row.kind == Cation ? d - p : d - p + 2;
-    const auto x = d && len >= 0 ? ReadCutNumber(CutText(text, start, len)) : std::nullopt;
-    if (!x) {
+    if (!d || len < 0) {
       c.missing(IonDisplayName(row.ion));
       continue;
     }
+    const auto x = c.number(CutText(text, start, len), IonDisplayName(row.ion));
+    if (!x) continue;
     v.Ions[static_cast<std::size_t>(row.ion)] = *x;
   }
 
@@ -315,18 +337,16 @@ ImportResult ParsePastedProjection(std::string_view utf8, ImportFormat format, s
     const Pos p = FindText(text, 1, "Recovery");
     const Pos r = p ? FindText(text, p, "%") : 0;
     const Pos len = r - p - 9;
-    const auto x = r && len >= 0 ? ReadCutNumber(CutText(text, p + 8, len)) : std::nullopt;
-    if (!x) c.missing("Recovery");
-    else v.Recovery = RoundHalfEven(*x);
+    if (!r || len < 0) c.missing("Recovery");
+    else if (const auto x = c.number(CutText(text, p + 8, len), "Recovery")) v.Recovery = *x;
   }
 
   {  // Feed pH, the first "pH" of the table.
     const Pos p = s ? FindText(text, s, "pH") : 0;
     const Pos d = p ? FindText(text, p, ".") : 0;
     const Pos len = d - p;
-    const auto x = d && len >= 0 ? ReadCutNumber(CutText(text, p + 3, len)) : std::nullopt;
-    if (!x) c.missing("Feed pH");
-    else v.FeedPh = *x;
+    if (!d || len < 0) c.missing("Feed pH");
+    else if (const auto x = c.number(CutText(text, p + 3, len), "Feed pH")) v.FeedPh = *x;
   }
 
   {  // Temperature: the number after the label, the unit its first letter C or F.
@@ -334,10 +354,10 @@ ImportResult ParsePastedProjection(std::string_view utf8, ImportFormat format, s
     if (!p) p = FindText(text, 1, "Temperature");
     const auto letter = p ? FindUnitLetter(text, p) : std::nullopt;
     const Pos len = letter ? letter->at - p - 1 : -1;
-    const auto t = len < 0 ? std::nullopt : ReadCutNumber(CutText(text, p + 11, len));
-    if (!t) {
+    const auto t = len < 0 ? std::nullopt : c.number(CutText(text, p + 11, len), "Temperature");
+    if (len < 0) {
       c.missing("Temperature");
-    } else {
+    } else if (t) {
       v.TemperatureEntered = *t;
       v.TemperatureUnit = letter->unit;
     }
@@ -355,11 +375,11 @@ ImportResult ParsePastedProjection(std::string_view utf8, ImportFormat format, s
     const Pos p = FindText(text, 1, "Permeate Flow");
     const Pos d = p ? FindText(text, p, ".") : 0;
     const Pos len = d - p + 2;
-    if (const auto x = d && len >= 0 ? ReadCutNumber(CutText(text, p + 14, len)) : std::nullopt) {
+    if (!d || len < 0) {
+      c.missing("Permeate flow");
+    } else if (const auto x = c.number(CutText(text, p + 14, len), "Permeate flow")) {
       v.PermeateFlow = *x;
       TakeFlowUnit(c.r, WordAfterNumber(text, p + 14));
-    } else {
-      c.missing("Permeate flow");
     }
   }
   SettleImport(c.r, true);

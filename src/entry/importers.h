@@ -68,14 +68,18 @@ struct ImportResult {
 // characters beyond ASCII, otherwise as Windows-1252 (pasted text is UTF-8).
 // A value that is not finite or lies outside what the windows accept counts
 // as not found: a feed or dosed pH outside 4..12 (a feed pH below 1 from a
-// page or pasted text is left to the pH rule), a recovery of 0 or outside
-// 1..99, a permeate flow of 0 or less. An empty numeric field, or a cut of a
-// page or pasted text that starts with no number, is not found either. A
-// file or pasted text in which no analysis value could be read is refused. A
-// page's or pasted text's permeate flow is taken with the unit written after
-// it (m3/hour, m3/day, USGPM, USGPD or their short forms); under a unit not
-// among them the flow is not taken, with a note. A project name longer than
-// kMaxImportedTitle characters is cut, with a note.
+// page or pasted text is left to the pH rule), a recovery that is not 1..99
+// once rounded to a whole percent, a permeate flow of 0 or less. An empty
+// numeric field, or a cut of a page or pasted text that starts with no
+// number, is not found either. A page's or pasted text's numbers may group
+// thousands: a point or a comma is read as the number itself shows it, or
+// else as the document's other numbers do (see DecimalSignOf); a number that
+// stays ambiguous ("4,166" where nothing settles it) is not found, and a note
+// gives its text. A file or pasted text in which no analysis value could be
+// read is refused. A page's or pasted text's permeate flow is taken with the
+// unit written after it (see FlowUnitOfWord; MGD is taken as USGPD); under a
+// unit not among them the flow is not taken, with a note. A project name
+// longer than kMaxImportedTitle characters is cut, with a note.
 ImportResult ParseDesFile(std::string_view bytes);
 ImportResult ParseRopFile(std::string_view bytes);
 ImportResult ParseProjectionHtml(std::string_view bytes);

@@ -202,6 +202,56 @@ TEST_F(ImportDataTest, PastedProjectionKeepsTheProjectFileName) {
   EXPECT_FALSE(windowOpen());
 }
 
+// A projection's flow with thousands separators, pasted with either button.
+TEST_F(ImportDataTest, PastedFlowWithThousandsIsReadWhole) {
+  QFile file(Fixture("projection_paste.txt"));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QString paste = QString::fromUtf8(file.readAll());
+  const QString line = "Permeate Flow                 100.00 m3/h";
+  struct Case {
+    const char* button;
+    QString flowLine;
+    double flow;
+    int16_t unit;
+    const char* message;  // part of the message shown, or ""
+  };
+  const Case cases[] = {
+      {"Command5", "Permeate Flow              4,166.67 m3/h", 4166.67, FlowM3PerHour, ""},
+      {"Command6", "Permeate Flow            100,000.00 m3/d", 100000, FlowM3PerDay, ""},
+      {"Command5", "Permeate Flow          2,000,000.00 GPD", 2000000, FlowUSGPD, ""},
+      {"Command5", QString::fromUtf8("Permeate Flow                 250.00 m\u00B3/hr"), 250, FlowM3PerHour, ""},
+      {"Command6", "Permeate Flow                   1.50 MGD", 1500000, FlowUSGPD, ""},
+      // Numbers that disagree leave "4,166" open: the flow stays, the text is named.
+      {"Command5", "Permeate Flow              4,166 m3/h, ratio 1,5", 50, FlowM3PerDay, "\"4,166\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.flowLine.toStdString());
+    ProjectState& s = State();
+    s.PermeateFlow = 50;
+    s.FlowUnit = FlowM3PerDay;
+    if (!windowOpen()) {
+      ASSERT_NE(Forms::show("ImportData"), nullptr);
+      Forms::runQueue();
+    }
+    QString text = paste;
+    text.replace(line, c.flowLine);
+    if (std::string_view(c.button) == "Command6") text.replace(" Dow ", " Orlena ");
+    SetClipboardText(text);
+    MessageBoxScript boxes;
+    click(c.button);
+    EXPECT_DOUBLE_EQ(s.PermeateFlow.num(), c.flow);
+    EXPECT_EQ(s.FlowUnit, c.unit);
+    QString shown;
+    for (const auto& b : boxes.shown()) shown += b.text;
+    EXPECT_FALSE(shown.contains("unit \"")) << shown.toStdString();
+    if (*c.message) {
+      EXPECT_TRUE(shown.contains("not found and have been left as they were: Permeate flow")) << shown.toStdString();
+      EXPECT_TRUE(shown.contains(c.message)) << shown.toStdString();
+    }
+    EXPECT_FALSE(windowOpen());
+  }
+}
+
 TEST_F(ImportDataTest, PastedTextWithoutOurKeyWordIsRefused) {
   const ProjectState before = State();
   QFile file(Fixture("projection_paste.txt"));

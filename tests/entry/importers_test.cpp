@@ -63,16 +63,58 @@ TEST(ImportText, SearchAndCutCountFromOneAndNeverFail) {
 }
 
 TEST(ImportText, ACutThatStartsWithNoNumberIsNoValue) {
+  constexpr DecimalSign kPoint = DecimalSign::Point, kComma = DecimalSign::Comma, kUnknown = DecimalSign::Unknown;
   struct Case {
     const char* cut;
+    DecimalSign document;
     std::optional<double> want;
+    const char* unclear;  // the text a note names, or ""
   };
   const Case cases[] = {
-      {"  12.5 mg", 12.5}, {"12  3", 123},   {" -.5", -0.5}, {"\n 7", 7},
-      {":  ", std::nullopt}, {"", std::nullopt}, {" . ", std::nullopt}, {"- x1", std::nullopt},
-      {"ate: 100", std::nullopt},  // a number must start the cut
+      {"  12.5 mg", kPoint, 12.5, ""}, {"12  3", kPoint, 123, ""}, {" -.5", kPoint, -0.5, ""},
+      {"\n 7", kPoint, 7, ""}, {":  ", kPoint, std::nullopt, ""}, {"", kPoint, std::nullopt, ""},
+      {" . ", kPoint, std::nullopt, ""}, {"- x1", kPoint, std::nullopt, ""},
+      {"ate: 100", kPoint, std::nullopt, ""},  // a number must start the cut
+      {"0.", kPoint, 0, ""},                   // a cut that ends at the point
+      {"1.5E+03 mg", kPoint, 1500, ""},
+      {"600.00   2380.00", kPoint, 600, ""},  // a blank after the decimals ends the number
+      // Thousands, as the number itself shows them whatever the document.
+      {" 4,166.67 m3/h", kUnknown, 4166.67, ""}, {"100,000.00", kUnknown, 100000, ""},
+      {"2,000,000 gpd", kUnknown, 2000000, ""},  {"1.234,5", kUnknown, 1234.5, ""},
+      {"2.000.000", kUnknown, 2000000, ""},      {"1,5", kUnknown, 1.5, ""},
+      {"1234,567", kUnknown, 1234.567, ""},      {"0,125", kUnknown, 0.125, ""},
+      // One separator before three digits: the document decides, or nothing.
+      {"4,166", kPoint, 4166, ""}, {"4,166", kComma, 4.166, ""}, {"4.166", kPoint, 4.166, ""},
+      {"4,166", kUnknown, std::nullopt, "4,166"},
+      // No number as written, or against the document's sign.
+      {"1,23,4", kUnknown, std::nullopt, "1,23,4"}, {"1.234.5", kUnknown, std::nullopt, "1.234.5"},
+      {"1,5", kPoint, std::nullopt, "1,5"},         {"1,234.5", kComma, std::nullopt, "1,234.5"},
   };
-  for (const auto& c : cases) EXPECT_EQ(ReadCutNumber(c.cut), c.want) << c.cut;
+  for (const auto& c : cases) {
+    const CutNumber n = ReadCutNumber(c.cut, c.document);
+    EXPECT_EQ(n.value, c.want) << c.cut;
+    EXPECT_EQ(n.unclear, c.unclear) << c.cut;
+  }
+}
+
+TEST(ImportText, TheDocumentsNumbersShowItsDecimalSign) {
+  struct Case {
+    const char* text;
+    DecimalSign sign;
+  };
+  const Case cases[] = {
+      {"Flow 100.00 m3/h", DecimalSign::Point},
+      {"Flow 4,166 and 4,166.67", DecimalSign::Point},
+      {"2,000,000 gpd", DecimalSign::Point},
+      {"Flow 1.234,5", DecimalSign::Comma},
+      {"pH 7,60", DecimalSign::Comma},
+      {"K 5.123 and 4,166", DecimalSign::Unknown},  // each could be either
+      {"7.60 and 1,5", DecimalSign::Unknown},       // they disagree
+      // Not numbers of the document: joined to letters, a version, a date.
+      {"m3/h SO4 1.5em v6.1 1.2.3 14.12.2026 4,166", DecimalSign::Unknown},
+      {"It ended in 2026. Flow 4,166", DecimalSign::Unknown},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DecimalSignOf(c.text), c.sign) << c.text;
 }
 
 TEST(ImportText, FlowUnitWordsInFullShortAndAnyCase) {
@@ -82,8 +124,18 @@ TEST(ImportText, FlowUnitWordsInFullShortAndAnyCase) {
   };
   const Case cases[] = {{"m3/hour", 1}, {"M3/H", 1},   {"m3/day", 2}, {"m3/d", 2},  {"USGPM", 3},
                         {"gpm", 3},     {"usgpd", 4},  {"GPD", 4},    {"l/s", std::nullopt},
-                        {"m3", std::nullopt}, {"", std::nullopt}};
-  for (const auto& c : cases) EXPECT_EQ(FlowUnitOfWord(c.word), c.unit) << c.word;
+                        {"m3", std::nullopt}, {"", std::nullopt},
+                        {"m3/hr", 1},   {"m\xB3/h", 1}, {"m\xC2\xB3/h", 1}, {"m&sup3;/d", 2}, {"M\xB3/Day", 2},
+                        {"MGD", 4},     {"mgd", 4},    {"m\xB3", std::nullopt}};
+  for (const auto& c : cases) {
+    const auto u = FlowUnitOfWord(c.word);
+    EXPECT_EQ(u ? std::optional<int>(u->unit) : std::nullopt, c.unit) << c.word;
+    const bool million = std::string_view(c.word) == "MGD" || std::string_view(c.word) == "mgd";
+    if (u) {
+      EXPECT_EQ(u->factor, million ? 1e6 : 1) << c.word;
+    }
+  }
+  EXPECT_EQ(WordAfterNumber("Flow  4,166.67 m3/h\r\n", 6), "m3/h");
   EXPECT_EQ(WordAfterNumber("Flow  250.00 m3/h\r\n", 6), "m3/h");
   EXPECT_EQ(WordAfterNumber("Flow 250.00\r\nRecovery", 5), "");  // the line ends first
   EXPECT_EQ(WordAfterNumber("Flow 250gpd x", 5), "gpd");
@@ -196,6 +248,54 @@ TEST(ProjectionHtml, LineEndsOfAnyKindGiveTheSameValues) {
   EXPECT_EQ(b.notFound, a.notFound);
 }
 
+TEST(ProjectionHtml, FlowWithThousandsAndEveryUnitWord) {
+  const std::string page = Fixture("projection.html");  // Windows-1252, its numbers with a decimal point
+  const std::string cell = "<td align=\"center\"> 100.00</td><td>m3/h</td>";
+  struct Case {
+    const char* value;
+    const char* unit;
+    std::optional<double> flow;
+    std::optional<int> flowUnit;
+    const char* before;  // text put before the table, or ""
+  };
+  const Case cases[] = {
+      {" 4,166.67", "m3/h", 4166.67, FlowM3PerHour, ""},
+      {" 100,000.00", "m3/d", 100000, FlowM3PerDay, ""},
+      {" 2,000,000.00", "GPD", 2000000, FlowUSGPD, ""},
+      {" 4,166", "m3/hr", 4166, FlowM3PerHour, ""},  // the page's decimals are points
+      {" 100.00", "m\xB3/h", 100, FlowM3PerHour, ""},
+      {" 100.00", "m\xC2\xB3/day", 100, FlowM3PerDay, ""},
+      {" 1.50", "MGD", 1500000, FlowUSGPD, ""},
+      // A page whose numbers disagree leaves "4,166" open: not found, named.
+      {" 4,166", "m3/h", std::nullopt, std::nullopt, "<p>Ratio 1,5</p>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.value) + " " + c.unit);
+    std::string p = page;
+    p.replace(p.find(cell), cell.size(),
+              std::string("<td align=\"center\">") + c.value + "</td><td>" + c.unit + "</td>");
+    p.insert(p.find("<table>"), c.before);
+    const ImportResult r = ParseProjectionHtml(p);
+    ASSERT_EQ(r.status, ImportStatus::Found);
+    EXPECT_EQ(r.values.PermeateFlow, c.flow);
+    EXPECT_EQ(r.values.FlowUnit, c.flowUnit);
+    EXPECT_DOUBLE_EQ(*r.values.Ions[Ca], 400);
+    if (c.flow) {
+      EXPECT_TRUE(r.notFound.empty());
+    } else {
+      EXPECT_TRUE(Contains(r.notFound, "Permeate flow"));
+      ASSERT_EQ(r.notes.size(), 1u);
+      EXPECT_EQ(r.notes[0],
+                "Permeate flow: \"4,166\" separates thousands or decimals, and the other numbers of the import "
+                "do not show which; it has been left as it was.");
+    }
+  }
+  // Concentrations with thousands too.
+  std::string p = page;
+  p.replace(p.find("600.00"), 6, "19,350.00");
+  EXPECT_DOUBLE_EQ(*ParseProjectionHtml(p).values.Ions[Cl], 19350);
+}
+
 // -------------------------------------------------------- pasted projection
 
 TEST(ProjectionText, ReadsTheCutTable) {
@@ -236,6 +336,8 @@ TEST(ProjectionText, CutEdgeCases) {
       {" Dow \nPass Streams\nCl  123.45   999.00\n", 123.45, Cl},
       {" Dow \nPass Streams\nCa  40.00\nRecovery 75.5 %\n", 76, -1},
       {" Dow \nPass Streams\nCa  40.00\nRecovery 74.5 %\n", 74, -1},
+      {" Dow \nPass Streams\nNa   1,190.00     4,700.00\n", 1190, Na},
+      {" Dow \nPass Streams\nCl  19,350.00   76,500.00\n", 19350, Cl},
   };
   for (const auto& c : cases) {
     const ImportResult r = ParseProjectionText(c.text);
@@ -313,6 +415,12 @@ TEST(ProjectionText, PermeateFlowComesWithItsUnit) {
       {"   250.00 USGPD", 250, FlowUSGPD, ""},
       {"   250.00", 250, std::nullopt, "taken in the plant's unit"},
       {"   250.00 l/s", std::nullopt, std::nullopt, "\"l/s\" is none of"},
+      {"   4,166.67 m3/h", 4166.67, FlowM3PerHour, ""},
+      {"   100,000.00 m3/d", 100000, FlowM3PerDay, ""},
+      {"   2,000,000.00 GPD", 2000000, FlowUSGPD, ""},
+      {"   250.00 m3/hr", 250, FlowM3PerHour, ""},
+      {"   250.00 m\xC2\xB3/h", 250, FlowM3PerHour, ""},  // pasted text is UTF-8
+      {"   2.50 MGD", 2500000, FlowUSGPD, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
@@ -336,6 +444,25 @@ TEST(ProjectionText, PermeateFlowComesWithItsUnit) {
       EXPECT_DOUBLE_EQ(s.PermeateFlow.num(), c.flow.value_or(6000));
       EXPECT_EQ(s.FlowUnit, c.unit.value_or(FlowM3PerDay));
     }
+  }
+}
+
+TEST(ProjectionText, AFlowThatStaysAmbiguousIsNotFoundAndNamed) {
+  // "1,5" and "40.00" disagree, so nothing settles "4,166" (the flow's cut
+  // runs to the first point after its label).
+  const std::string text =
+      "Notes: a ratio of 1,5\nPass Streams\nCa  40.00\nPermeate Flow   4,166 m3/h\nTemperature 25.0 C\n";
+  for (const ImportResult& r : {ParseProjectionText(" Dow \n" + text), ParseOwnProjectionText(" Orlena \n" + text)}) {
+    ASSERT_EQ(r.status, ImportStatus::Found);
+    EXPECT_FALSE(r.values.PermeateFlow);
+    EXPECT_FALSE(r.values.FlowUnit);
+    EXPECT_TRUE(Contains(r.notFound, "Permeate flow"));
+    ASSERT_EQ(r.notes.size(), 1u);
+    EXPECT_NE(r.notes[0].find("Permeate flow: \"4,166\" separates thousands or decimals"), std::string::npos);
+    ProjectState s = StartState();
+    s.PermeateFlow = 6000;
+    ASSERT_TRUE(ApplyImport(s, r).committed);
+    EXPECT_EQ(s.PermeateFlow, Value(6000));
   }
 }
 
