@@ -8,7 +8,6 @@
 #include "core/mdi_main.h"
 #include "core/preferences.h"
 #include "core/splash.h"
-#include "core/state.h"
 #include "core/unsaved_edits.h"
 #include "cleaning/Cleaning1.h"
 #include "cleaning/Cleaning2.h"
@@ -55,11 +54,10 @@ void RegisterForms() {
   Forms::add<ui::newbrineWater>("newbrineWater");
   Forms::add<ui::ImportData>("ImportData");
   // A project read leaves the dosed feed empty: work it out from the analysis
-  // read, as the analysis window would, before anything projects from it.
-  AddProjectLoadedHandler([] { RecalcAfterLoad(State()); });
-  // A save reads the design back from the file it wrote, and works it out
-  // again as after a read (the projection too, when it had been run).
-  SetSavedDesignRework(&WorkOutReadDesign);
+  // read, as the analysis window would, before anything projects from it. A
+  // save reads the design back from the file it wrote, and works it out again
+  // as after a read (the projection too, when it had been run).
+  InstallDesignWork(&RecalcAfterLoad, &WorkOutReadDesign);
   // Scaling projection
   Forms::add<Calculated>("Calculated");
   // Pretreatment dosing and chemical summaries

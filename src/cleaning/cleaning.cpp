@@ -46,7 +46,7 @@ CleanerQuantities CleaningQuantities(const ProjectState& st) {
 // ---------------------------------------------------------------- units
 
 double CleaningDisplayFactor(int16_t unitSystem) {
-  return unitSystem == UnitsUS ? kUSGallonsPerLitre : 1.0;
+  return unitSystem == UnitsUS ? kCleaningPageGallonsPerLitre : 1.0;
 }
 
 std::string CleaningUnitWord(int16_t unitSystem) {
@@ -96,7 +96,7 @@ void SetTankCell(ArrayPage& page, ProjectState& st, int stage, const std::string
   // The cell shows the page's unit; the design keeps litres, whatever the
   // unit of whoever opens it next.
   st.CipTankVolume[stage] =
-      ParseLeadingNumber(caption) * (st.UnitSystem == UnitsUS ? kLitresPerUSGallon : 1.0);
+      ParseLeadingNumber(caption) * (st.UnitSystem == UnitsUS ? kLitresPerUsGallon : 1.0);
 }
 
 void ShowTankCell(ArrayPage& page, const ProjectState& st, int stage) {
@@ -106,10 +106,15 @@ void ShowTankCell(ArrayPage& page, const ProjectState& st, int stage) {
                                : NumberText(litres);
 }
 
+double PipeLitres(double length, int lengthUnit, double diameter, int diameterUnit) {
+  const double d = diameter * (diameterUnit == 0 ? 25.4 : 1.0) / 1000.0;
+  const double metres = length * (lengthUnit == 0 ? 0.3048 : 1.0);
+  return metres * (d * d * 3.14 / 4) * 1000;
+}
+
 double PipeLitres(const ArrayPage& page) {
-  const double d = ParseLeadingNumber(page.pipeDiameter) * (page.pipeDiameterUnit == 0 ? 25.4 : 1.0) / 1000.0;
-  const double length = ParseLeadingNumber(page.pipeLength) * (page.pipeLengthUnit == 0 ? 0.3048 : 1.0);
-  return length * (d * d * 3.14 / 4) * 1000;
+  return PipeLitres(ParseLeadingNumber(page.pipeLength), page.pipeLengthUnit,
+                    ParseLeadingNumber(page.pipeDiameter), page.pipeDiameterUnit);
 }
 
 void CalcPipeworkVolume(ArrayPage& page, const ProjectState& st) {
@@ -142,7 +147,7 @@ void CalcCleaningVolumes(ArrayPage& page, ProjectState& st) {
     }
   }
   if (!st.PipeworkByPercent) CalcPipeworkVolume(page, st);
-  const double toLitres = st.UnitSystem == UnitsUS ? kLitresPerUSGallon : 1.0;
+  const double toLitres = st.UnitSystem == UnitsUS ? kLitresPerUsGallon : 1.0;
   for (int s = 0; s <= 2; ++s) {
     const size_t i = static_cast<size_t>(s);
     const double total = num(page.vesselCell[i]) + num(page.tankCell[i]) + num(page.pipeCell[i]);
@@ -162,11 +167,11 @@ std::optional<int32_t> TypedLitres(const std::string& text) {
 }
 
 std::string LitresToGallonsText(double litres, const char* format) {
-  return FormatNumber(litres / kLitresPerUSGallon, format);
+  return FormatNumber(litres / kLitresPerUsGallon, format);
 }
 
 std::string GallonsToLitresText(double gallons, const char* format) {
-  return FormatNumber(gallons * kLitresPerUSGallon, format);
+  return FormatNumber(gallons * kLitresPerUsGallon, format);
 }
 
 StageLayout LayoutStagesFor(const ProjectState& st) {

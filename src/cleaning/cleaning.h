@@ -48,9 +48,13 @@ CleanerQuantities CleaningQuantities(const ProjectState& st);
 
 // ---------------------------------------------------------------- units
 
-inline constexpr double kLitresPerUSGallon = 3.78541178;
-// Litres to US gallons on the first cleaning page (not 1 / 3.78541178).
-inline constexpr double kUSGallonsPerLitre = 0.26417;
+// Litres to US gallons on the first cleaning page (0.26417, not
+// 1 / kLitresPerUsGallon); typed gallons become litres with kLitresPerUsGallon.
+inline constexpr double kCleaningPageGallonsPerLitre = 0.26417;
+// Litres to the US gallon in the cleaning section of the report: 3.7854 in
+// its volume table, 3.785 in its per-element sentence.
+inline constexpr double kReportLitresPerGallon = 3.7854;
+inline constexpr double kReportElementLitresPerGallon = 3.785;
 
 // The factor from litres to the page's display unit: US gallons in US units
 // (UnitSystem 1), else litres.
@@ -105,7 +109,11 @@ void SetTankCell(ArrayPage& page, ProjectState& st, int stage, const std::string
 // leaving the design as it is.
 void ShowTankCell(ArrayPage& page, const ProjectState& st, int stage);
 
-// Litres held by a pipe of the page's length and nominal diameter.
+// Litres held by a pipe of a length in feet (lengthUnit 0) or metres (1) and
+// a nominal diameter in inches (diameterUnit 0) or millimetres (1), with pi
+// taken as 3.14; the page and the report size the pipework with it.
+double PipeLitres(double length, int lengthUnit, double diameter, int diameterUnit);
+// The same for the pipe as the page's pipework panel shows it.
 double PipeLitres(const ArrayPage& page);
 // Fills all three pipework cells from the pipe (nothing while loading).
 void CalcPipeworkVolume(ArrayPage& page, const ProjectState& st);

@@ -26,7 +26,7 @@ std::string CleanerName(const BuiltinTables& t, int code) {
 }
 
 bool US(const ProjectState& st) { return st.UnitSystem == UnitsUS; }
-double MassFactor(const ProjectState& st) { return US(st) ? 2.2 : 1.0; }
+double MassFactor(const ProjectState& st) { return US(st) ? kPoundsPerKg : 1.0; }
 std::string MassUnit(const ProjectState& st) { return US(st) ? "lb" : "kg"; }
 std::string Whole(long n) { return std::to_string(n); }
 
@@ -162,12 +162,11 @@ CleaningSelectionTexts CleaningSelection(const ProjectState& st, const BuiltinTa
     r.volumeTable = true;
     r.stages = n;
     const bool us = US(st);
-    const double toDisplay = us ? 1 / 3.7854 : 1.0;
+    const double toDisplay = us ? 1 / kReportLitresPerGallon : 1.0;
     r.volumeWord = us ? "gallons" : "litres";
     const std::optional<double> d = NominalDiameter(st.PipeDiameterUnit, st.PipeDiameterIndex);
-    const double dm = d.value_or(0) * (st.PipeDiameterUnit == 0 ? 0.0254 : 0.001);
-    const double length = st.PipeLength * (st.PipeLengthUnit == 0 ? 0.3048 : 1.0);
-    const double pipe = length * 3.14 * dm * dm / 4 * 1000 * toDisplay;
+    const double pipe =
+        PipeLitres(st.PipeLength, st.PipeLengthUnit, d.value_or(0), st.PipeDiameterUnit) * toDisplay;
     CleaningVolumeRow tank{"CIP Tank", {}}, vessels{"Vessels", {}}, pipework{"Pipework", {}};
     for (int stage = 1; stage <= n; ++stage) {
       const int i = stage - 1;
@@ -182,7 +181,7 @@ CleaningSelectionTexts CleaningSelection(const ProjectState& st, const BuiltinTa
     r.volumeRows = {tank, vessels, pipework};
 
     r.basis = "Vessel volume is based on " +
-              FormatNumber(ElementLitres(st) / (us ? 3.785 : 1.0), "0.0") +
+              FormatNumber(ElementLitres(st) / (us ? kReportElementLitresPerGallon : 1.0), "0.0") +
               (us ? " gallons" : " litres") + "  per element" + CR;
     if (st.PipeworkByPercent)
       r.basis += "Pipework volume is based on " + Whole(st.PipeworkPercent) + "% of the CIP tank.";

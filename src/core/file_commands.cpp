@@ -151,7 +151,10 @@ void AddProjectLoadedHandler(std::function<void()> handler) {
   LoadedHandlers().push_back(std::move(handler));
 }
 
-void SetSavedDesignRework(DesignRework rework) { SavedDesignRework() = std::move(rework); }
+void InstallDesignWork(DesignRework afterRead, DesignRework afterSave) {
+  AddProjectLoadedHandler([afterRead = std::move(afterRead)] { afterRead(State()); });
+  SavedDesignRework() = std::move(afterSave);
+}
 
 void RunProjectLoadedHandlers() {
   for (const auto& h : LoadedHandlers()) h();

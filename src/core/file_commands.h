@@ -69,9 +69,15 @@ void DiscardDesignWindows(ui::Form* keep = nullptr);
 void AddProjectLoadedHandler(std::function<void()> handler);
 void RunProjectLoadedHandlers();
 
-// The work a save does on the design read back from the file it wrote (the
-// same as follows a read; see SaveProject), given by the form list.
-void SetSavedDesignRework(DesignRework rework);
+// What a read and a save do to the design beyond the file. Both lie in the
+// subsystems above core, so the program installs them once, at start:
+// RegisterForms (app/form_list.cpp) gives the analysis worked out
+// (RecalcAfterLoad) as the work after every read (a project loaded handler)
+// and, for a save, the design read back from the written file worked out
+// the same way, with the projection run again when it had been
+// (WorkOutReadDesign; see SaveProject). Until then a read leaves the dosed
+// feed empty and a save reworks nothing.
+void InstallDesignWork(DesignRework afterRead, DesignRework afterSave);
 
 // Before a save that would lose characters: names the fields and says that
 // those characters cannot be kept in the file (they become "?"); true when

@@ -606,11 +606,10 @@ void SettleExtraValues(ProjectState& t, bool read, const ProjectState& fresh) {
 // file until the extra record came; such a file is read in the unit of the
 // user who opens it (the unit it was most likely saved in), as litres.
 void TankVolumesToLitres(ProjectState& t) {
-  constexpr double kLitresPerUSGallonInFile = 3.78541178;
   if (t.UnitSystem != UnitsUS) return;
   for (int s = 0; s <= 2; ++s) {
     // A volume beyond what litres can hold stays the largest number.
-    const double litres = t.CipTankVolume[s] * kLitresPerUSGallonInFile;
+    const double litres = t.CipTankVolume[s] * kLitresPerUsGallon;
     t.CipTankVolume[s] = std::isfinite(litres) ? litres : std::copysign(kLargestNumber, litres);
   }
 }

@@ -116,6 +116,8 @@ ProjectState& State() {
   return state;
 }
 
+const char* const kProgramVersion = SCALORA_VERSION;
+
 double UsGallonsPerDay(double litresPerHour) { return litresPerHour * 24.0 * kUsGallonsPerLitre; }
 
 double FlowToM3PerHour(double flow, int unit) {

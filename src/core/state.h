@@ -178,8 +178,9 @@ inline const char* const kRegionAmerica = "Continental America";
 // values the start-up sequence gives after the profile has set Region and
 // UnitSystem (and UserName, which PreparedBy takes). Leaves the profile fields,
 // Region, UnitSystem and RecentProjectFiles as they are.
-// The version the program gives itself: shown, printed and saved.
-inline constexpr const char* kProgramVersion = "3.11";
+// The version the program gives itself: shown, printed and saved. It is the
+// project's version in CMakeLists.txt.
+extern const char* const kProgramVersion;
 
 void ApplyStartupValues(ProjectState& s);
 
@@ -194,6 +195,12 @@ double FlowToM3PerHour(double flow, int unit);
 
 // US gallons to the litre wherever a volume is shown in US units.
 inline constexpr double kUsGallonsPerLitre = 0.264;
+// Litres to the US gallon wherever typed or stored gallons become litres
+// (and on the cleaning pages, litres become the gallons shown).
+inline constexpr double kLitresPerUsGallon = 3.78541178;
+// Pounds to the kilogram wherever a mass is shown in US units: 2.2, not
+// 2.2046, on every window and page alike.
+inline constexpr double kPoundsPerKg = 2.2;
 // A dosing rate in litres per hour as US gallons per day: x 24 x 0.264, the
 // gallon the tanks and packs are shown in, so a day of pumping fills the
 // same gallons a tank holds. Every window and page shows a rate with it.

@@ -190,7 +190,7 @@ BiocideSectionFigures BiocideSection(const ProjectState& s) {
     f.pumpRate = f.metric ? lph : UsGallonsPerDay(lph);
     f.asDelivered = PlantSolutionRate(s, s.BiocideDose, 1.0, *sg, 100.0);
   }
-  if (f.perShot) f.usage = f.metric ? *f.perShot : 2.2 * *f.perShot;
+  if (f.perShot) f.usage = f.metric ? *f.perShot : kPoundsPerKg * *f.perShot;
   return f;
 }
 

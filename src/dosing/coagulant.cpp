@@ -238,7 +238,7 @@ CoagulantReport CoagulantReportFigures(const ProjectState& s) {
       if (feedFlow) usage = FormatNumber(daily, "0.00") + " kg/day";
     } else {
       if (r.designed) rate = FormatNumber(UsGallonsPerDay(solution[static_cast<size_t>(i - 1)]), "0.00") + " USGPD";
-      if (feedFlow) usage = FormatNumber(2.2 * daily, "0.00") + "lb/day";
+      if (feedFlow) usage = FormatNumber(kPoundsPerKg * daily, "0.00") + "lb/day";
     }
     r.tableRows[static_cast<size_t>(i)] =
         row({" ", NumberText(s.CoagulantDose[i]) + "mg/l", rate, usage, " "});

@@ -15,7 +15,6 @@ constexpr std::array<const char*, kDechlorProductCount> kItems = {
 
 // Vodovizav 30 is delivered as a 30 % solution.
 constexpr double kVodovizavStrength = 0.3;
-constexpr double kLitresPerUSGallon = 3.78541178;
 
 bool keptByCleanUp(char c) { return c >= 43 && c <= 58; }  // + , - . / : 0..9
 
@@ -113,7 +112,7 @@ DechlorSectionFigures DechlorSection(const ProjectState& s) {
   const double tank = s.DechlorTankConc;
   if (f.rate && tank > 0.0)
     f.pumpRate = f.metric ? *f.rate * 100.0 / tank : UsGallonsPerDay(*f.rate * 100.0 / tank);
-  if (f.daily) f.usage = f.metric ? *f.daily : 2.2 * *f.daily;
+  if (f.daily) f.usage = f.metric ? *f.daily : kPoundsPerKg * *f.daily;
   return f;
 }
 

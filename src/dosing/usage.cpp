@@ -91,7 +91,7 @@ int EnquiryUnitDays(int unit) {
   }
 }
 
-double WeightFactor(int unitSystem) { return unitSystem == UnitsUS ? 2.2 : 1.0; }
+double WeightFactor(int unitSystem) { return unitSystem == UnitsUS ? kPoundsPerKg : 1.0; }
 const char* WeightUnit(int unitSystem) { return unitSystem == UnitsUS ? "lb" : "kg"; }
 
 double FeedFlowM3h(const ProjectState& st) {
@@ -289,8 +289,8 @@ UsageView ComputeUsage(const ProjectState& st, const BuiltinTables& t) {
       if (us == UnitsUS) {
         // The per-clean figure is rounded in kilograms first, then turned
         // into pounds.
-        v.cip.perClean = NumberText(ParseLeadingNumber(F1(c * V)) * 2.2) + "lb";
-        v.cip.perYear = F1(yearKg * 2.2) + "lb";
+        v.cip.perClean = NumberText(ParseLeadingNumber(F1(c * V)) * kPoundsPerKg) + "lb";
+        v.cip.perYear = F1(yearKg * kPoundsPerKg) + "lb";
       } else {
         v.cip.perClean = F1(c * V) + "kg";
         v.cip.perYear = F1(yearKg) + "kg";

@@ -71,7 +71,7 @@ int SummaryPeriodDays(int summaryPeriod);
 // Days of an EnquiryPeriodUnit (0 days .. 3 years): 1, 7, 30, 365; 0 otherwise.
 int EnquiryUnitDays(int unit);
 
-// The weight factor and unit of the unit system: 2.2 and "lb" for US units,
+// The weight factor and unit of the unit system: kPoundsPerKg and "lb" for US units,
 // 1 and "kg" otherwise.
 double WeightFactor(int unitSystem);
 const char* WeightUnit(int unitSystem);

@@ -120,7 +120,6 @@ class Form : public QWidget {
   // the form before the control does. Set keyAscii to 0 to swallow the key,
   // or to another character to type that one instead.
   void setKeyPreview(bool on) { keyPreview_ = on; }
-  bool keyPreview() const { return keyPreview_; }
 
   // Moves the focus to the next control in tab order (Enter as Tab).
   void focusNextControl();
@@ -149,7 +148,6 @@ class Form : public QWidget {
   // own order serves its user better (columns of entry boxes) sets it in its
   // load step and says so here.
   void setOwnTabOrder(bool on) { ownTabOrder_ = on; }
-  bool ownTabOrder() const { return ownTabOrder_; }
   void applyTabOrder();
 
   // Escape anywhere in the window presses its Cancel or Close button, or,

@@ -82,7 +82,7 @@ std::vector<std::string> GraphProductChoiceLines(const ProjectState& st, const B
     usage = F2(f.dailyProduct) + " kg per day";
   } else {
     rate = F2(UsGallonsPerDay(f.solutionRate)) + "USGPD";
-    usage = F2(2.2 * f.dailyProduct) + " lb per day";
+    usage = F2(kPoundsPerKg * f.dailyProduct) + " lb per day";
   }
   return {
       // Two blanks, as on the projection page: the tab after this long

@@ -214,7 +214,7 @@ std::vector<std::string> ProductChoiceTexts(const ProjectState& st, const Builti
   out.push_back("Dosage:" + Tabs(3) + (f.workable ? F2(f.feedDose) + "mg/l" : "XX mg/l") + Tabs(3));
   if (st.Region != kRegionEurope) {
     out.push_back("Pump Rate:" + Tabs(1) + F2(UsGallonsPerDay(f.solutionRate)) + "USGPD" + CR);
-    out.push_back("Usage:" + Tabs(3) + F2(2.2 * f.dailyProduct) + " lb per day" + CR);
+    out.push_back("Usage:" + Tabs(3) + F2(kPoundsPerKg * f.dailyProduct) + " lb per day" + CR);
   } else {
     out.push_back("Pump Rate:" + Tabs(1) + F2(f.solutionRate) + " l/hour" + CR);
     out.push_back("Usage:" + Tabs(3) + F2(f.dailyProduct) + " kg per day" + CR);

@@ -229,7 +229,7 @@ std::string DechlorBlock(const ProjectState& st, const BuiltinTables& t, const P
 std::string PackOptionsText(int packRow, double yearlyKg, PackListStyle style,
                             const ProjectState& st, const BuiltinTables& t) {
   const int us = st.UnitSystem;
-  const double Q = us == UnitsUS ? yearlyKg * 2.2 : yearlyKg;
+  const double Q = us == UnitsUS ? yearlyKg * kPoundsPerKg : yearlyKg;
   const std::string u = WeightUnit(us);
   std::string out;
   bool printed = false;

@@ -716,7 +716,7 @@ TEST_F(Shell, HelpWindows) {
   action("About")->trigger();
   Form* about = Forms::find("frmabout");
   ASSERT_NE(about, nullptr);
-  EXPECT_EQ(about->findChild<Label*>("Label1")->text(), "Version 3.11");
+  EXPECT_EQ(about->findChild<Label*>("Label1")->text(), QString("Version ") + kProgramVersion);
   action("contacting")->trigger();
   Form* contacts = Forms::find("Contacts");
   ASSERT_NE(contacts, nullptr);

@@ -113,6 +113,23 @@ TEST_F(FeedWiring, ReadingAProjectWorksOutTheDosedFeed) {
   EXPECT_EQ(s.ProjectSaved, 1);
 }
 
+// A save reads the design back from the file it wrote: the dosed feed, which
+// the file does not hold, is worked out again as after a read.
+TEST_F(FeedWiring, SavingAProjectWorksOutTheDesignItReadsBack) {
+  QTemporaryDir dir;
+  ProjectState& s = State();
+  test::PutWorkedAnalysis(s);
+  s.PhCorrection = 1;
+  s.AcidType = 1;
+  s.DosedPh = 6.5;
+  s.ProjectFileName = dir.filePath("harbour.scl").toStdString();
+  MessageBoxScript boxes;
+  ASSERT_TRUE(SaveProjectCommand());
+  EXPECT_NEAR(s.DosedAnalysis[Na].num(), 68.31, 0.005);
+  EXPECT_NEAR(s.DosedAnalysis[SO4].num(), 148.87, 0.005);
+  EXPECT_EQ(s.ProjectSaved, 1);
+}
+
 TEST_F(FeedWiring, CalculateHandsTheDosedFeedToTheProjection) {
   ProjectState& s = State();
   test::PutWorkedAnalysis(s);

@@ -1,4 +1,4 @@
-// Compiled with the model's flags by a test that expects the compile to fail:
-// the model library has no Qt on its include path.
+// Compiled with the flags of a model source by a test that expects the
+// compile to fail: the model has no Qt on its include path.
 #include <QtCore/QString>
 int main() { return QString().size(); }
