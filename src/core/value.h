@@ -44,6 +44,7 @@ class Value {
   bool isNumber() const { return kind_ == Kind::Number; }
   bool isText() const { return kind_ == Kind::Text; }
   bool isDate() const { return kind_ == Kind::Date; }
+  bool isBoolean() const { return kind_ == Kind::Boolean; }
 
   // Arithmetic value: empty 0, Boolean -1/0, date its serial number, text its
   // leading number (0 when it starts with none).
