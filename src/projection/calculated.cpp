@@ -124,6 +124,13 @@ void Calculated::onLoad() {
   SetForeColour(brineFixedNote_, kDarkRed);
   brineFixedNote_->hide();
 
+  // Under the saturation-index table (or the analysis table), clear of the
+  // buttons below it: shown while the design concentrate is beyond reach.
+  beyondReachNote_ = MakeLabel(this, "lblBeyondReach", 120, 6360, 6840, 450, "");
+  beyondReachNote_->setWordWrap(true);
+  SetForeColour(beyondReachNote_, kDarkRed);
+  beyondReachNote_->hide();
+
   // The buttons that leave the window, with the window each then shows (none for OK).
   struct LeaveButton {
     const char* name;
@@ -463,6 +470,11 @@ void Calculated::showProjection() {
   const bool blocked = CoagulantBlocksProduct(p, s.CoagulantProduct);
   coagulantNotice_->setVisible(blocked);
   dosageFrame_->setVisible(!blocked);
+
+  // A design concentrate beyond reach says so.
+  const auto beyond = BeyondReachNote(s.BrineAnalysis);
+  beyondReachNote_->setCaption(beyond ? Q(*beyond) : QString());
+  beyondReachNote_->setVisible(beyond.has_value());
 }
 
 void Calculated::fillTables() {

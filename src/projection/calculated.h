@@ -92,6 +92,7 @@ class Calculated : public ui::Form {
   ui::Label* pumpRateMl_ = nullptr;
   ui::Label* pumpRateMlUnit_ = nullptr;
   ui::Label* coagulantNotice_ = nullptr;
+  ui::Label* beyondReachNote_ = nullptr;
   ui::PictureButton* maximiseButton_ = nullptr;
   ui::Shape* bars_[12] = {};
   ui::Label* barCaptions_[19] = {};

@@ -135,10 +135,10 @@ void ProjectConcentrate(ProjectState& s, ProjectionTables& t) {
     for (int k = 0; k <= 17; ++k) tds += row[k];
     t.TdsByRecovery[i] = tds;
 
-    // Above 140000 mg/l the projected concentrate keeps the last ionic
-    // strength computed below it; recovery 0 always computes its own.
+    // From kReachableTdsLimit on the projected concentrate keeps the last
+    // ionic strength computed below it; recovery 0 always computes its own.
     double I;
-    if (fixed || tds < 140000.0 || i == 0) I = RowIonicStrength(row, tds);
+    if (fixed || tds < kReachableTdsLimit || i == 0) I = RowIonicStrength(row, tds);
     else I = s.IonicStrength[i - 1].num();
     s.IonicStrength[i] = I;
 
@@ -305,6 +305,25 @@ bool WriteDataFile(const ProjectState& s, const ProjectionTables& t,
   return WriteFileReplacing((folder / kDataFileName).string(), DataFileText(s, t), nullptr, false);
 }
 
+double ShownDissolvedSolids(const Arr<double, 0, 17>& row) {
+  double sum = 0.0;
+  for (int k = 0; k <= 15; ++k) sum += row[k];
+  return sum;
+}
+
+double ShownDissolvedSolids(const Analysis& a) {
+  double sum = 0.0;
+  for (int k = 0; k <= 15; ++k) sum += a[k].num();
+  return sum;
+}
+
+std::optional<std::string> BeyondReachNote(const Analysis& designConcentrate) {
+  const double tds = ShownDissolvedSolids(designConcentrate);
+  if (!ConcentrateBeyondReach(tds)) return std::nullopt;
+  return "At this recovery the concentrate would hold " + FormatNumber(tds, "0") +
+         " mg/l of dissolved solids, beyond what the projection, and an RO plant, can reach.";
+}
+
 void CalcAntiscalantDoses(ProjectState& s, const ProjectionTables& t) {
   const BuiltinTables& tb = Tables();
   auto& as = s.AntiscalantData;
@@ -313,48 +332,72 @@ void CalcAntiscalantDoses(ProjectState& s, const ProjectionTables& t) {
 
   int maxRecovery[kProductCount + 1];
   std::fill(std::begin(maxRecovery), std::end(maxRecovery), -1);
+  // Whether the product's own level was no dose at a lower recovery: a
+  // concentrate only grows with the recovery, so it stays beyond the product.
+  bool untreatable[kProductCount + 1] = {};
 
   for (int i = 0; i <= kLastRow; ++i) {
     const double toBrine = 100.0 / (100.0 - i);
     const double feM = t.BrineByRecovery(i, Fe) + t.BrineByRecovery(i, Mn);
     const double ccpp = s.CcppByRecovery[i];
+    const bool beyondReach = ConcentrateBeyondReach(ShownDissolvedSolids(t.BrineByRecovery[i]));
     for (int p = 1; p <= kProductCount; ++p) {
       // Silica above its untreated limit is beyond every product but 4.
       if (p != 4) as(p, SiSiO2, TermHighest) = s.ScalingLimit(i, SiSiO2).num();
 
       double D = 0.0;
+      bool indexBeyond = false;  // an index above the highest value the product handles
       for (int sc = 1; sc <= 11; ++sc) {
         const double V = s.ScalingValue(i, sc).num();
         const double L = s.ScalingLimit(i, sc).num();
         if (!(V > L)) continue;
         double d;
         if (V > as(p, sc, TermHighest)) {
-          d = 999.0;
+          d = kUntreatableLevel;
+          indexBeyond = true;
         } else {
           d = as(p, sc, TermExpFactor) * std::exp(as(p, sc, TermExpRate) * V) +
               as(p, sc, TermPowFactor) * std::pow(V, as(p, sc, TermPowExponent));
           if (sc == SiCcpp && salinity > 15000.0)
             d = as(p, sc, TermSeaFactor) * std::pow(V, as(p, sc, TermSeaExponent));
-          if (!std::isfinite(d)) d = 999.0;  // no level the curve can give
+          if (!std::isfinite(d)) {  // no level the curve can give
+            d = kUntreatableLevel;
+            indexBeyond = true;
+          }
         }
         if (d < as(p, sc, TermMinLevel)) d = as(p, sc, TermMinLevel);
         if (d > D) D = d;
-        if (maxRecovery[p] == -1 && d == 999.0) maxRecovery[p] = i - 1;
       }
       // The product's factor scales its level once.
       D *= tb.AntiscalantDoseFactor[p];
 
-      if (coagulant1) D += 999.0 * tb.CoagulantIncompatible[p];
-
-      if (ccpp > 500.0 && feM > 0.499999 && feM < 1.0000000001 && p != 2 && p != 4) D *= 2.0 * feM;
-
+      // The rules that follow the indices. A product that cannot treat this
+      // concentrate stays at 999 or more whatever they do (an iron and
+      // manganese factor just under 1 would take 999 below it).
+      const bool unworkable = indexBeyond || beyondReach || untreatable[p];
+      const bool ironAndManganese =
+          ccpp > 500.0 && feM > 0.499999 && feM < 1.0000000001 && p != 2 && p != 4;
       const double minBrackish = tb.AntiscalantMinDose[p] * toBrine;
       const double minSea = tb.AntiscalantMinDoseSea[p] * toBrine;
-      if (salinity < 15000.0 && D < minBrackish) D = minBrackish;
-      if (salinity > 15000.0 && D < minSea) D = minSea;
-      if (salinity > 15000.0 && i > 65 && D < minBrackish) D = minBrackish;
+      auto settle = [&](double level) {
+        if (ironAndManganese) level *= 2.0 * feM;
+        if (salinity < 15000.0 && level < minBrackish) level = minBrackish;
+        if (salinity > 15000.0 && level < minSea) level = minSea;
+        if (salinity > 15000.0 && i > 65 && level < minBrackish) level = minBrackish;
+        if (unworkable && level < kUntreatableLevel) level = kUntreatableLevel;
+        return level;
+      };
+      // The product's own level; the coagulant rules some products out on
+      // top of it without moving their maximum recovery.
+      const double own = settle(D);
+      const double ruledOut = coagulant1 ? kUntreatableLevel * tb.CoagulantIncompatible[p] : 0.0;
+      s.AntiscalantDose(i, p) = Finite(ruledOut != 0.0 ? settle(D + ruledOut) : own);
 
-      s.AntiscalantDose(i, p) = Finite(D);
+      if (!LevelIsDose(own)) {
+        untreatable[p] = true;
+        // Found at recovery 0, -1 still reads as not found; recovery 1 then sets 0.
+        if (maxRecovery[p] == -1) maxRecovery[p] = i - 1;
+      }
     }
   }
   for (int p = 1; p <= kProductCount; ++p)

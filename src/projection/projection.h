@@ -74,12 +74,33 @@ void CalcAntiscalantDoses(ProjectState& s, const ProjectionTables& t);
 
 // The level the dose model gives a product that cannot treat the water (or
 // that the coagulant rules out): 999, or more once other rules add to it.
+// Once a product's own level (the coagulant aside) is no dose at a recovery,
+// it is at least 999 at every higher recovery too, and its maximum recovery
+// is the one below the first such recovery: the windows and pages that read
+// a level and the Maximise button that reads the maximum always agree.
 inline constexpr double kUntreatableLevel = 999.0;
 // The one rule by which every window and page decides whether the level at
 // the design recovery is a dose: any level below kUntreatableLevel is one,
 // whatever its size (at 98 % a minimum feed dose of 2 mg/l is 100 mg/l in the
 // concentrate). A level that is not a number is none.
 inline bool LevelIsDose(double level) { return level < kUntreatableLevel; }
+
+// The dissolved solids of an analysis as the tables and pages show them, mg/l:
+// the sum of ions 0..15 (carbon dioxide and carbonate are not counted).
+double ShownDissolvedSolids(const Arr<double, 0, 17>& row);
+double ShownDissolvedSolids(const Analysis& a);
+
+// Dissolved solids (mg/l) from which a concentrate is beyond reach: the
+// projection's chemistry ends there (the ionic strength is held from this
+// sum of every slot on) and no RO plant's pressure makes such a concentrate.
+// At a recovery whose concentrate shows this much or more, no product is
+// offered: the dose model gives every product kUntreatableLevel.
+inline constexpr double kReachableTdsLimit = 140000.0;
+inline bool ConcentrateBeyondReach(double shownTds) { return shownTds >= kReachableTdsLimit; }
+// The one sentence that the projection window and the report print for a
+// design concentrate (BrineAnalysis) beyond reach, with its dissolved solids;
+// nothing for one within reach.
+std::optional<std::string> BeyondReachNote(const Analysis& designConcentrate);
 
 struct RunResult {
   bool dataFileWritten = false;  // false also when no folder was given

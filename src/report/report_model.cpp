@@ -255,6 +255,8 @@ std::vector<std::string> ProductChoiceTexts(const ProjectState& st, const Builti
     default:
       break;
   }
+  // Why no product is offered for a concentrate beyond reach.
+  if (const auto beyond = BeyondReachNote(st.BrineAnalysis)) out.push_back(CR + *beyond + CR);
   return out;
 }
 

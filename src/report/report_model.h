@@ -106,7 +106,8 @@ inline constexpr const char* kAnalysisTableFormat = "<2000|>+2200|>+2200|>2200|<
 
 // The "Product Choice" body lines (without heading), each ending with CR
 // except where two texts run on as one printed line: returned as texts to
-// print in order.
+// print in order. A design concentrate beyond reach ends them with an empty
+// line and the sentence that says so.
 std::vector<std::string> ProductChoiceTexts(const ProjectState& st, const BuiltinTables& t);
 
 // The pH correction's chemical and dose, mg/l of the 100 % chemical as every

@@ -8,6 +8,7 @@
 
 #include "core/enums.h"
 #include "platform/qtext.h"
+#include "projection/projection.h"
 #include "report/biocide_page.h"
 #include "report/cleaning_page.h"
 #include "report/coagulant_page.h"
@@ -264,6 +265,8 @@ void PrintScalingPotential(PageContext& c) {
   d.PrintText("Scaling Potential." + kCR + kCR);
   d.SetFontBold(false);
   d.SetFontSize(10);
+  // The figures below are the projection's, beyond what it can reach.
+  if (const auto beyond = BeyondReachNote(c.st.BrineAnalysis)) d.PrintText(Q(*beyond) + kCR + kCR);
   for (const ScalingSection& s : ScalingPotentialSections(c.st, c.tables)) {
     d.SetKeepPoint();  // the last section goes along with the disclaimer
     d.SetFontBold(true);

@@ -390,3 +390,60 @@ TEST_F(CalculatedTest, ScreenshotOfTheSurfaceWater) {
   const QImage table = w->grab().toImage();
   EXPECT_TRUE(table.save(folder.filePath("calculated_surface_analysis.png")));
 }
+
+// The warm sea water dosed with acid: its concentrate shows 140000 mg/l of
+// dissolved solids or more from some recovery below 75 % on. There no
+// product is offered, the window says why, and Maximise for product 9 stops
+// at the recovery below.
+TEST_F(CalculatedTest, ConcentrateBeyondReachOffersNoProduct) {
+  State() = AcidDosed(kWarmSeawater, 6.5);
+  State().AntiscalantProduct = 9;
+  Calculated* c = show();
+  auto sentence = [] {
+    return "At this recovery the concentrate would hold " +
+           QString::fromStdString(FormatNumber(State().BrineTDS.num(), "0")) +
+           " mg/l of dissolved solids, beyond what the projection, and an RO plant, can reach.";
+  };
+  ASSERT_GE(State().BrineTDS.num(), 140000);
+  EXPECT_EQ(text("Label18"), "N.A.");
+  EXPECT_TRUE(shown("lblBeyondReach"));
+  EXPECT_EQ(text("lblBeyondReach"), sentence());
+
+  // The sentence fits its place and covers nothing else the window shows.
+  QWidget* window = c->outerWindow();
+  auto* note = get<Label>("lblBeyondReach");
+  const QRect place(note->mapTo(window, QPoint(0, 0)), note->size());
+  EXPECT_LE(note->fontMetrics().boundingRect(note->contentsRect(), Qt::TextWordWrap, note->text()).height(),
+            note->contentsRect().height());
+  for (QWidget* w : window->findChildren<QWidget*>()) {
+    if (w == note || !w->isVisibleTo(window) || w->isAncestorOf(note) || qobject_cast<Frame*>(w) ||
+        qobject_cast<Image*>(w) || w->inherits("QMdiSubWindow") || w->inherits("QMdiArea"))
+      continue;
+    if (auto* l = qobject_cast<QLabel*>(w); l && l->text().isEmpty()) continue;
+    EXPECT_FALSE(QRect(w->mapTo(window, QPoint(0, 0)), w->size()).intersects(place))
+        << w->objectName().toStdString();
+  }
+  QTemporaryDir own;
+  const QString keep = QString::fromLocal8Bit(qgetenv("SCALORA_SCREENSHOTS"));
+  EXPECT_TRUE(window->grab().toImage().save(QDir(keep.isEmpty() ? own.path() : keep).filePath("calculated_beyond_reach.png")));
+
+  // Maximise: the highest recovery within reach, a dose and no sentence.
+  get<PictureButton>("Command2")->click();
+  const int best = static_cast<int>(State().AntiscalantMaxRecovery[9].num());
+  ASSERT_GT(best, 50);
+  EXPECT_EQ(get<TextBox>("Text1")->text(), QString::number(best));
+  EXPECT_EQ(get<VScroll>("VScroll1")->value(), best);
+  EXPECT_NE(text("Label18"), "N.A.");
+  EXPECT_LT(State().BrineTDS.num(), 140000);
+  EXPECT_FALSE(shown("lblBeyondReach"));
+
+  // One step up: beyond reach again.
+  get<VScroll>("VScroll1")->stepUp();
+  EXPECT_EQ(State().Recovery.num(), best + 1);
+  EXPECT_EQ(text("Label18"), "N.A.");
+  EXPECT_TRUE(shown("lblBeyondReach"));
+  EXPECT_EQ(text("lblBeyondReach"), sentence());
+  // The analysis table in place of the bars keeps the sentence.
+  get<PictureButton>("Command4")->click();
+  EXPECT_TRUE(note->isVisibleTo(window));
+}

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "core/state.h"
+#include "entry/feed_water.h"
 
 namespace scl::testwaters {
 
@@ -30,6 +31,13 @@ inline const Water kSeawater{
     "seawater",
     {410, 1290, 10770, 390, 0.01, 0.001, 0.02, 8, 0, 19350, 2710, 142, 0.5, 1.3, 2, 0.05},
     8.1, 25, 0};
+
+// A warm sea water for hydrochloric acid to pH 6.5 (AcidDosed): some products
+// handle its concentrate far beyond 140000 mg/l of dissolved solids.
+inline const Water kWarmSeawater{
+    "warm seawater",
+    {410.551, 2004.75, 11612.2, 329.117, 0.01, 0.001, 0.02, 8, 0, 15473.4, 2642.92, 160.701, 0.5, 1.3, 2, 0.05},
+    7.5021, 31.465, 5};
 
 // CO2 (62000 x mol/l) and CO3 (60000 x mol/l) of a bicarbonate at a pH, with
 // the carbonic-acid constants at 25 degrees.
@@ -66,6 +74,17 @@ inline ProjectState MakeState(const Water& w) {
   for (int k = 0; k <= 15; ++k)
     if (tb.IonWeight[k] > 0) sum += tb.IonCharge[k] * tb.IonCharge[k] * w.ions[k] / (1000.0 * tb.IonWeight[k]);
   s.IonicStrength[0] = 0.5 * sum;
+  return s;
+}
+
+// The state of a water dosed with hydrochloric acid to a pH, as the
+// feed-water window leaves it.
+inline ProjectState AcidDosed(const Water& w, double pH) {
+  ProjectState s = MakeState(w);
+  s.PhCorrection = 1;
+  s.AcidType = 2;
+  s.DosedPh = pH;
+  RecalcAfterLoad(s);
   return s;
 }
 

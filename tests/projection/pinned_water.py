@@ -307,13 +307,19 @@ def project():
     curves = product_curves()
     salinity = rows[1]["tds"]
     max_recovery = {p: -1 for p in range(1, 10)}
+    # A product whose level is no dose (999 or more) at a recovery gets at least
+    # 999 at every higher one; its maximum recovery is the one below the first.
+    # A concentrate whose ions 0..15 sum to 140000 mg/l or more takes none.
+    untreatable = {p: False for p in range(1, 10)}
     for row in rows:
         i = row["i"]
         row["dose"] = [None] * 10
+        beyond_reach = sum(row["c"][:16]) >= 140000
         for p in range(1, 10):
             if p != 4:
                 curves[p][9][8] = row["limit"][9]
             D = 0.0
+            index_beyond = False
             for s in range(1, 12):
                 V, L = row["value"][s], row["limit"][s]
                 if not V > L:
@@ -321,6 +327,7 @@ def project():
                 k = curves[p][s]
                 if V > k[8]:
                     d = 999.0
+                    index_beyond = True
                 else:
                     d = k[1] * math.exp(k[2] * V) + k[3] * V ** k[4]
                     if s == 10 and salinity > 15000:
@@ -329,8 +336,6 @@ def project():
                     d = k[7]
                 if d > D:
                     D = d
-                if max_recovery[p] == -1 and d == 999:
-                    max_recovery[p] = i - 1
             M = row["c"][FE] + row["c"][MN]
             if row["ccpp"] > 500 and 0.499999 < M < 1.0000000001 and p not in (2, 4):
                 D *= 2 * M
@@ -341,6 +346,12 @@ def project():
                 D = lo_sea
             if salinity > 15000 and i > 65 and D < lo:
                 D = lo
+            if (index_beyond or beyond_reach or untreatable[p]) and D < 999:
+                D = 999.0
+            if D >= 999:
+                untreatable[p] = True
+                if max_recovery[p] == -1:
+                    max_recovery[p] = i - 1
             row["dose"][p] = D
     for p in max_recovery:
         if max_recovery[p] == -1:

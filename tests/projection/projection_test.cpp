@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <locale>
 #include <sstream>
 #include <string>
@@ -551,6 +552,139 @@ TEST(DoseModel, SilicaAboveItsLimitStopsEveryProductButFour) {
       EXPECT_EQ(c.s.AntiscalantData(p, SiSiO2, TermHighest), 150);  // the limit of row 99
     }
   }
+}
+
+// Once a product's level is no dose at a recovery, it is none at every higher
+// recovery, and its maximum recovery is the one below: what the window and
+// the pages show at any recovery agrees with the maximum. A concentrate that
+// shows 140000 mg/l of dissolved solids or more takes no product.
+TEST(DoseModel, NoProductFromTheFirstRecoveryItCannotTreat) {
+  constexpr int kNone = 100;
+  struct Case {
+    const char* what;
+    std::function<void(DoseCase&)> set;
+    std::function<int(int)> firstUntreatable;  // by product; kNone: every level a dose
+  };
+  auto every = [](int first) { return [first](int) { return first; }; };
+  const Case cases[] = {
+      // The calcium carbonate index turns from Langelier to Stiff and Davies
+      // at 10000 mg/l: above every product's highest value from 38 %, well
+      // within it again from 45 %.
+      {"index back within reach at the switch to Stiff and Davies",
+       [](DoseCase& c) {
+         for (int i = 38; i <= 99; ++i) c.s.ScalingValue(i, SiLsi) = i < 45 ? 3.2 : 1.6;
+       },
+       every(38)},
+      // The iron and manganese factor (2 x 1 mg/l) takes a level of 600 to
+      // 1200 at recovery 50 only, for every product but 2 and 4.
+      {"a level made 999 or more by the iron and manganese rule",
+       [](DoseCase& c) {
+         for (int p = 1; p <= 9; ++p) c.s.AntiscalantData(p, SiCaSO4, TermExpFactor) = 600;
+         c.s.ScalingValue(50, SiCaSO4) = 2;
+         c.s.CcppByRecovery[50] = 600;
+         c.t.BrineByRecovery(50, Fe) = 0.6;
+         c.t.BrineByRecovery(50, Mn) = 0.4;
+       },
+       [](int p) { return p == 2 || p == 4 ? kNone : 50; }},
+      // An index beyond the product with an iron and manganese factor just
+      // under 1, which would take 999 to 998.999.
+      {"an index beyond the product, iron and manganese factor under 1",
+       [](DoseCase& c) {
+         c.s.ScalingValue(50, SiCaSO4) = 100.5;
+         c.s.CcppByRecovery[50] = 600;
+         c.t.BrineByRecovery(50, Fe) = 0.4999995;
+       },
+       every(50)},
+      // The concentrate's ions (0..15) reach 140000 mg/l at recovery 80;
+      // carbon dioxide and carbonate do not count.
+      {"concentrate beyond reach",
+       [](DoseCase& c) {
+         for (int i = 0; i <= 99; ++i) {
+           c.t.BrineByRecovery(i, Na) = i < 80 ? 139999.99 : 140000;
+           c.t.BrineByRecovery(i, CO2) = 50;
+           c.t.BrineByRecovery(i, CO3) = 50;
+         }
+       },
+       every(80)},
+      {"a concentrate within reach whose indices every product handles", [](DoseCase& c) {
+         for (int i = 10; i <= 99; ++i) c.s.ScalingValue(i, SiCaSO4) = 100;
+       },
+       every(kNone)},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    DoseCase c(2000);
+    k.set(c);
+    CalcAntiscalantDoses(c.s, c.t);
+    for (int p = 1; p <= 9; ++p) {
+      const int first = k.firstUntreatable(p);
+      EXPECT_EQ(c.s.AntiscalantMaxRecovery[p].num(), first == kNone ? 99 : first - 1) << "product " << p;
+      for (int i = 0; i <= 99; ++i) {
+        EXPECT_EQ(LevelIsDose(c.Dose(i, p)), i < first) << "product " << p << " at " << i;
+        // Within reach nothing moves: the flat curve of 10 mg/l, or the
+        // minimum level where that is more.
+        if (i < first && i >= 10 && k.firstUntreatable(1) == kNone) {
+          EXPECT_DOUBLE_EQ(c.Dose(i, p), std::max(10.0, Tables().AntiscalantMinDose[p] * 100 / (100 - i)));
+        }
+      }
+    }
+  }
+}
+
+// Through the whole projection: on every example water, each product's level
+// is a dose exactly up to its maximum recovery. The warm sea water's
+// concentrate passes 140000 mg/l of dissolved solids long before product 9
+// meets an index it cannot handle: its maximum stops below that recovery,
+// while the projected figures past it stay as projected, in the data file
+// too. The brackish and surface waters never come near it.
+TEST(DoseModel, LevelsAgreeWithTheMaximumOnRealWaters) {
+  struct Case {
+    const char* what;
+    ProjectState s;
+    bool reachesTheLimit;
+  };
+  const Case cases[] = {{"warm seawater, acid to 6.5", AcidDosed(kWarmSeawater, 6.5), true},
+                        {"seawater", MakeState(kSeawater), true},
+                        {"brackish", MakeState(kBrackish), false},
+                        {"surface", MakeState(kSurface), false}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    ProjectState s = k.s;
+    ProjectionTables t;
+    RunProjection(s, t, std::nullopt);
+    int beyond = 0;  // the first recovery whose concentrate is beyond reach
+    while (beyond <= 99 && !ConcentrateBeyondReach(ShownDissolvedSolids(t.BrineByRecovery[beyond]))) ++beyond;
+    EXPECT_EQ(beyond <= 99, k.reachesTheLimit) << beyond;
+    for (int p = 1; p <= 9; ++p) {
+      const int best = static_cast<int>(s.AntiscalantMaxRecovery[p].num());
+      EXPECT_LT(best, beyond) << "product " << p;
+      for (int i = 0; i <= 99; ++i)
+        EXPECT_EQ(LevelIsDose(s.AntiscalantDose(i, p).num()), i <= best) << "product " << p << " at " << i;
+    }
+  }
+
+  ProjectState s = AcidDosed(kWarmSeawater, 6.5);
+  ProjectionTables t;
+  RunProjection(s, t, std::nullopt);
+  int beyond = 0;
+  while (!ConcentrateBeyondReach(ShownDissolvedSolids(t.BrineByRecovery[beyond]))) ++beyond;
+  ASSERT_GT(beyond, 60);
+  EXPECT_EQ(s.AntiscalantMaxRecovery[9].num(), beyond - 1);
+  // Product 9 handles every index there: only the concentrate stops it.
+  for (int sc = 1; sc <= 11; ++sc) {
+    const double V = s.ScalingValue(beyond, sc).num(), L = s.ScalingLimit(beyond, sc).num();
+    const double highest = sc == SiSiO2 ? L : s.AntiscalantData(9, sc, TermHighest);
+    EXPECT_TRUE(V <= L || V <= highest) << "index " << sc << ": " << V;
+  }
+  EXPECT_LT(s.AntiscalantDose(beyond - 1, 9).num(), 100);
+  // The data file keeps the projected figures past it: no empty field, and
+  // the concentrate goes on growing.
+  const auto lines = SplitLines(DataFileText(s, t));
+  for (int i = beyond; i <= 99; ++i)
+    for (const std::string& f : SplitFields(lines[static_cast<size_t>(i) + 1]))
+      EXPECT_FALSE(f.empty()) << "record " << i;
+  EXPECT_GT(ShownDissolvedSolids(t.BrineByRecovery[99]), 10 * kReachableTdsLimit);
+  EXPECT_EQ(lines[static_cast<size_t>(beyond) + 1].substr(0, 3), std::to_string(beyond) + ",");
 }
 
 TEST(DoseModel, PrecipitationPotentialCurveBySalinity) {

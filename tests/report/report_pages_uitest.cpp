@@ -237,6 +237,7 @@ TEST(ReportPages, LayoutIsCleanForEveryKindOfPage) {
   struct Variant {
     const char* what;
     std::function<void(ProjectState&)> change;
+    int pages = 2;
   } variants[] = {
       {"metric", [](ProjectState&) {}},
       {"US", [](ProjectState& s) {
@@ -261,14 +262,15 @@ TEST(ReportPages, LayoutIsCleanForEveryKindOfPage) {
          s.PermeateFlow = 12345.5;
          s.FlowUnit = FlowUSGPD;
          s.TrainCount = 10;
-       }},
+       },
+       3},  // a concentrate beyond reach says so: the pH block goes on to the next page
   };
   for (const Variant& v : variants) {
     SCOPED_TRACE(v.what);
     Built b{example::ExampleDesign(true)};
     v.change(b.st);
     Build(b);
-    EXPECT_EQ(b.doc.PageCount(), 2);
+    EXPECT_EQ(b.doc.PageCount(), v.pages);
     ExpectCleanLayout(b.doc);
   }
 }
@@ -506,4 +508,55 @@ TEST(ReportPages, RightHandColumnOfTheProductBlockWhateverTheDose) {
         EXPECT_EQ(xx, dose > 99);
       }
     }
+}
+
+// A design concentrate of 140000 mg/l of dissolved solids: both pages say in
+// one sentence, inside their boxes, that it is beyond reach; the dose reads
+// "XX" and the analysis table keeps the projected figures. Just below it,
+// neither page says so.
+TEST(ReportPages, ConcentrateBeyondReachIsSaidOnBothPages) {
+  const QString sentence =
+      "At this recovery the concentrate would hold 140000 mg/l of dissolved solids, beyond what the "
+      "projection, and an RO plant, can reach.";
+  for (const double tds : {139999.99, 140000.0}) {
+    SCOPED_TRACE(tds);
+    Built b{example::ExampleDesign(true)};
+    ProjectState& s = b.st;
+    double others = 0;
+    for (int i = 0; i <= 15; ++i)
+      if (i != Cl) others += s.BrineAnalysis[i].num();
+    s.BrineAnalysis[Cl] = tds - others;
+    s.BrineTDS = tds;
+    s.AntiscalantDose(75, 5) = 999;
+    Build(b);
+    const QString keep = QString::fromLocal8Bit(qgetenv("SCALORA_SCREENSHOTS"));
+    if (!keep.isEmpty() && tds >= 140000) b.doc.WritePdf(QDir(keep).filePath("beyond-reach-report.pdf"), nullptr);
+    // The example's projection page is full: the sentence takes its pH
+    // block on to a page of its own.
+    ASSERT_EQ(b.doc.PageCount(), tds >= 140000 ? 3 : 2);
+    ExpectCleanLayout(b.doc);
+    for (const DocPage& page : b.doc.Pages()) {
+      const QString all = page.lines().join(" ").simplified();
+      const bool projectionOrScaling = all.contains("Product Choice") || all.contains("Scaling Potential.");
+      EXPECT_EQ(all.contains(sentence), projectionOrScaling && tds >= 140000) << all.toStdString();
+      // Every line of it stands inside a box of the page body.
+      const double bodyBottom = b.doc.PageHeight() - b.doc.MarginBottom();
+      for (const DocItem& it : page.items) {
+        if (it.kind != DocItem::Kind::Text || !(it.text.contains("would hold") || it.text.contains("RO plant")))
+          continue;
+        bool boxed = false;
+        for (const DocItem& box : page.items) boxed |= box.kind == DocItem::Kind::Rect && Rect(box).contains(Rect(it));
+        EXPECT_TRUE(boxed) << it.text.toStdString();
+        EXPECT_LE(it.y2, bodyBottom) << it.text.toStdString();
+      }
+    }
+    if (tds < 140000) continue;
+    const auto pdf = PdfPages(b.doc);
+    ASSERT_EQ(pdf.size(), 3u);
+    const QString projection = QString(pdf[0]).simplified(), scaling = QString(pdf[2]).simplified();
+    EXPECT_TRUE(projection.contains("XX mg/l"));
+    EXPECT_TRUE(Matches(projection, "TDS [0-9.]+ [0-9.]+ 140000.00 ")) << projection.toStdString();
+    EXPECT_TRUE(projection.contains(sentence)) << projection.toStdString();
+    EXPECT_TRUE(scaling.contains("Scaling Potential. " + sentence)) << scaling.toStdString();
+  }
 }
