@@ -22,9 +22,8 @@ struct Water {
   double pH, Ca, HCO3, I, T;
 };
 
-// The four reference waters of the precipitation potential: a short search, a
-// search that overshoots its minimum, an undersaturated water and a long
-// search of some 150 passes.
+// The four reference waters of the precipitation potential: equilibrium 0.2
+// and 1.4 pH below the water's own, an undersaturated water, and 1.5 below.
 const Water kReferenceWaters[] = {
     {7.5, 100, 200, 0.01, 25},
     {8.0, 400, 800, 0.04, 25},
@@ -52,21 +51,21 @@ std::vector<Water> ProjectedConcentrates() {
 static void BM_CalcCcpp_ReferenceWater(benchmark::State& st) {
   const Water& w = kReferenceWaters[st.range(0)];
   for (auto _ : st) benchmark::DoNotOptimize(scl::CalcCcpp(w.pH, w.Ca, w.HCO3, w.I, w.T));
-  st.counters["passes"] = scl::CalcCcppDetailed(w.pH, w.Ca, w.HCO3, w.I, w.T).passes;
+  st.counters["evaluations"] = scl::CalcCcppDetailed(w.pH, w.Ca, w.HCO3, w.I, w.T).evaluations;
 }
 BENCHMARK(BM_CalcCcpp_ReferenceWater)->DenseRange(0, 3);
 
 // One projection's worth of searches: 100 concentrates.
 static void BM_CalcCcpp_HundredConcentrates(benchmark::State& st) {
   const std::vector<Water> waters = ProjectedConcentrates();
-  long passes = 0;
-  for (const Water& w : waters) passes += scl::CalcCcppDetailed(w.pH, w.Ca, w.HCO3, w.I, w.T).passes;
+  long evaluations = 0;
+  for (const Water& w : waters) evaluations += scl::CalcCcppDetailed(w.pH, w.Ca, w.HCO3, w.I, w.T).evaluations;
   for (auto _ : st) {
     double sum = 0;
     for (const Water& w : waters) sum += scl::CalcCcpp(w.pH, w.Ca, w.HCO3, w.I, w.T);
     benchmark::DoNotOptimize(sum);
   }
-  st.counters["passes"] = static_cast<double>(passes);
+  st.counters["evaluations"] = static_cast<double>(evaluations);
   st.SetItemsProcessed(st.iterations() * static_cast<long>(waters.size()));
 }
 BENCHMARK(BM_CalcCcpp_HundredConcentrates);

@@ -1,6 +1,8 @@
 #include "core/chemistry.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace scl {
 
@@ -142,14 +144,23 @@ std::string PumpCountText(long count) {
 }
 
 // Calcium carbonate precipitation potential. Acidity and 2*Ca - Alk are
-// conserved while calcite precipitates; the trial pH is lowered in steps of
-// 0.01 from the water's own pH until 2*Ca - Alk at equilibrium with calcite
-// matches the water's within 0.1 %, or the mismatch starts to grow again.
+// conserved while calcite precipitates; the precipitation potential is the
+// alkalinity lost down to the pH at which the water so changed is in
+// equilibrium with calcite.
+//
+// Brought to a trial pH t, the water holds HCO3 + 2 H2CO3 = Acy - W(t). That
+// rises with t, so it is positive above one pH and nothing is carbonate below
+// it. Above it both the carbonate and the alkalinity rise with t, so
+// d(t) = 2 Ks/CO3(t) - Alk(t) falls from infinity: it meets the water's own
+// 2*Ca - Alk at exactly one pH. Every trial pH at or below that one is "at or
+// below equilibrium", every one above it is not, and a bracket of the two
+// kinds closes on the equilibrium whatever step lands where.
 CcppResult CalcCcppDetailed(double pH, double Ca, double HCO3, double I, double T) {
   CcppResult r;
   if (!IonicStrengthValid(I) || !AbsoluteTemperatureValid(T) || !std::isfinite(pH) ||
       !std::isfinite(Ca) || !std::isfinite(HCO3))
     return r;
+  r.equilibriumPh = pH;
 
   // Constants of the water. These activity corrections (g1 squared for K1 and
   // Kw, g2 alone for K2) are this method's own, not those of CalcK1Cond and
@@ -168,12 +179,15 @@ CcppResult CalcCcppDetailed(double pH, double Ca, double HCO3, double I, double 
   const double W = H - Kw / H;
   const double Acy = W + (A0 + W) * (1 + 2 * H / K1) / (1 + 2 * K2 / H);
   const double d0 = 2 * CaM - A0;
+  if (!std::isfinite(Acy)) return r;  // a pH so far out that 10^-pH over- or underflows
 
-  double t = pH;
-  double mPrev = 0;
-  double m = 0;
-  double firstValue = 0;
-  do {
+  struct Trial {
+    double excess;  // d(t) - d0: at or below equilibrium when >= 0 (infinite without carbonate)
+    double value;   // alkalinity lost down to this pH, mg/l as CaCO3
+    bool atOrBelow() const { return excess >= 0; }
+  };
+  auto trial = [&](double t) {
+    ++r.evaluations;
     const double Ht = std::pow(10.0, -t);
     const double Wt = Ht - Kw / Ht;
     const double P = 1 + 2 * Ht / K1;
@@ -181,30 +195,101 @@ CcppResult CalcCcppDetailed(double pH, double Ca, double HCO3, double I, double 
     const double R = 2 + Ht / K2;
     const double held = Acy - Wt;
     const double alk = Q * held / P - Wt;
-    const double dt = 2 * Ks * R * P / (Q * held) - Q * held / P + Wt;
-    ++r.passes;
-    r.value = 50000 * (A0 - alk);
-    r.trialPh = t;
-    if (r.passes == 1) firstValue = r.value;
-    m = std::fabs(100 * (d0 - dt) / d0);
-    // With d0 = 0 (HCO3 = 3.1 Ca) or Acy = Wt the mismatch has no value: the
-    // water is taken as it is and the first pass's value (0 within precision)
-    // stands, instead of searching on an infinite or NaN mismatch.
-    if (!std::isfinite(m)) {
-      r.value = std::isfinite(firstValue) ? firstValue : 0;
-      r.mismatch = m;
-      r.previousMismatch = mPrev;
+    Trial x{std::numeric_limits<double>::infinity(), 50000 * (A0 - alk)};
+    if (held > 0) {
+      const double e = 2 * Ks * R * P / (Q * held) - Q * held / P + Wt - d0;
+      if (!std::isnan(e)) x.excess = e;
+    }
+    return x;
+  };
+
+  // At or below saturation at its own pH (its equilibrium lies at or above
+  // it, or its alkalinity holds no carbonate there): nothing precipitates.
+  constexpr double kLowestPh = 2.0;
+  Trial aboveTrial = trial(pH);
+  if (pH <= kLowestPh || aboveTrial.atOrBelow()) return r;
+
+  // Bracket downward from the water's pH in widening steps, as far as pH 2.
+  double above = pH;  // not yet at equilibrium
+  double below = pH;
+  Trial belowTrial = aboveTrial;
+  double step = 0.01;
+  for (;;) {
+    below = std::max(above - step, kLowestPh);
+    const Trial x = trial(below);
+    if (x.atOrBelow()) {
+      belowTrial = x;
+      break;
+    }
+    above = below;
+    aboveTrial = x;
+    if (below <= kLowestPh) {
+      // Still above equilibrium at pH 2: the alkalinity lost down to there.
+      r.value = x.value;
+      r.equilibriumPh = kLowestPh;
+      r.reachedLowestPh = true;
       return r;
     }
-    r.mismatch = m;
-    if (m > 0.1) t = t - 0.01;
-    if (mPrev == 0) mPrev = m;
-    r.previousMismatch = mPrev;
-    if (m > mPrev) break;
-    mPrev = m;
-  } while (m > 0.1 && t > 2);
-  // A pH so far out that 10^-pH over- or underflows leaves nothing to report.
-  if (!std::isfinite(r.value)) r.value = 0;
+    step *= 2;
+  }
+
+  // Close the bracket by Brent's method: inverse quadratic or secant steps
+  // while they stay inside the bracket and shrink it fast enough, halving
+  // otherwise (and wherever an end has no finite excess, next to the pH
+  // below which nothing is carbonate). b is the best estimate, c the end on
+  // the other side of the equilibrium, a the estimate before b.
+  double b = below, c = above, a = above;
+  Trial fb = belowTrial, fc = aboveTrial, fa = aboveTrial;
+  double d = b - a, e = d;
+  for (;;) {
+    if (fb.atOrBelow() == fc.atOrBelow()) {
+      c = a;
+      fc = fa;
+      d = e = b - a;
+    }
+    if (std::fabs(fc.excess) < std::fabs(fb.excess)) {
+      a = b, b = c, c = a;
+      fa = fb, fb = fc, fc = fa;
+    }
+    const double tol = 2 * std::numeric_limits<double>::epsilon() * std::fabs(b) + 0.5 * kCcppPhTolerance;
+    const double half = 0.5 * (c - b);
+    if (std::fabs(half) <= tol || fb.excess == 0) break;
+    const bool finite = std::isfinite(fa.excess) && std::isfinite(fb.excess) && std::isfinite(fc.excess);
+    if (finite && std::fabs(e) >= tol && std::fabs(fa.excess) > std::fabs(fb.excess)) {
+      const double sb = fb.excess / fa.excess;
+      double p, q;
+      if (a == c) {
+        p = 2 * half * sb;
+        q = 1 - sb;
+      } else {
+        const double qa = fa.excess / fc.excess, rb = fb.excess / fc.excess;
+        p = sb * (2 * half * qa * (qa - rb) - (b - a) * (rb - 1));
+        q = (qa - 1) * (rb - 1) * (sb - 1);
+      }
+      if (p > 0) q = -q;
+      p = std::fabs(p);
+      if (2 * p < std::min(3 * half * q - std::fabs(tol * q), std::fabs(e * q))) {
+        e = d;
+        d = p / q;
+      } else {
+        d = half;
+        e = d;
+      }
+    } else {
+      d = half;
+      e = d;
+    }
+    a = b;
+    fa = fb;
+    b += std::fabs(d) > tol ? d : (half > 0 ? tol : -tol);
+    fb = trial(b);
+  }
+  // The equilibrium is b itself or lies between b and c; the value is taken
+  // on the side still above it.
+  const bool bAbove = !fb.atOrBelow() || fb.excess == 0;
+  r.equilibriumPh = bAbove ? b : c;
+  const double value = bAbove ? fb.value : fc.value;
+  r.value = std::isfinite(value) && value > 0 ? value : 0.0;
   return r;
 }
 

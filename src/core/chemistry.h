@@ -21,17 +21,21 @@ double CalcKspBaSO4(double I, double T);
 double LogBase10(double x);
 std::string PumpCountText(long count);
 
-// Calcium carbonate precipitation potential, mg/l as CaCO3.
+// Calcium carbonate precipitation potential, mg/l as CaCO3: the alkalinity
+// lost down to the pH at which the water is in equilibrium with calcite, found
+// to within kCcppPhTolerance. 0 for a water at or below saturation (or whose
+// alkalinity holds no carbonate at its own pH, being all hydroxide); where that
+// pH lies below 2, the alkalinity lost down to pH 2.
 double CalcCcpp(double pH, double Ca, double HCO3, double I, double T);
 
-// The same, with the number of search passes it took (for tests and
-// benchmarks of the search).
+inline constexpr double kCcppPhTolerance = 1e-12;
+
+// The same, with how it was found (for tests and benchmarks of the search).
 struct CcppResult {
   double value = 0.0;
-  int passes = 0;
-  double trialPh = 0.0;           // trial pH of the last pass
-  double mismatch = 0.0;          // its mismatch, percent
-  double previousMismatch = 0.0;  // the pass before's (the first pass's own on pass 1)
+  double equilibriumPh = 0.0;    // the pH it was found at; the water's own for 0
+  int evaluations = 0;           // trial pHs worked out
+  bool reachedLowestPh = false;  // no equilibrium above pH 2
 };
 CcppResult CalcCcppDetailed(double pH, double Ca, double HCO3, double I, double T);
 

@@ -47,31 +47,33 @@ double RowIonicStrength(const Arr<double, 0, 17>& row, double tds) {
   return Finite(0.5 * sum * factor);
 }
 
-// Concentrate pH from the carbonate system at ionic strength I.
+// Concentrate pH from the carbonate system at ionic strength I. Carbon
+// dioxide passes the membrane (its slot is held) while the alkalinity
+// A = HCO3 + 2 CO3 is concentrated; with x = CO2 K1', the hydrogen activity h
+// satisfies A h^2 - x h - 2 x K2' = 0, of which the positive root is taken.
+// That is HCO3/CO2 with K1' while carbonate is small and moves smoothly on as
+// carbonate grows. Without carbon dioxide the carbonate/bicarbonate pair
+// sets the pH; without either, the dosed feed's pH stands.
 double ConcentratePh(const Arr<double, 0, 17>& row, double I, double T, double fallback) {
   const double k1 = CalcK1Cond(I, T);
   const double k2 = CalcK2Cond(I, T);
   if (!(k1 > 0.0) || !(k2 > 0.0) || !std::isfinite(k1) || !std::isfinite(k2)) return fallback;
-  const double pK1 = -std::log10(k1);
-  const double pK2 = -std::log10(k2);
   const double hco3 = 1.64e-5 * row[HCO3];
   const double co2 = 1.61e-5 * row[CO2];
   const double co3 = 1.67e-5 * row[CO3];
 
-  double pH = 0.5 * (pK1 + pK2);
+  double pH;
   if (co2 > 0.0) {
-    const double ratio = co3 / co2;
-    if (ratio < 0.9) {
-      if (!(hco3 > 0.0)) return fallback;
-      pH = pK1 + std::log10(hco3 / co2);
-    } else if (ratio > 1.2) {
-      if (!(hco3 > 0.0)) return fallback;
-      pH = pK2 + std::log10(co3 / hco3);
-    }
+    const double A = hco3 + 2.0 * co3;
+    if (!(A > 0.0)) return fallback;
+    const double x = co2 * k1;
+    const double h = (x + std::sqrt(x * x + 8.0 * A * x * k2)) / (2.0 * A);
+    if (!(h > 0.0)) return fallback;
+    pH = -std::log10(h);
+  } else if (co3 > 0.0 && hco3 > 0.0) {
+    pH = -std::log10(k2) + std::log10(co3 / hco3);
   } else {
-    // No carbon dioxide: the bicarbonate-carbonate pair alone sets the pH.
-    if (co3 > 0.0 && hco3 > 0.0) pH = pK2 + std::log10(co3 / hco3);
-    else return fallback;
+    return fallback;
   }
   return std::isfinite(pH) ? pH : fallback;
 }

@@ -136,68 +136,80 @@ TEST(Chemistry, OutsideTheDomainGivesZeroNotNaN) {
   EXPECT_GT(CalcPhcCaPO4(100, 1, 0.5), 0);
 }
 
-TEST(Ccpp, WorkedExamplesWithTheirPasses) {
+TEST(Ccpp, WorkedExamples) {
+  // Worked out by tests/projection/pinned_water.py (bisection to the last
+  // digit of the equilibrium pH).
   struct Case {
     double pH, Ca, HCO3, I, T;
-    double want, tolerance;
-    int passes;
-    double lastTrialPh;
+    double want;
   };
   const Case cases[] = {
-      // Converges below 0.1 % on the 19th pass, at 7.32.
-      {7.5, 100, 200, 0.01, 25, 7.128, 0.0005, 19, 7.32},
-      // Misses 0.1 %: the mismatch grows again from 6.57 to 6.56.
-      {8.0, 400, 800, 0.04, 25, 264.79, 0.005, 145, 6.56},
-      // Below saturation: two passes, a small positive value.
-      {6.5, 20, 30, 0.002, 25, 0.287, 0.0005, 2, 6.49},
-      // A long search converging at 7.04.
-      {8.5, 200, 300, 0.02, 25, 56.87, 0.005, 147, 7.04},
+      {7.5, 100, 200, 0.01, 25, 7.129945328275154},
+      {8.0, 400, 800, 0.04, 25, 259.9058826180596},
+      {8.5, 200, 300, 0.02, 25, 56.866458189548986},
+      // 2 Ca - Alk is 0 (HCO3 = 3.1 Ca): nothing special to the equilibrium.
+      {8.5, 100, 310, 0.01, 25, 42.38953578822066},
+      // Mostly hydroxide: the equilibrium lies just above the pH below which
+      // nothing is carbonate.
+      {10.5, 50, 60, 0.05, 25, 25.507260840286776},
+      {11.0, 400, 300, 0.1, 25, 166.80821192566995},
   };
   for (const Case& c : cases) {
     const CcppResult r = CalcCcppDetailed(c.pH, c.Ca, c.HCO3, c.I, c.T);
-    EXPECT_NEAR(r.value, c.want, c.tolerance) << c.pH;
-    EXPECT_EQ(r.passes, c.passes) << c.pH;
-    EXPECT_NEAR(r.trialPh, c.lastTrialPh, 1e-9) << c.pH;
+    EXPECT_NEAR(r.value, c.want, 1e-9 * c.want) << c.pH << " " << c.Ca;
+    EXPECT_LT(r.equilibriumPh, c.pH);
+    EXPECT_FALSE(r.reachedLowestPh);
     EXPECT_EQ(CalcCcpp(c.pH, c.Ca, c.HCO3, c.I, c.T), r.value);
   }
-  const CcppResult grown = CalcCcppDetailed(8.0, 400, 800, 0.04, 25);
-  EXPECT_NEAR(grown.previousMismatch, 2.71, 0.005);
-  EXPECT_NEAR(grown.mismatch, 10.70, 0.005);
-  const CcppResult converged = CalcCcppDetailed(7.5, 100, 200, 0.01, 25);
-  EXPECT_LE(converged.mismatch, 0.1);
-  EXPECT_GT(converged.previousMismatch, 0.1);
 }
 
-TEST(Ccpp, PhOfTwoOrBelowStopsAfterOnePass) {
-  for (double pH : {2.0, 1.5, 0.5}) {
-    const CcppResult r = CalcCcppDetailed(pH, 100, 200, 0.01, 25);
-    EXPECT_EQ(r.passes, 1) << pH;
-    EXPECT_TRUE(std::isfinite(r.value)) << pH;
-  }
-  // Just above 2 the search may take one step down and then stops.
-  EXPECT_LE(CalcCcppDetailed(2.01, 100, 200, 0.01, 25).passes, 2);
-}
-
-TEST(Ccpp, NoRelativeMismatchTakesTheWaterAsItIs) {
-  // d0 = 2 Ca - Alk is 0 when HCO3 = 3.1 Ca; the first pass's value stands.
-  struct Case { double pH, Ca, HCO3; };
-  const Case cases[] = {{7.0, 10, 31}, {8.5, 100, 310}, {7.5, 0, 0}, {3.0, 10, 31}};
+TEST(Ccpp, NothingPrecipitatesAtOrBelowSaturation) {
+  struct Case { double pH, Ca, HCO3, I, T; };
+  const Case cases[] = {
+      {6.5, 20, 30, 0.002, 25},  // below saturation
+      {7.0, 10, 31, 0.01, 25},   // below saturation with 2 Ca - Alk = 0
+      {7.5, 0, 0, 0.01, 25},     // nothing at all
+      // Hydroxide beyond the alkalinity: nothing of it is carbonate at its pH.
+      {12.0, 100, 30, 0.05, 25},
+      {11.5, 100, 100, 0.05, 25},
+      {10, 50, 0x1.e21252124cabep+2, 0.01, 25},  // exactly none of it
+      {2.0, 100, 200, 0.01, 25},                  // at or below pH 2
+      {0.5, 100, 200, 0.01, 25},
+  };
   for (const Case& c : cases) {
-    const CcppResult r = CalcCcppDetailed(c.pH, c.Ca, c.HCO3, 0.01, 25);
-    EXPECT_EQ(r.passes, 1) << c.Ca;
-    EXPECT_NEAR(r.value, 0, 1e-9) << c.Ca;
+    const CcppResult r = CalcCcppDetailed(c.pH, c.Ca, c.HCO3, c.I, c.T);
+    EXPECT_EQ(r.value, 0.0) << c.pH << " " << c.HCO3;
+    EXPECT_EQ(r.equilibriumPh, c.pH) << c.pH << " " << c.HCO3;
   }
-  // Acy = Wt on the first pass: an alkalinity that exactly makes up the
-  // hydroxide excess at pH 10 (the double nearest 7.53 mg/l that does).
-  const CcppResult r = CalcCcppDetailed(10, 50, 0x1.e21252124cabep+2, 0.01, 25);
-  EXPECT_FALSE(std::isfinite(r.mismatch));
-  EXPECT_EQ(r.passes, 1);
-  EXPECT_NEAR(r.value, 0, 1e-9);
+}
+
+TEST(Ccpp, NoEquilibriumAbovePh2GivesTheAlkalinityLostDownToPh2) {
+  // So much calcium that the water is still above saturation at pH 2.
+  const CcppResult r = CalcCcppDetailed(3, 4e7, 6000, 0.01, 25);
+  EXPECT_TRUE(r.reachedLowestPh);
+  EXPECT_EQ(r.equilibriumPh, 2.0);
+  EXPECT_NEAR(r.value, 4849.70743409607, 1e-9 * 4849.7);
+}
+
+TEST(Ccpp, ContinuousAndRisingWithThePh) {
+  // Across saturation and well above it, a thousandth of a pH moves the
+  // potential by a small amount, never down.
+  struct Case { double Ca, HCO3, I, maxStep; };
+  for (const Case& c : {Case{100, 200, 0.01, 0.05}, Case{400, 800, 0.04, 0.15}}) {
+    double before = CalcCcpp(7.0, c.Ca, c.HCO3, c.I, 25);
+    for (int k = 1; k <= 1500; ++k) {
+      const double pH = 7.0 + 0.001 * k;
+      const double v = CalcCcpp(pH, c.Ca, c.HCO3, c.I, 25);
+      ASSERT_GE(v, before) << pH;
+      ASSERT_LE(v - before, c.maxStep) << pH;
+      before = v;
+    }
+  }
 }
 
 TEST(Ccpp, AlwaysFiniteAndBounded) {
-  // Every water a caller can bring yields a number after at most
-  // (pH - 2) / 0.01 + 1 passes (plus one for rounding of the steps).
+  // Every water a caller can bring yields a number, never below 0, after a
+  // few dozen trial pHs.
   for (double pH : {2.5, 4.0, 6.0, 7.0, 8.3, 10.0, 12.0, 14.0})
     for (double Ca : {0.0, 0.01, 1.0, 40.0, 400.0, 4000.0})
       for (double HCO3 : {0.0, 0.01, 3.1 * Ca, 60.0, 600.0, 6000.0})
@@ -205,7 +217,7 @@ TEST(Ccpp, AlwaysFiniteAndBounded) {
           for (double T : {0.1, 25.0, 45.0}) {
             const CcppResult r = CalcCcppDetailed(pH, Ca, HCO3, I, T);
             ASSERT_TRUE(std::isfinite(r.value)) << pH << " " << Ca << " " << HCO3 << " " << I << " " << T;
-            ASSERT_GE(r.passes, 1);
-            ASSERT_LE(r.passes, static_cast<int>((pH - 2) / 0.01) + 2);
+            ASSERT_GE(r.value, 0.0) << pH << " " << Ca << " " << HCO3 << " " << I << " " << T;
+            ASSERT_LE(r.evaluations, 80) << pH << " " << Ca << " " << HCO3 << " " << I << " " << T;
           }
 }

@@ -9,9 +9,8 @@ when a formula is meant to change, and say in the commit why the figures moved:
     python3 tests/projection/pinned_water.py > tests/projection/pinned_water_expected.h
 
 The water is chosen so that the recoveries of the table reach every branch the
-figures depend on: the concentrate pH from the bicarbonate/CO2 pair, from the
-midpoint of the two constants and from the carbonate/bicarbonate pair (with a
-recovery whose CO3/CO2 ratio lies between 0.8 and 0.9, just below the bound);
+figures depend on: concentrates whose carbonate is small beside their carbon
+dioxide and concentrates where it is larger (the pH is one root across them);
 the Langelier index below and the Stiff and Davies index above 10000 mg/l;
 calcium phosphate with and without an ion product; the iron and manganese rule
 above 500 mg/l of precipitation potential; silica beyond every product but
@@ -133,6 +132,12 @@ def stiff_davies(pH, ca, hco3, T, I):
 
 
 def ccpp(pH, ca, hco3, I, T):
+    """Precipitation potential: the alkalinity lost (mg/l as CaCO3) down to the
+    pH at which the water, holding its acidity and 2 Ca - Alk, is in
+    equilibrium with calcite. Found here by plain bisection of [2, pH] down to
+    the last representable digit. 0 when the water is at or below saturation
+    (that pH lies at or above its own, or its alkalinity holds no carbonate at
+    its own pH); the alkalinity lost down to pH 2 when that pH lies below 2."""
     ca_m = ca / 40000
     a0 = hco3 / 62000
     g1, g2, _ = davies(I)
@@ -145,27 +150,55 @@ def ccpp(pH, ca, hco3, I, T):
     w = h - kw / h
     acy = w + (a0 + w) * (1 + 2 * h / k1) / (1 + 2 * k2 / h)
     d0 = 2 * ca_m - a0
-    t, m_prev, result = pH, 0.0, 0.0
-    while True:
+
+    def state(t):
+        """(at or below equilibrium, CCPP) of the water brought to pH t."""
         ht = 10 ** -t
         wt = ht - kw / ht
         p = 1 + 2 * ht / k1
         q = 1 + 2 * k2 / ht
         r = 2 + ht / k2
-        alk = q * (acy - wt) / p - wt
-        dt = 2 * ks * r * p / (q * (acy - wt)) - q * (acy - wt) / p + wt
-        result = 50000 * (a0 - alk)
-        m = abs(100 * (d0 - dt) / d0)
-        if m > 0.1:
-            t -= 0.01
-        if m_prev == 0:
-            m_prev = m
-        if m > m_prev:
+        held = acy - wt  # HCO3 + 2 H2CO3: no carbonate at all once it is 0
+        alk = q * held / p - wt
+        value = 50000 * (a0 - alk)
+        if held <= 0:
+            return True, value
+        dt = 2 * ks * r * p / (q * held) - q * held / p + wt
+        return dt >= d0, value
+
+    if pH <= 2 or state(pH)[0]:
+        return 0.0
+    below, at_two = state(2.0)
+    if not below:
+        return at_two
+    lo, hi = 2.0, pH
+    while True:
+        mid = 0.5 * (lo + hi)
+        if mid <= lo or mid >= hi:
             break
-        m_prev = m
-        if not (m > 0.1 and t > 2):
-            break
-    return result
+        if state(mid)[0]:
+            lo = mid
+        else:
+            hi = mid
+    return state(hi)[1]
+
+
+def concentrate_ph(c, I, T, fallback):
+    """pH of a concentrate whose CO2 passes the membrane and whose alkalinity
+    A = HCO3 + 2 CO3 is concentrated: the positive root h of
+    A h^2 - x h - 2 x K2' = 0 with x = CO2 K1'. Without CO2 the
+    carbonate/bicarbonate pair sets it; without either, the fallback stands."""
+    k1, k2 = k1_cond(I, T), k2_cond(I, T)
+    hco3, co2, co3 = 1.64e-5 * c[HCO3], 1.61e-5 * c[CO2], 1.67e-5 * c[CO3]
+    if co2 > 0:
+        a = hco3 + 2 * co3
+        if not a > 0:
+            return fallback
+        x = co2 * k1
+        return -log10((x + math.sqrt(x * x + 8 * a * x * k2)) / (2 * a))
+    if co3 > 0 and hco3 > 0:
+        return -log10(k2) + log10(co3 / hco3)
+    return fallback
 
 
 def ksp_caso4(I, T):
@@ -210,6 +243,37 @@ def mgoh2(mg, pH, I, T):
     return 4.11e-5 * mg * oh * oh, 2.45e-11 / g2
 
 
+def concentrates(feed, rejection):
+    """The concentrate at every recovery 0..99: the log-mean form while it
+    rises with the recovery; from where it would fall (a loosely rejected ion
+    at a high recovery) the ion grows from the recovery before by
+    ((101 - i) / (100 - i)) ** rejection. CO2 passes the membrane."""
+    rows, loose = [list(feed)], [False] * 18
+    for i in range(1, 100):
+        r = i / 100
+        cf = -math.log(1 - r) / r
+        before, c = rows[i - 1], [0.0] * 18
+        for k in range(18):
+            if k == CO2:
+                c[k] = feed[CO2]
+                continue
+            if not loose[k]:
+                log_mean = (100 * feed[k] - i * (1 - rejection[k]) * cf * feed[k]) / (100 - i)
+                if not log_mean < before[k]:
+                    c[k] = log_mean
+                    continue
+                loose[k] = True
+            c[k] = before[k] * ((101 - i) / (100 - i)) ** rejection[k]
+        rows.append(c)
+    return rows
+
+
+def ionic_strength(c, tds):
+    """mol per kg of water, ions 0..15."""
+    return 0.5 * sum(ION_CHARGE[k] ** 2 * c[k] / (1000 * ION_WEIGHT[k]) * 1e6 / (1e6 - tds)
+                     for k in range(16))
+
+
 # ---------------------------------------------------------------- the water
 T = 20.0
 FEED_PH = 8.1
@@ -228,29 +292,14 @@ def project():
     """Every recovery 0..99: concentrate, ionic strength, pH, indices, limits,
     data-file columns; then the dose of each product."""
     rows = []
-    for i in range(100):
-        if i == 0:
-            c = list(DOSED)
-        else:
-            r = i / 100
-            cf = -math.log(1 - r) / r
-            c = [(100 * x - i * (1 - REJECTION[k]) * cf * x) / (100 - i) for k, x in enumerate(DOSED)]
-            c[CO2] = DOSED[CO2]
+    for i, c in enumerate(concentrates(DOSED, REJECTION)):
         tds = sum(c)
         assert tds < 140000
-        I = 0.5 * sum(ION_CHARGE[k] ** 2 * c[k] / (1000 * ION_WEIGHT[k]) * 1e6 / (1e6 - tds)
-                      for k in range(16))
-        k1, k2 = k1_cond(I, T), k2_cond(I, T)
-        hco3, co2, co3 = 1.64e-5 * c[HCO3], 1.61e-5 * c[CO2], 1.67e-5 * c[CO3]
-        ratio = co3 / co2
-        pH = -log10(math.sqrt(k1 * k2))
-        branch = "mid"
-        if ratio < 0.9:
-            pH, branch = -log10(k1) + log10(hco3 / co2), "HCO3/CO2"
-        if ratio > 1.2:
-            pH, branch = -log10(k2) + log10(co3 / hco3), "CO3/HCO3"
+        I = ionic_strength(c, tds)
+        pH = concentrate_ph(c, I, T, DOSED_PH)
+        ratio = (1.67e-5 * c[CO3]) / (1.61e-5 * c[CO2])
 
-        row = {"i": i, "c": c, "tds": tds, "I": I, "pH": pH, "ratio": ratio, "branch": branch}
+        row = {"i": i, "c": c, "tds": tds, "I": I, "pH": pH, "ratio": ratio}
         row["lsi"] = lsi(pH, c[CA], c[HCO3], T, tds)
         row["sdi"] = stiff_davies(pH, c[CA], c[HCO3], T, I)
         v = 75 + 2 * T
@@ -432,9 +481,7 @@ def main():
     rows, max_recovery = project()
     picked = [rows[i] for i in RECOVERIES]
     # The table must reach the branches it is meant to pin.
-    branches = {r["branch"] for r in picked}
-    assert branches == {"HCO3/CO2", "mid", "CO3/HCO3"}, branches
-    assert any(0.8 <= r["ratio"] < 0.9 for r in picked)
+    assert any(r["ratio"] < 0.5 for r in picked) and any(r["ratio"] > 1.5 for r in picked)
     assert any(r["tds"] < 10000 for r in picked) and any(r["tds"] >= 10000 for r in picked)
     assert any(r["ip_capo4"] > 0 for r in picked) and any(r["ip_capo4"] == 0 for r in picked)
     assert any(r["ccpp"] > 500 and 0.499999 < r["c"][FE] + r["c"][MN] < 1.0000000001 for r in picked)
@@ -457,7 +504,6 @@ def main():
     w("")
     w("struct Row {")
     w("  int recovery;")
-    w("  const char* phBranch;  // which pair of the carbonate system sets the pH")
     w("  double pH;")
     w("  double value[13];      // the twelve scaling indices, 1..12")
     w("  double dose[10];       // concentrate level of products 1..9")
@@ -470,7 +516,7 @@ def main():
     w("inline const Row kRows[] = {")
     for r in picked:
         cols = data_columns(r)
-        w(f"    {{{r['i']}, \"{r['branch']}\", {num(r['pH'])},")
+        w(f"    {{{r['i']}, {num(r['pH'])},")
         w(f"     {{0, {', '.join(num(x) for x in r['value'][1:])}}},")
         w(f"     {{0, {', '.join(num(x) for x in r['dose'][1:])}}},")
         w(f"     {{{', '.join(num(cols[c]) for c in COLUMNS)}}}}},")
@@ -497,7 +543,7 @@ if __name__ == "__main__":
     if len(sys.argv) > 1 and sys.argv[1] == "--survey":
         rows, _ = project()
         for r in rows:
-            print(r["i"], round(r["ratio"], 4), r["branch"], round(r["pH"], 3), round(r["tds"]),
+            print(r["i"], round(r["ratio"], 4), round(r["pH"], 3), round(r["tds"]),
                   round(r["ccpp"], 1), round(r["c"][FE] + r["c"][MN], 3), r["ip_capo4"] > 0,
                   [round(d, 1) for d in r["dose"][1:]])
     else:

@@ -2,8 +2,8 @@
 // pinned_water.py beside this file, without the program: the concentrate pH,
 // the twelve scaling indices, every product's level, every column of
 // "data.csv" (found by its name) and the analysis table's calcium carbonate
-// index must come out as worked there, at recoveries that reach each branch
-// of the pH model, both calcium carbonate indices, calcium phosphate with and
+// index must come out as worked there, at recoveries whose carbonate is small
+// and large beside their CO2, both calcium carbonate indices, calcium phosphate with and
 // without an ion product and the iron and manganese rule. Any constant of
 // those formulas that moves moves a figure of this table.
 #include <gtest/gtest.h>
@@ -86,7 +86,7 @@ TEST(PinnedWater, ProjectionGivesTheHandWorkedFigures) {
 
   for (const pinned::Row& r : pinned::kRows) {
     const int i = r.recovery;
-    SCOPED_TRACE("recovery " + std::to_string(i) + ", pH from " + r.phBranch);
+    SCOPED_TRACE("recovery " + std::to_string(i));
     EXPECT_TRUE(Close(s.PhByRecovery[i].num(), r.pH)) << "pH";
     for (int sc = 1; sc <= 12; ++sc) EXPECT_TRUE(Close(s.ScalingValue(i, sc).num(), r.value[sc])) << "index " << sc;
     for (int p = 1; p <= 9; ++p) EXPECT_TRUE(Close(s.AntiscalantDose(i, p).num(), r.dose[p])) << "product " << p;
