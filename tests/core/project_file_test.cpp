@@ -1027,7 +1027,8 @@ constexpr gid_t kTeam = 4201, kSaversGroup = 4202;
 // A project in a shared team folder stays the team's, whoever saves it: a
 // member's new file has the project's group and mode before a byte goes in
 // (so no one outside the team ever reads it) and is renamed over the project,
-// which then becomes the member's; the superuser keeps the owner too.
+// which then becomes the member's; the superuser keeps the owner too. What a
+// killed save left goes, unreadable or not.
 TEST(ProjectFile, SavingKeepsTheGroupAndTheMode) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs to act as other users";
   const ProjectState s = PopulatedDesign();
@@ -1039,6 +1040,10 @@ TEST(ProjectFile, SavingKeepsTheGroupAndTheMode) {
     SCOPED_TRACE(asTeamMember ? "saved by a member of the team" : "saved by the superuser");
     ASSERT_EQ(::chown(p.c_str(), kOwner, kTeam), 0);
     ASSERT_EQ(::chmod(p.c_str(), 0660), 0);
+    // What a killed save of the owner left, which the saver cannot even open.
+    dir.write(".p.scl.999.tmp", "killed");
+    ASSERT_EQ(::chown(dir.file(".p.scl.999.tmp").c_str(), kOwner, kOwner), 0);
+    ASSERT_EQ(::chmod(dir.file(".p.scl.999.tmp").c_str(), 0600), 0);
     const bool saved = RunAsUser(asTeamMember ? kSaver : 0, asTeamMember ? kSaversGroup : 0,
                                  asTeamMember ? std::vector<gid_t>{kTeam} : std::vector<gid_t>{}, [&] {
       bool teamOnly = false;

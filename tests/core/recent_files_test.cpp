@@ -3,9 +3,6 @@
 #include <string>
 #include <vector>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include "core/recent_files.h"
 #include "file_test_support.h"
 
@@ -142,26 +139,10 @@ TEST(RecentFiles, TwoCopiesAddingAtTheSameMomentKeepBothEntries) {
   for (int round = 0; round < 20; ++round) {
     SCOPED_TRACE(round);
     dir.write("saved.dat", FileOf({"/p/a.scl", "Empty", "Empty", "Empty"}));
-    int start[2];
-    ASSERT_EQ(::pipe(start), 0);
-    pid_t copies[2];
-    for (int c = 0; c < 2; ++c) {
-      copies[c] = ::fork();
-      if (copies[c] == 0) {
-        ::close(start[1]);
-        char go;
-        (void)::read(start[0], &go, 1);  // both start when the pipe closes
-        ProjectState s = WithList({"/p/a.scl", "Empty", "Empty", "Empty"});
-        ::_exit(AddRecentProjectToFile(s, c == 0 ? "/p/first.scl" : "/p/second.scl", file) ? 0 : 1);
-      }
-    }
-    ::close(start[0]);
-    ::close(start[1]);
-    for (const pid_t pid : copies) {
-      int status = 0;
-      ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    }
+    EXPECT_TRUE(scl::testing::TwoCopiesAtOnce([&](int copy) {
+      ProjectState s = WithList({"/p/a.scl", "Empty", "Empty", "Empty"});
+      return AddRecentProjectToFile(s, copy == 0 ? "/p/first.scl" : "/p/second.scl", file);
+    }));
     ProjectState after;
     ASSERT_TRUE(ReadRecentList(after, dir.read("saved.dat")));
     const std::vector<std::string> head = {after.RecentProjectFiles[0], after.RecentProjectFiles[1]};

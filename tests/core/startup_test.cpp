@@ -4,9 +4,6 @@
 #include <string>
 #include <vector>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include "core/profile.h"
 #include "core/project_file.h"
 #include "core/startup.h"
@@ -330,28 +327,12 @@ TEST(Startup, TwoCopiesStartedAtOnceKeepBothCommandLineEntries) {
   for (int round = 0; round < 10; ++round) {
     SCOPED_TRACE(round);
     env.dir.write("saved.dat", "\"/d/old.scl\"\r\n");
-    int start[2];
-    ASSERT_EQ(::pipe(start), 0);
-    pid_t copies[2];
-    for (int c = 0; c < 2; ++c) {
-      copies[c] = ::fork();
-      if (copies[c] == 0) {
-        ::close(start[1]);
-        char go;
-        (void)::read(start[0], &go, 1);
-        env.cmd = env.dir.file(c == 0 ? "a.scl" : "b.scl");
-        StartupOutcome out;
-        Start(env, &out);
-        ::_exit(out.projectOpened ? 0 : 1);
-      }
-    }
-    ::close(start[0]);
-    ::close(start[1]);
-    for (const pid_t pid : copies) {
-      int status = 0;
-      ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    }
+    EXPECT_TRUE(scl::testing::TwoCopiesAtOnce([&](int copy) {
+      env.cmd = env.dir.file(copy == 0 ? "a.scl" : "b.scl");
+      StartupOutcome out;
+      Start(env, &out);
+      return out.projectOpened;
+    }));
     const std::string list = env.dir.read("saved.dat");
     EXPECT_NE(list.find(env.dir.file("a.scl")), std::string::npos) << list;
     EXPECT_NE(list.find(env.dir.file("b.scl")), std::string::npos) << list;
