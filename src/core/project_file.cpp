@@ -883,7 +883,9 @@ FileResult LoadProject(ProjectState& s, const std::string& path, const std::stri
 
 FileResult LoadKeptCopy(ProjectState& s, const std::string& path, const std::string& copy,
                         const std::string& recentListFile) {
-  FileResult res = LoadProjectRead(s, ReadDataFile(copy, kMaxProjectFileBytes, StartsAsAProject), path);
+  const DataFileRead read = ReadDataFile(copy, kMaxProjectFileBytes, StartsAsAProject);
+  if (!read.bytes) return {false, "The kept copy \"" + copy + "\" could not be read."};
+  FileResult res = LoadProjectBytes(s, *read.bytes, path);
   if (!res.ok) return res;
   s.ProjectSaved = 0;  // the project file itself does not hold it yet
   if (!recentListFile.empty()) AddRecentProjectToFile(s, path, recentListFile);

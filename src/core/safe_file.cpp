@@ -257,6 +257,8 @@ bool CarryAccess(int temp, const struct stat& old, int targetFd, const fs::path&
       ::fchown(temp, old.st_uid, old.st_gid) != 0 && made.st_gid != old.st_gid &&
       ::fchown(temp, static_cast<uid_t>(-1), old.st_gid) != 0)
     return false;
+  if (::fstat(temp, &made) != 0 || (made.st_uid != old.st_uid && (old.st_mode & S_ISUID)))
+    return false;  // the set-user-ID bit is never handed to another owner
   if (::fchmod(temp, old.st_mode & 07777) != 0 || ::fstat(temp, &made) != 0 || made.st_gid != old.st_gid ||
       (made.st_mode & 07777) != (old.st_mode & 07777))
     return false;
