@@ -13,7 +13,7 @@ BUILD=${SCALORA_BUILD_DIR:-$ROOT/build}
 # rest as well.
 PROGRAM_PACKAGES=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 libgl-dev
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 libgl-dev libacl1-dev
   fonts-liberation2
 )
 TEST_PACKAGES=(

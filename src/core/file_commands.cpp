@@ -64,14 +64,8 @@ std::optional<std::string>& UntouchedImage() {
   return image;
 }
 
-// Reads a project. Every route keeps what the file holds, the coagulant
-// included: the same file gives the same design whichever way it is opened.
-bool Load(const QString& path) {
-  const FileResult r = LoadProject(State(), ToStd(path), ToStd(RecentListPath()));
-  if (!r) {
-    ui::MsgBox(OpenFailureText(path, r.error), ui::MsgStyle::ExclamationOk);
-    return false;
-  }
+// What follows a read that worked, whichever route read it.
+void AfterRead(const FileResult& r) {
   // What the open windows hold is the previous design's.
   DiscardDesignWindows();
   TellReadNotes(r.notes);
@@ -79,6 +73,14 @@ bool Load(const QString& path) {
   MainScl::UpdateRecentItemsIfOpen();
   // Whichever route read it, the captions name the design just read.
   MainScl::RefreshIfOpen();
+}
+
+// Reads a project. Every route keeps what the file holds, the coagulant
+// included: the same file gives the same design whichever way it is opened.
+bool Load(const QString& path) {
+  const FileResult r = LoadProject(State(), ToStd(path), ToStd(RecentListPath()));
+  if (!r) return TellOpenFailure(path, r);
+  AfterRead(r);
   return true;
 }
 
@@ -109,6 +111,25 @@ QString OpenFailureText(const QString& path, const std::string& error) {
     why = QStringLiteral("The project \"") + path + QStringLiteral("\" could not be opened.") +
           (why.isEmpty() ? QString() : QStringLiteral("\n") + why);
   return why;
+}
+
+bool TellOpenFailure(const QString& path, const FileResult& r) {
+  const QString failure = OpenFailureText(path, r.error);
+  if (r.keptCopy.empty()) {
+    ui::MsgBox(failure, ui::MsgStyle::ExclamationOk);
+    return false;
+  }
+  const QString copy = QString::fromStdString(r.keptCopy);
+  const QString ask = failure + QStringLiteral("\n\nA save of this project was cut short. Its content before that save is kept in \"") +
+                      copy + QStringLiteral("\".\nOpen that content? Saving it then puts it back into the project.");
+  if (ui::MsgBox(ask, ui::MsgStyle::ExclamationYesNo) != ui::MsgAnswer::Yes) return false;
+  const FileResult kept = LoadKeptCopy(State(), ToStd(path), r.keptCopy, ToStd(RecentListPath()));
+  if (!kept) {
+    ui::MsgBox(OpenFailureText(copy, kept.error), ui::MsgStyle::ExclamationOk);
+    return false;
+  }
+  AfterRead(kept);
+  return true;
 }
 
 void TellReadNotes(const std::vector<std::string>& notes) {

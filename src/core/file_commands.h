@@ -43,6 +43,11 @@ bool OpenRecentProject(int k);
 // What File > Open tells the user of a project that could not be read (the
 // message names the file), and of the notes of one that was read.
 QString OpenFailureText(const QString& path, const std::string& error);
+// Tells the user that the project at path could not be read. When a backup
+// holds its content before a save that was cut short, the message names it
+// and asks whether to open that content (as the project, not yet saved); true
+// when it was opened.
+bool TellOpenFailure(const QString& path, const FileResult& r);
 void TellReadNotes(const std::vector<std::string>& notes);
 // Saves under ProjectFileName; without a real name ("", "Unknown",
 // "Unknown.scl") it is Save As. ProjectSaved becomes 1 only after a save that

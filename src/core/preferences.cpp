@@ -1,6 +1,5 @@
 #include "core/preferences.h"
 
-#include <QFile>
 
 #include "core/file_commands.h"
 #include "core/profile.h"
@@ -60,10 +59,9 @@ void Preferences::onLoad() {
 
   ProjectState& s = State();
   auto text = [this](const char* name) { return findChild<TextBox*>(QString::fromLatin1(name)); };
-  QFile f(ProfilePath());
-  if (f.exists() && f.open(QIODevice::ReadOnly)) {
+  if (const auto bytes = ReadProfileFile(ProfilePath().toStdString())) {
     // A profile that ends early fills what it holds; the rest stays empty.
-    const ProfileRead r = ReadProfile(f.readAll().toStdString());
+    const ProfileRead r = ReadProfile(*bytes);
     const Profile& p = r.profile;
     if (r.fieldsRead >= 1) {
       const NameAndEmail ne = SplitNameAndEmail(p.nameAndEmail);

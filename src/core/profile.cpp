@@ -1,6 +1,7 @@
 #include "core/profile.h"
 
 #include "core/fieldlist.h"
+#include "core/safe_file.h"
 
 namespace scl {
 
@@ -78,6 +79,12 @@ ProfileRead ReadProfile(const std::string& bytes) {
   } catch (const FieldListError&) {
   }
   return out;
+}
+
+bool StartsAsAProfile(std::string_view head) { return !head.empty() && head.front() == '"'; }
+
+std::optional<std::string> ReadProfileFile(const std::string& file) {
+  return ReadDataFile(file, kMaxSettingsFileBytes, StartsAsAProfile).bytes;
 }
 
 }  // namespace scl

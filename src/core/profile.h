@@ -4,6 +4,7 @@
 // "###"; field 4, the company address, may hold line breaks.
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace scl {
@@ -48,5 +49,11 @@ struct ProfileRead {
   bool complete() const { return fieldsRead == 7; }
 };
 ProfileRead ReadProfile(const std::string& bytes);
+
+// The first bytes of a profile: its first quoted field.
+bool StartsAsAProfile(std::string_view head);
+// The profile file's bytes (see ReadDataFile): nullopt when it cannot be read,
+// is larger than kMaxSettingsFileBytes or does not start as a profile.
+std::optional<std::string> ReadProfileFile(const std::string& file);
 
 }  // namespace scl

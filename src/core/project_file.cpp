@@ -10,6 +10,7 @@
 #include "core/numtext.h"
 #include "core/ranges.h"
 #include "core/recent_files.h"
+#include "core/safe_file.h"
 
 namespace scl {
 
@@ -894,11 +895,45 @@ FileResult LoadProjectBytes(ProjectState& s, std::string_view bytes, const std::
   return {true, {}, std::move(notes)};
 }
 
+bool StartsAsAProject(std::string_view head) {
+  if (!head.empty() && head.front() == '"') head.remove_prefix(1);
+  return head.substr(0, 8) == "Version ";
+}
+
+FileResult LoadProjectRead(ProjectState& s, const DataFileRead& read, const std::string& path) {
+  FileResult res;
+  switch (read.refusal) {
+    case DataFileRead::Refusal::None: res = LoadProjectBytes(s, *read.bytes, path); break;
+    case DataFileRead::Refusal::TooLarge:
+      res = {false, "The file \"" + path + "\" is larger than any project file can be (" +
+                        std::to_string(kMaxProjectFileBytes >> 20) + " MB)."};
+      break;
+    case DataFileRead::Refusal::NotOfItsKind: res = {false, kNotAProject}; break;
+    case DataFileRead::Refusal::CannotOpen:
+      return {false, "The file \"" + path + "\" could not be opened for reading."};
+  }
+  if (!res.ok) {
+    // A save that was cut short may have kept the content before it.
+    const std::vector<std::string> kept = KeptCopiesOf(path);
+    if (!kept.empty()) res.keptCopy = kept.front();
+  }
+  return res;
+}
+
 FileResult LoadProject(ProjectState& s, const std::string& path, const std::string& recentListFile) {
-  const auto bytes = ReadFileBytes(path);
-  if (!bytes) return {false, "The file \"" + path + "\" could not be opened for reading."};
-  FileResult res = LoadProjectBytes(s, *bytes, path);
+  FileResult res = LoadProjectRead(s, ReadDataFile(path, kMaxProjectFileBytes, StartsAsAProject), path);
   if (res.ok && !recentListFile.empty()) AddRecentProjectToFile(s, path, recentListFile);
+  return res;
+}
+
+FileResult LoadKeptCopy(ProjectState& s, const std::string& path, const std::string& copy,
+                        const std::string& recentListFile) {
+  const DataFileRead read = ReadDataFile(copy, kMaxProjectFileBytes, StartsAsAProject);
+  if (!read.bytes) return {false, "The kept copy \"" + copy + "\" could not be read."};
+  FileResult res = LoadProjectBytes(s, *read.bytes, path);
+  if (!res.ok) return res;
+  s.ProjectSaved = 0;  // the project file itself does not hold it yet
+  if (!recentListFile.empty()) AddRecentProjectToFile(s, path, recentListFile);
   return res;
 }
 

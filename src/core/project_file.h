@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/safe_file.h"
 #include "core/state.h"
 
 namespace scl {
@@ -23,6 +24,9 @@ struct FileResult {
   // Values of a loaded file that were not taken (each a sentence for the
   // user); the load itself succeeded.
   std::vector<std::string> notes;
+  // A project that could not be read but whose content before a save that
+  // was cut short is kept in a backup: that backup's path (see KeptCopiesOf).
+  std::string keptCopy;
   explicit operator bool() const { return ok; }
 };
 
@@ -76,10 +80,26 @@ FileResult SaveProject(ProjectState& s, const std::string& path, const DesignRew
 // changes nothing and gives an error.
 //
 // LoadProjectBytes does this on a file's bytes already read; LoadProject also
-// reads the file and, after a successful load, adds the path to the recent
-// list file recentListFile as it stands then (when not empty; a list that
-// cannot be written is kept in memory only; see AddRecentProjectToFile).
+// reads the file (under a shared lock: never while a save is writing it; a
+// file larger than kMaxProjectFileBytes, or one that does not start with a
+// version, is refused before it is read whole) and, after a successful load,
+// adds the path to the recent list file recentListFile as it stands then
+// (when not empty; a list that cannot be written is kept in memory only; see
+// AddRecentProjectToFile). A file that is refused and has a backup of a save
+// cut short names it in keptCopy.
 FileResult LoadProjectBytes(ProjectState& s, std::string_view bytes, const std::string& path);
 FileResult LoadProject(ProjectState& s, const std::string& path, const std::string& recentListFile);
+
+// The first bytes of a project file: its version, quoted or not.
+bool StartsAsAProject(std::string_view head);
+// LoadProjectBytes on a file read by ReadDataFile (with StartsAsAProject and
+// kMaxProjectFileBytes), a refusal of the read given as the message for it.
+FileResult LoadProjectRead(ProjectState& s, const DataFileRead& read, const std::string& path);
+
+// Opens the content a backup of `path` holds as the project `path`, with
+// ProjectSaved 0: a save puts it back into the project file (and then the
+// backups go).
+FileResult LoadKeptCopy(ProjectState& s, const std::string& path, const std::string& copy,
+                        const std::string& recentListFile);
 
 }  // namespace scl

@@ -1,9 +1,11 @@
 #include "core/recent_files.h"
 
+#include <filesystem>
 #include <functional>
 #include <string_view>
 
 #include "core/fieldlist.h"
+#include "core/safe_file.h"
 
 namespace scl {
 
@@ -92,9 +94,11 @@ bool WriteRecentList(const ProjectState& s, const std::string& file) {
 namespace {
 
 bool ChangeSharedList(ProjectState& s, const std::string& file, const std::function<void(ProjectState&)>& change) {
+  const std::filesystem::path folder = std::filesystem::path(file).parent_path();
+  FolderLock lock(folder.empty() ? std::string(".") : folder.string());
   ProjectState onDisk;
   onDisk.RecentProjectFiles = s.RecentProjectFiles;
-  if (const auto bytes = ReadFileBytes(file)) {
+  if (const auto bytes = ReadRecentListFile(file)) {
     ProjectState read;
     if (ReadRecentList(read, *bytes)) onDisk.RecentProjectFiles = read.RecentProjectFiles;
   }
@@ -138,6 +142,12 @@ bool ReadRecentList(ProjectState& s, const std::string& bytes) {
   for (int i = 0; i <= 3; ++i)
     if (s.RecentProjectFiles[i].empty()) s.RecentProjectFiles[i] = kEmptyRecentEntry;
   return ok;
+}
+
+bool StartsAsARecentList(std::string_view head) { return head.empty() || head.front() == '"'; }
+
+std::optional<std::string> ReadRecentListFile(const std::string& file) {
+  return ReadDataFile(file, kMaxSettingsFileBytes, StartsAsARecentList).bytes;
 }
 
 }  // namespace scl

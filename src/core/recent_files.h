@@ -9,7 +9,9 @@
 // "file://" address whose bytes outside letters, digits and "/-._~" are
 // %-escaped UTF-8, which the reader turns back into the path. So an entry
 // always reopens the file it names, and lists written before read as before.
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/state.h"
 
@@ -35,9 +37,10 @@ std::string RecentListBytes(const ProjectState& s);
 bool WriteRecentList(const ProjectState& s, const std::string& file);
 
 // A change of the list that another running copy of the program may share:
-// the list is read again from the file just before it is written, the change
-// is made to what is there (so an entry the other copy added is kept), the
-// file rewritten and the list in memory becomes that list. When the file
+// under a lock of the file's folder (which every copy takes for the read, the
+// change and the write together), the list is read again from the file, the
+// change is made to what is there (so an entry the other copy added is kept),
+// the file rewritten and the list in memory becomes that list. When the file
 // cannot be read (there is none yet) the list in memory is the base; when it
 // cannot be written the list in memory still takes the change (false).
 bool AddRecentProjectToFile(ProjectState& s, const std::string& path, const std::string& file);
@@ -50,5 +53,11 @@ bool RemoveRecentProjectFromFile(ProjectState& s, const std::string& path, const
 // when the text is damaged (a quoted entry never closed); the entries read
 // before that are kept.
 bool ReadRecentList(ProjectState& s, const std::string& bytes);
+
+// The first bytes of a list file: a quoted entry, or nothing (an empty list).
+bool StartsAsARecentList(std::string_view head);
+// The list file's bytes (see ReadDataFile): nullopt when it cannot be read, is
+// larger than kMaxSettingsFileBytes or does not start as a list.
+std::optional<std::string> ReadRecentListFile(const std::string& file);
 
 }  // namespace scl

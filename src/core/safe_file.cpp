@@ -1,12 +1,18 @@
 #include "core/safe_file.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <random>
 
 #include <fcntl.h>
+#include <acl/libacl.h>
+#include <sys/acl.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,7 +22,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kTempEnd = ".tmp";
+constexpr std::string_view kTempEnd = ".tmp";
+constexpr std::string_view kBackupMark = "old.";
+
+std::mutex g_spareMutex;
+std::string g_spare;
+
+fs::path SpareFolder() {
+  std::lock_guard<std::mutex> hold(g_spareMutex);
+  return g_spare;
+}
 
 // A descriptor closed with its owner.
 class Fd {
@@ -40,6 +55,13 @@ class Fd {
   int fd_;
 };
 
+int FlockRetrying(int fd, int operation) {
+  int r;
+  do r = ::flock(fd, operation);
+  while (r != 0 && errno == EINTR);
+  return r;
+}
+
 bool SyncFolder(const fs::path& folder) {
   Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   return dir.get() >= 0 && ::fsync(dir.get()) == 0;
@@ -49,41 +71,130 @@ bool SameFile(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// ".<name>.<digits>.tmp": a temporary file of this target.
-bool IsTemporaryOf(const std::string& entry, const std::string& name) {
-  const std::string head = "." + name + ".";
-  const std::string_view end = kTempEnd;
-  if (entry.size() <= head.size() + end.size() || entry.compare(0, head.size(), head) != 0 ||
-      entry.compare(entry.size() - end.size(), end.size(), end) != 0)
-    return false;
-  for (std::size_t i = head.size(); i < entry.size() - end.size(); ++i)
-    if (entry[i] < '0' || entry[i] > '9') return false;
+// Follows links to the file they name.
+bool ResolveLinks(const fs::path& path, fs::path& target, std::string* why) {
+  target = path;
+  std::error_code ec;
+  for (int hops = 0; fs::is_symlink(fs::symlink_status(target, ec)); ++hops) {
+    if (hops >= 40) {
+      *why = "the link leads round in a circle";
+      return false;
+    }
+    const fs::path to = fs::read_symlink(target, ec);
+    if (ec) {
+      *why = "the link cannot be read";
+      return false;
+    }
+    target = to.is_absolute() ? to : target.parent_path() / to;
+  }
   return true;
 }
 
-// A save holds a lock on its temporary file until it is done with it, so a
-// temporary file whose lock can be taken was left by a save that was killed.
-void RemoveLeftovers(const fs::path& folder, const std::string& name) {
+fs::path FolderOf(const fs::path& target) { return target.has_parent_path() ? target.parent_path() : fs::path("."); }
+
+// ---------------------------------------------------------------- names
+
+bool AllDigits(std::string_view s) {
+  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// `entry` is prefix + digits + ".tmp".
+bool NumberedAfter(std::string_view entry, std::string_view prefix) {
+  if (entry.size() <= prefix.size() + kTempEnd.size() || entry.substr(0, prefix.size()) != prefix ||
+      entry.substr(entry.size() - kTempEnd.size()) != kTempEnd)
+    return false;
+  return AllDigits(entry.substr(prefix.size(), entry.size() - prefix.size() - kTempEnd.size()));
+}
+
+std::string TempPrefix(const std::string& name) { return "." + name + "."; }
+
+// The file a backup was taken of: its device and inode, which a rewrite in
+// place keeps.
+std::string Identity(const struct stat& st) {
+  return std::to_string(st.st_dev) + "-" + std::to_string(st.st_ino);
+}
+
+std::string BackupPrefix(const std::string& name, const struct stat& st) {
+  return TempPrefix(name) + Identity(st) + "." + std::string(kBackupMark);
+}
+
+// ".<name>.<number>.tmp": a temporary file of this target.
+bool IsTemporaryOf(std::string_view entry, const std::string& name) {
+  return NumberedAfter(entry, TempPrefix(name));
+}
+
+// ".<name>.<device>-<inode>.old.<number>.tmp" (of the given file only, when
+// `identity` is not empty); earlier versions named it ".<name>.old.<number>.tmp".
+bool IsBackupOf(std::string_view entry, const std::string& name, const std::string& identity) {
+  const std::string head = TempPrefix(name);
+  if (identity.empty() && NumberedAfter(entry, head + std::string(kBackupMark))) return true;
+  if (entry.substr(0, std::min(entry.size(), head.size())) != head) return false;
+  const std::string_view rest = entry.substr(head.size());
+  const std::size_t dot = rest.find('.');
+  if (dot == std::string_view::npos) return false;
+  const std::string_view id = rest.substr(0, dot);
+  const std::size_t dash = id.find('-');
+  if (dash == std::string_view::npos || !AllDigits(id.substr(0, dash)) || !AllDigits(id.substr(dash + 1)))
+    return false;
+  if (!identity.empty() && id != identity) return false;
+  return NumberedAfter(rest.substr(dot + 1), kBackupMark);
+}
+
+template <class Match>
+std::vector<fs::path> EntriesOf(const fs::path& folder, const Match& match) {
+  std::vector<fs::path> out;
+  if (folder.empty()) return out;
   std::error_code ec;
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string entry = it->path().filename().string();
-    if (!IsTemporaryOf(entry, name)) continue;
-    Fd fd(::open(it->path().c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
-    if (fd.get() < 0 || ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) continue;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+    if (match(it->path().filename().string())) out.push_back(it->path());
+  return out;
+}
+
+bool IsPlainFile(const fs::path& p) {
+  struct stat st {};
+  return ::lstat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// Temporary files of a save that was killed. A save holds a lock on its
+// temporary file until it is done with it; while the target's own lock is
+// held, no other save of it runs, and one that cannot even be opened goes too.
+void RemoveDeadTemporaries(const fs::path& folder, const std::string& name, bool targetLocked) {
+  for (const fs::path& p : EntriesOf(folder, [&](const std::string& e) { return IsTemporaryOf(e, name); })) {
+    Fd fd(::open(p.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+    if (fd.get() < 0) {
+      if (targetLocked && IsPlainFile(p)) ::unlink(p.c_str());
+      continue;
+    }
+    if (FlockRetrying(fd.get(), LOCK_EX | LOCK_NB) != 0) continue;
     struct stat held {}, named {};
-    if (::fstat(fd.get(), &held) == 0 && S_ISREG(held.st_mode) && ::lstat(it->path().c_str(), &named) == 0 &&
+    if (::fstat(fd.get(), &held) == 0 && S_ISREG(held.st_mode) && ::lstat(p.c_str(), &named) == 0 &&
         SameFile(held, named))
-      ::unlink(it->path().c_str());
+      ::unlink(p.c_str());
   }
 }
 
-// A new temporary file in `folder`, locked, owner-only until the caller gives
-// it its mode. -1 with errno set when it cannot be created.
-int CreateTemporary(const fs::path& folder, const std::string& name, fs::path& made) {
+// Backups of the target, once it holds whole content again: those beside it
+// and those of the file `old` in the spare folder.
+void RemoveBackups(const fs::path& folder, const fs::path& spare, const std::string& name,
+                   const struct stat* old) {
+  bool removed = false;
+  for (const fs::path& p : EntriesOf(folder, [&](const std::string& e) { return IsBackupOf(e, name, {}); }))
+    if (IsPlainFile(p)) removed |= ::unlink(p.c_str()) == 0;
+  if (removed) SyncFolder(folder);
+  if (old && !spare.empty() && spare != folder)
+    for (const fs::path& p :
+         EntriesOf(spare, [&](const std::string& e) { return IsBackupOf(e, name, Identity(*old)); }))
+      if (IsPlainFile(p)) ::unlink(p.c_str());
+}
+
+// A new file prefix<number>.tmp in `folder`, locked, created with `mode` (the
+// umask and the folder's default list apply). -1 with errno set when it
+// cannot be created.
+int CreateTemporary(const fs::path& folder, const std::string& prefix, mode_t mode, fs::path& made) {
   std::random_device rd;
   for (int attempt = 0; attempt < 100; ++attempt) {
-    made = folder / ("." + name + "." + std::to_string(rd()) + kTempEnd);
-    Fd fd(::open(made.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR));
+    made = folder / (prefix + std::to_string(rd()) + std::string(kTempEnd));
+    Fd fd(::open(made.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode));
     if (fd.get() < 0) {
       if (errno == EEXIST) continue;
       return -1;
@@ -91,7 +202,7 @@ int CreateTemporary(const fs::path& folder, const std::string& name, fs::path& m
     // Another save may have taken it for a leftover between the creation and
     // the lock: then it is no longer there, and another name is taken.
     struct stat held {}, named {};
-    if (::flock(fd.get(), LOCK_EX) == 0 && ::fstat(fd.get(), &held) == 0 &&
+    if (FlockRetrying(fd.get(), LOCK_EX) == 0 && ::fstat(fd.get(), &held) == 0 &&
         ::lstat(made.c_str(), &named) == 0 && SameFile(held, named)) {
       return fd.release();
     }
@@ -100,83 +211,187 @@ int CreateTemporary(const fs::path& folder, const std::string& name, fs::path& m
   return -1;
 }
 
-bool ReadWhole(int fd, std::string& out) {
-  out.clear();
-  if (::lseek(fd, 0, SEEK_SET) != 0) return false;
-  char buf[65536];
-  for (;;) {
-    const ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n == 0) return true;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
+// Opens the existing target and takes its exclusive lock; the path then still
+// names the locked file (a save that renamed another over it in the meantime
+// is followed). `st` becomes the locked file's status.
+int LockTarget(const fs::path& target, struct stat& st) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    Fd fd(::open(target.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY));
+    if (fd.get() < 0 && errno == EACCES) fd.reset(::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY));
+    if (fd.get() < 0) return -1;
+    struct stat held {}, named {};
+    if (FlockRetrying(fd.get(), LOCK_EX) != 0 || ::fstat(fd.get(), &held) != 0) return -1;
+    if (::stat(target.c_str(), &named) == 0 && SameFile(held, named)) {
+      st = held;
+      return fd.release();
     }
-    out.append(buf, static_cast<std::size_t>(n));
   }
+  errno = EBUSY;
+  return -1;
 }
 
-// Writes `bytes` over the file from its start and cuts it to their length.
-bool Overwrite(int fd, std::string_view bytes, std::string* why) {
-  if (::lseek(fd, 0, SEEK_SET) != 0) {
-    *why = WriteFailureReason(errno);
+// ---------------------------------------------------------------- access
+
+// Gives the new file `to` the access-control list of `from`. True when `to`
+// now grants exactly what `from` grants; a disk without lists has none to
+// carry.
+bool CopyAccessList(int from, const fs::path& fromPath, int to) {
+  acl_t list = from >= 0 ? ::acl_get_fd(from) : ::acl_get_file(fromPath.c_str(), ACL_TYPE_ACCESS);
+  if (!list) return errno == ENOTSUP || errno == ENOSYS;
+  const bool onlyTheMode = ::acl_equiv_mode(list, nullptr) == 0;
+  // Set even when it says no more than the mode: it takes away what the
+  // folder's default list gave the new file.
+  const bool set = ::acl_set_fd(to, list) == 0;
+  const int err = errno;
+  ::acl_free(list);
+  return set || (onlyTheMode && (err == ENOTSUP || err == ENOSYS));
+}
+
+// Gives the temporary file (owner-only so far) the target's group, then its
+// mode and list; the owner too, where the saver may give it. False when the
+// new file cannot grant what the target grants.
+bool CarryAccess(int temp, const struct stat& old, int targetFd, const fs::path& target) {
+  struct stat made {};
+  if (::fstat(temp, &made) != 0) return false;
+  if ((made.st_uid != old.st_uid || made.st_gid != old.st_gid) &&
+      ::fchown(temp, old.st_uid, old.st_gid) != 0 && made.st_gid != old.st_gid &&
+      ::fchown(temp, static_cast<uid_t>(-1), old.st_gid) != 0)
     return false;
-  }
-  if (!WriteAllTo(fd, bytes, why)) return false;
-  if (::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0 || ::fsync(fd) != 0) {
-    *why = WriteFailureReason(errno);
+  if (::fstat(temp, &made) != 0 || (made.st_uid != old.st_uid && (old.st_mode & S_ISUID)))
+    return false;  // the set-user-ID bit is never handed to another owner
+  if (::fchmod(temp, old.st_mode & 07777) != 0 || ::fstat(temp, &made) != 0 || made.st_gid != old.st_gid ||
+      (made.st_mode & 07777) != (old.st_mode & 07777))
     return false;
+  return CopyAccessList(targetFd, target, temp);
+}
+
+// The backup takes the target's owner where the saver may give it, its group
+// and its mode; without the group, no group access.
+void GiveBackupTheTargetsAccess(int backup, const struct stat& old) {
+  struct stat made {};
+  ::fstat(backup, &made);
+  bool group = made.st_gid == old.st_gid;
+  if (::fchown(backup, old.st_uid, old.st_gid) == 0) group = true;
+  else if (!group) group = ::fchown(backup, static_cast<uid_t>(-1), old.st_gid) == 0;
+  ::fchmod(backup, old.st_mode & (group ? 0777 : 0707));
+}
+
+// ---------------------------------------------------------------- content
+
+bool PWriteAll(int fd, const char* data, std::size_t size, off_t at, std::string* why) {
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t n = ::pwrite(fd, data + done, size - done, at + static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      *why = WriteFailureReason(n < 0 ? errno : ENOSPC);
+      return false;
+    }
+    done += static_cast<std::size_t>(n);
   }
   return true;
 }
 
-// Rewrites the target in place with the content of `content` (complete and
-// on the disk), keeping the old content in a copy beside the target, or in
-// `spare` when the target's folder takes no new file, until the target holds
-// the new one. The file keeps its inode, and with it its owner, group, mode
-// and links.
-bool RewriteInPlace(const fs::path& target, int content, const fs::path& folder, const fs::path& spare,
-                    std::string* why) {
-  Fd file(::open(target.c_str(), O_RDWR | O_CLOEXEC));
-  if (file.get() < 0) {
-    *why = errno == EACCES || errno == EPERM || errno == EROFS ? "the file is read-only"
-                                                                : WriteFailureReason(errno);
-    return false;
+// Copies bytes [begin, end) of `from` to the same places of `to`; `midway`,
+// when given, runs once half of them are written.
+bool CopyRange(int from, int to, off_t begin, off_t end, const std::function<void()>& midway,
+               std::string* why) {
+  char buf[65536];
+  const off_t half = begin + (end - begin) / 2;
+  bool midwayDone = !midway;
+  for (off_t at = begin; at < end;) {
+    if (!midwayDone && at >= half) {
+      midwayDone = true;
+      midway();
+    }
+    const off_t stop = midwayDone ? end : half;
+    const std::size_t want = static_cast<std::size_t>(std::min<off_t>(static_cast<off_t>(sizeof buf), stop - at));
+    const ssize_t n = ::pread(from, buf, want, at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      *why = "the content cannot be read back";
+      return false;
+    }
+    if (!PWriteAll(to, buf, static_cast<std::size_t>(n), at, why)) return false;
+    at += n;
   }
+  if (!midwayDone) midway();
+  return true;
+}
+
+bool Sync(int fd, std::string* why) {
+  if (::fsync(fd) == 0) return true;
+  *why = WriteFailureReason(errno);
+  return false;
+}
+
+// Writes the content of `from` over `to` from nothing, its first byte last:
+// until the whole of it is on the disk the file starts with a zero byte,
+// which no reader of the program's files takes.
+bool WriteFirstByteLast(int from, int to, const std::function<void()>& midway, std::string* why) {
   struct stat st {};
-  if (::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
-    *why = "the file cannot be replaced";
+  if (::fstat(from, &st) != 0) {
+    *why = "the content cannot be read back";
     return false;
   }
-  std::string oldBytes, newBytes;
-  if (!ReadWhole(file.get(), oldBytes)) {
+  if (::ftruncate(to, 0) != 0) {
+    *why = WriteFailureReason(errno);
+    return false;
+  }
+  if (st.st_size == 0) return Sync(to, why);
+  char first = 0;
+  if (!PWriteAll(to, &first, 1, 0, why) || !CopyRange(from, to, 1, st.st_size, midway, why) || !Sync(to, why))
+    return false;
+  if (::pread(from, &first, 1, 0) != 1) {
+    *why = "the content cannot be read back";
+    return false;
+  }
+  return PWriteAll(to, &first, 1, 0, why) && Sync(to, why);
+}
+
+// Rewrites the locked target in place with the content of `content`,
+// keeping its old content in a backup (beside it, or in `spare`) until the
+// target holds the new one or the old one again. The file keeps its inode,
+// and with it its owner, group, mode, list and links.
+bool RewriteInPlace(int file, const struct stat& old, const fs::path& target, int content,
+                    const fs::path& folder, const fs::path& spare, std::string* why) {
+  if ((::fcntl(file, F_GETFL) & O_ACCMODE) != O_RDWR) {
     *why = "the file cannot be read to keep its old content";
     return false;
   }
-  if (!ReadWhole(content, newBytes)) {
-    *why = "the new content cannot be read back";
-    return false;
+  const std::string prefix = BackupPrefix(target.filename().string(), old);
+  fs::path backupPath, backupFolder = folder;
+  Fd backup(CreateTemporary(folder, prefix, S_IRUSR | S_IWUSR, backupPath));
+  if (backup.get() < 0 && !spare.empty() && spare != folder) {
+    backupFolder = spare;
+    backup.reset(CreateTemporary(spare, prefix, S_IRUSR | S_IWUSR, backupPath));
   }
-  const std::string name = target.filename().string();
-  fs::path backupPath;
-  Fd backup(CreateTemporary(folder, name + ".old", backupPath));
-  if (backup.get() < 0) backup.reset(CreateTemporary(spare, name + ".old", backupPath));
   if (backup.get() < 0) {
-    *why = "no copy of the old content can be kept while it is rewritten";
+    *why = errno == ENOSPC || errno == EDQUOT ? WriteFailureReason(errno)
+                                              : "no copy of the old content can be kept while it is rewritten";
     return false;
   }
-  if (!WriteAllTo(backup.get(), oldBytes, why) || ::fsync(backup.get()) != 0) {
-    if (why->empty()) *why = WriteFailureReason(errno);
+  GiveBackupTheTargetsAccess(backup.get(), old);
+  if (!CopyRange(file, backup.get(), 0, old.st_size, {}, why) || !Sync(backup.get(), why) ||
+      !SyncFolder(backupFolder)) {
+    if (why->empty()) *why = "no copy of the old content can be kept while it is rewritten";
     ::unlink(backupPath.c_str());
     return false;
   }
-  if (testhooks::beforeRewriteInPlace) testhooks::beforeRewriteInPlace(file.get());
-  if (!Overwrite(file.get(), newBytes, why)) {
+  std::function<void()> midway;
+  if (testhooks::duringRewriteInPlace) midway = [file] { testhooks::duringRewriteInPlace(file); };
+  if (!WriteFirstByteLast(content, file, midway, why)) {
     std::string ignored;
-    if (Overwrite(file.get(), oldBytes, &ignored)) ::unlink(backupPath.c_str());
-    else *why += "; its old content is kept in \"" + backupPath.string() + "\"";
+    if (WriteFirstByteLast(backup.get(), file, {}, &ignored)) {
+      ::unlink(backupPath.c_str());
+      SyncFolder(backupFolder);
+    } else {
+      *why += "; its old content is kept in \"" + backupPath.string() + "\"";
+    }
     return false;
   }
   ::unlink(backupPath.c_str());
+  SyncFolder(backupFolder);
   return true;
 }
 
@@ -212,6 +427,11 @@ bool WriteAllTo(int fd, std::string_view bytes, std::string* why) {
   return true;
 }
 
+void SetSpareFolder(const std::string& folder) {
+  std::lock_guard<std::mutex> hold(g_spareMutex);
+  g_spare = folder;
+}
+
 bool WriteFileSafely(const std::string& path, const FileBody& body, std::string* error, bool sync) {
   auto fail = [&](const std::string& why) {
     if (error) *error = why;
@@ -219,14 +439,9 @@ bool WriteFileSafely(const std::string& path, const FileBody& body, std::string*
   };
   // A link is followed to the file it names: that file is the one replaced,
   // and the link stays a link.
-  fs::path target(path);
-  std::error_code ec;
-  for (int hops = 0; fs::is_symlink(fs::symlink_status(target, ec)); ++hops) {
-    if (hops >= 40) return fail("the link leads round in a circle");
-    const fs::path to = fs::read_symlink(target, ec);
-    if (ec) return fail("the link cannot be read");
-    target = to.is_absolute() ? to : target.parent_path() / to;
-  }
+  fs::path target;
+  std::string why;
+  if (!ResolveLinks(path, target, &why)) return fail(why);
   struct stat old {};
   const bool exists = ::stat(target.c_str(), &old) == 0;
   if (exists && S_ISDIR(old.st_mode)) return fail("the target is a folder");
@@ -236,71 +451,149 @@ bool WriteFileSafely(const std::string& path, const FileBody& body, std::string*
   if (exists && ((old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(target.c_str(), W_OK) != 0))
     return fail("the file is read-only");
 
-  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  const fs::path folder = FolderOf(target);
   const std::string name = target.filename().string();
-  const fs::path spare = fs::temp_directory_path(ec);
-  RemoveLeftovers(folder, name);
+  const fs::path spare = SpareFolder();
+  // The target stays locked until the save is over.
+  Fd locked;
+  if (exists && S_ISREG(old.st_mode)) {
+    locked.reset(LockTarget(target, old));
+    if (locked.get() < 0) return fail(errno == EACCES || errno == EPERM ? "the file is read-only"
+                                                                        : "the file cannot be replaced");
+  }
+  RemoveDeadTemporaries(folder, name, locked.get() >= 0);
 
-  // The new content goes into a temporary file beside the target; in a folder
-  // that takes no new file, an existing target is rewritten in place from a
-  // temporary file of the system's temporary folder.
+  // The new content goes into a temporary file beside the target when that
+  // file can be made to grant what the target grants; otherwise the target
+  // is rewritten in place from a file in memory.
   fs::path tempPath;
-  Fd temp(CreateTemporary(folder, name, tempPath));
-  bool inFolder = temp.get() >= 0;
-  if (!inFolder) {
+  Fd temp(CreateTemporary(folder, TempPrefix(name), exists ? S_IRUSR | S_IWUSR : 0666, tempPath));
+  if (temp.get() < 0) {
     const int err = errno;
-    if (!exists || (err != EACCES && err != EPERM) || spare.empty())
+    if (!exists || (err != EACCES && err != EPERM))
       return fail(err == ENOSPC || err == EDQUOT ? WriteFailureReason(err)
                                                  : "the file cannot be created in that folder");
-    temp.reset(CreateTemporary(spare, name, tempPath));
-    if (temp.get() < 0) return fail("the file cannot be created in that folder");
   }
   struct TempGone {
     const fs::path& p;
     bool renamed = false;
     ~TempGone() {
-      if (!renamed) ::unlink(p.c_str());
+      if (!renamed && !p.empty()) ::unlink(p.c_str());
     }
   } tempGone{tempPath};
-
-  // The target's owner, group and mode, before a byte of content is written.
-  // A new file takes what a new file takes here (the umask's mode).
-  bool replace = inFolder;
-  if (exists && inFolder) {
-    struct stat made {};
-    ::fstat(temp.get(), &made);
-    if ((made.st_uid != old.st_uid || made.st_gid != old.st_gid) &&
-        ::fchown(temp.get(), old.st_uid, old.st_gid) != 0)
-      replace = false;  // the new file cannot be the owner's: rewrite in place
-    if (::fchmod(temp.get(), old.st_mode & 07777) != 0) replace = false;
-  } else if (!exists) {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(temp.get(), 0666 & ~mask);
+  if (temp.get() >= 0 && exists && !CarryAccess(temp.get(), old, locked.get(), target)) {
+    ::unlink(tempPath.c_str());
+    tempPath.clear();
+    temp.reset();
+  }
+  if (temp.get() < 0) {
+    tempPath.clear();
+    if (locked.get() < 0) return fail("the file cannot be replaced");
+    temp.reset(::memfd_create("scalora-save", MFD_CLOEXEC));
+    if (temp.get() < 0) return fail(WriteFailureReason(errno));
   }
 
   if (testhooks::beforeContent) testhooks::beforeContent(temp.get());
-  std::string why;
   if (!body(temp.get(), &why)) return fail(why.empty() ? "the file could not be written completely" : why);
-  if (sync && ::fsync(temp.get()) != 0) return fail(WriteFailureReason(errno));
 
-  if (replace) {
+  if (!tempPath.empty()) {
+    if (sync && ::fsync(temp.get()) != 0) return fail(WriteFailureReason(errno));
     if (::rename(tempPath.c_str(), target.c_str()) == 0) {
       tempGone.renamed = true;
       if (sync) SyncFolder(folder);
+      RemoveBackups(folder, spare, name, exists ? &old : nullptr);
       return true;
     }
     // A folder that keeps other users' files from being replaced (the sticky
     // bit) still lets the file be rewritten.
-    if (!exists || (errno != EPERM && errno != EACCES)) return fail("the file cannot be replaced");
+    if (locked.get() < 0 || (errno != EPERM && errno != EACCES)) return fail("the file cannot be replaced");
   }
-  if (!RewriteInPlace(target, temp.get(), inFolder ? folder : spare, spare, &why)) return fail(why);
+  if (!RewriteInPlace(locked.get(), old, target, temp.get(), folder, spare, &why)) return fail(why);
+  RemoveBackups(folder, spare, name, &old);
   return true;
 }
 
 bool WriteFileReplacing(const std::string& path, std::string_view bytes, std::string* error, bool sync) {
   return WriteFileSafely(
       path, [bytes](int fd, std::string* why) { return WriteAllTo(fd, bytes, why); }, error, sync);
+}
+
+std::vector<std::string> KeptCopiesOf(const std::string& path) {
+  fs::path target;
+  std::string why;
+  std::vector<std::string> out;
+  struct stat st {};
+  if (!ResolveLinks(path, target, &why) || ::stat(target.c_str(), &st) != 0) return out;
+  const std::string name = target.filename().string();
+  const fs::path folder = FolderOf(target), spare = SpareFolder();
+  std::vector<std::pair<fs::path, struct timespec>> found;
+  auto take = [&](const std::vector<fs::path>& paths) {
+    for (const fs::path& p : paths) {
+      struct stat b {};
+      if (::lstat(p.c_str(), &b) == 0 && S_ISREG(b.st_mode)) found.emplace_back(p, b.st_mtim);
+    }
+  };
+  take(EntriesOf(folder, [&](const std::string& e) { return IsBackupOf(e, name, {}); }));
+  if (!spare.empty() && spare != folder)
+    take(EntriesOf(spare, [&](const std::string& e) { return IsBackupOf(e, name, Identity(st)); }));
+  std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+    return a.second.tv_sec != b.second.tv_sec ? a.second.tv_sec > b.second.tv_sec
+                                              : a.second.tv_nsec > b.second.tv_nsec;
+  });
+  for (const auto& f : found) out.push_back(f.first.string());
+  return out;
+}
+
+DataFileRead ReadDataFile(const std::string& path, std::size_t maxBytes,
+                          const std::function<bool(std::string_view head)>& startsAsOne) {
+  DataFileRead out;
+  out.refusal = DataFileRead::Refusal::CannotOpen;
+  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  struct stat st {};
+  if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return out;
+  // A save holds the exclusive lock until the file is whole again.
+  if (FlockRetrying(fd.get(), LOCK_SH) != 0 || ::fstat(fd.get(), &st) != 0) return out;
+  if (static_cast<std::uintmax_t>(st.st_size) > maxBytes) {
+    out.refusal = DataFileRead::Refusal::TooLarge;
+    return out;
+  }
+  char head[4096];
+  ssize_t n;
+  do n = ::pread(fd.get(), head, sizeof head, 0);
+  while (n < 0 && errno == EINTR);
+  if (n < 0) return out;
+  std::string_view start(head, static_cast<std::size_t>(n));
+  const std::size_t first = start.find_first_not_of(" \t\r\n");
+  start = first == std::string_view::npos ? std::string_view() : start.substr(first, 64);
+  if (!startsAsOne(start)) {
+    out.refusal = DataFileRead::Refusal::NotOfItsKind;
+    return out;
+  }
+  std::string bytes(static_cast<std::size_t>(st.st_size), '\0');
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t r = ::pread(fd.get(), bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) return out;
+    if (r == 0) break;
+    done += static_cast<std::size_t>(r);
+  }
+  bytes.resize(done);
+  out.bytes = std::move(bytes);
+  out.refusal = DataFileRead::Refusal::None;
+  return out;
+}
+
+FolderLock::FolderLock(const std::string& folder) {
+  fd_ = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd_ >= 0 && FlockRetrying(fd_, LOCK_EX) != 0) {
+    ::close(fd_);
+    fd_ = -1;
+  }
+}
+
+FolderLock::~FolderLock() {
+  if (fd_ >= 0) ::close(fd_);
 }
 
 }  // namespace scl

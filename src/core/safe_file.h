@@ -2,19 +2,41 @@
 // Writing a whole file safely: the target is either the old file or the
 // complete new one, never something in between, and a failure says why.
 //
+// Every save of an existing file holds an exclusive lock on it from start to
+// end, and every reader of the program's files (ReadDataFile) a shared one,
+// so a reader never sees a save half done and two saves go one after the
+// other.
+//
 // The new content is written into a temporary file beside the target
-// (".<name>.<number>.tmp", created with the target's mode, owner and group
-// before a byte goes in), flushed to the disk with its folder and renamed over
-// the target. Where that cannot keep the file as it was (the saver cannot
-// hand the new file to the target's owner or group, or may write the file but
-// not its folder), the target is rewritten in place instead: the new content
-// is made whole first (in a temporary file of the folder, or of the system's
-// temporary folder), the old content is kept in a copy until the target holds
-// the new one, and put back if the rewrite fails. A temporary file of the
-// same target left by a save that was killed is removed by the next save.
+// (".<name>.<number>.tmp"), flushed to the disk with its folder and renamed
+// over the target. Before a byte goes in, the temporary file takes the
+// target's group (it is made owner-only, and stays so until it has that
+// group), its mode and its access-control list; the owner becomes the saver
+// unless the saver may give the file to the target's owner. A new file takes
+// what a new file takes in its folder.
+//
+// Where the rename cannot keep the file as it was (the saver may write the
+// file but not its folder, or cannot give the new file the target's group or
+// list, or the folder keeps others' files from being replaced), the target is
+// rewritten in place instead: the old content is first copied into a backup
+// beside the target (".<name>.<device>-<inode>.old.<number>.tmp"), or in the
+// spare folder when the target's folder takes no new file, with the target's
+// group and mode (and owner, where the saver may give it) and flushed to the
+// disk; then the target is cut to nothing and written with its first byte
+// last, so a rewrite that is cut short leaves a file that no reader takes
+// (KeptCopiesOf then finds the backup), never a mix of two saves. A rewrite
+// that fails puts the old content back; the backup goes once the target holds
+// the new or the old content, flushed.
+//
+// Whatever a save that was killed or failed left of the same target
+// (temporary files and backups, in the target's folder and in the spare
+// folder) goes with the next save of it that works.
+#include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace scl {
 
@@ -25,7 +47,8 @@ using FileBody = std::function<bool(int fd, std::string* why)>;
 
 // Replaces (or creates) the file at path, following links to the file they
 // name. False with a reason (a phrase such as "the disk is full") in *error
-// when it could not; the old file is then as it was.
+// when it could not; the old file is then as it was, unless the reason says
+// where its old content is kept.
 // `sync` false leaves out waiting for the disk: for a file that is worked
 // out again whenever it is needed (the per-recovery data file), which is
 // written at every projection.
@@ -43,12 +66,54 @@ bool WriteAllTo(int fd, std::string_view bytes, std::string* why);
 // full disk or an exhausted quota, others as they come.
 std::string WriteFailureReason(int errorNumber);
 
+// The folder that takes the backup of a file rewritten in place when the
+// file's own folder takes no new file: the per-user data folder, set at
+// start-up. Without one such a file cannot be rewritten.
+void SetSpareFolder(const std::string& folder);
+
+// The backups of `path` that a rewrite in place cut short has left (beside
+// it and in the spare folder), newest first: each holds the content the file
+// had before that rewrite.
+std::vector<std::string> KeptCopiesOf(const std::string& path);
+
+// Reading one of the program's files whole, under a shared lock. The file is
+// refused, from its size and its first bytes alone, when it is larger than
+// maxBytes or does not start as one of its kind (`startsAsOne` is given its
+// first bytes after blanks and line ends, at most 64; empty for a file of
+// blanks only).
+struct DataFileRead {
+  enum class Refusal { None, CannotOpen, TooLarge, NotOfItsKind };
+  std::optional<std::string> bytes;  // the whole file when it was taken
+  Refusal refusal = Refusal::None;
+};
+DataFileRead ReadDataFile(const std::string& path, std::size_t maxBytes,
+                          const std::function<bool(std::string_view head)>& startsAsOne);
+
+// The largest file of each kind the program takes: no design comes near it.
+inline constexpr std::size_t kMaxProjectFileBytes = std::size_t{64} << 20;
+inline constexpr std::size_t kMaxSettingsFileBytes = std::size_t{1} << 20;  // profile, recent list
+
+// An exclusive lock on a folder while the object lives: running copies of the
+// program that read, change and write a shared file of the folder take it in
+// turn. Without the folder nothing is locked.
+class FolderLock {
+ public:
+  explicit FolderLock(const std::string& folder);
+  ~FolderLock();
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+
+ private:
+  int fd_ = -1;
+};
+
 namespace testhooks {
-// Called with the temporary file's descriptor just before the content is
-// written into it, and with the target's descriptor just before a rewrite in
-// place (tests put a full disk under them). Empty in the program.
+// Called with the descriptor the content is about to be written into (the
+// temporary file, or the memory file a rewrite in place starts from), and
+// with the target's descriptor in the middle of a rewrite in place (cut to
+// nothing, half the new content written). Empty in the program.
 inline std::function<void(int fd)> beforeContent;
-inline std::function<void(int fd)> beforeRewriteInPlace;
+inline std::function<void(int fd)> duringRewriteInPlace;
 }  // namespace testhooks
 
 }  // namespace scl

@@ -28,9 +28,11 @@ void TellCommandLineRead(int start) {
   QTimer::singleShot(0, QCoreApplication::instance(), [start] {
     if (start != g_startCount || !Forms::find(QStringLiteral("MDImain"))) return;
     const StartupOutcome& out = g_outcome;
-    if (!out.commandLineError.empty())
-      MsgBox(OpenFailureText(QString::fromStdString(out.commandLinePath), out.commandLineError),
-             MsgStyle::ExclamationOk);
+    if (!out.commandLineError.empty()) {
+      FileResult failed(false, out.commandLineError);
+      failed.keptCopy = out.commandLineKeptCopy;
+      TellOpenFailure(QString::fromStdString(out.commandLinePath), failed);
+    }
     TellReadNotes(out.commandLineNotes);
   });
 }

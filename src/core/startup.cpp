@@ -17,8 +17,9 @@ bool StartupEnvironment::fileExists(const std::string& path) {
   return std::filesystem::is_regular_file(std::filesystem::path(path), ec);
 }
 
-std::optional<std::string> StartupEnvironment::readFile(const std::string& path) {
-  return ReadFileBytes(path);
+DataFileRead StartupEnvironment::readFile(const std::string& path, std::size_t maxBytes,
+                                          const std::function<bool(std::string_view head)>& startsAsOne) {
+  return ReadDataFile(path, maxBytes, startsAsOne);
 }
 
 bool StartupEnvironment::writeFile(const std::string& path, const std::string& bytes) {
@@ -68,7 +69,7 @@ void RunAssociation(StartupEnvironment& env, StartupOutcome& out) {
 void RunProfile(ProjectState& s, StartupEnvironment& env) {
   const std::string file = DataFilePath(env.dataFolder(), kProfileFileName);
   if (!env.fileExists(file)) return;
-  const auto bytes = env.readFile(file);
+  const auto bytes = env.readFile(file, kMaxSettingsFileBytes, StartsAsAProfile).bytes;
   if (!bytes) throw StepFault("profile cannot be read");
   const ProfileRead p = ReadProfile(*bytes);
   // Fields are taken as they are read; field 1 is split only once all seven
@@ -87,7 +88,7 @@ void RunRecentFiles(ProjectState& s, StartupEnvironment& env) {
     for (int i = 0; i <= 3; ++i) s.RecentProjectFiles[i] = kEmptyRecentEntry;
     return;
   }
-  const auto bytes = env.readFile(file);
+  const auto bytes = env.readFile(file, kMaxSettingsFileBytes, StartsAsARecentList).bytes;
   if (!bytes) {
     for (int i = 0; i <= 3; ++i) s.RecentProjectFiles[i] = kEmptyRecentEntry;
     throw StepFault("recent-files list cannot be read");
@@ -109,21 +110,19 @@ void RunCommandLine(ProjectState& s, StartupEnvironment& env, StartupOutcome& ou
     if (!ec) path = whole.lexically_normal().string();
   }
   out.commandLinePath = path;
-  const auto bytes = env.readFile(path);
-  if (!bytes) {
-    out.commandLineError = "The file \"" + path + "\" could not be opened for reading.";
-    throw StepFault(out.commandLineError);
-  }
-  const FileResult res = LoadProjectBytes(s, *bytes, path);
+  const FileResult res = LoadProjectRead(s, env.readFile(path, kMaxProjectFileBytes, StartsAsAProject), path);
   if (!res.ok) {
     out.commandLineError = res.error;
+    out.commandLineKeptCopy = res.keptCopy;
     throw StepFault(res.error);
   }
   // Another running copy may have changed the list since step 6: the path is
-  // added to the list as it stands now.
+  // added to the list as it stands now, with every copy's changes of the
+  // list kept apart by the lock.
   const std::string listFile = DataFilePath(env.dataFolder(), kRecentListFileName);
+  FolderLock lock(env.dataFolder());
   if (env.fileExists(listFile))
-    if (const auto current = env.readFile(listFile)) {
+    if (const auto current = env.readFile(listFile, kMaxSettingsFileBytes, StartsAsARecentList).bytes) {
       ProjectState now;
       if (ReadRecentList(now, *current)) {
         AddRecentProject(now, path);
@@ -139,6 +138,7 @@ void RunCommandLine(ProjectState& s, StartupEnvironment& env, StartupOutcome& ou
 
 StartupOutcome RunStartup(ProjectState& s, StartupEnvironment& env) {
   StartupOutcome out;
+  SetSpareFolder(env.dataFolder());
   std::vector<int> faulted;
   auto hasFaulted = [&](int step) { return std::find(faulted.begin(), faulted.end(), step) != faulted.end(); };
 

@@ -4,10 +4,14 @@
 // the start-up values, the recent-files list, and a project named on the
 // command line. It works over an environment that the desktop provides and
 // tests replace.
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "core/safe_file.h"
 #include "core/state.h"
 
 namespace scl {
@@ -31,7 +35,8 @@ class StartupEnvironment {
                           const std::string& value) = 0;
   // Associates project files (*.scl) with the program; true when written.
   virtual bool writeFileAssociation() = 0;
-  // The per-user data folder that holds "scalora.dat" and "saved.dat".
+  // The per-user data folder that holds "scalora.dat" and "saved.dat" (and
+  // the backups of files rewritten in place whose own folder takes none).
   virtual std::string dataFolder() = 0;
   // The command line after the program's own name, taken whole as one path.
   virtual std::string commandLine() = 0;
@@ -40,7 +45,9 @@ class StartupEnvironment {
 
   // Files. The defaults use the file system; tests may replace them.
   virtual bool fileExists(const std::string& path);
-  virtual std::optional<std::string> readFile(const std::string& path);
+  // Reads one of the program's files whole (see ReadDataFile).
+  virtual DataFileRead readFile(const std::string& path, std::size_t maxBytes,
+                                const std::function<bool(std::string_view head)>& startsAsOne);
   virtual bool writeFile(const std::string& path, const std::string& bytes);  // replaces whole
 };
 
@@ -67,6 +74,9 @@ struct StartupOutcome {
   // once the splash has gone, as File > Open does.
   std::string commandLinePath;
   std::string commandLineError;
+  // A backup that holds the refused project's content before a save that
+  // was cut short (see KeptCopiesOf); the frame offers it.
+  std::string commandLineKeptCopy;
   std::vector<std::string> commandLineNotes;
 };
 
@@ -75,7 +85,9 @@ struct StartupOutcome {
 //    and "RegisteredProgram" the program's path only when the association
 //    was written); 2 default region; 3 profile; 4 unit system;
 //  5 preparer and temperature; 6 recent files; 7 start-up values and tables;
-//  8 command-line project, read as File > Open reads it; 9 splash timer.
+//  8 command-line project, read as File > Open reads it (the path is added
+//    to the recent list under the lock every running copy takes for it);
+//  9 splash timer. The data folder becomes the spare folder of the writer.
 // A step that fails is skipped and the sequence continues at step 4, so every
 // variable has its start-up value; a project that fails to load leaves
 // nothing behind.

@@ -1,6 +1,5 @@
 #include "report/quotation_page.h"
 
-#include <QFile>
 
 #include "core/profile.h"
 #include "platform/qtext.h"
@@ -13,10 +12,7 @@ namespace {
 
 // The profile file's bytes, or nothing when it is not there or cannot be read.
 std::optional<std::string> ProfileBytes() {
-  QFile f(ui::DataFile(QString::fromLatin1(kProfileFileName)));
-  if (!f.exists() || !f.open(QIODevice::ReadOnly)) return std::nullopt;
-  const QByteArray bytes = f.readAll();
-  return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
+  return ReadProfileFile(ui::DataFile(QString::fromLatin1(kProfileFileName)).toStdString());
 }
 
 

@@ -3,10 +3,13 @@
 // with the object.
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <stdexcept>
 #include <string>
 
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "core/fieldlist.h"
 #include "core/state.h"
@@ -51,6 +54,31 @@ inline ProjectState StartupState() {
   ApplyStartupValues(s);
   for (int i = 0; i <= 3; ++i) s.RecentProjectFiles[i] = "Empty";
   return s;
+}
+
+// Runs `work` in two child processes (as two running copies of the program)
+// that start at the same moment; true when both returned true.
+inline bool TwoCopiesAtOnce(const std::function<bool(int copy)>& work) {
+  int start[2];
+  if (::pipe(start) != 0) return false;
+  pid_t copies[2];
+  for (int c = 0; c < 2; ++c) {
+    copies[c] = ::fork();
+    if (copies[c] == 0) {
+      ::close(start[1]);
+      char go;
+      (void)::read(start[0], &go, 1);  // both start when the pipe closes
+      ::_exit(work(c) ? 0 : 1);
+    }
+  }
+  ::close(start[0]);
+  ::close(start[1]);
+  bool ok = true;
+  for (const pid_t pid : copies) {
+    int status = 0;
+    ok = pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0 && ok;
+  }
+  return ok;
 }
 
 }  // namespace scl::testing

@@ -1,16 +1,24 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <filesystem>
 #include <functional>
 #include <limits>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include <acl/libacl.h>
 #include <fcntl.h>
 #include <grp.h>
+#include <sys/acl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -1071,64 +1079,93 @@ constexpr gid_t kTeam = 4201, kSaversGroup = 4202;
 
 }  // namespace
 
-// A project in a shared team folder stays its owner's and the team's,
-// whoever saves it: the new file is handed to them before anything is
-// written, and where the saver cannot do that the file is rewritten in place.
-TEST(ProjectFile, SavingKeepsTheOwnerTheGroupAndTheMode) {
+// A project in a shared team folder stays the team's, whoever saves it: a
+// member's new file has the project's group and mode before a byte goes in
+// (so no one outside the team ever reads it) and is renamed over the project,
+// which then becomes the member's; the superuser keeps the owner too. What a
+// killed save left goes, unreadable or not.
+TEST(ProjectFile, SavingKeepsTheGroupAndTheMode) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs to act as other users";
   const ProjectState s = PopulatedDesign();
   TempDir dir;
   ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);  // a shared folder, without the setgid bit
   dir.write("p.scl", "old");
   const std::string p = dir.file("p.scl");
-  ASSERT_EQ(::chown(p.c_str(), kOwner, kTeam), 0);
-  ASSERT_EQ(::chmod(p.c_str(), 0664), 0);
   for (const bool asTeamMember : {false, true}) {
     SCOPED_TRACE(asTeamMember ? "saved by a member of the team" : "saved by the superuser");
-    if (asTeamMember) ASSERT_TRUE(RunAsUser(kSaver, kSaversGroup, {kTeam}, [&] { return SavesAs(s, p); }));
-    else ASSERT_TRUE(SavesAs(s, p));
+    ASSERT_EQ(::chown(p.c_str(), kOwner, kTeam), 0);
+    ASSERT_EQ(::chmod(p.c_str(), 0660), 0);
+    // What a killed save of the owner left, which the saver cannot even open.
+    dir.write(".p.scl.999.tmp", "killed");
+    ASSERT_EQ(::chown(dir.file(".p.scl.999.tmp").c_str(), kOwner, kOwner), 0);
+    ASSERT_EQ(::chmod(dir.file(".p.scl.999.tmp").c_str(), 0600), 0);
+    const bool saved = RunAsUser(asTeamMember ? kSaver : 0, asTeamMember ? kSaversGroup : 0,
+                                 asTeamMember ? std::vector<gid_t>{kTeam} : std::vector<gid_t>{}, [&] {
+      bool teamOnly = false;
+      testhooks::beforeContent = [&](int fd) {
+        struct stat st {};
+        ::fstat(fd, &st);
+        teamOnly = st.st_gid == kTeam && (st.st_mode & 07777) == 0660;
+      };
+      return SavesAs(s, p) && teamOnly;
+    });
+    EXPECT_TRUE(saved);
     EXPECT_EQ(dir.read("p.scl"), ProjectFileBytes(s));
     const struct stat st = StatOf(p);
-    EXPECT_EQ(st.st_uid, kOwner);
+    EXPECT_EQ(st.st_uid, asTeamMember ? kSaver : kOwner);
     EXPECT_EQ(st.st_gid, kTeam);
-    EXPECT_EQ(st.st_mode & 07777, 0664u);
+    EXPECT_EQ(st.st_mode & 07777, 0660u);
     EXPECT_EQ(Entries(dir), std::vector<std::string>{"p.scl"});  // no temporary file, no copy
     dir.write("p.scl", "old");
   }
 }
 
 // A file the user may write in a folder the user may not write is rewritten
-// in place; a new file there cannot be made, and the message names it.
+// in place, its backup kept meanwhile in the spare folder and gone after; a
+// new file there cannot be made, and the message names it.
 TEST(ProjectFile, AWritableFileInAFolderTheUserMayNotWriteIsSaved) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs to act as another user";
   const ProjectState s = PopulatedDesign();
-  TempDir dir;
+  TempDir dir, spare;
   ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+  ASSERT_EQ(::chown(spare.path().c_str(), kSaver, kSaversGroup), 0);
   dir.write("p.scl", "old");
   const std::string p = dir.file("p.scl");
   ASSERT_EQ(::chown(p.c_str(), kSaver, kSaversGroup), 0);
   ASSERT_EQ(::chmod(p.c_str(), 0640), 0);
   EXPECT_TRUE(RunAsUser(kSaver, kSaversGroup, {}, [&] {
-    return SavesAs(s, p) && SavesAs(s, dir.file("new.scl"), "cannot be created in that folder");
+    SetSpareFolder(spare.path());
+    std::vector<std::string> spareWhileRewritten;
+    testhooks::duringRewriteInPlace = [&](int) { spareWhileRewritten = Entries(spare); };
+    return SavesAs(s, p) && SavesAs(s, dir.file("new.scl"), "cannot be created in that folder") &&
+           spareWhileRewritten.size() == 1;
   }));
   EXPECT_EQ(dir.read("p.scl"), ProjectFileBytes(s));
   EXPECT_EQ(StatOf(p).st_uid, kSaver);
   EXPECT_EQ(StatOf(p).st_mode & 07777, 0640u);
   EXPECT_EQ(Entries(dir), std::vector<std::string>{"p.scl"});
+  EXPECT_TRUE(Entries(spare).empty());
 }
 
 // The temporary file has the project's mode before a byte goes in (a 0600
-// project is never readable by others, whatever the umask). A temporary file
-// of the same project left by a save that was killed goes at the next save;
-// one a running save still holds, and other files, stay.
+// project is never readable by others, whatever the umask). What saves that
+// were killed left of the same project (temporary files, backups of a
+// rewrite in place, in the spare folder too) goes at the next save; a
+// temporary file a running save still holds, and other files, stay.
 TEST(ProjectFile, TheTemporaryFileIsTheProjectsAndLeftoversGo) {
   const ProjectState s = PopulatedDesign();
-  TempDir dir;
+  TempDir dir, spare;
   dir.write("p.scl", "old");
   const std::string p = dir.file("p.scl");
   ASSERT_EQ(::chmod(p.c_str(), 0600), 0);
+  const struct stat project = StatOf(p);
+  const std::string id = std::to_string(project.st_dev) + "-" + std::to_string(project.st_ino);
   dir.write(".p.scl.123.tmp", std::string(4096, 'x'));  // killed
-  dir.write(".p.scl.456.tmp", "busy");                  // still being written
+  dir.write(".p.scl.old.55.tmp", "old");                // a backup an earlier version left
+  dir.write(".p.scl." + id + ".old.66.tmp", "old");     // a backup of a rewrite killed
+  spare.write(".p.scl." + id + ".old.77.tmp", "old");
+  spare.write(".p.scl.1-2.old.88.tmp", "another folder's p.scl");
+  dir.write(".p.scl.456.tmp", "busy");  // still being written
   dir.write(".q.scl.789.tmp", "another project's");
   const int busy = ::open(dir.file(".p.scl.456.tmp").c_str(), O_RDONLY);
   ASSERT_EQ(::flock(busy, LOCK_EX), 0);
@@ -1141,9 +1178,11 @@ TEST(ProjectFile, TheTemporaryFileIsTheProjectsAndLeftoversGo) {
     modeWhileWritten = st.st_mode & 07777;
     writtenIn = fs::read_symlink("/proc/self/fd/" + std::to_string(fd)).parent_path().string();
   };
+  SetSpareFolder(spare.path());
   const mode_t umaskBefore = ::umask(0);
   const bool saved = SavesAs(s, p);
   ::umask(umaskBefore);
+  SetSpareFolder({});
   testhooks::beforeContent = nullptr;
   ::close(busy);
   ASSERT_TRUE(saved);
@@ -1151,39 +1190,340 @@ TEST(ProjectFile, TheTemporaryFileIsTheProjectsAndLeftoversGo) {
   EXPECT_EQ(writtenIn, fs::path(dir.path()).string());
   EXPECT_EQ(StatOf(p).st_mode & 07777, 0600u);
   EXPECT_EQ(Entries(dir), (std::vector<std::string>{".p.scl.456.tmp", ".q.scl.789.tmp", "p.scl"}));
+  EXPECT_EQ(Entries(spare), std::vector<std::string>{".p.scl.1-2.old.88.tmp"});
 }
 
 // A full disk is named as the cause, with the file; the old file stays as it
-// was. Rewriting in place, the old content is put back, or, when even that
-// cannot be written, kept in a copy the message names.
+// was, and the temporary file goes.
 TEST(ProjectFile, AFullDiskIsSaidAndTheOldFileKept) {
   const ProjectState s = PopulatedDesign();
   TempDir dir;
   dir.write("p.scl", "old");
   const std::string p = dir.file("p.scl");
-  auto fullDisk = [](int fd) {
+  testhooks::beforeContent = [](int fd) {
     const int full = ::open("/dev/full", O_WRONLY);
     ::dup2(full, fd);
     ::close(full);
   };
-  testhooks::beforeContent = fullDisk;
   const bool refused = SavesAs(s, p, "could not be saved: the disk is full.");
   testhooks::beforeContent = nullptr;
   EXPECT_TRUE(refused);
   EXPECT_EQ(dir.read("p.scl"), "old");
   EXPECT_EQ(Entries(dir), std::vector<std::string>{"p.scl"});
+}
 
-  if (::geteuid() != 0) GTEST_SKIP() << "the rewrite in place needs another user";
-  ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
+namespace {
+
+// A small disk of its own (a tmpfs), mounted for the test and gone with it.
+class SmallDisk {
+ public:
+  explicit SmallDisk(const std::string& at) : at_(at) {
+    fs::create_directory(at_);
+    mounted_ = ::geteuid() == 0 &&
+               std::system(("mount -t tmpfs -o size=256k,mode=0777 scalora-test '" + at_ + "' 2>/dev/null").c_str()) == 0;
+  }
+  ~SmallDisk() {
+    if (mounted_) std::system(("umount '" + at_ + "'").c_str());
+  }
+  bool mounted() const { return mounted_; }
+  // Fills the disk but for `room` bytes.
+  void fill(const std::string& file, std::size_t room) const {
+    const int fd = ::open((at_ + "/" + file).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const std::string block(4096, 'f');
+    off_t written = 0;
+    for (ssize_t n; (n = ::write(fd, block.data(), block.size())) > 0;) written += n;
+    if (room > 0) ::ftruncate(fd, std::max<off_t>(0, written - static_cast<off_t>(room)));
+    ::close(fd);
+  }
+
+ private:
+  std::string at_;
+  bool mounted_ = false;
+};
+
+ProjectState DesignWithANote(std::size_t noteBytes, const char* title) {
+  ProjectState d = PopulatedDesign();
+  d.PlantName = title;
+  d.UserNote = std::string(noteBytes, 'n');
+  return d;
+}
+
+}  // namespace
+
+// Rewriting in place on a disk that fills up: the old content is put back
+// and its backup goes; when even that cannot be written, the backup the
+// message names holds it, an open of the project offers it, a save that
+// fails again keeps it, and the save that works removes it.
+TEST(ProjectFile, ARewriteInPlaceOnAFullDiskPutsTheOldContentBack) {
+  TempDir dir;
+  ::chmod(dir.path().c_str(), 0755);
+  SmallDisk disk(dir.file("disk"));
+  if (!disk.mounted()) GTEST_SKIP() << "needs to mount a small disk as the superuser";
+  const std::string folder = dir.file("disk");
+  const std::string p = folder + "/p.scl";
+  const ProjectState older = DesignWithANote(60000, "Older"), newer = DesignWithANote(100000, "Newer");
+  const std::string oldBytes = ProjectFileBytes(older);
+  { std::ofstream(p, std::ios::binary) << oldBytes; }
+  // The saver may write the project but not give a new file its group.
   ASSERT_EQ(::chown(p.c_str(), kOwner, kTeam), 0);
   ASSERT_EQ(::chmod(p.c_str(), 0666), 0);
+  disk.fill("filler", oldBytes.size() + 16384);  // room for the backup, not for the new content
   EXPECT_TRUE(RunAsUser(kSaver, kSaversGroup, {}, [&] {
-    testhooks::beforeRewriteInPlace = fullDisk;
-    return SavesAs(s, p, "the disk is full; its old content is kept in");
+    ProjectState s = newer;
+    const FileResult r = SaveProject(s, p);
+    return !r.ok && r.error.find("the disk is full") != std::string::npos &&
+           r.error.find("kept in") == std::string::npos;
   }));
-  EXPECT_EQ(dir.read("p.scl"), "old");
-  const auto entries = Entries(dir);
-  ASSERT_EQ(entries.size(), 2u);
-  EXPECT_EQ(entries[0].rfind(".p.scl.old.", 0), 0u) << entries[0];
-  EXPECT_EQ(dir.read(entries[0]), "old");
+  EXPECT_EQ(ReadFileBytes(p), oldBytes);
+  EXPECT_EQ(StatOf(p).st_uid, kOwner);
+  EXPECT_EQ(StatOf(p).st_gid, kTeam);
+  std::vector<std::string> left;
+  for (const auto& e : fs::directory_iterator(folder)) left.push_back(e.path().filename().string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"filler", "p.scl"}));
+
+  // The disk fills up in the middle of the rewrite, with more than half of
+  // the new content's room: the old content cannot go back either.
+  std::string kept;
+  EXPECT_TRUE(RunAsUser(kSaver, kSaversGroup, {}, [&] {
+    testhooks::duringRewriteInPlace = [&](int) { disk.fill("more", 0); };
+    return SavesAs(newer, p, "the disk is full; its old content is kept in");
+  }));
+  ProjectState opened = StartupState();
+  const FileResult refused = LoadProject(opened, p, "");
+  EXPECT_FALSE(refused.ok);
+  ASSERT_FALSE(refused.keptCopy.empty());
+  EXPECT_EQ(ReadFileBytes(refused.keptCopy), oldBytes);
+  EXPECT_TRUE(RunAsUser(kSaver, kSaversGroup, {}, [&] { return SavesAs(newer, p, "the disk is full"); }));
+  EXPECT_EQ(ReadFileBytes(refused.keptCopy), oldBytes);
+  ASSERT_TRUE(LoadKeptCopy(opened, p, refused.keptCopy, "").ok);
+  EXPECT_EQ(opened.PlantName.text(), "Older");
+  EXPECT_EQ(opened.ProjectSaved, 0);
+
+  fs::remove(folder + "/more");
+  fs::remove(folder + "/filler");
+  EXPECT_TRUE(RunAsUser(kSaver, kSaversGroup, {}, [&] { return SavesAs(newer, p); }));
+  EXPECT_EQ(ReadFileBytes(p), ProjectFileBytes(newer));
+  left.clear();
+  for (const auto& e : fs::directory_iterator(folder)) left.push_back(e.path().filename().string());
+  EXPECT_EQ(left, std::vector<std::string>{"p.scl"});
+}
+
+namespace {
+
+// A project in a folder whose sticky bit keeps members from replacing other
+// members' files: a member's save rewrites it in place.
+struct StickyTeamFolder {
+  TempDir dir;
+  std::string p = dir.file("p.scl");
+  StickyTeamFolder(const std::string& bytes) {
+    ::chmod(dir.path().c_str(), 01777);
+    dir.write("p.scl", bytes);
+    ::chown(p.c_str(), kOwner, kTeam);
+    ::chmod(p.c_str(), 0660);
+  }
+};
+
+// A pipe that one process waits on until the other writes to it.
+struct Signal {
+  int fd[2] = {-1, -1};
+  Signal() { (void)::pipe(fd); }
+  ~Signal() {
+    ::close(fd[0]);
+    ::close(fd[1]);
+  }
+  void give() const { (void)::write(fd[1], "x", 1); }
+  void wait() const {
+    char c;
+    (void)::read(fd[0], &c, 1);
+  }
+};
+
+}  // namespace
+
+// A save killed in the middle of a rewrite in place leaves a project that no
+// reader takes, never a mix of the two saves; the backup beside it holds the
+// old content with the project's group and mode, is offered by name when the
+// project is opened, and goes with the next save.
+TEST(ProjectFile, AKilledRewriteLeavesAFileNoReaderTakesAndTheOldContentOffered) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs to act as other users";
+  // The old content is the longer: a rewrite over it, cut short, would leave
+  // its tail behind the new content's head.
+  const ProjectState older = DesignWithANote(30000, "Older"), newer = DesignWithANote(10, "Newer");
+  StickyTeamFolder team(ProjectFileBytes(older));
+  EXPECT_FALSE(RunAsUser(kSaver, kSaversGroup, {kTeam}, [&] {
+    testhooks::duringRewriteInPlace = [](int) { ::raise(SIGKILL); };
+    return SavesAs(newer, team.p);
+  }));
+  ProjectState opened = StartupState();
+  const ProjectState before = opened;
+  const FileResult refused = LoadProject(opened, team.p, "");
+  EXPECT_FALSE(refused.ok);
+  EXPECT_TRUE(opened == before);
+  ASSERT_FALSE(refused.keptCopy.empty());
+  EXPECT_EQ(fs::path(refused.keptCopy).parent_path(), fs::path(team.dir.path()));
+  EXPECT_EQ(ReadFileBytes(refused.keptCopy), ProjectFileBytes(older));
+  const struct stat backup = StatOf(refused.keptCopy);
+  EXPECT_EQ(backup.st_gid, kTeam);
+  EXPECT_EQ(backup.st_mode & 07777, 0660u);
+  ASSERT_TRUE(LoadKeptCopy(opened, team.p, refused.keptCopy, "").ok);
+  EXPECT_EQ(opened.PlantName.text(), "Older");
+  EXPECT_EQ(opened.ProjectFileName.text(), team.p);
+
+  EXPECT_TRUE(RunAsUser(kSaver, kSaversGroup, {kTeam}, [&] { return SavesAs(newer, team.p); }));
+  EXPECT_EQ(team.dir.read("p.scl"), ProjectFileBytes(newer));
+  EXPECT_EQ(StatOf(team.p).st_uid, kOwner);
+  EXPECT_EQ(Entries(team.dir), std::vector<std::string>{"p.scl"});
+}
+
+// An open while a member rewrites the project waits for the rewrite and
+// reads the whole new design.
+TEST(ProjectFile, AnOpenDuringARewriteInPlaceWaitsForIt) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs to act as other users";
+  const ProjectState older = DesignWithANote(30000, "Older"), newer = DesignWithANote(10, "Newer");
+  StickyTeamFolder team(ProjectFileBytes(older));
+  Signal midway, goOn;
+  const pid_t saver = ::fork();
+  if (saver == 0) {
+    const gid_t groups[] = {kTeam};
+    bool ok = ::setgroups(1, groups) == 0 && ::setresgid(kSaversGroup, kSaversGroup, kSaversGroup) == 0 &&
+              ::setresuid(kSaver, kSaver, kSaver) == 0;
+    testhooks::duringRewriteInPlace = [&](int) {
+      midway.give();
+      goOn.wait();
+    };
+    ok = ok && SavesAs(newer, team.p);
+    ::_exit(ok ? 0 : 1);
+  }
+  midway.wait();
+  std::atomic<bool> done{false};
+  ProjectState opened = StartupState();
+  FileResult read;
+  std::thread reader([&] {
+    read = LoadProject(opened, team.p, "");
+    done = true;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_FALSE(done) << "the open did not wait for the save";
+  goOn.give();
+  reader.join();
+  int status = 0;
+  ASSERT_EQ(::waitpid(saver, &status, 0), saver);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  ASSERT_TRUE(read.ok) << read.error;
+  EXPECT_EQ(opened.PlantName.text(), "Newer");
+}
+
+// A project with an access-control list keeps it, saved by a user the list
+// lets write it; so do its group and mode.
+TEST(ProjectFile, SavingKeepsTheAccessControlList) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs to act as other users";
+  TempDir dir;
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
+  dir.write("p.scl", "old");
+  const std::string p = dir.file("p.scl");
+  ASSERT_EQ(::chown(p.c_str(), kOwner, kTeam), 0);
+  const std::string listed = "user::rw-\nuser:" + std::to_string(kSaver) + ":rw-\ngroup::r--\nmask::rw-\nother::---\n";
+  acl_t list = ::acl_from_text(listed.c_str());
+  ASSERT_NE(list, nullptr);
+  const int set = ::acl_set_file(p.c_str(), ACL_TYPE_ACCESS, list);
+  ::acl_free(list);
+  if (set != 0) GTEST_SKIP() << "the temporary folder's disk holds no access-control lists";
+  auto listOf = [](const std::string& path) {
+    acl_t l = ::acl_get_file(path.c_str(), ACL_TYPE_ACCESS);
+    char* text = ::acl_to_any_text(l, nullptr, '\n', TEXT_NUMERIC_IDS);
+    std::string out = text ? text : "";
+    ::acl_free(text);
+    ::acl_free(l);
+    return out;
+  };
+  const std::string before = listOf(p);
+  const ProjectState s = PopulatedDesign();
+  for (const uid_t saver : {uid_t{0}, kSaver}) {
+    SCOPED_TRACE(saver);
+    EXPECT_TRUE(RunAsUser(saver, saver ? kSaversGroup : 0, saver ? std::vector<gid_t>{kTeam} : std::vector<gid_t>{},
+                          [&] { return SavesAs(s, p); }));
+    EXPECT_EQ(dir.read("p.scl"), ProjectFileBytes(s));
+    EXPECT_EQ(listOf(p), before);
+    EXPECT_EQ(StatOf(p).st_gid, kTeam);
+    EXPECT_EQ(StatOf(p).st_mode & 07777, 0660u);
+  }
+}
+
+// A new file takes what a new file takes in its folder: the umask's mode, the
+// folder's group in a setgid folder, the folder's default list.
+TEST(ProjectFile, ANewFileTakesWhatANewFileTakesInItsFolder) {
+  const ProjectState s = PopulatedDesign();
+  struct Case { mode_t umask; mode_t mode; };
+  for (const Case c : {Case{022, 0644}, Case{077, 0600}, Case{002, 0664}}) {
+    TempDir dir;
+    const mode_t before = ::umask(c.umask);
+    const bool saved = SavesAs(s, dir.file("new.scl"));
+    ::umask(before);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(StatOf(dir.file("new.scl")).st_mode & 07777, c.mode) << std::oct << c.umask;
+  }
+  if (::geteuid() != 0) GTEST_SKIP() << "needs a group of its own";
+  TempDir dir;
+  ASSERT_EQ(::chown(dir.path().c_str(), 0, kTeam), 0);
+  ASSERT_EQ(::chmod(dir.path().c_str(), 02775), 0);
+  const std::string withDefault = "user::rwx\nuser:" + std::to_string(kSaver) + ":rw-\ngroup::r-x\nmask::rwx\nother::r-x\n";
+  acl_t list = ::acl_from_text(withDefault.c_str());
+  const bool lists = list && ::acl_set_file(dir.path().c_str(), ACL_TYPE_DEFAULT, list) == 0;
+  ::acl_free(list);
+  const mode_t before = ::umask(022);
+  ASSERT_TRUE(SavesAs(s, dir.file("new.scl")));
+  ::umask(before);
+  EXPECT_EQ(StatOf(dir.file("new.scl")).st_gid, kTeam);
+  if (lists) {
+    acl_t made = ::acl_get_file(dir.file("new.scl").c_str(), ACL_TYPE_ACCESS);
+    char* text = ::acl_to_any_text(made, nullptr, ',', TEXT_NUMERIC_IDS);
+    EXPECT_NE(std::string(text).find("user:" + std::to_string(kSaver) + ":rw-"), std::string::npos) << text;
+    ::acl_free(text);
+    ::acl_free(made);
+  }
+}
+
+// A file that cannot be a project, a profile or a recent list is refused
+// from its size and first bytes; one that starts as one is read.
+TEST(ProjectFile, AFileThatCannotBeOneIsRefusedFromItsSizeAndFirstBytes) {
+  TempDir dir;
+  auto sized = [&](const std::string& name, const std::string& head, off_t size) {
+    dir.write(name, head);
+    fs::resize_file(dir.file(name), static_cast<std::uintmax_t>(size));
+    return dir.file(name);
+  };
+  const std::string project = Fixture("project/version3.scl");
+  struct Case {
+    const char* name;
+    std::string path;
+    bool taken;
+    const char* inError;
+  };
+  const Case projects[] = {
+      {"a design", sized("a.scl", project, static_cast<off_t>(project.size())), true, ""},
+      {"a design after blanks", sized("b.scl", "  " + project, static_cast<off_t>(project.size() + 2)), true, ""},
+      {"100 MB", sized("c.scl", project, off_t{100} << 20), false, "is larger than any project file can be (64 MB)"},
+      {"a rewrite cut short", sized("d.scl", std::string(1, '\0') + project.substr(1), static_cast<off_t>(project.size())), false,
+       "not a Scalora project file"},
+      {"another kind of file", sized("e.scl", "PK\x03\x04", 4096), false, "not a Scalora project file"},
+      {"empty", sized("f.scl", "", 0), false, "not a Scalora project file"},
+  };
+  for (const Case& c : projects) {
+    SCOPED_TRACE(c.name);
+    ProjectState s = StartupState();
+    const FileResult r = LoadProject(s, c.path, "");
+    EXPECT_EQ(r.ok, c.taken) << r.error;
+    EXPECT_NE(r.error.find(c.inError), std::string::npos) << r.error;
+  }
+  const std::string list = "\"/p/a.scl\"\r\n";
+  EXPECT_EQ(ReadRecentListFile(sized("saved.dat", list, static_cast<off_t>(list.size()))), list);
+  EXPECT_EQ(ReadRecentListFile(sized("empty.dat", "", 0)), "");
+  EXPECT_FALSE(ReadRecentListFile(sized("big.dat", list, off_t{2} << 20)));
+  EXPECT_FALSE(ReadRecentListFile(sized("zero.dat", std::string(1, '\0'), 64)));
+  const std::string profile = ProfileBytes(Profile{"Ann###a@b.c", "Europe + Middle East", "", "", "", "", ""});
+  EXPECT_EQ(ReadProfileFile(sized("scalora.dat", profile, static_cast<off_t>(profile.size()))), profile);
+  EXPECT_FALSE(ReadProfileFile(sized("big.dat", profile, off_t{2} << 20)));
+  EXPECT_FALSE(ReadProfileFile(sized("empty.dat", "", 0)));
+  EXPECT_FALSE(ReadProfileFile(sized("text.dat", "Ann,Europe\r\n", 12)));
 }

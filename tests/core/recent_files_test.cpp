@@ -129,3 +129,26 @@ TEST(RecentFiles, TwoRunningCopiesKeepEachOthersEntries) {
   EXPECT_FALSE(AddRecentProjectToFile(alone, "/p/c.scl", other.file("no/saved.dat")));
   EXPECT_EQ(alone.RecentProjectFiles[0], "/p/c.scl");
 }
+
+// Two running copies opening a project at the same moment: each reads,
+// changes and writes the list under the folder's lock, so neither entry is
+// lost.
+TEST(RecentFiles, TwoCopiesAddingAtTheSameMomentKeepBothEntries) {
+  TempDir dir;
+  const std::string file = dir.file("saved.dat");
+  for (int round = 0; round < 20; ++round) {
+    SCOPED_TRACE(round);
+    dir.write("saved.dat", FileOf({"/p/a.scl", "Empty", "Empty", "Empty"}));
+    EXPECT_TRUE(scl::testing::TwoCopiesAtOnce([&](int copy) {
+      ProjectState s = WithList({"/p/a.scl", "Empty", "Empty", "Empty"});
+      return AddRecentProjectToFile(s, copy == 0 ? "/p/first.scl" : "/p/second.scl", file);
+    }));
+    ProjectState after;
+    ASSERT_TRUE(ReadRecentList(after, dir.read("saved.dat")));
+    const std::vector<std::string> head = {after.RecentProjectFiles[0], after.RecentProjectFiles[1]};
+    EXPECT_TRUE(head == (std::vector<std::string>{"/p/first.scl", "/p/second.scl"}) ||
+                head == (std::vector<std::string>{"/p/second.scl", "/p/first.scl"}))
+        << head[0] << ", " << head[1];
+    EXPECT_EQ(after.RecentProjectFiles[2], "/p/a.scl");
+  }
+}

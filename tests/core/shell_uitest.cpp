@@ -23,6 +23,8 @@
 #include <QToolButton>
 #include <map>
 
+#include <sys/stat.h>
+
 #include "core/about_windows.h"
 #include "core/file_commands.h"
 #include "app/form_list.h"
@@ -479,6 +481,47 @@ TEST_F(Shell, RecentEntryWhoseFileIsGoneOffersToRemoveIt) {
   QFile saved(DataFile("saved.dat"));
   ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
   EXPECT_EQ(saved.readAll(), "\"/d/first.scl\"\r\n\"" + kept.toLocal8Bit() + "\"\r\n\"Empty\"\r\n\"Empty\"\r\n");
+}
+
+// A project that a save cut short in the middle of a rewrite cannot be read;
+// its content before that save, kept in a backup beside it, is offered by
+// name and opened as the project, not yet saved; saving it puts it back and
+// the backup goes.
+TEST_F(Shell, AProjectASaveCutShortOffersItsKeptContent) {
+  start();
+  const QString project = writeProject("cut.scl", [](ProjectState& s) { s.PlantName = "Cut short"; });
+  QFile file(project);
+  ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+  file.write(QByteArray(1, '\0'));  // what a rewrite cut short leaves: no first byte yet
+  file.close();
+  struct stat st {};
+  ASSERT_EQ(::stat(project.toLocal8Bit().constData(), &st), 0);
+  const QString backup = path(QStringLiteral(".cut.scl.%1-%2.old.42.tmp").arg(st.st_dev).arg(st.st_ino));
+  ProjectState older = State();
+  older.PlantName = "Before the save";
+  ASSERT_TRUE(SaveProject(older, backup.toStdString()).ok);
+  const ProjectState before = State();
+  {
+    MessageBoxScript boxes({MsgAnswer::No});
+    FileDialogScript dialogs({project});
+    EXPECT_FALSE(OpenProject(OpenRoute::Menu));
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_TRUE(boxes.texts()[0].contains(project));
+    EXPECT_TRUE(boxes.texts()[0].contains("\"" + backup + "\""));
+    EXPECT_TRUE(State() == before);
+  }
+  MessageBoxScript boxes({MsgAnswer::Yes});
+  FileDialogScript dialogs({project});
+  EXPECT_TRUE(OpenProject(OpenRoute::Menu));
+  EXPECT_EQ(State().PlantName.text(), "Before the save");
+  EXPECT_EQ(State().ProjectFileName.text(), project.toStdString());
+  EXPECT_EQ(State().ProjectSaved, 0);
+  EXPECT_EQ(State().RecentProjectFiles[0], project.toStdString());
+  ASSERT_TRUE(SaveProjectCommand());
+  EXPECT_FALSE(QFile::exists(backup));
+  ProjectState reopened;
+  ASSERT_TRUE(LoadProject(reopened, project.toStdString(), "").ok);
+  EXPECT_EQ(reopened.PlantName.text(), "Before the save");
 }
 
 TEST_F(Shell, SaveSaysWhichTextsWouldLoseCharacters) {

@@ -223,9 +223,10 @@ TEST(Startup, CommandLineQuotesAreRemovedOnceAtEachEnd) {
 TEST(Startup, CommandLineProjectAddsToTheRecentListAsItStandsThen) {
   struct OtherCopySaves : FakeEnvironment {
     std::string project;
-    std::optional<std::string> readFile(const std::string& path) override {
+    DataFileRead readFile(const std::string& path, std::size_t maxBytes,
+                          const std::function<bool(std::string_view)>& startsAsOne) override {
       if (path == project) dir.write("saved.dat", "\"/d/other.scl\"\r\n\"/d/a.scl\"\r\n");
-      return FakeEnvironment::readFile(path);
+      return FakeEnvironment::readFile(path, maxBytes, startsAsOne);
     }
   } env;
   env.dir.write("saved.dat", "\"/d/a.scl\"\r\n");
@@ -314,5 +315,27 @@ TEST(Startup, FailingCommandLineProjectLeavesThePureStartupState) {
     EXPECT_FALSE(out.commandLineError.empty()) << name;
     EXPECT_EQ(out.commandLinePath, env.dir.file("p.scl")) << name;
     EXPECT_EQ(env.dir.read("saved.dat"), "\"/d/a.scl\"\r\n") << name;
+  }
+}
+
+// Two copies started at the same moment with a project each: both add to
+// the list under the lock every copy takes for it, so neither entry is lost.
+TEST(Startup, TwoCopiesStartedAtOnceKeepBothCommandLineEntries) {
+  FakeEnvironment env;
+  env.dir.write("a.scl", Fixture("project/version3.scl"));
+  env.dir.write("b.scl", Fixture("project/version3.scl"));
+  for (int round = 0; round < 10; ++round) {
+    SCOPED_TRACE(round);
+    env.dir.write("saved.dat", "\"/d/old.scl\"\r\n");
+    EXPECT_TRUE(scl::testing::TwoCopiesAtOnce([&](int copy) {
+      env.cmd = env.dir.file(copy == 0 ? "a.scl" : "b.scl");
+      StartupOutcome out;
+      Start(env, &out);
+      return out.projectOpened;
+    }));
+    const std::string list = env.dir.read("saved.dat");
+    EXPECT_NE(list.find(env.dir.file("a.scl")), std::string::npos) << list;
+    EXPECT_NE(list.find(env.dir.file("b.scl")), std::string::npos) << list;
+    EXPECT_NE(list.find("/d/old.scl"), std::string::npos) << list;
   }
 }
