@@ -567,6 +567,66 @@ TEST(Composer, KeptWithWhatFollowsMovesOnToTheNewPage) {
   }
 }
 
+// A block kept with the next one: the next block, which fits on a page of
+// its own but not under it, starts under it and runs on over the foot of the
+// page instead of moving away whole; and without room under it for the
+// height asked, its last line goes on to the next page to stand with the
+// next block, the kept block boxed on both pages.
+TEST(Composer, ABlockKeptWithTheNextOneHoldsIt) {
+  constexpr double kBodyTop = 3000;
+  for (const int keptLines : {3, 43}) {
+    SCOPED_TRACE(keptLines);
+    DocComposer d = Doc12();
+    d.SetPageStartHook([&] {
+      d.PrintText("FRAME");
+      d.SetCursorY(kBodyTop);
+    });
+    d.SetFigureX1(357);
+    d.SetFigureX2(11549);
+    d.SetFillPattern(1);
+    const double lh = d.LineHeight(), bottom = d.PageHeight() - d.MarginBottom();
+    auto block = [&](const QString& title, int lines, bool keep) {
+      const double top = d.CursorY();
+      d.SetFontBold(true);
+      d.PrintText(title + CR);
+      d.SetFontBold(false);
+      d.PrintText(QString(CR));
+      for (int i = 1; i <= lines; ++i) d.PrintText(QString("%1 line %2").arg(title).arg(i) + CR);
+      d.PrintText(QString(CR));
+      if (keep) d.KeepWithNext(4 * lh);
+      d.SetFigureY1(top);
+      d.SetFigureY2(d.CursorY() - 150);
+      d.DrawBlockBox();
+    };
+    d.SetCursorY(kBodyTop);
+    block("Kept", keptLines, true);
+    // A block as high as the page's body less three lines.
+    const int nextLines = static_cast<int>((bottom - kBodyTop) / lh) - 6;
+    block("Next", nextLines, false);
+    ASSERT_EQ(d.PageCount(), 2);
+    const int keptPage = keptLines == 3 ? 0 : 1;  // where the kept block's last line stands
+    const DocItem* last = FindText(d, QString("Kept line %1").arg(keptLines), keptPage);
+    ASSERT_TRUE(last);
+    const DocItem* next = FindText(d, "Next", keptPage);
+    ASSERT_TRUE(next) << "the next block moved away from the kept one";
+    EXPECT_NEAR(next->y1, last->y2 + lh, 0.5);  // after the empty line that ends the block
+    if (keptLines == 43) {
+      EXPECT_EQ(last->y1, kBodyTop);
+      EXPECT_TRUE(FindText(d, "Kept line 42", 0));
+    }
+    // Boxes: each block's on every page it has text on.
+    int boxes[2] = {0, 0};
+    for (int p = 0; p < 2; ++p)
+      for (const DocItem& it : d.Pages()[static_cast<size_t>(p)].items) boxes[p] += it.kind == DocItem::Kind::Rect;
+    EXPECT_EQ(boxes[0], keptLines == 3 ? 2 : 1);
+    EXPECT_EQ(boxes[1], keptLines == 3 ? 1 : 2);
+    int lines = 0;
+    for (int p = 0; p < 2; ++p)
+      for (const DocItem& it : Texts(d, p)) lines += it.text.startsWith("Next line ");
+    EXPECT_EQ(lines, nextLines);
+  }
+}
+
 // A block whose text ends on the next page at the very height its top was
 // read at on the page before is boxed from that top: the position read for
 // its box's bottom is not taken for its top.
