@@ -21,8 +21,10 @@
 // when its text ran on to a page the composer started, but the whole block
 // fits on that page, the block moves there whole. A heading (a line all in
 // bold, followed by text that is not) is never left alone at the foot of a
-// page: it goes on to the new page with the line that follows it. Line
-// breaking takes time in proportion to the text's length.
+// page: it goes on to the new page with the line that follows it. A block
+// kept with the next one (KeepWithNext) keeps that one on its page: the next
+// block runs on over the foot of the page rather than moving away whole.
+// Line breaking takes time in proportion to the text's length.
 #include <QColor>
 #include <QFont>
 #include <QImage>
