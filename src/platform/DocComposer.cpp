@@ -7,11 +7,11 @@
 #include <QPainterPath>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QSvgRenderer>
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 #include "platform/units.h"
 
@@ -210,6 +210,7 @@ void DocComposer::StartDocument() {
   pages_.clear();
   flow_.clear();
   marks_.clear();
+  holdNext_ = false;
   addPage(false);
   open_ = true;
   curX_ = marginLeft_;
@@ -221,6 +222,7 @@ void DocComposer::StartDocument() {
 void DocComposer::NewPage() {
   // No block runs on from an earlier page on to a page started here.
   marks_.clear();
+  holdNext_ = false;
   addPage(false);
   curX_ = marginLeft_;
   wrapX_ = marginLeft_;
@@ -234,6 +236,7 @@ void DocComposer::ClearDocument() {
   pages_.clear();
   flow_.clear();
   marks_.clear();
+  holdNext_ = false;
   open_ = false;
   curX_ = marginLeft_;
   wrapX_ = marginLeft_;
@@ -494,7 +497,6 @@ void DocComposer::continueOnNewPage(bool keepHeading) {
     const int alignment = alignment_;
     const double fx1 = fx1_, fy1 = fy1_, fx2 = fx2_, fy2 = fy2_;
     const int fill = fill_;
-    const QColor fillColor = fillColor_;
     const PageStartHook hook = pageStartHook_;  // the hook may replace itself
     struct Guard {
       bool& flag;
@@ -506,7 +508,6 @@ void DocComposer::continueOnNewPage(bool keepHeading) {
     font_ = DocFont{};
     alignment_ = 0;
     fill_ = 1;
-    fillColor_ = Qt::black;
     hook();
     font_ = font;
     alignment_ = alignment;
@@ -515,7 +516,6 @@ void DocComposer::continueOnNewPage(bool keepHeading) {
     fx2_ = fx2;
     fy2_ = fy2;
     fill_ = fill;
-    fillColor_ = fillColor;
   }
   flow_.back().bodyTop = curY_;
   flow_.back().frameItems = pages_.back().items.size();
@@ -541,6 +541,10 @@ void DocComposer::keepHeadingWithNext(int leftPage, double breakY) {
   // The block's top, when it was read on that page right before the heading
   // (at most an empty line above it), moves with it.
   double anchor = lineTop;
+  for (const PositionMark& m : marks_) {
+    // The heading of a block held with the one before it stays with that one.
+    if (m.held && m.page == leftPage && m.items == first) return;
+  }
   for (const PositionMark& m : marks_)
     if (!m.keep && m.page == leftPage && m.items == first && m.at <= lineTop && m.at >= lineTop - 600)
       anchor = std::min(anchor, m.at);
@@ -594,7 +598,15 @@ void DocComposer::SetKeepPoint() {
   marks_.push_back(m);
 }
 
-bool DocComposer::KeepWithPrevious(double height) {
+bool DocComposer::KeepWithPrevious(double height) { return keepTail(height, true); }
+
+bool DocComposer::KeepWithNext(double height) {
+  const bool started = keepTail(height, false);
+  holdNext_ = true;
+  return started;
+}
+
+bool DocComposer::keepTail(double height, bool fromKeepPoint) {
   ensurePage();
   if (inPageStartHook_ || curY_ + height <= bodyBottom() || curY_ <= BodyTop()) return false;
   const int left = PageCount() - 1;
@@ -603,7 +615,7 @@ bool DocComposer::KeepWithPrevious(double height) {
   size_t first = pages_.back().items.size();
   double anchor = curY_;
   bool found = false;
-  for (auto m = marks_.rbegin(); m != marks_.rend(); ++m) {
+  for (auto m = marks_.rbegin(); fromKeepPoint && m != marks_.rend(); ++m) {
     if (m->page == left && m->keep) {
       first = m->items;
       anchor = m->at;
@@ -616,8 +628,11 @@ bool DocComposer::KeepWithPrevious(double height) {
     if (first < pages_.back().items.size()) anchor = pages_.back().items.back().y1;
   }
   // A part that fills the page from the top of its body gains nothing by
-  // moving: the page is started as for a figure.
-  const bool move = first < pages_.back().items.size() && anchor > BodyTop() + 0.5;
+  // moving: the page is started as for a figure. Nor does a part that would
+  // take a held block's top away from the block before it.
+  bool move = first < pages_.back().items.size() && anchor > BodyTop() + 0.5;
+  for (const PositionMark& m : marks_)
+    if (m.held && m.page == left && m.items >= first) move = false;
   const double breakY = curY_;
   continueOnNewPage(false);
   curX_ = marginLeft_;
@@ -744,7 +759,6 @@ void DocComposer::DrawFigure(int kind) {
   } else if (kind == 2) {
     it.kind = DocItem::Kind::Rect;
     it.fill = fill_;
-    it.fillColor = fillColor_;
   } else {
     return;
   }
@@ -759,12 +773,23 @@ void DocComposer::pushRect(int pageIndex, double y1, double y2) {
   it.y1 = std::clamp(y1, 0.0, pageH_);
   it.y2 = std::clamp(y2, 0.0, pageH_);
   it.fill = fill_;
-  it.fillColor = fillColor_;
   pages_[static_cast<size_t>(pageIndex)].items.push_back(std::move(it));
 }
 
 void DocComposer::DrawBlockBox() {
   ensurePage();
+  // A block kept with the next one: the position after its box, where the
+  // next block begins, is held there (KeepWithNext).
+  struct HoldAfter {
+    DocComposer& d;
+    bool hold;
+    ~HoldAfter() {
+      if (!hold) return;
+      PositionMark m{d.curY_, d.PageCount() - 1, d.pages_.back().items.size(), d.curY_};
+      m.held = true;
+      d.marks_.push_back(m);
+    }
+  } holdAfter{*this, std::exchange(holdNext_, false)};
   const int cur = PageCount() - 1;
   // The run of pages the text flowed over: the current one and those before
   // it that the composer started at a break.
@@ -821,6 +846,8 @@ void DocComposer::DrawBlockBox() {
 bool DocComposer::keepBlockTogether(PositionMark& top) {
   const int cur = PageCount() - 1;
   const int begun = top.page;
+  // A block held with the one before it stays where it began.
+  if (top.held) return false;
   if (begun != cur - 1 || !flow_[static_cast<size_t>(cur)].continued) return false;
   auto& before = pages_[static_cast<size_t>(begun)].items;
   auto& here = pages_[static_cast<size_t>(cur)].items;
@@ -987,7 +1014,7 @@ void DocComposer::PaintPage(QPainter& p, int index) const {
         break;
       case DocItem::Kind::Rect: {
         const QRectF r = Normal(it.x1, it.y1, it.x2, it.y2);
-        if (it.fill == 0) p.fillRect(r, it.fillColor);
+        if (it.fill == 0) p.fillRect(r, Qt::black);
         if (it.fill >= 2 && it.fill <= 7) PaintHatch(p, r, it.fill);
         p.drawRect(r);
         break;
@@ -1000,25 +1027,6 @@ void DocComposer::PaintPage(QPainter& p, int index) const {
   p.restore();
 }
 
-bool DocComposer::WritePdf(const QString& path, QString* error, const PdfProgress& progress) const {
-  // Written through a save file: a failed or stopped write leaves no half
-  // file behind and the old file as it was, and is never taken for success.
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) {
-    if (error) *error = file.errorString();
-    return false;
-  }
-  if (!WritePdf(file, error, progress)) {
-    file.cancelWriting();
-    return false;
-  }
-  if (!file.commit()) {
-    if (error) *error = file.errorString();
-    return false;
-  }
-  return true;
-}
-
 bool DocComposer::WritePdf(QIODevice& out, QString* error, const PdfProgress& progress) const {
   auto fail = [&](const QString& why) {
     if (error) *error = why;
@@ -1029,6 +1037,7 @@ bool DocComposer::WritePdf(QIODevice& out, QString* error, const PdfProgress& pr
   writer.setPageSize(QPageSize(QSizeF(pageW_ / 1440.0, pageH_ / 1440.0), QPageSize::Inch));
   writer.setPageMargins(QMarginsF(0, 0, 0, 0));
   writer.setCreator(QStringLiteral("Scalora"));
+  writer.setTitle(title_);
   QPainter p;
   if (!p.begin(&writer)) return fail(QStringLiteral("The PDF file could not be started."));
   const int pages = PageCount();
@@ -1052,6 +1061,7 @@ bool DocComposer::Print(QPrinter& printer, QString* error) const {
   // The printer keeps its own paper: the pages are laid out for it (or, on
   // another paper, fitted to it below).
   printer.setFullPage(true);
+  printer.setDocName(title_);
   QPainter p;
   if (!p.begin(&printer)) {
     if (error) *error = QStringLiteral("The printer could not be started.");

@@ -21,8 +21,10 @@
 // when its text ran on to a page the composer started, but the whole block
 // fits on that page, the block moves there whole. A heading (a line all in
 // bold, followed by text that is not) is never left alone at the foot of a
-// page: it goes on to the new page with the line that follows it. Line
-// breaking takes time in proportion to the text's length.
+// page: it goes on to the new page with the line that follows it. A block
+// kept with the next one (KeepWithNext) keeps that one on its page: the next
+// block runs on over the foot of the page rather than moving away whole.
+// Line breaking takes time in proportion to the text's length.
 #include <QColor>
 #include <QFont>
 #include <QImage>
@@ -72,8 +74,7 @@ struct DocItem {
   // letter: a wrapped line of a Latin title that begins with Arabic words
   // keeps the title's order.
   bool rightToLeft = false;
-  int fill = 1;        // Rect: fill pattern (0 solid, 1 hollow, 2..7 hatches)
-  QColor fillColor = Qt::black;
+  int fill = 1;        // Rect: fill pattern (0 solid black, 1 hollow, 2..7 hatches)
   QString picture;     // Picture: the picture's file or resource path
 };
 
@@ -94,8 +95,9 @@ class DocComposer {
   void EndDocument();    // complete the document
   void ClearDocument();  // empty the document
   bool IsDocumentOpen() const { return open_; }
-  void SetPreviewMode(bool on) { previewMode_ = on; }
-  bool PreviewMode() const { return previewMode_; }
+  // The document's title: the PDF file's own title and the print job's name.
+  void SetTitle(const QString& title) { title_ = title; }
+  const QString& Title() const { return title_; }
 
   // ---- Page geometry (twips). The page size is set before StartDocument.
   void SetPageSize(double widthTwips, double heightTwips);
@@ -120,7 +122,6 @@ class DocComposer {
   void SetFontItalic(bool on) { font_.italic = on; }
   void SetFontUnderline(bool on) { font_.underline = on; }
   const DocFont& Font() const { return font_; }
-  QString FontName() const { return font_.name; }
   double FontSize() const { return font_.size; }
   bool FontBold() const { return font_.bold; }
   bool FontItalic() const { return font_.italic; }
@@ -166,6 +167,16 @@ class DocComposer {
   // had run on to the new page. True when it started a page.
   void SetKeepPoint();
   bool KeepWithPrevious(double height);
+  // Keeps the block whose text ends here with the one that follows it. Call
+  // it after the block's last line, before its box: when fewer than `height`
+  // twips are left between the cursor and the bottom margin, the block's
+  // last line goes on to a new page (as KeepWithPrevious takes it), so that
+  // `height` twips of what follows stand under it; the block is then boxed on
+  // both pages. And the block that begins right after its box is never moved
+  // whole to a page of its own, away from it: its text runs on over the foot
+  // of the page instead, and a heading of it is not taken away alone. True
+  // when it started a page.
+  bool KeepWithNext(double height);
   // Where the body of the current page begins: the top margin on a page
   // started by NewPage or StartDocument, the hook's cursor on a page the
   // composer started.
@@ -197,7 +208,6 @@ class DocComposer {
   // 5 downward diagonal, 6 cross, 7 diagonal cross.
   void SetFillPattern(int p) { fill_ = p; }
   int FillPattern() const { return fill_; }
-  void SetFillColor(const QColor& c) { fillColor_ = c; }
   // 1 a line from corner 1 to corner 2, 2 a rectangle with the current fill.
   void DrawFigure(int kind);
   // The box of a block of flowing text, with the current fill: across from
@@ -235,12 +245,8 @@ class DocComposer {
   // and once more with the count when every page is drawn; writing stops,
   // as a failure, when it answers false.
   using PdfProgress = std::function<bool(int page, int pages)>;
-  // Writes the document as a PDF file; false (with a reason) when the file
-  // cannot be written or the writing was stopped, the old file of that name
-  // then left as it was.
-  bool WritePdf(const QString& path, QString* error = nullptr,
-                const PdfProgress& progress = {}) const;
-  // The same, into an open device.
+  // Writes the document as PDF into an open device; false (with a reason)
+  // when a page cannot be written or the writing was stopped.
   bool WritePdf(QIODevice& out, QString* error = nullptr, const PdfProgress& progress = {}) const;
   // Sends the document to a printer on the printer's own paper, each page
   // scaled to fit it keeping its shape (1:1 when laid out for that paper);
@@ -292,6 +298,7 @@ class DocComposer {
     size_t items = 0;
     double at = 0;
     bool keep = false;  // set by SetKeepPoint: never a block's top
+    bool held = false;  // the top of a block kept with the one before it (KeepWithNext)
   };
   // How the first line of a text ends in a given width: `take` characters
   // go on it; `whole` when the whole text fits; `take` -1 when no part
@@ -311,6 +318,7 @@ class DocComposer {
   void moveTail(int leftPage, size_t first, double anchor, double breakY);
   size_t lastLineStart(int pageIndex) const;
   bool keepBlockTogether(PositionMark& top);
+  bool keepTail(double height, bool fromKeepPoint);
   void breakPageIfNeeded(double height);
   void continueOnNewPage(bool keepHeading = true);
   double bodyBottom() const { return pageH_ - marginBottom_; }
@@ -332,10 +340,10 @@ class DocComposer {
   double lineH_ = 0;  // tallest line height on the current line so far
   double fx1_ = 0, fy1_ = 0, fx2_ = 0, fy2_ = 0;
   int fill_ = 1;
-  QColor fillColor_ = Qt::black;
   int frameSetting_ = 0, cleaningSetting_ = 0, sectionSetting_ = 0;
   bool open_ = false;
-  bool previewMode_ = true;
+  QString title_;
+  bool holdNext_ = false;  // the next block's top is held (KeepWithNext)
   std::vector<DocPage> pages_;
   std::vector<PageFlow> flow_;  // one for each page
   // Positions read or set since the last page that did not continue another.

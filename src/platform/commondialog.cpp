@@ -101,7 +101,8 @@ bool CommonDialog::run(bool save, QWidget* parent) {
   for (;;) {
     QString chosen;
     if (g_files) {
-      g_files->asked_.push_back({save, filter, defaultExt, start, dialogTitle});
+      g_files->asked_.push_back({save, filter, defaultExt, start, dialogTitle,
+                                 fileName.isEmpty() ? QString() : QFileInfo(fileName).fileName()});
       if (!g_files->queue_.empty()) {
         chosen = g_files->queue_.front();
         g_files->queue_.pop_front();

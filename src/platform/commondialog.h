@@ -74,6 +74,7 @@ struct FileDialogAsked {
   QString defaultExt;
   QString startFolder;
   QString title;
+  QString proposedName;  // the file name the dialog offers (without its folder)
 };
 
 // While one exists, file dialogs are not shown: each takes the next queued

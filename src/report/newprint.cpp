@@ -146,7 +146,6 @@ void newprint::onLoad() {
   // Built once here; from now on every box's click rebuilds it. The preview
   // and the PDF file are on the paper of the design's region.
   report::UseRegionPaper(doc_, State());
-  doc_.SetPreviewMode(true);
   BuildReport();
   for (ui::CheckBox* box : boxes_) connect(box, &ui::CheckBox::click, this, &newprint::Rebuild);
   connect(background_, &ui::CheckBox::click, this, &newprint::Rebuild);
@@ -186,13 +185,11 @@ void newprint::PrintClick() {
   // keep their proportions and margins on it, whatever paper the preview is.
   QPrinter& printer = ui::ProgramPrinter();
   const QRectF paper = printer.pageLayout().fullRect(QPageLayout::Point);
-  doc_.SetPreviewMode(false);
   doc_.ClearDocument();
   report::UsePrinterPaper(doc_, paper.width() * 20, paper.height() * 20);
   BuildReport();
   QString error;
   const bool printed = doc_.Print(printer, &error);
-  doc_.SetPreviewMode(true);
   if (!printed) {
     report::UseRegionPaper(doc_, State());
     Rebuild();
@@ -202,26 +199,40 @@ void newprint::PrintClick() {
   closeForm();
 }
 
+bool WriteReportPdf(const DocComposer& doc, const QString& file, QString* error,
+                    const DocComposer::PdfProgress& progress) {
+  QBuffer pdf;
+  pdf.open(QIODevice::WriteOnly);
+  QString why;
+  bool written = doc.WritePdf(pdf, &why, progress);
+  if (written) {
+    std::string reason;
+    written = WriteFileReplacing(QFile::encodeName(file).toStdString(),
+                                 std::string_view(pdf.data().constData(), size_t(pdf.data().size())),
+                                 &reason);
+    why = QString::fromStdString(reason);  // a clause: made a sentence of its own
+    if (!why.isEmpty()) why[0] = why[0].toUpper();
+  }
+  if (!written && error) *error = Reason(why);
+  return written;
+}
+
 void newprint::ExportPdf() {
   if (printedSections_ == 0) {
     ui::MsgBox(kNoSectionMessage);
     return;
   }
+  // A design not saved yet is proposed under its title.
   const std::string proposal = report::ProposePdfPath(
-      State().ProjectFileName.text(), FallbackPdfFolder().toStdString(),
+      State().ProjectFileName.text(), State().PlantName.text(), FallbackPdfFolder().toStdString(),
       [](const std::string& p) { return QFileInfo::exists(QString::fromStdString(p)); });
   const QString proposed = QString::fromStdString(proposal);
   dialog_.fileName = proposed;
   dialog_.initDir = QFileInfo(QDir::fromNativeSeparators(proposed)).absolutePath();
   if (!dialog_.showSave(this)) return;  // cancelled: nothing written, nothing said
   const QString file = dialog_.fileName;
-  // Drawn into memory page by page, behind a progress dialog that shows when
-  // the writing takes more than a moment, then put in place by the program's
-  // safe writer, as the project is (a temporary file renamed over the target,
-  // or the target rewritten in place where the folder takes no new file): a
-  // cancel or a failure leaves the old file of that name as it was.
-  QBuffer pdf;
-  pdf.open(QIODevice::WriteOnly);
+  // Written behind a progress dialog that shows when the writing takes more
+  // than a moment; a cancel or a failure leaves the old file as it was.
   QString error;
   bool written = false;
   {
@@ -231,26 +242,19 @@ void newprint::ExportPdf() {
     progress.setWindowTitle(QString::fromLatin1(ui::kProgramTitle));
     progress.setWindowModality(Qt::ApplicationModal);
     progress.setMinimumDuration(kPdfProgressDelayMs);
-    written = doc_.WritePdf(pdf, &error, [&](int page, int pages) {
+    written = WriteReportPdf(doc_, file, &error, [&](int page, int pages) {
       progress.setValue(std::min(page, pages));
       if (pdfProgressHook) pdfProgressHook(progress);
       return !progress.wasCanceled();
     });
     if (progress.wasCanceled()) return;  // nothing written, nothing said
   }  // the dialog goes before any message
-  if (written) {
-    std::string why;
-    written = WriteFileReplacing(QFile::encodeName(file).toStdString(),
-                                 std::string_view(pdf.data().constData(), size_t(pdf.data().size())), &why);
-    error = QString::fromStdString(why);  // a clause: made a sentence of its own
-    if (!error.isEmpty()) error[0] = error[0].toUpper();
-  }
   if (!written) {
-    ui::MsgBox("The PDF file " + file + " could not be written. " + Reason(error),
+    ui::MsgBox("The PDF file " + file + " could not be written. " + error,
                ui::MsgStyle::CriticalOk);
     return;
   }
-  ui::MsgBox("Projection written to " + file);
+  ui::MsgBox("Projection written to " + file, ui::MsgStyle::InformationOk);
 }
 
 void newprint::resizeEvent(QResizeEvent* e) {

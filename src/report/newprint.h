@@ -26,6 +26,16 @@ class Label;
 class PictureButton;
 }  // namespace ui
 
+// Writes the report as a PDF file, as "Create Adobe PDF" does: the pages are
+// drawn into memory one by one, each told to `progress` first (which stops
+// the writing by answering false), and the whole file is then put in place
+// by the program's safe writer, as a project file is (a temporary file
+// renamed over the target, or the target rewritten in place where the folder
+// takes no new file). False, with a sentence that says why, when the file was
+// not written; the old file of that name is then as it was.
+bool WriteReportPdf(const DocComposer& doc, const QString& file, QString* error = nullptr,
+                    const DocComposer::PdfProgress& progress = {});
+
 class newprint : public ui::Form {
   Q_OBJECT
  public:

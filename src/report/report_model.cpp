@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cctype>
 #include <cstdio>
+#include <cstring>
 
 #include "core/chemistry.h"
 #include "core/enums.h"
@@ -452,14 +454,16 @@ std::vector<ScalingSection> ScalingPotentialSections(const ProjectState& st,
 
 // ---------------------------------------------------------------- PDF export
 
-std::string ProposePdfPath(const std::string& projectFile, const std::string& fallbackFolder,
+std::string ProposePdfPath(const std::string& projectFile, const std::string& title,
+                           const std::string& fallbackFolder,
                            const std::function<bool(const std::string&)>& exists) {
   std::string folder, base;
   char sep = '/';
   const bool none = projectFile.empty() || projectFile == "Unknown";
   if (none) {
     folder = fallbackFolder;
-    base = "Unknown";
+    base = FileNameFromTitle(title);
+    if (base.empty()) base = "Unknown";
     if (folder.find('\\') != std::string::npos && folder.find('/') == std::string::npos) sep = '\\';
   } else {
     const size_t cut = projectFile.find_last_of("/\\");
@@ -484,6 +488,70 @@ std::string ProposePdfPath(const std::string& projectFile, const std::string& fa
   for (int n = 1; exists && exists(proposal) && n < 100000; ++n)
     proposal = join(base + std::to_string(n) + ".pdf");
   return proposal;
+}
+
+namespace {
+
+// The title with every control character a blank, runs of blanks one, and
+// no blank at either end.
+std::string OneLine(const std::string& text, const char* alsoBlank = "") {
+  std::string out;
+  bool blank = false;
+  for (const char ch : text) {
+    const auto u = static_cast<unsigned char>(ch);
+    if (u < 0x20 || u == 0x7F || ch == ' ' || std::strchr(alsoBlank, ch) != nullptr) {
+      blank = !out.empty();
+      continue;
+    }
+    if (blank) out += ' ';
+    blank = false;
+    out += ch;
+  }
+  return out;
+}
+
+bool Utf8Start(char ch) { return (static_cast<unsigned char>(ch) & 0xC0) != 0x80; }
+
+}  // namespace
+
+std::string FileNameFromTitle(const std::string& title) {
+  std::string name = OneLine(title, "/\\:*?\"<>|");
+  // At most kFileNameChars characters: after the last whole word in them.
+  size_t chars = 0, end = name.size(), lastBlank = std::string::npos;
+  for (size_t i = 0; i < name.size(); ++i) {
+    if (!Utf8Start(name[i])) continue;
+    if (chars == kFileNameChars) {
+      end = i;
+      break;
+    }
+    if (name[i] == ' ') lastBlank = i;
+    ++chars;
+  }
+  if (end < name.size()) {
+    if (name[end] != ' ' && lastBlank != std::string::npos) end = lastBlank;
+    name.erase(end);
+  }
+  // No blank or dot at either end (a leading dot hides the file, a trailing
+  // one is dropped by some systems).
+  const size_t first = name.find_first_not_of(" .");
+  if (first == std::string::npos) return {};
+  name = name.substr(first, name.find_last_not_of(" .") - first + 1);
+  // The device names, with or without an extension after them.
+  std::string stem = name.substr(0, name.find('.'));
+  while (!stem.empty() && stem.back() == ' ') stem.pop_back();
+  for (char& ch : stem) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  static const char* const kDevices[] = {"CON", "PRN", "AUX", "NUL"};
+  bool device = std::find_if(std::begin(kDevices), std::end(kDevices),
+                             [&](const char* d) { return stem == d; }) != std::end(kDevices);
+  device |= stem.size() == 4 && (stem.rfind("COM", 0) == 0 || stem.rfind("LPT", 0) == 0) &&
+            stem[3] >= '1' && stem[3] <= '9';
+  if (device) name.insert(stem.size(), "_");
+  return name;
+}
+
+std::string ReportTitle(const ProjectState& st) {
+  const std::string title = OneLine(st.PlantName.text());
+  return title.empty() ? std::string("Orlena Scalora") : title;
 }
 
 }  // namespace scl::report

@@ -36,6 +36,9 @@ constexpr double kLogoTop = 0.02, kLogoWidth = 2200, kLogoHeight = 800;
 // The right-hand column of the "Product Choice" blocks ("Application",
 // "Dosed Solution Strength:", "Pump Rate:").
 constexpr double kRightColumn = 7740;
+// What of a section's first block stands under the "Project Details" block
+// on its page at the least: its heading, the empty line and two lines.
+constexpr int kFirstBlockLines = 4;
 // The scaling-potential page's disclaimer stands this far down the page.
 constexpr double kDisclaimerTop = 0.87;
 
@@ -168,7 +171,7 @@ void PrintPageFrame(PageContext& c) {
   d.SetMarginBottom(PH - footerTop + kFooterGap);
 }
 
-void PrintProjectDetails(PageContext& c) {
+void PrintProjectDetails(PageContext& c, double keepWith) {
   DocComposer& d = c.doc;
   d.SetCursorY(FrameBodyTop(d));
   const double top = d.CursorY();
@@ -178,6 +181,9 @@ void PrintProjectDetails(PageContext& c) {
   d.SetFontBold(false);
   d.PrintText(kCR);
   for (const std::string& line : ProjectDetailsLines(c.st)) d.PrintText(Q(line));
+  // The block never stands alone at the foot of a page: the start of the
+  // section's first block stands under it, and that block stays with it.
+  d.KeepWithNext(keepWith >= 0 ? keepWith : kFirstBlockLines * d.LineHeight());
   CloseBlock(c, top);
 }
 
@@ -310,6 +316,7 @@ int BuildReport(PageContext& c, SectionBoxes& boxes) {
   bool pageStarted = false;
   int printed = 0;
   d.StartDocument();
+  d.SetTitle(Q(ReportTitle(c.st)));
   // A page the composer starts because a section's text ran past the foot
   // of the page gets the frame of every page, its body going on where a
   // page's first block would start. The hook lives as long as this build.

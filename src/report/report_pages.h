@@ -29,9 +29,15 @@ struct PageContext {
   QString backgroundPicture = QStringLiteral(":/assets/background.svg");
 };
 
-// Every page opens with these two, in this order.
+// Every page opens with these two, in this order. The "Project Details"
+// block keeps with the section's first block, which follows it: `keepWith`
+// twips of that block (by default its heading, the empty line under it and
+// two lines) stand under it on its page, its own last line going on to the
+// next page with them when the page has no room left; and that block is not
+// moved whole to a page of its own, away from it, but runs on over the foot
+// of the page.
 void PrintPageFrame(PageContext& c);
-void PrintProjectDetails(PageContext& c);
+void PrintProjectDetails(PageContext& c, double keepWith = -1);
 // Closes a boxed block whose top was `top`: a hollow rectangle from 0.03 to
 // 0.97 of the page width, from the top to 150 twips above the cursor. A block
 // whose text ran on to further pages is boxed on each: from its top to the

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFontInfo>
@@ -52,6 +53,20 @@ QString RunTool(const QString& program, const QStringList& args) {
   p.start(program, args);
   p.waitForFinished(30000);
   return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The document as the program writes it (into memory), kept in a file for
+// the PDF tools.
+bool WriteFile(const DocComposer& d, const QString& path) {
+  QBuffer pdf;
+  pdf.open(QIODevice::WriteOnly);
+  QString err;
+  if (!d.WritePdf(pdf, &err)) {
+    ADD_FAILURE() << err.toStdString();
+    return false;
+  }
+  QFile f(path);
+  return f.open(QIODevice::WriteOnly) && f.write(pdf.data()) == pdf.data().size();
 }
 
 }  // namespace
@@ -552,6 +567,66 @@ TEST(Composer, KeptWithWhatFollowsMovesOnToTheNewPage) {
   }
 }
 
+// A block kept with the next one: the next block, which fits on a page of
+// its own but not under it, starts under it and runs on over the foot of the
+// page instead of moving away whole; and without room under it for the
+// height asked, its last line goes on to the next page to stand with the
+// next block, the kept block boxed on both pages.
+TEST(Composer, ABlockKeptWithTheNextOneHoldsIt) {
+  constexpr double kBodyTop = 3000;
+  for (const int keptLines : {3, 43}) {
+    SCOPED_TRACE(keptLines);
+    DocComposer d = Doc12();
+    d.SetPageStartHook([&] {
+      d.PrintText("FRAME");
+      d.SetCursorY(kBodyTop);
+    });
+    d.SetFigureX1(357);
+    d.SetFigureX2(11549);
+    d.SetFillPattern(1);
+    const double lh = d.LineHeight(), bottom = d.PageHeight() - d.MarginBottom();
+    auto block = [&](const QString& title, int lines, bool keep) {
+      const double top = d.CursorY();
+      d.SetFontBold(true);
+      d.PrintText(title + CR);
+      d.SetFontBold(false);
+      d.PrintText(QString(CR));
+      for (int i = 1; i <= lines; ++i) d.PrintText(QString("%1 line %2").arg(title).arg(i) + CR);
+      d.PrintText(QString(CR));
+      if (keep) d.KeepWithNext(4 * lh);
+      d.SetFigureY1(top);
+      d.SetFigureY2(d.CursorY() - 150);
+      d.DrawBlockBox();
+    };
+    d.SetCursorY(kBodyTop);
+    block("Kept", keptLines, true);
+    // A block as high as the page's body less three lines.
+    const int nextLines = static_cast<int>((bottom - kBodyTop) / lh) - 6;
+    block("Next", nextLines, false);
+    ASSERT_EQ(d.PageCount(), 2);
+    const int keptPage = keptLines == 3 ? 0 : 1;  // where the kept block's last line stands
+    const DocItem* last = FindText(d, QString("Kept line %1").arg(keptLines), keptPage);
+    ASSERT_TRUE(last);
+    const DocItem* next = FindText(d, "Next", keptPage);
+    ASSERT_TRUE(next) << "the next block moved away from the kept one";
+    EXPECT_NEAR(next->y1, last->y2 + lh, 0.5);  // after the empty line that ends the block
+    if (keptLines == 43) {
+      EXPECT_EQ(last->y1, kBodyTop);
+      EXPECT_TRUE(FindText(d, "Kept line 42", 0));
+    }
+    // Boxes: each block's on every page it has text on.
+    int boxes[2] = {0, 0};
+    for (int p = 0; p < 2; ++p)
+      for (const DocItem& it : d.Pages()[static_cast<size_t>(p)].items) boxes[p] += it.kind == DocItem::Kind::Rect;
+    EXPECT_EQ(boxes[0], keptLines == 3 ? 2 : 1);
+    EXPECT_EQ(boxes[1], keptLines == 3 ? 1 : 2);
+    int lines = 0;
+    for (int p = 0; p < 2; ++p)
+      for (const DocItem& it : Texts(d, p)) lines += it.text.startsWith("Next line ");
+    EXPECT_EQ(lines, nextLines);
+  }
+}
+
 // A block whose text ends on the next page at the very height its top was
 // read at on the page before is boxed from that top: the position read for
 // its box's bottom is not taken for its top.
@@ -682,10 +757,11 @@ TEST(Composer, PdfIsWrittenAndReadsBack) {
   d.SetTextAlignment(1);
   d.PrintParagraph("Second page");
   d.EndDocument();
+  d.SetTitle("Riverside: stage 2");
   const QString path = dir.filePath("out.pdf");
-  QString err;
-  ASSERT_TRUE(d.WritePdf(path, &err)) << err.toStdString();
+  ASSERT_TRUE(WriteFile(d, path));
   const QString info = RunTool("pdfinfo", {path});
+  EXPECT_TRUE(info.contains(QRegularExpression("Title:\\s+Riverside: stage 2\n"))) << info.toStdString();
   EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+2")));
   EXPECT_TRUE(info.contains("(A4)")) << info.toStdString();
   const QString text = RunTool("pdftotext", {"-layout", path, "-"});
@@ -695,17 +771,12 @@ TEST(Composer, PdfIsWrittenAndReadsBack) {
   const QStringList pages = text.split(QChar(12));
   ASSERT_GE(pages.size(), 2);
   EXPECT_TRUE(pages[1].contains("Second page"));
-
-  // A file that cannot be written is reported, never taken for success.
-  EXPECT_FALSE(d.WritePdf(dir.filePath("no/such/folder/out.pdf"), &err));
-  EXPECT_FALSE(err.isEmpty());
 }
 
 // The writing tells of each page before drawing it and of the end; stopped,
-// it leaves the file it would have replaced as it was and no other file.
+// it says so and gives no document. (Putting the file in place, and keeping
+// the old one when the writing stops or fails, is the print window's.)
 TEST(Composer, PdfWritingTellsEachPageAndStopsWhenAsked) {
-  QTemporaryDir dir;
-  ASSERT_TRUE(dir.isValid());
   DocComposer d = Doc12();
   d.PrintText("One");
   d.NewPage();
@@ -713,24 +784,22 @@ TEST(Composer, PdfWritingTellsEachPageAndStopsWhenAsked) {
   d.NewPage();
   d.PrintText("Three");
   d.EndDocument();
-  const QString path = dir.filePath("out.pdf");
   std::vector<std::pair<int, int>> told;
   QString err;
-  ASSERT_TRUE(d.WritePdf(path, &err, [&](int page, int pages) {
+  QBuffer whole;
+  whole.open(QIODevice::WriteOnly);
+  ASSERT_TRUE(d.WritePdf(whole, &err, [&](int page, int pages) {
     told.emplace_back(page, pages);
     return true;
   })) << err.toStdString();
   EXPECT_EQ(told, (std::vector<std::pair<int, int>>{{0, 3}, {1, 3}, {2, 3}, {3, 3}}));
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-  const QByteArray written = f.readAll();
-  f.close();
+  EXPECT_TRUE(whole.data().startsWith("%PDF"));
   for (const int stopAt : {0, 2, 3}) {
-    EXPECT_FALSE(d.WritePdf(path, &err, [&](int page, int) { return page < stopAt; })) << stopAt;
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), written) << stopAt;
-    f.close();
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"out.pdf"});
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    err.clear();
+    EXPECT_FALSE(d.WritePdf(out, &err, [&](int page, int) { return page < stopAt; })) << stopAt;
+    EXPECT_EQ(err, "The writing was stopped.");
   }
 }
 
@@ -784,7 +853,7 @@ TEST(Composer, PreviewDrawingAndPdfLookTheSame) {
   }
   // The PDF, rasterised at 72 dpi.
   QTemporaryDir dir;
-  ASSERT_TRUE(d.WritePdf(dir.filePath("p.pdf")));
+  ASSERT_TRUE(WriteFile(d, dir.filePath("p.pdf")));
   QProcess::execute("pdftoppm", {"-r", "72", "-png", "-singlefile", dir.filePath("p.pdf"),
                                  dir.filePath("p")});
   QImage printed(dir.filePath("p.png"));

@@ -68,7 +68,7 @@ QString PdfText(const DocComposer& doc, const QString& keepAs = {}) {
   QTemporaryDir dir;
   const QString path = dir.filePath("cleaning.pdf");
   QString err;
-  EXPECT_TRUE(doc.WritePdf(path, &err)) << err.toStdString();
+  EXPECT_TRUE(WriteReportPdf(doc, path, &err)) << err.toStdString();
   const QString keep = QString::fromLocal8Bit(qgetenv("SCALORA_SCREENSHOTS"));
   if (!keep.isEmpty() && !keepAs.isEmpty()) {
     QFile::remove(QDir(keep).filePath(keepAs));

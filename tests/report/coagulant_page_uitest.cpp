@@ -11,6 +11,7 @@
 #include "core/tables.h"
 #include "platform/system.h"
 #include "report/coagulant_page.h"
+#include "report/newprint.h"
 #include "report/report_pages.h"
 
 using namespace scl;
@@ -69,7 +70,7 @@ Report Build(const ProjectState& st, const char* keepAs = nullptr) {
   QTemporaryDir dir;
   const QString path = dir.filePath("report.pdf");
   QString err;
-  EXPECT_TRUE(doc.WritePdf(path, &err)) << err.toStdString();
+  EXPECT_TRUE(WriteReportPdf(doc, path, &err)) << err.toStdString();
   const QString keep = QString::fromLocal8Bit(qgetenv("SCALORA_SCREENSHOTS"));
   if (!keep.isEmpty() && keepAs) {
     QFile::remove(QDir(keep).filePath(keepAs));

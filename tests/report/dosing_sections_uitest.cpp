@@ -10,6 +10,7 @@
 
 #include "platform/system.h"
 #include "report/biocide_page.h"
+#include "report/newprint.h"
 #include "report/dechlor_page.h"
 #include "report/example_design.h"
 #include "report/report_pages.h"
@@ -51,7 +52,7 @@ void Build(Report& r, const ProjectState& st, Section s, const char* keepAs = nu
   QTemporaryDir dir;
   const QString path = dir.filePath("report.pdf");
   QString err;
-  ASSERT_TRUE(r.doc.WritePdf(path, &err)) << err.toStdString();
+  ASSERT_TRUE(WriteReportPdf(r.doc, path, &err)) << err.toStdString();
   const QString keep = QString::fromLocal8Bit(qgetenv("SCALORA_SCREENSHOTS"));
   if (!keep.isEmpty() && keepAs) QFile::copy(path, QDir(keep).filePath(keepAs));
   QProcess p;

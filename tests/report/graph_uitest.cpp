@@ -13,6 +13,7 @@
 #include "core/enums.h"
 #include "platform/system.h"
 #include "report/example_design.h"
+#include "report/newprint.h"
 #include "report/graph_model.h"
 #include "report/graph_page.h"
 
@@ -134,7 +135,7 @@ QString PdfText(const DocComposer& doc, const QString& keepAs = QString()) {
   QTemporaryDir dir;
   const QString path = dir.filePath("graph.pdf");
   QString err;
-  EXPECT_TRUE(doc.WritePdf(path, &err)) << err.toStdString();
+  EXPECT_TRUE(WriteReportPdf(doc, path, &err)) << err.toStdString();
   const QString keep = QString::fromLocal8Bit(qgetenv("SCALORA_SCREENSHOTS"));
   if (!keep.isEmpty() && !keepAs.isEmpty()) {
     const QString pdf = QDir(keep).filePath(keepAs + ".pdf");

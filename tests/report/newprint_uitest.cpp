@@ -77,6 +77,17 @@ class PrintWindow : public ::testing::Test {
     QPrinter& p = ProgramPrinter();
     p.setOutputFileName(QString());
     p.setOutputFormat(QPrinter::NativeFormat);
+    p.setPageSize(QPageSize(QPageSize::A4));
+    p.setPageOrientation(QPageLayout::Portrait);
+  }
+  // The program's printer writes to a PDF file, on this paper.
+  static void PrintInto(const QString& out, QPageSize::PageSizeId paper,
+                        QPageLayout::Orientation orientation) {
+    QPrinter& p = ProgramPrinter();
+    p.setOutputFormat(QPrinter::PdfFormat);
+    p.setOutputFileName(out);
+    p.setPageSize(QPageSize(paper));
+    p.setPageOrientation(orientation);
   }
   newprint* Open() {
     Forms::show("newprint");
@@ -217,6 +228,7 @@ TEST_F(PrintWindow, CreateAdobePdfWritesTheReport) {
   EXPECT_EQ(QFileInfo(files.asked()[0].startFolder).canonicalFilePath(),
             QFileInfo(dir_.path()).canonicalFilePath());
   EXPECT_EQ(msgs.texts(), QStringList{"Projection written to " + pdf});
+  EXPECT_EQ(msgs.shown()[0].style, MsgStyle::InformationOk);  // good news, no warning
   // The window stays open, its document unchanged.
   Forms::runQueue();
   EXPECT_EQ(Forms::find("newprint"), w);
@@ -233,6 +245,24 @@ TEST_F(PrintWindow, CreateAdobePdfWritesTheReport) {
   EXPECT_TRUE(pages[1].contains("This is within the limits of Tarox 2500"));
   EXPECT_TRUE(pages[2].contains("Saturation Indicies"));
   EXPECT_TRUE(pages[2].contains(QRegularExpression("Dosage:\\s+3.00ppm\\s+Pump Rate:\\s+0.35 l/hour")));
+}
+
+// A design not saved yet is offered under its title, made a file name, and
+// the PDF carries the title as its own.
+TEST_F(PrintWindow, UnsavedDesignsPdfIsProposedUnderItsTitle) {
+  State().ProjectFileName = "Unknown";
+  State().PlantName = "River Intake Works: stage 2/3 \"draft\"";
+  newprint* w = Open();
+  const QString pdf = dir_.filePath("intake.pdf");
+  FileDialogScript files{pdf};
+  MessageBoxScript msgs;
+  QTest::mouseClick(Button(w, "Command2"), Qt::LeftButton);
+  ASSERT_EQ(files.asked().size(), 1u);
+  EXPECT_EQ(files.asked()[0].proposedName, "River Intake Works stage 2 3 draft.pdf");
+  EXPECT_EQ(msgs.texts(), QStringList{"Projection written to " + pdf});
+  const QString info = RunTool("pdfinfo", {pdf});
+  EXPECT_TRUE(info.contains(QRegularExpression("Title:\\s+River Intake Works: stage 2/3 \"draft\"\n")))
+      << info.toStdString();
 }
 
 TEST_F(PrintWindow, PdfExportCancelledOrFailing) {
@@ -464,16 +494,10 @@ TEST_F(PrintWindow, PrintOnASheetInLandscapeAndOnA5) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.size);
     const QString out = dir_.filePath(QString("sheet-%1.pdf").arg(c.paper));
-    QPrinter& p = ProgramPrinter();
-    p.setOutputFormat(QPrinter::PdfFormat);
-    p.setOutputFileName(out);
-    p.setPageSize(QPageSize(c.paper));
-    p.setPageOrientation(c.orientation);
+    PrintInto(out, c.paper, c.orientation);
     newprint* w = Open();
     QTest::mouseClick(Button(w, "Command1"), Qt::LeftButton);
     Forms::runQueue();
-    p.setPageSize(QPageSize(QPageSize::A4));
-    p.setPageOrientation(QPageLayout::Portrait);
     const QString info = RunTool("pdfinfo", {out});
     EXPECT_TRUE(info.contains(QRegularExpression(QString("Page size:\\s+") + c.size)))
         << info.toStdString();
@@ -495,6 +519,79 @@ TEST_F(PrintWindow, PrintOnASheetInLandscapeAndOnA5) {
       EXPECT_LE(m.captured(1).toDouble(), c.width);
       EXPECT_LE(m.captured(2).toDouble(), c.height);
     }
+  }
+}
+
+// The body lines of each page of a PDF the window wrote, top to bottom,
+// without the frame's lines.
+std::vector<QStringList> BodyLinesOfPdf(const QString& pdf) {
+  static const QRegularExpression frame(
+      "Orlena Scalora|^\\s*\\d\\d-\\w{3}-\\d{4}|Lakeview|Harbour|Springfield|Portsmouth|Phone:|Fax:|^\\s*$");
+  std::vector<QStringList> out;
+  for (const QString& page : RunTool("pdftotext", {"-layout", pdf, "-"}).split(QChar(12))) {
+    QStringList body;
+    for (const QString& line : page.split('\n'))
+      if (!line.contains(frame)) body << line.simplified();
+    if (!body.isEmpty()) out.push_back(body);
+  }
+  return out;
+}
+
+// The customer's long report, printed and written as the window does it: on
+// the papers and in the orientations where the "Project Details" block stood
+// alone at the foot of a page, with its section's first block on the next,
+// that block (or the chart) now starts under it.
+TEST_F(PrintWindow, ProjectDetailsKeepWithTheFirstBlockWhenPrintedAndWritten) {
+  const std::string longTitle =
+      "River Intake Works \u2014 extension and refurbishment of the second and third trains with "
+      "energy recovery, interstage boost pumps, new pressure vessels, a cartridge filter skid and "
+      "the cleaning-in-place system for the municipal authority";
+  struct Case {
+    QPageSize::PageSizeId paper;
+    QPageLayout::Orientation orientation;
+    bool longTitle, metric, print;  // print, or write the PDF
+  } cases[] = {
+      {QPageSize::A4, QPageLayout::Landscape, true, true, true},
+      {QPageSize::Legal, QPageLayout::Landscape, false, true, true},
+      {QPageSize::A5, QPageLayout::Landscape, false, true, true},
+      {QPageSize::Executive, QPageLayout::Portrait, true, true, true},
+      {QPageSize::A3, QPageLayout::Landscape, true, true, true},
+      {QPageSize::Letter, QPageLayout::Portrait, true, false, true},
+      {QPageSize::EnvelopeDL, QPageLayout::Landscape, true, true, true},
+      {QPageSize::Letter, QPageLayout::Portrait, true, false, false},  // "Create Adobe PDF"
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(QString("%1 %2, %3 title, %4")
+                     .arg(QPageSize(c.paper).name(),
+                          c.orientation == QPageLayout::Landscape ? "landscape" : "portrait",
+                          c.longTitle ? "long" : "short", c.print ? "printed" : "written")
+                     .toStdString());
+    State() = example::ExampleDesign(c.metric);
+    if (c.longTitle) State().PlantName = longTitle;
+    const QString out = dir_.filePath("keep.pdf");
+    QFile::remove(out);
+    PrintInto(out, c.paper, c.orientation);
+    newprint* w = Open();
+    if (c.print) {
+      QTest::mouseClick(Button(w, "Command1"), Qt::LeftButton);
+    } else {
+      FileDialogScript files{out};
+      MessageBoxScript msgs;
+      QTest::mouseClick(Button(w, "Command2"), Qt::LeftButton);
+      Forms::close("newprint");
+    }
+    Forms::runQueue();
+    const auto pages = BodyLinesOfPdf(out);
+    ASSERT_GE(pages.size(), 4u);
+    bool projection = false, scaling = false, chart = false;
+    for (const QStringList& body : pages) {
+      EXPECT_FALSE(body.last().startsWith("System Recovery:"))
+          << "Project Details alone at the foot of a page: " << body.join(" / ").toStdString();
+      projection |= body.contains("Antiscalant Projection");
+      scaling |= body.contains("Scaling Potential.");
+      chart |= body.join(' ').contains("Saturation Indicies");
+    }
+    EXPECT_TRUE(projection && scaling && chart);
   }
 }
 

@@ -18,6 +18,7 @@
 #include "platform/commondialog.h"
 #include "platform/system.h"
 #include "report/example_design.h"
+#include "report/newprint.h"
 #include "report/report_pages.h"
 
 using namespace scl;
@@ -62,7 +63,7 @@ void Build(Report& r, const ProjectState& st, std::initializer_list<Section> tic
     const QString pdf = QDir(keep).filePath(QString(keepAs) + ".pdf");
     QFile::remove(pdf);
     QString err;
-    EXPECT_TRUE(r.doc.WritePdf(pdf, &err)) << err.toStdString();
+    EXPECT_TRUE(WriteReportPdf(r.doc, pdf, &err)) << err.toStdString();
     RunTool("pdftoppm", {"-png", "-r", "60", pdf, QDir(keep).filePath(keepAs)});
   }
 }
@@ -148,10 +149,28 @@ bool AllBold(const std::vector<const DocItem*>& line) {
   return std::all_of(line.begin(), line.end(), [](const DocItem* i) { return i->font.bold; });
 }
 
+// The bottom edge of the "Project Details" box on a page, or -1: the box
+// that holds its heading or its last line.
+double ProjectDetailsBottom(const DocComposer& d, int page) {
+  double bottom = -1;
+  for (const DocItem& box : d.Pages()[static_cast<size_t>(page)].items) {
+    if (box.kind != DocItem::Kind::Rect || box.fill != 1) continue;
+    for (const DocItem& it : d.Pages()[static_cast<size_t>(page)].items)
+      if (it.kind == DocItem::Kind::Text &&
+          (it.text == "Project Details" || it.text.startsWith("System Recovery:")) &&
+          Rect(box).contains(Rect(it).adjusted(0.5, 0.5, -0.5, -0.5)))
+        bottom = std::max(bottom, Rect(box).bottom());
+  }
+  return bottom;
+}
+
 // Blocks hold together: a block that runs on from one page to the next
 // (its box reaching the foot of the body, the next page continuing it) does
-// not fit on one page; no page ends with a heading whose text goes on over
-// the page; and no box holds nothing but a heading.
+// not fit on one page, unless it is the "Project Details" block or the
+// section's first block, which keep together; no page ends with a heading
+// whose text goes on over the page, nor with the "Project Details" block (or
+// its last part) whose section goes on over the page; and no box holds
+// nothing but a heading.
 void ExpectBlocksWhole(const DocComposer& d) {
   const double bodyBottom = FooterTop(d) - 60, bodyTop = FrameBodyTop(d);
   auto boxes = [&](int p) {
@@ -180,15 +199,20 @@ void ExpectBlocksWhole(const DocComposer& d) {
       EXPECT_FALSE(AllBold(lines.rbegin()->second) && !AllBold(next.begin()->second))
           << "heading alone at the foot: " << lines.rbegin()->second[0]->text.toStdString();
     }
+    EXPECT_FALSE(lines.rbegin()->second[0]->text.startsWith("System Recovery:"))
+        << "the Project Details block alone at the foot of the page";
     // The block split over the break, and the height of its text on both.
+    const double details = ProjectDetailsBottom(d, p), detailsNext = ProjectDetailsBottom(d, p + 1);
     for (const QRectF& b : boxes(p)) {
       if (std::abs(b.bottom() - bodyBottom) > 1) continue;
+      // The project block and the block under it keep together.
+      if (std::abs(b.bottom() - details) < 1 || std::abs(b.top() - (details + 150)) < 1) continue;
       double lowest = b.top();
       for (const auto& [y, line] : lines)
         if (y > b.top() - 1 && y < b.bottom())
           for (const DocItem* it : line) lowest = std::max(lowest, it->y2);
       for (const QRectF& c : boxes(p + 1)) {
-        if (std::abs(c.top() - bodyTop) > 1) continue;
+        if (std::abs(c.top() - bodyTop) > 1 || std::abs(c.bottom() - detailsNext) < 1) continue;
         // A block that starts on that page opens with its heading; one that
         // goes on from the page before does not.
         const std::vector<const DocItem*>* first = nullptr;
@@ -408,42 +432,6 @@ TEST(PageOverflow, DisclaimerFollowsTheBodyAndKeepsItsLinesTogether) {
     }
 }
 
-// The chart cannot be split: after a project block long enough to leave no
-// room under it, the whole chart and its two boxes stand on the next, framed
-// page.
-TEST(PageOverflow, GraphPageKeepsItsChartWhole) {
-  for (const bool letter : {false, true}) {
-    SCOPED_TRACE(letter ? "Letter" : "A4");
-    ProjectState st = EverySection(!letter);
-    st.PlantName = LongName(300).toStdString();
-    Report r;
-    Build(r, st, {Section::ProjectionGraph}, letter);
-    ASSERT_GE(r.doc.PageCount(), 2);
-    // (The chart's own layout is checked with the graph page; here what
-    // overflowing could break: frame, paper, footer.)
-    int title = -1, axis = -1, acid = -1;
-    for (int p = 0; p < r.doc.PageCount(); ++p) {
-      bool logo = false;
-      for (const DocItem& it : r.doc.Pages()[p].items) {
-        const QRectF b = Rect(it);
-        logo |= it.picture == ":/assets/logo.svg";
-        EXPECT_TRUE(b.left() >= 0 && b.top() >= 0 && b.right() <= r.doc.PageWidth() &&
-                    b.bottom() <= r.doc.PageHeight());
-        if (it.kind == DocItem::Kind::Text && it.font.size > 6) {
-          EXPECT_LE(b.bottom(), 0.92 * r.doc.PageHeight()) << it.text.toStdString();
-        }
-        if (it.text == "Saturation Indicies") title = p;
-        if (it.text == "120%") axis = p;
-        if (it.text == "Acid Dosing") acid = p;
-      }
-      EXPECT_TRUE(logo) << "page " << p + 1 << " has no frame";
-    }
-    EXPECT_GE(title, 1);
-    EXPECT_EQ(axis, title);
-    EXPECT_EQ(acid, title);
-  }
-}
-
 // Titles of every length from 40 to 200 characters, with every dosing
 // arrangement of the antiscalant and every pH correction, on A4 and Letter:
 // each block of the antiscalant projection page stands whole on one page,
@@ -535,7 +523,8 @@ void ExpectWholeFramedPages(const DocComposer& d) {
     for (const QString& t : frameTexts) EXPECT_TRUE(found.contains(t)) << "frame lacks " << t.toStdString();
     EXPECT_TRUE(std::any_of(found.begin(), found.end(),
                             [](const QString& t) { return t.startsWith("Orlena Scalora Version -"); }));
-    EXPECT_GT(body.size(), 1u) << "a page of frame alone";
+    // (One line is body: the quotation letter's last line may run on alone.)
+    EXPECT_FALSE(body.empty()) << "a page of frame alone";
     for (const QRectF& f : frame)
       for (const QRectF& b : body) EXPECT_FALSE(f.intersects(b)) << "the frame over the body";
     for (const DocItem& it : d.Pages()[static_cast<size_t>(p)].items) {
@@ -547,46 +536,131 @@ void ExpectWholeFramedPages(const DocComposer& d) {
   }
 }
 
-// The papers the printer set-up offers, each upright and in landscape, as
-// the print window lays the report out for them, with titles of one line,
-// two lines and long enough to run every section's page over: whole framed
-// pages, each section from a page of its own, blocks kept together.
+// The chart of the "Projection Graph" page stands whole in the body of one
+// page: its title, its eleven labels, its axis labels, its bars and frames
+// all on that page, between the body's top and the footer, its labels no
+// smaller than 6.5 points; and it stands on the page where the "Project
+// Details" block ends.
+void ExpectChartWhole(const DocComposer& d) {
+  int chartPage = -1, texts = 0;
+  for (int p = 0; p < d.PageCount(); ++p)
+    for (const DocItem& it : d.Pages()[static_cast<size_t>(p)].items)
+      if (it.text == "Saturation Indicies") {
+        EXPECT_EQ(chartPage, -1) << "a second chart";
+        chartPage = p;
+      }
+  ASSERT_GE(chartPage, 0);
+  const auto& items = d.Pages()[static_cast<size_t>(chartPage)].items;
+  const QStringList labels = {"CaSO4", "BaSO4", "SrSO4", "Fe", "Mn", "Al", "SiO2", "CaPO4", "MgOH",
+                              "CaCO3", "0%", "120%"};
+  double top = 1e9, bottom = 0;
+  for (const DocItem& it : items) {
+    const bool chartText = it.text == "Saturation Indicies" || labels.contains(it.text) ||
+                           it.text == "S&DI" || it.text == "LSI";
+    if (chartText) {
+      ++texts;
+      EXPECT_GE(it.font.size, 6.5) << it.text.toStdString();
+    }
+    const bool bar = it.kind == DocItem::Kind::Rect && it.fill == 7;
+    if (chartText || bar) {
+      top = std::min(top, Rect(it).top());
+      bottom = std::max(bottom, Rect(it).bottom());
+    }
+  }
+  EXPECT_EQ(texts, 14) << "the chart's texts are not all on its page";
+  EXPECT_GE(top, FrameBodyTop(d) - 1);
+  EXPECT_LE(bottom, FooterTop(d) - 60 + 1);
+  EXPECT_GT(ProjectDetailsBottom(d, chartPage), 0) << "the chart away from the Project Details";
+}
+
+// The project title of the customer's long report.
+const char* const kLongTitle =
+    "River Intake Works \u2014 extension and refurbishment of the second and third trains with "
+    "energy recovery, interstage boost pumps, new pressure vessels, a cartridge filter skid and "
+    "the cleaning-in-place system for the municipal authority";
+
+// The papers the printer set-up offers, and an envelope a printer may offer,
+// each upright and in landscape, as the print window lays the report out for
+// them, with titles of one line, two lines, the customer's long one and one
+// long enough to run every section's page over: whole framed pages, each
+// section from a page of its own, blocks kept together, the "Project
+// Details" block with the first block of its section, the chart whole in
+// the body of one page.
 TEST(PageOverflow, EveryPaperOfThePrinterSetUpUprightAndInLandscape) {
   QPrinter printer;
   ui::PrinterSetupDialog setup(printer);
   const auto* papers = setup.findChild<QComboBox*>("Paper");
   ASSERT_NE(papers, nullptr);
   ASSERT_GE(papers->count(), 2);
+  std::vector<QPageSize> sizes;
+  for (int i = 0; i < papers->count(); ++i) sizes.push_back(papers->itemData(i).value<QPageSize>());
+  sizes.emplace_back(QPageSize::EnvelopeDL);
   const std::initializer_list<Section> every = {
       Section::Summary,          Section::Dechlorination,   Section::Coagulant,
       Section::Biocide,          Section::AntiscalantProjection, Section::ScalingPotential,
       Section::ProjectionGraph,  Section::CleaningInstructions,  Section::QuotationRequest};
-  for (int i = 0; i < papers->count(); ++i) {
-    const QPageSize size = papers->itemData(i).value<QPageSize>();
+  for (const QPageSize& size : sizes) {
     for (const auto orientation : {QPageLayout::Portrait, QPageLayout::Landscape}) {
       const QRectF sheet = QPageLayout(size, orientation, QMarginsF()).fullRect(QPageLayout::Point);
       const bool landscape = orientation == QPageLayout::Landscape;
-      for (const int words : {2, 14, 150}) {
-        SCOPED_TRACE(QString("%1 %2, a title of %3 words")
+      for (const QString& title : {LongName(2), LongName(14), QString::fromUtf8(kLongTitle), LongName(150)}) {
+        SCOPED_TRACE(QString("%1 %2, a title of %3 characters")
                          .arg(size.name(), landscape ? "landscape" : "portrait")
-                         .arg(words)
+                         .arg(title.size())
                          .toStdString());
-        ProjectState st = EverySection(size.id() != QPageSize::Letter);
-        st.PlantName = LongName(words).toStdString();
-        Report r;
-        UsePrinterPaper(r.doc, sheet.width() * 20, sheet.height() * 20);
-        // The page has the sheet's shape, so that printing fits it whole.
-        EXPECT_NEAR(r.doc.PageWidth() / r.doc.PageHeight(), sheet.width() / sheet.height(), 1e-9);
-        const QString keep =
-            QString("paper-%1-%2").arg(size.key(), landscape ? "landscape" : "portrait");
-        Build(r, st, every, false, words == 14 ? keep.toUtf8().constData() : nullptr);
-        int started = 0;
-        for (int p = 0; p < r.doc.PageCount(); ++p) started += !r.doc.IsContinuationPage(p);
-        EXPECT_EQ(started, 9);
-        ExpectWholeFramedPages(r.doc);
-        ExpectBlocksWhole(r.doc);
-        if (::testing::Test::HasFailure()) return;
+        for (const bool metric : {true, false}) {
+          ProjectState st = EverySection(metric);
+          st.PlantName = title.toStdString();
+          Report r;
+          UsePrinterPaper(r.doc, sheet.width() * 20, sheet.height() * 20);
+          // The page has the sheet's shape, so that printing fits it whole.
+          EXPECT_NEAR(r.doc.PageWidth() / r.doc.PageHeight(), sheet.width() / sheet.height(), 1e-9);
+          const QString keep =
+              QString("paper-%1-%2").arg(size.key(), landscape ? "landscape" : "portrait");
+          const bool keepIt = metric && title == QString::fromUtf8(kLongTitle);
+          Build(r, st, every, false, keepIt ? keep.toUtf8().constData() : nullptr);
+          int started = 0;
+          for (int p = 0; p < r.doc.PageCount(); ++p) started += !r.doc.IsContinuationPage(p);
+          EXPECT_EQ(started, 9);
+          ExpectWholeFramedPages(r.doc);
+          ExpectBlocksWhole(r.doc);
+          ExpectChartWhole(r.doc);
+          if (::testing::Test::HasFailure()) return;
+        }
       }
     }
   }
+}
+
+// The chart cannot be split: under a project block long enough to leave
+// less room than it takes, or on a low page (a sheet in landscape, an
+// envelope), it is brought down to the room left, whole, on the page where
+// the block ends, and its two boxes follow it.
+TEST(PageOverflow, GraphPageKeepsItsChartWhole) {
+  struct Paper {
+    const char* name;
+    double width, height;  // twips, as the sheet lies
+  } papers[] = {{"A4", report::kA4Width, report::kA4Height},
+                {"Letter", report::kLetterWidth, report::kLetterHeight},
+                {"A5 landscape", 11906, 8391},
+                {"Envelope DL landscape", 12472, 6236}};
+  for (const Paper& paper : papers)
+    for (const int words : {2, 40, 150, 300, 420}) {
+      SCOPED_TRACE(QString("%1 words on %2").arg(words).arg(paper.name).toStdString());
+      ProjectState st = EverySection(paper.width != report::kLetterWidth);
+      st.PlantName = LongName(words).toStdString();
+      Report r;
+      UsePrinterPaper(r.doc, paper.width, paper.height);
+      Build(r, st, {Section::ProjectionGraph}, false,
+            words == 2 && paper.height < 7000 ? "overflow-graph-envelope" : nullptr);
+      ExpectWholeFramedPages(r.doc);
+      ExpectBlocksWhole(r.doc);
+      ExpectChartWhole(r.doc);
+      int acid = -1;
+      for (int p = 0; p < r.doc.PageCount(); ++p)
+        for (const DocItem& it : r.doc.Pages()[static_cast<size_t>(p)].items)
+          if (it.text == "Acid Dosing") acid = p;
+      EXPECT_GE(acid, 0);
+      if (::testing::Test::HasFailure()) return;
+    }
 }

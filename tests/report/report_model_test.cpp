@@ -424,23 +424,61 @@ TEST(PdfExport, ProposedFileName) {
   std::set<std::string> taken;
   auto exists = [&](const std::string& p) { return taken.count(p) > 0; };
   struct Case {
-    std::string project;
+    std::string project, title;
     std::set<std::string> taken;
     std::string expect;
   } cases[] = {
-      {"/home/u/Designs/plant.scl", {}, "/home/u/Designs/plant.pdf"},
-      {"/home/u/Designs/plant.scl", {"/home/u/Designs/plant.pdf", "/home/u/Designs/plant1.pdf"},
+      {"/home/u/Designs/plant.scl", "Riverside", {}, "/home/u/Designs/plant.pdf"},
+      {"/home/u/Designs/plant.scl", "", {"/home/u/Designs/plant.pdf", "/home/u/Designs/plant1.pdf"},
        "/home/u/Designs/plant2.pdf"},
-      {"C:\\Designs\\plant.scl", {}, "C:\\Designs\\plant.pdf"},
-      {"C:\\Designs\\plant.scl", {"C:\\Designs\\plant.pdf"}, "C:\\Designs\\plant1.pdf"},
-      {"/home/u/web/plant.html", {}, "/home/u/web/plant.pdf"},
-      {"Unknown", {}, "/home/u/Documents/Unknown.pdf"},
-      {"Unknown.scl", {}, "/home/u/Documents/Unknown.pdf"},
-      {"", {"/home/u/Documents/Unknown.pdf"}, "/home/u/Documents/Unknown1.pdf"},
-      {"/home/u/a.b/plant", {}, "/home/u/a.b/plant.pdf"},
+      {"C:\\Designs\\plant.scl", "", {}, "C:\\Designs\\plant.pdf"},
+      {"C:\\Designs\\plant.scl", "", {"C:\\Designs\\plant.pdf"}, "C:\\Designs\\plant1.pdf"},
+      {"/home/u/web/plant.html", "", {}, "/home/u/web/plant.pdf"},
+      {"Unknown", "", {}, "/home/u/Documents/Unknown.pdf"},
+      {"Unknown.scl", "Riverside", {}, "/home/u/Documents/Unknown.pdf"},
+      {"", " \t ", {"/home/u/Documents/Unknown.pdf"}, "/home/u/Documents/Unknown1.pdf"},
+      {"/home/u/a.b/plant", "", {}, "/home/u/a.b/plant.pdf"},
+      // A design not saved yet goes by its title.
+      {"Unknown", "Riverside RO", {}, "/home/u/Documents/Riverside RO.pdf"},
+      {"", "Riverside RO", {"/home/u/Documents/Riverside RO.pdf"},
+       "/home/u/Documents/Riverside RO1.pdf"},
+      {"Unknown", "../../etc/passwd", {}, "/home/u/Documents/etc passwd.pdf"},
   };
   for (const Case& c : cases) {
     taken = c.taken;
-    EXPECT_EQ(ProposePdfPath(c.project, "/home/u/Documents", exists), c.expect) << c.project;
+    EXPECT_EQ(ProposePdfPath(c.project, c.title, "/home/u/Documents", exists), c.expect)
+        << c.project << " / " << c.title;
   }
+}
+
+TEST(PdfExport, TitleMadeAFileName) {
+  const std::string eighty(80, 'x');
+  struct Case {
+    std::string title, expect;
+  } cases[] = {
+      {"Riverside RO Plant", "Riverside RO Plant"},
+      // Characters some file system refuses, control characters, runs of blanks.
+      {"Stage 1/2: \"North\" <A|B> a\\b*?", "Stage 1 2 North A B a b"},
+      {"Two\r\nlines\tand\x7f tabs", "Two lines and tabs"},
+      // Nothing at the ends that hides or loses the file.
+      {"  ..hidden plant.. ", "hidden plant"},
+      {"...", ""},
+      {"/:*", ""},
+      // Letters of every script stay.
+      {"Usine d'eau — été 2026", "Usine d'eau — été 2026"},
+      {"海水淡化プラント", "海水淡化プラント"},
+      // At most 80 characters, after a whole word; a word longer than that is cut.
+      {std::string(70, 'a') + " bbbbbbbbbbbbbbbbbbbb", std::string(70, 'a')},
+      {eighty + "yyy", eighty},
+      {std::string(78, 'a') + " b", std::string(78, 'a') + " b"},
+      {std::string(78, 'e') + "éé", std::string(78, 'e') + "éé"},
+      {std::string(79, 'e') + "éé", std::string(79, 'e') + "é"},
+      // The names kept for devices.
+      {"con", "con_"},
+      {"NUL.plant", "NUL_.plant"},
+      {"com7", "com7_"},
+      {"Console", "Console"},
+      {"COM0", "COM0"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FileNameFromTitle(c.title), c.expect) << c.title;
 }

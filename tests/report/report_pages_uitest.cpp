@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include "report/example_design.h"
+#include "report/newprint.h"
 #include "report/report_pages.h"
 #include "platform/system.h"
 #include "core/numtext.h"
@@ -109,7 +110,7 @@ std::vector<QString> PdfPages(const DocComposer& doc, QString* info = nullptr) {
   QTemporaryDir dir;
   const QString path = dir.filePath("report.pdf");
   QString err;
-  EXPECT_TRUE(doc.WritePdf(path, &err)) << err.toStdString();
+  EXPECT_TRUE(WriteReportPdf(doc, path, &err)) << err.toStdString();
   if (info) *info = RunTool("pdfinfo", {path});
   // SCALORA_SCREENSHOTS names a folder that keeps the example report to look at.
   const QString keep = QString::fromLocal8Bit(qgetenv("SCALORA_SCREENSHOTS"));

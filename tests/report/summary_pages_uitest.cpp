@@ -90,7 +90,7 @@ QStringList PdfPages(const DocComposer& doc, const QString& picture = QString())
   QTemporaryDir dir;
   const QString path = dir.filePath("report.pdf");
   QString err;
-  EXPECT_TRUE(doc.WritePdf(path, &err)) << err.toStdString();
+  EXPECT_TRUE(WriteReportPdf(doc, path, &err)) << err.toStdString();
   const QString keep = QString::fromLocal8Bit(qgetenv("SCALORA_SCREENSHOTS"));
   if (!keep.isEmpty() && !picture.isEmpty())
     RunTool("pdftoppm", {"-png", "-r", "80", path, QDir(keep).filePath(picture)});
