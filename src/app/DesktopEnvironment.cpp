@@ -99,11 +99,13 @@ QString DesktopEnvironment::desktopEntryText(const QString& executable) {
              "GenericName=Antiscalant Design\n"
              "Comment=Chemical treatment design for reverse-osmosis plants\n"
              "Exec=%1\n"
+             "TryExec=%4\n"
              "Icon=%3\n"
              "Terminal=false\n"
              "MimeType=%2;\n"
              "Categories=Science;Engineering;\n")
-      .arg(execCommand(executable), QString::fromLatin1(kProjectMimeType), QString::fromLatin1(kIconName));
+      .arg(execCommand(executable), QString::fromLatin1(kProjectMimeType), QString::fromLatin1(kIconName),
+           QString(executable).replace("\\", "\\\\"));
 }
 
 QString DesktopEnvironment::mimeTypeXml() {
@@ -143,9 +145,12 @@ bool DesktopEnvironment::writeFileAssociation() {
   const QString userMime = packages + "/" + kMimePackageName;
 
   // Earlier versions wrote the per-user entry under the installed entry's id,
-  // with the program's quoted path, which hid any later installation.
+  // with the program's quoted path and no TryExec, which hid any later
+  // installation. An installation into this folder has a TryExec and stays.
   const QString oldEntry = applications + "/" + kDesktopEntryName;
-  bool entriesChanged = RemoveIf(oldEntry, [](const QString& text) { return text.contains("\nExec=\""); });
+  bool entriesChanged = RemoveIf(oldEntry, [](const QString& text) {
+    return text.contains("\nExec=\"") && !text.contains("\nTryExec=");
+  });
 
   if (!installedEntry().isEmpty()) {
     entriesChanged |= RemoveIf(userEntry, [](const QString&) { return true; });
@@ -181,10 +186,55 @@ std::string DesktopEnvironment::programPath() {
   return QCoreApplication::applicationFilePath().toStdString();
 }
 
-std::string DesktopEnvironment::commandLine() {
-  QStringList args = QCoreApplication::arguments();
-  if (!args.isEmpty()) args.removeFirst();
-  return args.join(' ').toStdString();
+namespace {
+std::string& CommandLineProject() {
+  static std::string path;
+  return path;
+}
+}  // namespace
+
+std::string DesktopEnvironment::commandLine() { return CommandLineProject(); }
+
+void DesktopEnvironment::setCommandLineProject(const std::string& path) { CommandLineProject() = path; }
+
+CommandLineRequest ReadCommandLine(const std::vector<std::string>& words) {
+  using Answer = CommandLineRequest::Answer;
+  CommandLineRequest r;
+  bool help = false, version = false, optionsEnd = false;
+  std::vector<std::string> paths;
+  for (const std::string& w : words) {
+    if (optionsEnd || w.empty() || w == "-" || w.front() != '-') {
+      paths.push_back(w);
+    } else if (w == "--") {
+      optionsEnd = true;
+    } else if (w == "-h" || w == "--help") {
+      help = true;
+    } else if (w == "-v" || w == "--version") {
+      version = true;
+    } else if (r.wrong.empty()) {
+      r.wrong = "unknown option \"" + w + "\"";
+    }
+  }
+  if (help) return {Answer::Help, {}, {}};
+  if (r.wrong.empty() && paths.size() > 1)
+    r.wrong = "one project at a time: \"" + paths[0] + "\" and \"" + paths[1] + "\" were given";
+  if (!r.wrong.empty()) {
+    r.answer = Answer::Wrong;
+    return r;
+  }
+  if (version) return {Answer::Version, {}, {}};
+  if (!paths.empty()) r.projectPath = paths[0];
+  return r;
+}
+
+std::string UsageText() {
+  return "Usage: scalora [PROJECT.scl]\n"
+         "Scalora " + std::string(kProgramVersion) + ": chemical treatment design for reverse-osmosis plants.\n"
+         "\n"
+         "  PROJECT.scl    open this project at start-up\n"
+         "  -h, --help     show this help and exit\n"
+         "  -v, --version  show the version and exit\n"
+         "  --             ends the options (for a project whose name begins with \"-\")\n";
 }
 
 }  // namespace scl

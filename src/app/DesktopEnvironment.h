@@ -2,6 +2,8 @@
 // What the start-up sequence needs from the desktop: the per-user settings
 // store, the per-user data folder, the file association and the command line.
 #include <QString>
+#include <string>
+#include <vector>
 
 #include "core/startup.h"
 
@@ -35,8 +37,9 @@ class DesktopEnvironment : public StartupEnvironment {
   bool writeFileAssociation() override;
   // QStandardPaths::AppDataLocation, created when missing.
   std::string dataFolder() override;
-  // The arguments after the program's name, joined by blanks.
+  // The project the command line named (see ReadCommandLine), empty for none.
   std::string commandLine() override;
+  static void setCommandLineProject(const std::string& path);
   // QCoreApplication::applicationFilePath().
   std::string programPath() override;
 
@@ -44,10 +47,26 @@ class DesktopEnvironment : public StartupEnvironment {
   static QString installedEntry();
 
   // The two files' texts. The desktop entry's command is the executable's
-  // full path in double quotes and the file's path (%f) as its argument.
+  // full path in double quotes and the file's path (%f) as its argument; its
+  // TryExec is the same path. The installed entry is this text for the
+  // installed program (assets/scalora.desktop.in, written at install time).
   static QString desktopEntryText(const QString& executable);
   static QString mimeTypeXml();
   static QString execCommand(const QString& executable);
 };
+
+// What the words after the program's name ask for. "-h"/"--help" answers
+// whatever else is there; otherwise an unknown option or a second path is
+// wrong; otherwise "-v"/"--version" answers; otherwise the program runs, on
+// the one project path given or on none. After "--" every word is a path.
+struct CommandLineRequest {
+  enum class Answer { Run, Help, Version, Wrong };
+  Answer answer = Answer::Run;
+  std::string projectPath;  // Run: the project to open, empty for none
+  std::string wrong;        // Wrong: what was wrong, in a line for the user
+};
+CommandLineRequest ReadCommandLine(const std::vector<std::string>& words);
+// The usage, ending in a line break.
+std::string UsageText();
 
 }  // namespace scl

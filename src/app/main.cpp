@@ -1,45 +1,36 @@
 // Scalora: the splash's load step starts everything; the program ends when
-// the frame closes or the Exit command is confirmed.
+// the frame closes or Exit is answered so that it may end.
 #include <QApplication>
 #include <QIcon>
 #include <cstdio>
-#include <cstring>
+#include <string>
+#include <vector>
 
+#include "app/DesktopEnvironment.h"
 #include "app/form_list.h"
 #include "platform/controls.h"
 #include "core/state.h"
 #include "platform/forms.h"
 
-namespace {
-
-// "--help" and "--version" alone on the command line are answered without a
-// window; anything else is the path of a project to open.
-bool AnswerAndExit(int argc, char** argv) {
-  if (argc != 2) return false;
-  const char* arg = argv[1];
-  if (!std::strcmp(arg, "--version") || !std::strcmp(arg, "-v")) {
-    std::printf("Scalora %s\n", scl::kProgramVersion);
-    return true;
-  }
-  if (!std::strcmp(arg, "--help") || !std::strcmp(arg, "-h")) {
-    std::printf(
-        "Usage: scalora [PROJECT.scl]\n"
-        "Scalora %s: chemical treatment design for reverse-osmosis plants.\n"
-        "\n"
-        "  PROJECT.scl    open this project at start-up\n"
-        "  -h, --help     show this help and exit\n"
-        "  -v, --version  show the version and exit\n",
-        scl::kProgramVersion);
-    return true;
-  }
-  return false;
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
-  if (AnswerAndExit(argc, argv)) return 0;
-  QApplication app(argc, argv);
+  // The command line is answered before any display is opened: help,
+  // version and a wrong command line need none.
+  const scl::CommandLineRequest request = scl::ReadCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  using Answer = scl::CommandLineRequest::Answer;
+  switch (request.answer) {
+    case Answer::Help: std::fputs(scl::UsageText().c_str(), stdout); return 0;
+    case Answer::Version: std::printf("Scalora %s\n", scl::kProgramVersion); return 0;
+    case Answer::Wrong:
+      std::fprintf(stderr, "scalora: %s\n%s", request.wrong.c_str(), scl::UsageText().c_str());
+      return 2;
+    case Answer::Run: break;
+  }
+  scl::DesktopEnvironment::setCommandLineProject(request.projectPath);
+
+  // The words were read above: Qt gets none of them, so that a project's
+  // name is never taken for one of its own options.
+  int qtArgc = 1;
+  QApplication app(qtArgc, argv);
   QCoreApplication::setOrganizationName(QStringLiteral("Orlena"));
   QCoreApplication::setApplicationName(QStringLiteral("Scalora"));
   QGuiApplication::setDesktopFileName(QStringLiteral("scalora"));

@@ -11,15 +11,20 @@ target_link_libraries(scalora_app PUBLIC scalora_ui)
 add_executable(scalora ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
 target_link_libraries(scalora PRIVATE scalora_app)
 set_target_properties(scalora PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
-install(TARGETS scalora RUNTIME DESTINATION bin)
+include(GNUInstallDirs)
+install(TARGETS scalora RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # The desktop's file association for an installation: the desktop entry that
-# opens project files, their MIME type, and the icon both name. The MIME and
-# desktop databases (and the icon cache) of the prefix are refreshed when
-# their tools are there and nothing is being staged with DESTDIR.
-include(GNUInstallDirs)
-install(FILES ${CMAKE_SOURCE_DIR}/assets/scalora.desktop
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# opens project files with the installed program (named by its full path, from
+# the prefix given at install time), their MIME type, and the icon both name.
+# The MIME and desktop databases (and the icon cache) of the prefix are
+# refreshed when their tools are there and nothing is being staged with DESTDIR.
+install(CODE "
+  set(SCALORA_ENTRY_TEMPLATE \"${CMAKE_SOURCE_DIR}/assets/scalora.desktop.in\")
+  set(SCALORA_ENTRY_OUT \"${CMAKE_BINARY_DIR}/installed/scalora.desktop\")
+  set(SCALORA_INSTALL_BINDIR \"${CMAKE_INSTALL_BINDIR}\")
+  set(SCALORA_INSTALL_DATADIR \"${CMAKE_INSTALL_DATADIR}\")")
+install(SCRIPT ${CMAKE_CURRENT_LIST_DIR}/install_desktop_entry.cmake)
 install(FILES ${CMAKE_SOURCE_DIR}/assets/scalora-mime.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
 install(FILES ${CMAKE_SOURCE_DIR}/assets/scalora.svg
@@ -27,5 +32,4 @@ install(FILES ${CMAKE_SOURCE_DIR}/assets/scalora.svg
 install(FILES ${CMAKE_SOURCE_DIR}/assets/scalora.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/mimetypes
         RENAME application-x-scalora-project.svg)
-install(CODE "set(SCALORA_INSTALL_DATADIR \"${CMAKE_INSTALL_DATADIR}\")")
 install(SCRIPT ${CMAKE_CURRENT_LIST_DIR}/refresh_desktop.cmake)

@@ -138,10 +138,18 @@ void TellReadNotes(const std::vector<std::string>& notes) {
 
 void TakeUntouchedDesign() { UntouchedImage() = ProjectFileBytes(State()); }
 
-bool MayReplaceDesign() {
+namespace {
+// Work that no file holds: not saved, and not the untouched start-up or New
+// design.
+bool HoldsUnsavedWork() {
   const ProjectState& s = State();
-  if (s.ProjectSaved == 1) return true;
-  if (UntouchedImage() && *UntouchedImage() == ProjectFileBytes(s)) return true;
+  if (s.ProjectSaved == 1) return false;
+  return !(UntouchedImage() && *UntouchedImage() == ProjectFileBytes(s));
+}
+}  // namespace
+
+bool MayReplaceDesign() {
+  if (!HoldsUnsavedWork()) return true;
   // Yes is the default: it loses nothing.
   switch (ui::MsgBox(QStringLiteral("This project has not been saved.\nDo you want to save it first?"),
                      ui::MsgStyle::ExclamationYesNoCancel, QStringLiteral("Save the project ?"))) {
@@ -268,19 +276,16 @@ bool SaveProjectAs() {
   return true;
 }
 
-bool AskExit() {
-  const bool saved = State().ProjectSaved == 1;
-  const QString text = saved ? QStringLiteral("Do you really want to leave ?")
-                             : QStringLiteral(
-                                   "This project has not been saved.  Are you sure you want to quit ?");
-  const QString title = saved ? QStringLiteral("Exit ?") : QStringLiteral("Dont Waste All This Work !!");
-  // Leaving an unsaved project loses its work: Enter must keep it.
-  const ui::MsgAnswer enter = saved ? ui::MsgAnswer::Yes : ui::MsgAnswer::No;
-  return ui::MsgBox(text, ui::MsgStyle::YesNo, title, enter) == ui::MsgAnswer::Yes;
+bool MayLeave() {
+  // Work that would be lost: the question New and Open ask, with the same
+  // answers (Yes leaves only once the work is saved; Cancel and Escape stay).
+  if (HoldsUnsavedWork()) return MayReplaceDesign();
+  return ui::MsgBox(QStringLiteral("Do you really want to leave ?"), ui::MsgStyle::YesNo,
+                    QStringLiteral("Exit ?")) == ui::MsgAnswer::Yes;
 }
 
 bool ExitCommand() {
-  if (!AskExit()) return false;
+  if (!MayLeave()) return false;
   ui::Forms::endProgram();
   return true;
 }

@@ -56,9 +56,12 @@ bool SaveProjectCommand();
 // Asks for a name (and before replacing a file), saves, and puts the file at
 // the head of the recent list.
 bool SaveProjectAs();
-// The Exit question, chosen by ProjectSaved; true when the user answered Yes.
-bool AskExit();
-// Exit: asks, and on Yes ends the program without saving.
+// Before the program ends (Exit, the toolbar's exit button, the frame's
+// close): with unsaved work, the question MayReplaceDesign asks, with its
+// answers; without, "Do you really want to leave ?" (Yes or No). True when
+// the program may end.
+bool MayLeave();
+// Exit: asks as MayLeave does and ends the program when it may.
 bool ExitCommand();
 
 // Before a project read or a New takes over: every open window that shows

@@ -163,9 +163,9 @@ void MDImain::NewProjection() {
 }
 
 bool MDImain::onQueryUnload() {
-  // The title bar's close button asks the Exit question as the Exit command
-  // does: closing the frame must not lose unsaved work without a word.
-  return AskExit();
+  // The title bar's close button asks as the Exit command does: closing the
+  // frame must not lose unsaved work without a word.
+  return MayLeave();
 }
 
 void MDImain::onUnload() { Forms::endProgram(); }

@@ -112,6 +112,9 @@ void Biocide::buildControls() {
 
   productHeading_ = MakeLabel(this, "Label6", 4200, 5280, 1455, 255, "Biocide");
   product_ = Make<ComboBox>(this, "Combo1", 5640, 5280, 1455, 315);
+  // The product is picked from the list: a typed name would be shown while
+  // the design keeps another product.
+  product_->setStyle(ComboBox::Style::ListOnly);
   doseHeading_ = MakeLabel(this, "Label8", 4200, 5640, 1335, 255, "Doserate");
   doseHeading_->setToolTip("Used to calculate chemical consumption");
   doseBox_ = Make<TextBox>(this, "Text4", 5640, 5640, 615, 285);

@@ -95,9 +95,14 @@ class FormScroller : public QScrollArea {
 
 bool TakesTab(const QWidget* w) { return (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus; }
 
+// A control of the window itself: not one inside a window of its own that a
+// control keeps (the list that drops down from a list box), which stands
+// nowhere in the window.
+bool InWindowOf(const QWidget* c, const QWidget* w) { return c->window() == w->window(); }
+
 bool HoldsTabStops(const QWidget* w) {
   for (const QWidget* c : w->findChildren<QWidget*>())
-    if (!c->isWindow() && TakesTab(c)) return true;
+    if (InWindowOf(c, w) && TakesTab(c)) return true;
   return false;
 }
 
@@ -163,7 +168,7 @@ void ReadingOrder(QWidget* container, QList<QWidget*>& out) {
     } else if (HoldsTabStops(w)) {
       QRect r;
       for (QWidget* c : w->findChildren<QWidget*>())
-        if (!c->isWindow() && TakesTab(c)) r |= QRect(c->mapTo(container, QPoint(0, 0)), c->size());
+        if (InWindowOf(c, w) && TakesTab(c)) r |= QRect(c->mapTo(container, QPoint(0, 0)), c->size());
       items.append({w, r});
     }
   }
@@ -172,6 +177,34 @@ void ReadingOrder(QWidget* container, QList<QWidget*>& out) {
   for (QWidget* w : ordered) {
     if (TakesTab(w)) out << w;
     else ReadingOrder(w, out);
+  }
+}
+
+// The control a window gave the focus to as it opened, until another
+// control of that window takes the focus: it is not scrolled into view, so
+// the window opens showing its top-left.
+QPointer<QWidget> g_openingFocus;
+bool IsOpeningFocus(const QWidget* w) {
+  return g_openingFocus && (w == g_openingFocus || g_openingFocus->isAncestorOf(w));
+}
+
+// A window opens showing its top-left, the focus on the first control Tab
+// reaches (the first in reading order, or in the window's own order), not
+// on the one Qt would pick, which may stand at the bottom and scroll the
+// window there on a small screen or at a large scale.
+void OpenAtTopLeft(Form* f, QScrollArea* scroller) {
+  for (QWidget* w = f->nextInFocusChain(); w && w != f; w = w->nextInFocusChain()) {
+    if (!f->isAncestorOf(w) || !TakesTab(w) || !w->isVisible() || !w->isEnabled()) continue;
+    bool part = false;  // of a control that takes the focus itself (a list's edit)
+    for (QWidget* p = w->parentWidget(); p && p != f; p = p->parentWidget()) part = part || TakesTab(p);
+    if (part) continue;
+    g_openingFocus = w;
+    w->setFocus(Qt::OtherFocusReason);
+    break;
+  }
+  if (scroller) {
+    scroller->horizontalScrollBar()->setValue(0);
+    scroller->verticalScrollBar()->setValue(0);
   }
 }
 
@@ -364,6 +397,7 @@ void Forms::leave() {
 
 Form* Forms::showNow(const QString& name) {
   Form* f = find(name);
+  bool created = false;
   enter();
   if (!f) {
     auto fac = factories_.find(name);
@@ -431,6 +465,7 @@ Form* Forms::showNow(const QString& name) {
       }
     }
     if (f->isWindow()) f->installEventFilter(this);
+    created = true;
   }
   // Visible, in front, active.
   switch (f->kind_) {
@@ -452,6 +487,7 @@ Form* Forms::showNow(const QString& name) {
     f->activateWindow();
   }
   if (f->kind_ != FormKind::Frame) activate(f);
+  if (created && f->kind_ != FormKind::Frame) OpenAtTopLeft(f, f->scroller_);
   leave();
   return f;
 }
@@ -608,15 +644,18 @@ void Forms::onFocusChanged(QWidget*, QWidget* now) {
   if (!now) return;
   // The control that takes the focus is scrolled into view, by Tab, by
   // Enter or by the program alike: in a child window's scroll area, or in a
-  // scroll area a window keeps for part of its controls.
-  for (QWidget* p = now->parentWidget(); p && !p->isWindow(); p = p->parentWidget()) {
+  // scroll area a window keeps for part of its controls; but not the focus a
+  // window opens with.
+  const bool opening = IsOpeningFocus(now);
+  if (!opening && g_openingFocus && FormOf(now) == FormOf(g_openingFocus)) g_openingFocus = nullptr;
+  for (QWidget* p = now->parentWidget(); p && !p->isWindow() && !opening; p = p->parentWidget()) {
     if (auto* scroller = qobject_cast<QScrollArea*>(p)) {
       if (now != scroller->widget()) {
         scroller->ensureWidgetVisible(now, Px(120), Px(120));
         // Again once pending layouts have run: a scroll bar that appears
         // makes the visible part smaller.
         QTimer::singleShot(0, scroller, [scroller, c = QPointer<QWidget>(now)] {
-          if (c && c->hasFocus()) scroller->ensureWidgetVisible(c, Px(120), Px(120));
+          if (c && c->hasFocus() && !IsOpeningFocus(c)) scroller->ensureWidgetVisible(c, Px(120), Px(120));
         });
       }
       break;

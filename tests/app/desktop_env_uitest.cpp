@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -73,9 +75,10 @@ TEST(DesktopEnvironment, AssociationFilesLandUnderTheUsersDataHomeUnderAnIdOfThe
 
   EXPECT_FALSE(QFile::exists(home.path() + "/applications/scalora.desktop"));
   const QString entry = ReadText(home.path() + "/applications/scalora-user.desktop");
-  const QString exec = "Exec=\"" + QCoreApplication::applicationFilePath() + "\" %f\n";
+  const QString program = QCoreApplication::applicationFilePath();
   EXPECT_TRUE(entry.startsWith("[Desktop Entry]\n"));
-  EXPECT_TRUE(entry.contains(exec)) << entry.toStdString();
+  EXPECT_TRUE(entry.contains("\nExec=\"" + program + "\" %f\n")) << entry.toStdString();
+  EXPECT_TRUE(entry.contains("\nTryExec=" + program + "\n")) << entry.toStdString();
   EXPECT_TRUE(entry.contains("MimeType=application/x-scalora-project;\n"));
   EXPECT_TRUE(entry.contains("Icon=scalora\n"));
   for (const char* icon : {"/icons/hicolor/scalable/apps/scalora.svg",
@@ -83,9 +86,15 @@ TEST(DesktopEnvironment, AssociationFilesLandUnderTheUsersDataHomeUnderAnIdOfThe
     EXPECT_TRUE(ReadText(home.path() + icon).contains("<svg")) << icon;
   EXPECT_EQ(env.programPath(), QCoreApplication::applicationFilePath().toStdString());
 
-  WriteText(home.path() + "/applications/scalora.desktop", "[Desktop Entry]\nExec=scalora %f\n");
-  ASSERT_TRUE(env.writeFileAssociation());
-  EXPECT_TRUE(QFile::exists(home.path() + "/applications/scalora.desktop"));
+  // A user's own copy of an entry, or an installation into the user's own
+  // prefix (its entry names the program in Exec and TryExec), stays.
+  for (const char* own : {"[Desktop Entry]\nExec=scalora %f\n",
+                          "[Desktop Entry]\nExec=\"/home/b/.local/bin/scalora\" %f\n"
+                          "TryExec=/home/b/.local/bin/scalora\n"}) {
+    WriteText(home.path() + "/applications/scalora.desktop", own);
+    ASSERT_TRUE(env.writeFileAssociation());
+    EXPECT_EQ(ReadText(home.path() + "/applications/scalora.desktop"), own);
+  }
 }
 
 TEST(DesktopEnvironment, AnInstalledEntryServesAndThePerUserFilesGo) {
@@ -117,9 +126,100 @@ TEST(DesktopEnvironment, ExecQuotesTheExecutablesPath) {
 TEST(DesktopEnvironment, InstalledMimeTypeIsTheOneWrittenAtStartUp) {
   const QString asset = ReadText(QStringLiteral(SCALORA_TEST_DATA) + "/../../assets/scalora-mime.xml");
   EXPECT_EQ(asset.toStdString(), DesktopEnvironment::mimeTypeXml().toStdString());
-  const QString entry = ReadText(QStringLiteral(SCALORA_TEST_DATA) + "/../../assets/scalora.desktop");
-  EXPECT_TRUE(entry.contains("MimeType=application/x-scalora-project;\n"));
-  EXPECT_TRUE(entry.contains("Icon=scalora\n"));
+}
+
+// The installed entry is the per-user one for the installed program: it
+// names the program by its full path under the prefix given at install time,
+// quoted as the entry's rules want (a blank, a dollar sign and a per cent
+// sign in the prefix), so the desktop finds it without PATH. A staged
+// install names the program where it will stand, not where it is staged.
+TEST(DesktopEnvironment, TheInstalledEntryNamesTheInstalledProgramByItsFullPath) {
+  QTemporaryDir dir;
+  struct Case {
+    QString prefix, destdir;
+  };
+  const Case cases[] = {
+      {dir.path() + "/Orlena $apps 100%", {}},
+      {"/opt/scalora", dir.path() + "/stage"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.prefix.toStdString());
+    QProcess install;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DESTDIR", c.destdir);
+    install.setProcessEnvironment(env);
+    install.setProcessChannelMode(QProcess::MergedChannels);
+    install.start(SCALORA_CMAKE, {"--install", SCALORA_BUILD_DIR, "--prefix", c.prefix});
+    ASSERT_TRUE(install.waitForFinished(120000));
+    ASSERT_EQ(install.exitCode(), 0) << install.readAll().toStdString();
+    const QString program = c.prefix + "/bin/scalora";
+    const QString entry = ReadText(c.destdir + c.prefix + "/share/applications/scalora.desktop");
+    EXPECT_EQ(entry.toStdString(), DesktopEnvironment::desktopEntryText(program).toStdString());
+    EXPECT_TRUE(entry.contains("\nTryExec=" + program + "\n")) << entry.toStdString();
+    EXPECT_TRUE(QFileInfo(c.destdir + program).isExecutable());
+  }
+}
+
+// The command line is answered before any display is opened (none is
+// there: no platform, no display): help wins over everything, an unknown
+// option or a second path prints the usage to standard error with status 2,
+// and the version answers.
+TEST(DesktopEnvironment, TheCommandLineIsAnsweredWithoutADisplay) {
+  const QString usage = QString::fromStdString(UsageText());
+  struct Case {
+    QStringList args;
+    int status;
+    QString out, err;
+  };
+  const Case cases[] = {
+      {{"a.scl", "b.scl"}, 2, "", "scalora: one project at a time: \"a.scl\" and \"b.scl\" were given\n" + usage},
+      {{"--bogus"}, 2, "", "scalora: unknown option \"--bogus\"\n" + usage},
+      {{"a.scl", "-x"}, 2, "", "scalora: unknown option \"-x\"\n" + usage},
+      {{"--version", "a.scl", "b.scl"}, 2, "", "scalora: one project at a time: \"a.scl\" and \"b.scl\" were given\n" + usage},
+      {{"--help", "--version"}, 0, usage, ""},
+      {{"a.scl", "--bogus", "b.scl", "-h"}, 0, usage, ""},
+      {{"--version"}, 0, QString("Scalora %1\n").arg(kProgramVersion), ""},
+      {{"-v", "a.scl"}, 0, QString("Scalora %1\n").arg(kProgramVersion), ""},
+  };
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) env.remove(name);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.join(' ').toStdString());
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(SCALORA_PROGRAM, c.args);
+    ASSERT_TRUE(p.waitForFinished(20000));
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), c.status);
+    EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).toStdString(), c.out.toStdString());
+    EXPECT_EQ(QString::fromUtf8(p.readAllStandardError()).toStdString(), c.err.toStdString());
+  }
+}
+
+// What the program opens: one path, whole, blanks and all; after "--" a
+// path may begin with "-".
+TEST(DesktopEnvironment, TheCommandLineNamesOneProject) {
+  using Answer = CommandLineRequest::Answer;
+  struct Case {
+    std::vector<std::string> words;
+    std::string path;
+  };
+  const Case cases[] = {
+      {{}, ""},
+      {{"/home/b/River Works.scl"}, "/home/b/River Works.scl"},
+      {{"--", "-draft.scl"}, "-draft.scl"},
+      {{"--", "--help"}, "--help"},
+      {{"-"}, "-"},
+  };
+  for (const Case& c : cases) {
+    const CommandLineRequest r = ReadCommandLine(c.words);
+    EXPECT_EQ(r.answer, Answer::Run) << c.path;
+    EXPECT_EQ(r.projectPath, c.path);
+  }
+  EXPECT_EQ(ReadCommandLine({"--", "a.scl", "b.scl"}).answer, Answer::Wrong);
+  DesktopEnvironment::setCommandLineProject("/home/b/River Works.scl");
+  EXPECT_EQ(DesktopEnvironment().commandLine(), "/home/b/River Works.scl");
+  DesktopEnvironment::setCommandLineProject({});
 }
 
 TEST(DesktopEnvironment, SettingIsKeptPerUser) {

@@ -3,9 +3,10 @@
 // frame smaller than a window) the bottom rows and the OK or Done button can
 // be reached and are scrolled into view.
 //
-// ctest runs the reach tests again on a 1400 x 1050 screen and at scales of
-// 150 % and 200 % (tests/CMakeLists.txt), where the frame opens within the
-// screen and the windows scroll.
+// ctest runs these tests again on a 1400 x 1050 screen at scales of 100 %,
+// 150 % and 200 %, and on 1024 x 768 and 1366 x 768 screens at 150 % and
+// 200 % (tests/CMakeLists.txt), where the frame opens within the screen and
+// the windows scroll.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -158,6 +159,44 @@ TEST_F(EveryWindow, TabGoesByReadingOrderInEveryWindow) {
       if (IsTabStop(w, f)) stops.insert(w);
     EXPECT_EQ(QSet<QWidget*>(chain.begin(), chain.end()), stops);
     if (name != "MainScl") Forms::close(name);
+    settle();
+  }
+}
+
+// Every window opens showing its top-left, the focus on the first control
+// Tab reaches (the first in reading order, or in the window's own order):
+// Qt's own pick may stand at the bottom and scroll the window there on a
+// small screen or at a large scale.
+TEST_F(EveryWindow, EachWindowOpensAtItsTopLeftWithTheFocusOnItsFirstControl) {
+  MessageBoxScript boxes;
+  startProjected();
+  if (HasFatalFailure()) return;
+  const QString shots = qEnvironmentVariable("SCALORA_SCREENSHOTS");
+  for (const QString& name : Forms::registeredNames()) {
+    if (name == "MDImain" || name == "frmSplash" || name == "MainScl") continue;
+    SCOPED_TRACE(name.toStdString());
+    Forms::close(name);  // the projection is open already: it is opened anew
+    settle();
+    Forms::show(name);
+    settle();
+    Form* f = Forms::find(name);
+    ASSERT_NE(f, nullptr);
+    if (!shots.isEmpty()) f->window()->grab().save(shots + "/opening-" + name + ".png");
+    const QList<QWidget*> chain = TabChain(f);
+    ASSERT_FALSE(chain.isEmpty());
+    QWidget* now = focused();
+    EXPECT_TRUE(now && (now == chain.first() || chain.first()->isAncestorOf(now)))
+        << focusedName().toStdString() << " has the focus, not " << Where(chain.first()).toStdString();
+    // The projection's first control is its antiscalant choice at the top,
+    // not the "Concentrate Analysis" button at the foot of the chart.
+    if (name == "Calculated") {
+      EXPECT_EQ(focusedName().toStdString(), "Combo1");
+    }
+    if (QScrollArea* sc = f->scroller()) {
+      EXPECT_EQ(sc->verticalScrollBar()->value(), 0) << "of " << sc->verticalScrollBar()->maximum();
+      EXPECT_EQ(sc->horizontalScrollBar()->value(), 0) << "of " << sc->horizontalScrollBar()->maximum();
+    }
+    Forms::close(name);
     settle();
   }
 }

@@ -436,12 +436,12 @@ TEST_F(RoadOfTheChemicals, FromAProjectedDesignToEveryChemicalSavedAndOpenedAgai
   // toolbar while a window holds an edit that was not saved: every value
   // comes back as the user left it, and Exit no longer warns.
   auto exitQuestion = [&] {
-    MessageBoxScript asked({MsgAnswer::No});
+    MessageBoxScript asked({MsgAnswer::Cancel});
     click(frame()->findChild<QToolButton*>("Command4"));
     EXPECT_FALSE(Forms::programEnded());
     return asked.texts().value(0);
   };
-  const QString unsaved = "This project has not been saved.  Are you sure you want to quit ?";
+  const QString unsaved = "This project has not been saved.\nDo you want to save it first?";
   const QString leave = "Do you really want to leave ?";
   click(frame()->findChild<QToolButton*>("Command7"));  // saved after the calculation
   EXPECT_EQ(exitQuestion(), leave);
@@ -816,8 +816,8 @@ TEST_F(RoadOfTheChemicals, AnImportWithTheBiocideWindowOpenIsNeitherUndoneNorFor
   EXPECT_EQ(s.TemperatureEntered.num(), 25);
   EXPECT_EQ(s.TemperatureC.num(), 25);
   boxes.clear();
-  boxes.answer(MsgAnswer::No);
+  boxes.answer(MsgAnswer::Cancel);
   click(frame()->findChild<QToolButton*>("Command4"));
   ASSERT_EQ(boxes.shown().size(), 1u);
-  EXPECT_EQ(boxes.shown()[0].text, "This project has not been saved.  Are you sure you want to quit ?");
+  EXPECT_EQ(boxes.shown()[0].text, "This project has not been saved.\nDo you want to save it first?");
 }

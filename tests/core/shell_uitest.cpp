@@ -655,45 +655,79 @@ TEST_F(Shell, FailedSaveSaysSoAndLeavesTheFlags) {
   EXPECT_NE(State().RecentProjectFiles[0], bad);
 }
 
-TEST_F(Shell, ExitQuestionFollowsProjectSaved) {
-  start();
+// Leaving by any way out (File > Exit, the toolbar's X, the frame's close)
+// with unsaved work asks what New and Open ask, with the same defaults: Yes
+// saves first and leaves only when the save worked, No leaves without
+// saving, Cancel stays. Without unsaved work it asks whether to leave.
+TEST_F(Shell, LeavingWithUnsavedWorkOffersToSaveItFirst) {
+  const QString mine = path("mine.scl");
+  const std::string nowhere = path("no such folder/mine.scl").toStdString();
+  const std::pair<const char*, std::function<void()>> ways[] = {
+      {"File > Exit", [&] { action("fileExit")->trigger(); }},
+      {"toolbar", [&] { frame()->findChild<QToolButton*>("Command4")->click(); }},
+      {"frame's close", [&] { frame()->close(); }},
+  };
   struct Case {
-    int16_t saved;
-    const char* text;
-    const char* title;
-    MsgAnswer enter;  // the default button: leaving unsaved work is never it
+    const char* what;
+    std::string file;  // ProjectFileName
+    MsgAnswer answer;
+    bool leaves, saves;
   };
   const Case cases[] = {
-      {0, "This project has not been saved.  Are you sure you want to quit ?",
-       "Dont Waste All This Work !!", MsgAnswer::No},
-      {1, "Do you really want to leave ?", "Exit ?", MsgAnswer::Yes},
+      {"Cancel stays", mine.toStdString(), MsgAnswer::Cancel, false, false},
+      {"No leaves without saving", mine.toStdString(), MsgAnswer::No, true, false},
+      {"Yes saves, then leaves", mine.toStdString(), MsgAnswer::Yes, true, true},
+      {"Yes, but Save As is cancelled", "", MsgAnswer::Yes, false, false},
+      {"Yes, but the save fails", nowhere, MsgAnswer::Yes, false, false},
   };
-  for (const Case& c : cases) {
-    State().ProjectSaved = c.saved;
-    MessageBoxScript boxes({MsgAnswer::No});
-    action("fileExit")->trigger();
-    ASSERT_EQ(boxes.shown().size(), 1u);
-    EXPECT_EQ(boxes.shown()[0].text, c.text);
-    EXPECT_EQ(boxes.shown()[0].title, c.title);
-    EXPECT_EQ(boxes.shown()[0].style, MsgStyle::YesNo);
-    EXPECT_EQ(boxes.shown()[0].defaultButton, c.enter);
-    EXPECT_FALSE(Forms::programEnded());
-    EXPECT_NE(main(), nullptr);
+  for (const auto& [way, leave] : ways) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(way) + ": " + c.what);
+      Forms::resetForTests();
+      QFile::remove(mine);
+      ASSERT_NE(start(), nullptr);
+      State().PlantName = "Mine";
+      State().ProjectFileName = c.file;
+      State().ProjectSaved = 0;
+      MessageBoxScript boxes({c.answer});
+      FileDialogScript dialogs;
+      dialogs.cancel();
+      leave();
+      ASSERT_GE(boxes.shown().size(), 1u);
+      EXPECT_EQ(boxes.shown()[0].text, "This project has not been saved.\nDo you want to save it first?");
+      EXPECT_EQ(boxes.shown()[0].style, MsgStyle::ExclamationYesNoCancel);
+      EXPECT_EQ(boxes.shown()[0].defaultButton, MsgAnswer::Yes);
+      EXPECT_EQ(Forms::programEnded(), c.leaves);
+      EXPECT_EQ(frame() == nullptr, c.leaves);
+      EXPECT_EQ(QFile::exists(mine), c.saves);
+      if (c.saves) {
+        ProjectState back;
+        ASSERT_TRUE(LoadProject(back, mine.toStdString(), {}).ok);
+        EXPECT_EQ(back.PlantName.text(), "Mine");
+      }
+      if (!c.leaves) {
+        EXPECT_EQ(State().ProjectSaved, 0);
+      }
+    }
+
+    // Nothing to lose (saved, or the start-up design untouched): whether to
+    // leave, No staying.
+    for (const bool saved : {true, false}) {
+      for (const MsgAnswer answer : {MsgAnswer::No, MsgAnswer::Yes}) {
+        SCOPED_TRACE(std::string(way) + (saved ? ": saved" : ": untouched"));
+        Forms::resetForTests();
+        ASSERT_NE(start(), nullptr);
+        if (saved) State().ProjectSaved = 1;
+        MessageBoxScript boxes({answer});
+        leave();
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        EXPECT_EQ(boxes.shown()[0].text, "Do you really want to leave ?");
+        EXPECT_EQ(boxes.shown()[0].title, "Exit ?");
+        EXPECT_EQ(boxes.shown()[0].style, MsgStyle::YesNo);
+        EXPECT_EQ(Forms::programEnded(), answer == MsgAnswer::Yes);
+      }
+    }
   }
-  // The frame's title bar asks the same question; No keeps everything.
-  State().ProjectSaved = 0;
-  {
-    MessageBoxScript boxes({MsgAnswer::No});
-    frame()->close();
-    ASSERT_EQ(boxes.shown().size(), 1u);
-    EXPECT_EQ(boxes.shown()[0].title, "Dont Waste All This Work !!");
-    EXPECT_NE(frame(), nullptr);
-  }
-  MessageBoxScript boxes({MsgAnswer::Yes});
-  frame()->findChild<QToolButton*>("Command4")->click();
-  EXPECT_TRUE(Forms::programEnded());
-  EXPECT_EQ(main(), nullptr);
-  EXPECT_EQ(frame(), nullptr);
 }
 
 TEST_F(Shell, PreferencesRoundTrip) {

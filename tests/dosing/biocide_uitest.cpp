@@ -11,6 +11,7 @@
 #include "app/form_list.h"
 #include "core/state.h"
 #include "dosing/Biocide.h"
+#include "dosing/biocide.h"
 #include "platform/controls.h"
 #include "platform/forms.h"
 #include "platform/msgbox.h"
@@ -334,6 +335,29 @@ TEST_F(BiocideWindow, BoxesStoreNumbersOnly) {
   s.Region = kRegionAmerica;
   type(box("Text4"), "50");
   EXPECT_EQ(label("Label9")->caption(), "Pump Rate:34.40USGPD\r");
+}
+
+// The product box shows only the product the design holds: a name typed
+// into it is never shown while the design keeps another product, and the
+// window shows the same product when it opens again.
+TEST_F(BiocideWindow, TheProductBoxShowsOnlyTheProductTheDesignHolds) {
+  ProjectState& s = State();
+  s.BiocideOwnChoice = 1;
+  s.BiocideProduct = 3;
+  s.BiocideDose = 3;
+  open();
+  ComboBox* product = combo("Combo1");
+  SetFocus(product);
+  QTest::keyClicks(product, "Nonsense");
+  SetFocus(box("Text4"));
+  Forms::runQueue();
+  const QString held = QString::fromStdString(BiocideListItem(s.BiocideProduct));
+  EXPECT_EQ(product->currentText(), held);
+  EXPECT_EQ(product->text(), held);
+  QTest::mouseClick(get<PictureButton>("Command1"), Qt::LeftButton);
+  Forms::runQueue();
+  open();
+  EXPECT_EQ(combo("Combo1")->currentText(), held);
 }
 
 TEST_F(BiocideWindow, TankStrengthStepsByFive) {
