@@ -167,7 +167,7 @@ TEST(ReportPages, ExampleReportAsPdf) {
     EXPECT_TRUE(Matches(p, "Permeate Flowrate:\\s+100m3/hour\\s+This is split into 2 trains of 50.0m3/hour"));
     EXPECT_TRUE(Matches(p, "System Recovery:\\s+75%"));
     EXPECT_TRUE(Matches(p, "04-Dec-2026\\s+9:05"));
-    EXPECT_TRUE(p.contains("Orlena Scalora Version -3.11"));
+    EXPECT_TRUE(p.contains(QString("Orlena Scalora Version -") + kProgramVersion));
     EXPECT_TRUE(p.contains("Phone: (217) 555-0142"));
   }
 
@@ -531,7 +531,7 @@ TEST(ReportPages, ConcentrateBeyondReachIsSaidOnBothPages) {
     s.AntiscalantDose(75, 5) = 999;
     Build(b);
     const QString keep = QString::fromLocal8Bit(qgetenv("SCALORA_SCREENSHOTS"));
-    if (!keep.isEmpty() && tds >= 140000) b.doc.WritePdf(QDir(keep).filePath("beyond-reach-report.pdf"), nullptr);
+    if (!keep.isEmpty() && tds >= 140000) WriteReportPdf(b.doc, QDir(keep).filePath("beyond-reach-report.pdf"));
     // The example's projection page is full: the sentence takes its pH
     // block on to a page of its own.
     ASSERT_EQ(b.doc.PageCount(), tds >= 140000 ? 3 : 2);
