@@ -133,9 +133,8 @@ void SettleImport(ImportResult& r, bool phRule) {
     x.reset();
     if (std::find(r.notFound.begin(), r.notFound.end(), name) == r.notFound.end()) r.notFound.push_back(name);
   };
-  auto phOk = [](double ph) { return ph >= kMinFeedPh && ph <= kMaxFeedPh; };
-  if (v.FeedPh) drop(v.FeedPh, "Feed pH", phOk(*v.FeedPh) || (phRule && *v.FeedPh < 1));
-  if (v.DosedPh) drop(v.DosedPh, "pH after correction", phOk(*v.DosedPh));
+  if (v.FeedPh) drop(v.FeedPh, "Feed pH", InRange(RangeId::FeedPh, *v.FeedPh) || (phRule && *v.FeedPh < 1));
+  if (v.DosedPh) drop(v.DosedPh, "pH after correction", InRange(RangeId::DosedPh, *v.DosedPh));
   // A recovery of 0 leaves every dosing window blank: no design has it.
   if (v.Recovery) drop(v.Recovery, "Recovery", *v.Recovery > 0 && *v.Recovery <= 99);
   if (v.PermeateFlow) drop(v.PermeateFlow, "Permeate flow", *v.PermeateFlow > 0);
@@ -434,7 +433,7 @@ ApplyOutcome ApplyImport(ProjectState& s, const ImportResult& result) {
   // A flow the plant window would refuse is not taken (the range table's),
   // nor is its unit.
   if (v.PermeateFlow) {
-    if (InRange(RangeId::PermeateFlow, *v.PermeateFlow)) {
+    if (InRange(FlowRange(v.FlowUnit ? static_cast<int>(*v.FlowUnit) : s.FlowUnit), *v.PermeateFlow)) {
       s.PermeateFlow = *v.PermeateFlow;
       if (v.FlowUnit) s.FlowUnit = static_cast<int16_t>(*v.FlowUnit);
     } else {
