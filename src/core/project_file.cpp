@@ -213,9 +213,8 @@ std::optional<std::string> AnalysisRefusal(const Analysis& a, const char* which,
 // taken: the value stays as it was, and a note says so.
 void CheckPh(Value& read, const Value& startup, const char* name, RangeId id, std::vector<std::string>& notes) {
   if (InRange(id, read.num())) return;
-  const NumberRange& r = RangeOf(id);
-  notes.push_back(std::string("The ") + name + " in the file (" + read.text() + ") is outside " + NumberText(r.low) +
-                  " to " + NumberText(r.high) + " and has not been taken; it is set to " + startup.text() + ".");
+  notes.push_back(std::string("The ") + name + " in the file (" + read.text() + ") is outside " + RangeEndsText(id) +
+                  " and has not been taken; it is set to " + startup.text() + ".");
   read = startup;
 }
 

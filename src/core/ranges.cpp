@@ -135,6 +135,11 @@ std::string RangeMessage(RangeId id, const NumberSeparators& seps) {
   return m + r.unit;
 }
 
+std::string RangeEndsText(RangeId id) {
+  const NumberRange& r = RangeOf(id);
+  return NumberText(r.low) + " to " + NumberText(r.high);
+}
+
 bool InRange(RangeId id, double x) {
   const NumberRange& r = RangeOf(id);
   if (!std::isfinite(x) || x > r.high) return false;

@@ -82,6 +82,9 @@ struct NumberSeparators {
 // written with the separators given.
 std::string RangeMessage(RangeId id, const NumberSeparators& seps = {});
 
+// The range's two ends as the notes and the pH messages write them: "2 to 12".
+std::string RangeEndsText(RangeId id);
+
 // Whether a value lies in the range (a whole kind: and is whole).
 bool InRange(RangeId id, double x);
 

@@ -314,11 +314,6 @@ int FilterAnalysisKey(int keyAscii) {
   return keyAscii;
 }
 
-std::string FeedPhRangeText() {
-  const NumberRange& r = RangeOf(RangeId::FeedPh);
-  return NumberText(r.low) + " to " + NumberText(r.high);
-}
-
 std::optional<Refusal> CheckFeedPh(double ph) {
   if (!InRange(RangeId::FeedPh, ph)) {
     const NumberRange& r = RangeOf(RangeId::FeedPh);
@@ -365,10 +360,9 @@ bool PhCorrectionHasRange(int mode, double feedPh) {
 }
 
 std::string NoPhCorrectionText(int mode, double feedPh) {
-  const NumberRange& dosed = RangeOf(RangeId::DosedPh);
   return std::string(mode == 1 ? "Acid cannot lower" : "Caustic cannot raise") + " a feed pH of " +
-         FormatNumber(feedPh, "0.00") + " within the pH range of " + NumberText(dosed.low) + " to " +
-         NumberText(dosed.high) + ": the dosed pH stays the feed pH and no chemical is dosed";
+         FormatNumber(feedPh, "0.00") + " within the pH range of " + RangeEndsText(RangeId::DosedPh) +
+         ": the dosed pH stays the feed pH and no chemical is dosed";
 }
 
 double DosedPhInRange(int mode, double feedPh, double dosedPh) {

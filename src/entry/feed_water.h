@@ -121,7 +121,6 @@ int FilterAnalysisKey(int keyAscii);
 // Feed pH: accepted within the range table's FeedPh range, else the message
 // "pH must be between <low> and <high>" naming that range.
 std::optional<Refusal> CheckFeedPh(double ph);
-std::string FeedPhRangeText();  // "2 to 12"
 
 // Whether a temperature read from a file is one the calculations can work
 // with: the range table's, in its unit.
