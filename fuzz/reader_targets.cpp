@@ -5,6 +5,7 @@
 
 #include "core/fieldlist.h"
 #include "core/profile.h"
+#include "core/ranges.h"
 #include "core/project_file.h"
 #include "core/recent_files.h"
 #include "core/state.h"
@@ -167,7 +168,7 @@ std::string CheckImport(ImportResult (*parse)(std::string_view), std::string_vie
   if (!(s.FlowUnit >= 1 && s.FlowUnit <= 4)) return "an import left a flow unit outside 1 to 4";
   if (auto bad = Finite(s, "after the import"); !bad.empty()) return bad;
   const double ph = s.FeedPh.num();
-  if (!(ph >= kMinFeedPh && ph <= kMaxFeedPh)) return "an imported feed pH lies outside 4 to 12";
+  if (!InRange(RangeId::FeedPh, ph)) return "an imported feed pH lies outside " + RangeEndsText(RangeId::FeedPh);
   if (auto bad = Project(s); !bad.empty()) return bad;
   // An imported design saves and loads like any other.
   return CheckProjectFile(ProjectFileBytes(s));

@@ -14,9 +14,9 @@ namespace scl::ui {
 
 namespace {
 
-// A box or a cell as every number box reads it (a decimal comma is a point);
-// a text that is no number counts 0.
-double Num(const QString& s) { return ReadWholeText(S(s)).value_or(0.0); }
+// A box or a cell as every number box reads it (the locale's separators); a
+// text that is no number counts 0.
+double Num(const QString& s) { return BoxTextNumber(s).value_or(0.0); }
 
 constexpr const char* kTitle = "System Array Design";
 
@@ -264,7 +264,7 @@ void Cleaning1::connectHandlers() {
     // box is left the count it had before it was entered comes back.
     auto wireCount = [this](TextBox* box, RangeId range, int16_t* stored) {
       connect(box, &TextBox::change, this, [this, box, range, stored] {
-        if (auto n = TypedCount(S(box->text()), range)) *stored = *n;
+        if (auto n = TypedCount(S(box->text()), range, BoxSeparators())) *stored = *n;
         calcCleaningVolumes();
       });
       GuardTypedBox(
@@ -290,12 +290,14 @@ void Cleaning1::connectHandlers() {
     if (focused_ == VolumeBox::ElementLitresBox)
       elementGallonsBox_->setText(Q(LitresToGallonsText(Num(elementLitresBox_->text()), "0.0")));
     if (st.ElementType >= 0 && st.ElementType <= 4)
-      if (auto litres = TypedLitres(S(elementLitresBox_->text()))) st.ElementVolume[st.ElementType] = *litres;
+      if (auto litres = TypedLitres(S(elementLitresBox_->text()), BoxSeparators())) st.ElementVolume[st.ElementType] = *litres;
     calcCleaningVolumes();
   });
   connect(elementGallonsBox_, &TextBox::change, this, [this] {
+    // An element holds whole litres: the gallons typed give the nearest
+    // whole litre, never a fraction the litres box would refuse.
     if (focused_ == VolumeBox::ElementGallonsBox)
-      elementLitresBox_->setText(Q(GallonsToLitresText(Num(elementGallonsBox_->text()), "0.0")));
+      elementLitresBox_->setText(Q(GallonsToLitresText(Num(elementGallonsBox_->text()), "0")));
   });
   GuardTypedBox(
       elementLitresBox_, [] { return RangeId::ElementVolume; }, kTitle,
@@ -360,7 +362,7 @@ void Cleaning1::connectHandlers() {
       pipeLengthBox_, [] { return RangeId::PipeLength; }, kTitle, [&st] { return st.PipeLength; },
       [this, &st](double before) {
         st.PipeLength = before;
-        pipeLengthBox_->setText(Q(NumberText(before)));
+        pipeLengthBox_->setText(BoxNumber(before));
       });
   connect(pipeLengthUnitList_, &ComboBox::click, this, [this, &st] {
     st.PipeLengthUnit = static_cast<int16_t>(pipeLengthUnitList_->listIndex());
@@ -412,7 +414,7 @@ void Cleaning1::loadFromState() {
   };
   choose(pipeDiameterList_, st.PipeDiameterIndex);
   choose(pipeDiameterUnitList_, st.PipeDiameterUnit);
-  pipeLengthBox_->setText(Q(NumberText(st.PipeLength)));
+  pipeLengthBox_->setText(BoxNumber(st.PipeLength));
   choose(pipeLengthUnitList_, st.PipeLengthUnit);
   choose(pipeDiameterUnitList_, st.PipeDiameterUnit);
 
@@ -521,10 +523,10 @@ void Cleaning1::openTankPanel(int stage) {
   tankStageCaption_->setCaption(QStringLiteral("Stage %1").arg(stage + 1));
   const double tank = Num(tankCells_[static_cast<size_t>(stage)]->caption());
   if (st.UnitSystem == UnitsUS) {
-    tankGallonsBox_->setText(Q(NumberText(tank)));
+    tankGallonsBox_->setText(BoxNumber(tank));
     tankLitresBox_->setText(Q(GallonsToLitresText(tank, "0.0")));
   } else {
-    tankLitresBox_->setText(Q(NumberText(tank)));
+    tankLitresBox_->setText(BoxNumber(tank));
     tankGallonsBox_->setText(Q(LitresToGallonsText(tank, "0.0")));
   }
   openPanel(tankPanel_);

@@ -156,13 +156,13 @@ void CalcCleaningVolumes(ArrayPage& page, ProjectState& st) {
   }
 }
 
-std::optional<int16_t> TypedCount(const std::string& text, RangeId id) {
-  const TypedNumber n = ReadTypedNumber(text, id);
+std::optional<int16_t> TypedCount(const std::string& text, RangeId id, const NumberSeparators& seps) {
+  const TypedNumber n = ReadTypedNumber(text, id, seps);
   return n.ok() ? ToInt16(n.value) : std::nullopt;
 }
 
-std::optional<int32_t> TypedLitres(const std::string& text) {
-  const TypedNumber n = ReadTypedNumber(text, RangeId::ElementVolume);
+std::optional<int32_t> TypedLitres(const std::string& text, const NumberSeparators& seps) {
+  const TypedNumber n = ReadTypedNumber(text, RangeId::ElementVolume, seps);
   return n.ok() ? ToInt32(n.value) : std::nullopt;
 }
 

@@ -124,10 +124,10 @@ void CalcPipeworkVolume(ArrayPage& page, const ProjectState& st);
 void CalcCleaningVolumes(ArrayPage& page, ProjectState& st);
 
 // A whole count typed into a box (vessels or elements per vessel), and the
-// litres of an element, rounded half to even; nullopt when the box holds no
-// number of the range (the count then keeps its value).
-std::optional<int16_t> TypedCount(const std::string& text, RangeId id);
-std::optional<int32_t> TypedLitres(const std::string& text);
+// whole litres of an element; nullopt when the box holds no number of the
+// range, a fraction among them (the count then keeps its value).
+std::optional<int16_t> TypedCount(const std::string& text, RangeId id, const NumberSeparators& seps = {});
+std::optional<int32_t> TypedLitres(const std::string& text, const NumberSeparators& seps = {});
 
 // The linked boxes of the element volume and manual tank panels.
 std::string LitresToGallonsText(double litres, const char* format);

@@ -239,12 +239,12 @@ std::optional<std::string> AnalysisRefusal(const Analysis& a, const char* which,
   return std::nullopt;
 }
 
-// A pH the feed-water window would refuse (outside 4..12) is not taken: the
-// value stays as it was, and a note says so.
-void CheckPh(Value& read, const Value& startup, const char* name, std::vector<std::string>& notes) {
-  if (InRange(RangeId::FeedPh, read.num())) return;
-  notes.push_back(std::string("The ") + name + " in the file (" + read.text() +
-                  ") is outside 4 to 12 and has not been taken; it is set to " + startup.text() + ".");
+// A pH the windows would refuse (outside its range in the table) is not
+// taken: the value stays as it was, and a note says so.
+void CheckPh(Value& read, const Value& startup, const char* name, RangeId id, std::vector<std::string>& notes) {
+  if (InRange(id, read.num())) return;
+  notes.push_back(std::string("The ") + name + " in the file (" + read.text() + ") is outside " + RangeEndsText(id) +
+                  " and has not been taken; it is set to " + startup.text() + ".");
   read = startup;
 }
 
@@ -342,7 +342,7 @@ class RangeNotes {
 // The numbers the windows type, brought into the ranges they keep them in.
 void CheckRanges(ProjectState& t, const ProjectState& fresh, const Fields& read, std::vector<std::string>& notes) {
   RangeNotes n(notes, read);
-  n.check(t.PermeateFlow, RangeId::PermeateFlow, fresh.PermeateFlow);
+  n.check(t.PermeateFlow, FlowRange(t.FlowUnit), fresh.PermeateFlow);
   // Recovery indexes every per-recovery table: a value the projection window
   // cannot set is never clamped into one it can.
   n.check(t.Recovery, RangeId::Recovery, fresh.Recovery);
@@ -861,13 +861,14 @@ FileResult LoadProjectBytes(ProjectState& s, std::string_view bytes, const std::
     notes.push_back("The temperature in the file (" +
                     (t.TemperatureEntered.isEmpty() ? std::string("nothing")
                                                     : t.TemperatureEntered.text() + " " + t.TemperatureUnit.text()) +
-                    ") lies outside 0 to 100 degrees Celsius and has not been taken; it is set to " +
+                    ") has not been taken: " + RangeMessage(TemperatureRange(t.TemperatureUnit.text())) +
+                    "; it is set to " +
                     fresh.TemperatureEntered.text() + " " + fresh.TemperatureUnit.text() + ".");
     t.TemperatureEntered = fresh.TemperatureEntered;
     t.TemperatureUnit = fresh.TemperatureUnit;
   }
   const double temp = t.TemperatureEntered.num();
-  t.TemperatureC = t.TemperatureUnit.text() == "C" ? temp : (temp - 32) * 5 / 9;
+  t.TemperatureC = TemperatureToC(temp, t.TemperatureUnit.text());
   SettleExtraValues(t, extra, fresh);
   if (v == "Version 3" && !extra) TankVolumesToLitres(t);
   CheckRanges(t, fresh, f, notes);
@@ -878,11 +879,11 @@ FileResult LoadProjectBytes(ProjectState& s, std::string_view bytes, const std::
     return {false, *why + " The project has not been opened.", {}};
   if (auto why = AnalysisRefusal(t.BrineAnalysis, "concentrate analysis", brineFixed, kMaxEnteredConcentrateSolids))
     return {false, *why + " The project has not been opened.", {}};
-  CheckPh(t.FeedPh, fresh.FeedPh, "feed pH", notes);
-  CheckPh(t.DosedPh, fresh.DosedPh, "dosed pH", notes);
+  CheckPh(t.FeedPh, fresh.FeedPh, "feed pH", RangeId::FeedPh, notes);
+  CheckPh(t.DosedPh, fresh.DosedPh, "dosed pH", RangeId::DosedPh, notes);
   if (brineFixed) {
     Value brinePh = t.PhByRecovery[1];
-    CheckPh(brinePh, fresh.PhByRecovery[1], "concentrate pH", notes);
+    CheckPh(brinePh, fresh.PhByRecovery[1], "concentrate pH", RangeId::FeedPh, notes);
     if (!(brinePh == t.PhByRecovery[1]))
       for (int i = 0; i <= 99; ++i) t.PhByRecovery[i] = fresh.PhByRecovery[i];
   }

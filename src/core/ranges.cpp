@@ -14,43 +14,94 @@ namespace {
 // a slip of the keyboard or a paste gone wrong, and taking it would carry
 // numbers no window or page can show through every later sum.
 constexpr std::array<NumberRange, static_cast<std::size_t>(RangeId::Count)> kRanges = {{
-    {"The permeate flowrate", 0, 1e9, true, WholeKind::No, ""},
-    {"The number of trains", 1, 100, false, WholeKind::Count16, ""},
-    {"The temperature", 0, 100, false, WholeKind::No, " degrees Celsius"},
-    {"The temperature", 32, 212, false, WholeKind::No, " degrees Fahrenheit"},
-    {"pH", 4, 12, false, WholeKind::No, ""},
-    {"The dosed pH", 4, 12, false, WholeKind::No, ""},
-    {"A coagulant dose", 0, 1000, false, WholeKind::No, " mg/l"},
-    {"The free chlorine", 0, 100, false, WholeKind::No, " mg/l"},
-    {"The biocide dose", 0, 10000, false, WholeKind::Measure32, " mg/l"},
-    {"The dosing time", 0, 1440, false, WholeKind::Measure32, " minutes"},
-    {"The dosing interval", 0, 1000, true, WholeKind::No, ""},
-    {"The number of vessels", 0, 1000, false, WholeKind::Count16, ""},
-    {"The number of elements per vessel", 0, 20, false, WholeKind::Count16, ""},
-    {"The volume of an element", 0, 1000, false, WholeKind::Measure32, " litres"},
-    {"The CIP tank volume", 0, 1000000, false, WholeKind::No, ""},
-    {"The cleaning volume", 0, 10000000, false, WholeKind::No, " litres"},
-    {"The pipe length", 0, 10000, false, WholeKind::No, ""},
-    {"The pipework allowance", 0, 100, false, WholeKind::Measure16, " %"},
-    {"The number of cleans per year", 0, 365, false, WholeKind::Count16, ""},
-    {"An enquiry quantity", 0, 1000000, false, WholeKind::No, ""},
-    {"The number of periods", 0, 1000, false, WholeKind::Measure16, ""},
-    {"The recovery", 1, 99, false, WholeKind::Count16, " %"},
+    {RangeId::PermeateFlow, "The permeate flowrate", 0.01, 1e9, false, WholeKind::No, " m3/hour"},
+    {RangeId::TrainCount, "The number of trains", 1, 100, false, WholeKind::Count16, ""},
+    // Liquid water at the feed: above freezing, at most boiling.
+    {RangeId::TemperatureC, "The temperature", 0, 100, true, WholeKind::No, " degrees Celsius"},
+    {RangeId::TemperatureF, "The temperature", 32, 212, true, WholeKind::No, " degrees Fahrenheit"},
+    // Acid-mine and plating-rinse waters reach the membranes at pH 2.5 to 3.5.
+    {RangeId::FeedPh, "pH", 2, 12, false, WholeKind::No, ""},
+    {RangeId::DosedPh, "The dosed pH", 4, 12, false, WholeKind::No, ""},
+    {RangeId::CoagulantDose, "A coagulant dose", 0.001, 1000, false, WholeKind::No, " mg/l", true},
+    {RangeId::FreeChlorine, "The free chlorine", 0.001, 100, false, WholeKind::No, " mg/l", true},
+    {RangeId::BiocideDose, "The biocide dose", 0, 10000, false, WholeKind::Measure32, " mg/l"},
+    {RangeId::BiocideMinutes, "The dosing time", 0, 1440, false, WholeKind::Measure32, " minutes"},
+    {RangeId::BiocideInterval, "The dosing interval", 0, 1000, true, WholeKind::No, ""},
+    {RangeId::VesselsPerStage, "The number of vessels", 0, 1000, false, WholeKind::Count16, ""},
+    {RangeId::ElementsPerVessel, "The number of elements per vessel", 0, 20, false, WholeKind::Count16, ""},
+    {RangeId::ElementVolume, "The volume of an element", 0, 1000, false, WholeKind::Measure32, " litres"},
+    {RangeId::CipTankVolume, "The CIP tank volume", 0, 1000000, false, WholeKind::No, ""},
+    {RangeId::CleaningVolume, "The cleaning volume", 0, 10000000, false, WholeKind::No, " litres"},
+    {RangeId::PipeLength, "The pipe length", 0, 10000, false, WholeKind::No, ""},
+    {RangeId::PipeworkPercent, "The pipework allowance", 0, 100, false, WholeKind::Measure16, " %"},
+    {RangeId::CleansPerYear, "The number of cleans per year", 0, 365, false, WholeKind::Count16, ""},
+    {RangeId::EnquiryQuantity, "An enquiry quantity", 0, 1000000, false, WholeKind::No, ""},
+    {RangeId::EnquiryPeriodCount, "The number of periods", 0, 1000, false, WholeKind::Measure16, ""},
+    // 0.01 m3/hour in the other units (rounded up to a figure that is at least it).
+    {RangeId::PermeateFlowM3PerDay, "The permeate flowrate", 0.24, 1e9, false, WholeKind::No, " m3/day"},
+    {RangeId::PermeateFlowUSGPM, "The permeate flowrate", 0.045, 1e9, false, WholeKind::No, " USGPM"},
+    {RangeId::PermeateFlowUSGPD, "The permeate flowrate", 64, 1e9, false, WholeKind::No, " USGPD"},
+    {RangeId::IonConcentration, "A concentration", 0, 1000000, false, WholeKind::No, " mg/l"},
+    {RangeId::Recovery, "The recovery", 1, 99, false, WholeKind::Count16, " %"},
     // A whole percent below 100: at 100 % the filters would lose as much as
     // the RO is fed, and no plant is run that way.
-    {"The filter loss", 0, 99, false, WholeKind::Count32, " %"},
-    {"The antiscalant tank strength", 0, 100, true, WholeKind::No, " %"},
-    {"The coagulant tank strength", 0, 100, true, WholeKind::No, " %"},
-    {"The biocide tank strength", 0, 100, true, WholeKind::No, " %"},
-    {"The dechlorination tank strength", 0, 100, true, WholeKind::No, " %"},
-    {"The pH correction tank strength", 0, 100, true, WholeKind::No, " %"},
+    {RangeId::FilterLoss, "The filter loss", 0, 99, false, WholeKind::Count32, " %"},
+    {RangeId::AntiscalantTankStrength, "The antiscalant tank strength", 0, 100, true, WholeKind::No, " %"},
+    {RangeId::CoagulantTankStrength, "The coagulant tank strength", 0, 100, true, WholeKind::No, " %"},
+    {RangeId::BiocideTankStrength, "The biocide tank strength", 0, 100, true, WholeKind::No, " %"},
+    {RangeId::DechlorTankStrength, "The dechlorination tank strength", 0, 100, true, WholeKind::No, " %"},
+    {RangeId::PhTankStrength, "The pH correction tank strength", 0, 100, true, WholeKind::No, " %"},
     // Two a train at most, and trains number at most 100.
-    {"The number of pumps of a dosing set", 1, 200, false, WholeKind::Count16, ""},
-    {"The dechlorination ratio", 1.8, 2.4, false, WholeKind::No, ""},
+    {RangeId::PumpCount, "The number of pumps of a dosing set", 1, 200, false, WholeKind::Count16, ""},
+    {RangeId::DechlorRatio, "The dechlorination ratio", 1.8, 2.4, false, WholeKind::No, ""},
 }};
 
-bool IsCount(WholeKind w) { return w == WholeKind::Count16 || w == WholeKind::Count32; }
-bool IsMeasure(WholeKind w) { return w == WholeKind::Measure16 || w == WholeKind::Measure32; }
+// Every row names its id: a row out of its place is a fault of the build.
+constexpr bool RowsInIdOrder() {
+  for (std::size_t i = 0; i < kRanges.size(); ++i)
+    if (static_cast<std::size_t>(kRanges[i].id) != i) return false;
+  return true;
+}
+static_assert(RowsInIdOrder(), "each row of the range table stands at its own RangeId");
+
+// The separators as single characters: a locale's group separator that is
+// neither a point nor a comma (a space of some kind, an apostrophe) is read
+// as the mark '_', which no number holds otherwise.
+struct Marks {
+  char decimal, group;
+};
+
+bool Digit(char c) { return c >= '0' && c <= '9'; }
+bool Separator(char c) { return c == '.' || c == ',' || c == '_'; }
+
+// Whether the separator `g` stands only between groups of three digits in
+// the whole part `whole` ("1,234,567"; not "1,23,4", not "0,500").
+bool GroupedRightly(std::string_view whole, char g) {
+  std::size_t start = 0, group = 0;
+  while (true) {
+    const std::size_t end = std::min(whole.find(g, start), whole.size());
+    const std::string_view part = whole.substr(start, end - start);
+    for (char c : part)
+      if (!Digit(c)) return false;
+    if (group == 0 ? (part.empty() || part.size() > 3 || part[0] == '0') : part.size() != 3) return false;
+    ++group;
+    if (end == whole.size()) return group > 1;
+    start = end + 1;
+  }
+}
+
+std::string Replaced(std::string t, std::string_view from, std::string_view to) {
+  if (from.empty()) return t;
+  for (std::size_t at = t.find(from); at != std::string::npos; at = t.find(from, at + to.size()))
+    t.replace(at, from.size(), to);
+  return t;
+}
+
+// The mark a locale's separator is read as.
+char MarkOf(const std::string& sep, char otherwise) {
+  if (sep == "." || sep == ",") return sep[0];
+  return otherwise;
+}
 
 }  // namespace
 
@@ -60,56 +111,116 @@ RangeId TemperatureRange(std::string_view unit) {
   return unit == "C" ? RangeId::TemperatureC : RangeId::TemperatureF;
 }
 
-std::string GroupedNumber(double x) {
+double TemperatureToC(double entered, std::string_view unit) {
+  return unit == "C" ? entered : (entered - 32.0) * 5.0 / 9.0;
+}
+
+RangeId FlowRange(int flowUnit) {
+  switch (flowUnit) {
+    case 2: return RangeId::PermeateFlowM3PerDay;
+    case 3: return RangeId::PermeateFlowUSGPM;
+    case 4: return RangeId::PermeateFlowUSGPD;
+    default: return RangeId::PermeateFlow;
+  }
+}
+
+std::string BoxNumberText(double x, const NumberSeparators& seps) {
+  return Replaced(NumberText(x), ".", seps.decimal);
+}
+
+std::string GroupedNumber(double x, const NumberSeparators& seps) {
   std::string t = NumberText(x);
   const std::size_t sign = !t.empty() && t[0] == '-' ? 1 : 0;
   std::size_t end = t.find_first_of(".E");
   if (end == std::string::npos) end = t.size();
-  for (std::size_t i = end; i > sign + 3; i -= 3) t.insert(i - 3, ",");
+  if (end < t.size() && t[end] == '.') t.replace(end, 1, seps.decimal);
+  for (std::size_t i = end; i > sign + 3; i -= 3) t.insert(i - 3, seps.group);
   return t;
 }
 
-std::string RangeMessage(RangeId id) {
+std::string RangeMessage(RangeId id, const NumberSeparators& seps) {
   const NumberRange& r = RangeOf(id);
-  std::string m = std::string(r.what) + " must be " + (r.whole == WholeKind::No ? "a number " : "a whole number ");
-  if (r.aboveLow) m += "above " + GroupedNumber(r.low) + " and at most " + GroupedNumber(r.high);
-  else m += "from " + GroupedNumber(r.low) + " to " + GroupedNumber(r.high);
+  std::string m = std::string(r.what) + " must be " + (r.orZero ? "0 or " : "") +
+                  (r.whole == WholeKind::No ? "a number " : "a whole number ");
+  if (r.aboveLow) m += "above " + GroupedNumber(r.low, seps) + " and at most " + GroupedNumber(r.high, seps);
+  else m += "from " + GroupedNumber(r.low, seps) + " to " + GroupedNumber(r.high, seps);
   return m + r.unit;
+}
+
+std::string RangeEndsText(RangeId id) {
+  const NumberRange& r = RangeOf(id);
+  return NumberText(r.low) + " to " + NumberText(r.high);
 }
 
 bool InRange(RangeId id, double x) {
   const NumberRange& r = RangeOf(id);
   if (!std::isfinite(x) || x > r.high) return false;
+  if (r.orZero && x == 0) return true;
   if (r.aboveLow ? !(x > r.low) : !(x >= r.low)) return false;
   return r.whole == WholeKind::No || x == std::floor(x);
 }
 
-std::optional<double> ReadWholeText(std::string_view text) {
+std::optional<double> ReadWholeText(std::string_view text, const NumberSeparators& seps) {
   auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
   while (!text.empty() && blank(text.front())) text.remove_prefix(1);
   while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-  std::string t(text);
   // A line break inside the number (a paste across lines) is no number: it is
   // never skipped, so "12<line break>5" does not become 125.
-  if (t.find_first_of("\r\n") != std::string::npos) return std::nullopt;
-  const bool comma = t.find(',') != std::string::npos;
-  if (comma && t.find('.') != std::string::npos) return std::nullopt;
-  if (comma) std::replace(t.begin(), t.end(), ',', '.');
+  if (text.find_first_of("\r\n") != std::string_view::npos) return std::nullopt;
+  if (text.find('_') != std::string_view::npos) return std::nullopt;
+  const Marks locale{MarkOf(seps.decimal, '.'), MarkOf(seps.group, '_')};
+  std::string t = locale.group == '_' ? Replaced(std::string(text), seps.group, "_") : std::string(text);
+  if (locale.decimal == '.' && seps.decimal != ".") t = Replaced(t, seps.decimal, ".");
+
+  // The separators stand in the digits before any exponent, after any sign.
+  const std::size_t first = !t.empty() && (t[0] == '+' || t[0] == '-') ? 1 : 0;
+  std::size_t digitsEnd = t.find_first_of("eE", first);
+  if (digitsEnd == std::string::npos) digitsEnd = t.size();
+  std::string kinds;  // the separators used, in the order they first stand
+  std::size_t last = std::string::npos;
+  for (std::size_t i = first; i < digitsEnd; ++i) {
+    if (!Separator(t[i])) continue;
+    if (kinds.find(t[i]) == std::string::npos) kinds += t[i];
+    last = i;
+  }
+  std::optional<char> decimal, group;
+  if (kinds.size() == 2) {
+    // A point and a comma together read by their places: the last is the
+    // decimal separator and stands once; the other groups the whole part.
+    decimal = t[last];
+    group = kinds[0] == *decimal ? kinds[1] : kinds[0];
+  } else if (kinds.size() == 1) {
+    const char s = kinds[0];
+    const std::string_view digits = std::string_view(t).substr(first, digitsEnd - first);
+    if (s == locale.group && GroupedRightly(digits, s)) group = s;
+    else decimal = s;
+  } else if (kinds.size() > 2) {
+    return std::nullopt;
+  }
+  std::size_t at = std::string::npos;
+  if (decimal) {
+    at = t.find(*decimal, first);
+    if (*decimal == '_' || at != t.rfind(*decimal, digitsEnd - 1)) return std::nullopt;
+    if (group && !GroupedRightly(std::string_view(t).substr(first, at - first), *group)) return std::nullopt;
+  }
+  if (group) {
+    // The group separators stand only before the decimal separator.
+    const std::size_t end = at == std::string::npos ? digitsEnd : at;
+    t.erase(std::remove(t.begin() + static_cast<std::ptrdiff_t>(first), t.begin() + static_cast<std::ptrdiff_t>(end), *group),
+            t.begin() + static_cast<std::ptrdiff_t>(end));
+  }
+  if (decimal) t[t.find(*decimal, first)] = '.';
   if (!IsNumericText(t)) return std::nullopt;
   return ParseLeadingNumber(t);
 }
 
-TypedNumber ReadTypedNumber(std::string_view text, RangeId id) {
-  const std::optional<double> v = ReadWholeText(text);
+TypedNumber ReadTypedNumber(std::string_view text, RangeId id, const NumberSeparators& seps) {
+  const std::optional<double> v = ReadWholeText(text, seps);
   TypedNumber out;
-  if (!v) {
-    out.refusal = RangeMessage(id);
-    return out;
-  }
-  out.value = *v;
-  if (IsMeasure(RangeOf(id).whole)) out.value = RoundHalfEven(out.value);
-  if (!InRange(id, out.value) || (IsCount(RangeOf(id).whole) && out.value != std::floor(out.value)))
-    out.refusal = RangeMessage(id);
+  if (v) out.value = *v;
+  // A whole quantity typed with a fraction is refused as a count is: it is
+  // never rounded to a value the user did not type.
+  if (!v || !InRange(id, out.value)) out.refusal = RangeMessage(id, seps);
   return out;
 }
 

@@ -10,7 +10,7 @@
 namespace scl {
 
 enum class RangeId {
-  PermeateFlow,        // the plant's permeate flow, in its flow unit
+  PermeateFlow,        // the plant's permeate flow in m3/hour (FlowRange gives each unit's)
   TrainCount,
   TemperatureC,        // the feed temperature typed in Celsius ...
   TemperatureF,        // ... or in Fahrenheit
@@ -31,6 +31,10 @@ enum class RangeId {
   CleansPerYear,
   EnquiryQuantity,
   EnquiryPeriodCount,
+  PermeateFlowM3PerDay,  // the permeate flow in the plant's other units
+  PermeateFlowUSGPM,
+  PermeateFlowUSGPD,
+  IonConcentration,      // one ion of an analysis typed by hand, mg/l
   // The further values a project file holds, each as its window keeps it.
   Recovery,                 // whole percent
   FilterLoss,               // whole percent of the RO feed lost across the media filters
@@ -51,46 +55,72 @@ inline constexpr double kMaxEnteredConcentrateSolids = 500000.0;
 inline constexpr const char* kConcentrateSolidsMessage =
     "The total dissolved solids of a concentrate must be below 500,000 mg/l";
 
-// How a value is whole. A count (trains, vessels) refuses a fraction; a whole
-// measure (a dose in whole mg/l) takes the nearest whole number, a half going
-// to the even neighbour.
+// How a value is whole: a count (trains, vessels) or a whole measure (a dose
+// in whole mg/l), held in an integer of 16 or 32 bits. Either refuses a
+// fraction.
 enum class WholeKind { No, Count16, Count32, Measure16, Measure32 };
 
 struct NumberRange {
+  RangeId id;            // the row's own id: the table is checked against it
   const char* what;      // "The number of trains", for the message
   double low, high;
   bool aboveLow;         // true: the low end itself is refused ("above 0")
   WholeKind whole;
   const char* unit;      // after the high end in the message, or ""
+  bool orZero = false;   // true: 0 is taken too, below a low end above 0
 };
 
 const NumberRange& RangeOf(RangeId id);
 
-// The temperature's range in its unit ("C", any other unit is Fahrenheit).
+// The temperature's range in its unit ("C", any other unit is Fahrenheit),
+// and the one conversion of a temperature in its unit to degrees Celsius.
 RangeId TemperatureRange(std::string_view unit);
+double TemperatureToC(double entered, std::string_view unit);
 
-// "The number of trains must be a whole number from 1 to 100".
-std::string RangeMessage(RangeId id);
+// The permeate flow's range in a flow unit (FlowUnitCode 1 to 4).
+RangeId FlowRange(int flowUnit);
 
-// Whether a value (already whole, for a whole kind) lies in the range.
+// The separators a typed number is read and a number shown with: those of
+// the user's locale in the windows; a point and a comma otherwise (files,
+// notes).
+struct NumberSeparators {
+  std::string decimal = ".";
+  std::string group = ",";
+};
+
+// "The number of trains must be a whole number from 1 to 100", its numbers
+// written with the separators given.
+std::string RangeMessage(RangeId id, const NumberSeparators& seps = {});
+
+// The range's two ends as the notes and the pH messages write them: "2 to 12".
+std::string RangeEndsText(RangeId id);
+
+// Whether a value lies in the range (a whole kind: and is whole).
 bool InRange(RangeId id, double x);
 
-// A number typed into a box: blanks at either end are dropped, a decimal
-// comma reads as a point (a text holding both is no number), a line break
-// inside the number is refused, never skipped. The whole text must be one
-// number in the range; a whole measure is rounded before the check.
+// A number typed into a box: blanks at either end are dropped, a line break
+// inside the number is refused, never skipped. A point and a comma together
+// read by their places (the last one is the decimal separator); one of them
+// alone is the group separator when it is the locale's and stands between
+// groups of three digits ("1,500" is 1500 where the group separator is a
+// comma), and otherwise the decimal separator when it stands once ("2,5" is
+// 2.5 everywhere). The whole text must be one number in the range.
 struct TypedNumber {
   double value = 0;
   std::string refusal;  // empty when the value is taken
   bool ok() const { return refusal.empty(); }
 };
-TypedNumber ReadTypedNumber(std::string_view text, RangeId id);
+TypedNumber ReadTypedNumber(std::string_view text, RangeId id, const NumberSeparators& seps = {});
 
-// The number a text holds when it is one number (blanks at either end, a
-// decimal comma as above); no range. nullopt otherwise.
-std::optional<double> ReadWholeText(std::string_view text);
+// The number a text holds when it is one number, read as above; no range.
+// nullopt otherwise.
+std::optional<double> ReadWholeText(std::string_view text, const NumberSeparators& seps = {});
 
-// Thousands with commas, as the messages write them: 1000000 -> "1,000,000".
-std::string GroupedNumber(double x);
+// Thousands grouped, as the messages write them: 1000000 -> "1,000,000"
+// (with a German locale's separators "1.000.000").
+std::string GroupedNumber(double x, const NumberSeparators& seps = {});
+
+// A number as a box shows it: no grouping, the decimal separator given.
+std::string BoxNumberText(double x, const NumberSeparators& seps);
 
 }  // namespace scl

@@ -1,5 +1,6 @@
 #include "core/typed_box.h"
 
+#include <QLocale>
 #include <memory>
 
 #include "platform/controls.h"
@@ -7,26 +8,48 @@
 
 namespace scl::ui {
 
+NumberSeparators BoxSeparators() {
+  const QLocale locale;
+  return {locale.decimalPoint().toStdString(), locale.groupSeparator().toStdString()};
+}
+
+QString BoxNumber(double x) { return QString::fromStdString(BoxNumberText(x, BoxSeparators())); }
+
+QString BoxShown(const std::string& numberText) {
+  return QString::fromStdString(numberText).replace('.', QLocale().decimalPoint());
+}
+
+QString BoxRangeMessage(RangeId id) { return QString::fromStdString(RangeMessage(id, BoxSeparators())); }
+
+std::optional<double> BoxTextNumber(const QString& text) { return ReadWholeText(text.toStdString(), BoxSeparators()); }
+
 std::optional<double> TypedBoxValue(const TextBox* box, RangeId id) {
-  const TypedNumber n = ReadTypedNumber(box->text().toStdString(), id);
+  const TypedNumber n = ReadTypedNumber(box->text().toStdString(), id, BoxSeparators());
   if (!n.ok()) return std::nullopt;
   return n.value;
 }
 
 std::optional<double> TakeTypedBox(const TextBox* box, RangeId id, const QString& title) {
-  const TypedNumber n = ReadTypedNumber(box->text().toStdString(), id);
+  const TypedNumber n = ReadTypedNumber(box->text().toStdString(), id, BoxSeparators());
   if (n.ok()) return n.value;
   MsgBox(QString::fromStdString(n.refusal), MsgStyle::ExclamationOk, title);
   return std::nullopt;
 }
 
 void GuardTypedBox(TextBox* box, std::function<RangeId()> id, const QString& title,
-                   std::function<double()> stored, std::function<void(double)> restore) {
+                   std::function<double()> stored, std::function<void(double)> restore,
+                   std::function<std::optional<QString>(double)> rule) {
   auto before = std::make_shared<std::optional<double>>();
   QObject::connect(box, &TextBox::gotFocus, box, [before, stored] { *before = stored(); });
   QObject::connect(box, &TextBox::lostFocus, box, [=] {
     if (!box->isEnabled() || box->isReadOnly()) return;
-    if (TakeTypedBox(box, id(), title)) return;
+    const std::optional<double> v = TakeTypedBox(box, id(), title);
+    if (v && !rule) return;
+    if (v) {
+      const std::optional<QString> no = rule(*v);
+      if (!no) return;
+      MsgBox(*no, MsgStyle::ExclamationOk, title);
+    }
     restore(before->value_or(stored()));
   });
 }

@@ -29,11 +29,24 @@ Label* MakeLabel(QWidget* parent, const char* name, int x, int y, int w, int h,
 
 constexpr const char* kTitle = "Biocide Dosing";
 
-// A typed whole number of its range (a decimal comma is a decimal point),
-// rounded half to even; nullopt when the text is no number of the range.
+// A typed whole number of its range, read with the locale's separators;
+// nullopt when the text is no number of the range (a fraction among them).
 std::optional<int32_t> WholeNumber(const TextBox* box, RangeId id) {
   const std::optional<double> v = TypedBoxValue(box, id);
   return v ? ToInt32(*v) : std::nullopt;
+}
+
+// The schedule's refusal with one of its parts as typed or picked, the others
+// as stored; none for a continuous dose.
+std::optional<QString> scheduleRefusal(std::optional<double> minutes, std::optional<double> interval,
+                                       std::optional<int> unit) {
+  const ProjectState& s = State();
+  if (s.BiocideIntermittent.num() == 0 || (!interval && s.BiocideInterval.isEmpty())) return std::nullopt;
+  const std::optional<std::string> no =
+      BiocideScheduleRefusal(minutes.value_or(s.BiocideMinutes), interval.value_or(s.BiocideInterval.num()),
+                             unit.value_or(s.BiocideIntervalUnit));
+  if (!no) return std::nullopt;
+  return BoxShown(*no);
 }
 
 }  // namespace
@@ -153,29 +166,33 @@ void Biocide::buildControls() {
   GuardTypedBox(
       temperatureBox_, [this] { return TemperatureRange(S(temperatureUnit_->text())); }, kTitle,
       [] { return State().TemperatureEntered.num(); },
-      [this](double before) { setBox(temperatureBox_, Q(NumberText(before))); });
+      [this](double before) { setBox(temperatureBox_, BoxNumber(before)); });
   GuardTypedBox(
       doseBox_, [] { return RangeId::BiocideDose; }, kTitle, [] { return double(State().BiocideDose); },
       [this](double before) {
         State().BiocideDose = static_cast<int32_t>(before);
         setBox(doseBox_, QString::number(State().BiocideDose));
       });
+  // The dosing time and the interval between doses are checked against each
+  // other whichever of them changes.
   GuardTypedBox(
       minutesBox_, [] { return RangeId::BiocideMinutes; }, kTitle,
       [] { return double(State().BiocideMinutes); },
       [this](double before) {
         State().BiocideMinutes = static_cast<int32_t>(before);
         setBox(minutesBox_, QString::number(State().BiocideMinutes));
-      });
+      },
+      [](double minutes) { return scheduleRefusal(minutes, std::nullopt, std::nullopt); });
   GuardTypedBox(
       intervalBox_, [] { return RangeId::BiocideInterval; }, kTitle,
       [] { return State().BiocideInterval.num(); },
       [this](double before) {
         // An interval never stored (a continuous dose) stays empty.
         if (!State().BiocideInterval.isEmpty()) State().BiocideInterval = before;
-        setBox(intervalBox_, Q(State().BiocideInterval.text()));
+        setBox(intervalBox_, BoxShown(State().BiocideInterval.text()));
         updateBiocidePumpRate();
-      });
+      },
+      [](double interval) { return scheduleRefusal(std::nullopt, interval, std::nullopt); });
   connect(temperatureBox_, &TextBox::lostFocus, this, [this] { temperatureSettled(); });
   connect(temperatureUnit_, &ComboBox::click, this, [this] { temperatureSettled(); });
   for (int i = 0; i < 2; ++i) {
@@ -185,10 +202,6 @@ void Biocide::buildControls() {
   connect(product_, &ComboBox::click, this, [this] { productPicked(); });
   connect(doseBox_, &TextBox::change, this, [this] { doseChanged(); });
   connect(minutesBox_, &TextBox::change, this, [this] { minutesChanged(); });
-  // A whole-number box left holding a fraction shows the whole number stored.
-  connect(doseBox_, &TextBox::lostFocus, this, [this] { showStoredWhole(doseBox_, State().BiocideDose); });
-  connect(minutesBox_, &TextBox::lostFocus, this,
-          [this] { showStoredWhole(minutesBox_, State().BiocideMinutes); });
   connect(intervalBox_, &TextBox::change, this, [this] { intervalChanged(); });
   connect(intervalUnit_, &ComboBox::click, this, [this] { intervalUnitPicked(); });
   connect(intervalUnit_, &ComboBox::change, this, [this] { intervalUnitTyped(); });
@@ -206,9 +219,8 @@ void Biocide::openingSequence() {
   temperatureUnit_->addItems({"C", "F"});
   // Every unit but "C" is calculated as Fahrenheit, and is shown so.
   temperatureUnit_->setListIndex(s.TemperatureUnit.text() == "C" ? 0 : 1);
-  setBox(temperatureBox_, Q(s.TemperatureEntered.text()));
-  s.TemperatureC =
-      TemperatureToC(ParseLeadingNumber(S(temperatureBox_->text())), S(temperatureUnit_->text()));
+  setBox(temperatureBox_, BoxShown(s.TemperatureEntered.text()));
+  s.TemperatureC = TemperatureToC(s.TemperatureEntered.num(), S(temperatureUnit_->text()));
   // 4. The source's name (a source outside the list shows the text stored
   // with it).
   const std::string source = WaterSourceName(s.WaterSourceIndex);
@@ -328,7 +340,7 @@ void Biocide::updateBiocideControls() {
 }
 
 void Biocide::updateBiocidePumpRate() {
-  pumpRateCaption_->setCaption(Q(BiocidePumpRateLine(State(), S(doseBox_->text()))));
+  pumpRateCaption_->setCaption(Q(BiocidePumpRateLine(State(), S(doseBox_->text()), BoxSeparators())));
 }
 
 // ---------------------------------------------------------------- handlers
@@ -347,7 +359,7 @@ void Biocide::temperatureChanged(const QString& unit) {
   // the box is settled when it is left.
   if (storing()) {
     const std::optional<double> t = TypedBoxValue(temperatureBox_, TemperatureRange(S(unit)));
-    if (t && !CheckMinimumTemperature(*t, S(unit))) storeTemperature(*t, S(unit));
+    if (t) storeTemperature(*t, S(unit));
   }
   showBiocideRecommendation();
 }
@@ -356,22 +368,17 @@ void Biocide::temperatureSettled() {
   if (!storing()) return;
   ProjectState& s = State();
   const std::string unit = S(temperatureUnit_->text());
-  // A text that is no number keeps the stored temperature; one below the
-  // minimum of the unit is raised to it, as the analysis window does.
-  double t = ReadEntryNumber(S(temperatureBox_->text())).value_or(s.TemperatureEntered.num());
-  if (const std::optional<Refusal> no = CheckMinimumTemperature(t, unit)) {
-    MsgBox(Q(no->text), MsgStyle::ExclamationOk, Q(no->title));
-    t = MinimumTemperature(unit);
-  } else if (!InRange(TemperatureRange(unit), t)) {
-    // A unit picked in which the number shown lies beyond the range: the
-    // temperature and its unit stay as stored.
-    MsgBox(Q(RangeMessage(TemperatureRange(unit))), MsgStyle::ExclamationOk, kTitle);
+  // The one temperature rule of every window: the range of the unit. A text
+  // the box cannot read is refused as the box is left; a unit picked in which
+  // the number shown lies beyond the range is refused here, and the
+  // temperature and its unit stay as stored.
+  const std::optional<double> t = TakeTypedBox(temperatureBox_, TemperatureRange(unit), kTitle);
+  if (!t) {
     pick(temperatureUnit_, s.TemperatureUnit.text() == "C" ? 0 : 1);
-    setBox(temperatureBox_, Q(s.TemperatureEntered.text()));
+    setBox(temperatureBox_, BoxShown(s.TemperatureEntered.text()));
     return;
   }
-  storeTemperature(t, unit);
-  setBox(temperatureBox_, Q(NumberText(t)));
+  storeTemperature(*t, unit);
   showBiocideRecommendation();
 }
 
@@ -383,11 +390,6 @@ void Biocide::storeTemperature(double entered, const std::string& unit) {
   if (s.TemperatureC.num() != before) s.ProjectionDone = 0;
   s.TemperatureEntered = entered;
   s.TemperatureUnit = unit;
-}
-
-void Biocide::showStoredWhole(TextBox* box, int32_t stored) {
-  const std::optional<double> shown = ReadEntryNumber(S(box->text()));
-  if (shown && *shown != stored) setBox(box, QString::number(stored));
 }
 
 void Biocide::programmeChosen(int i) {
@@ -480,8 +482,15 @@ void Biocide::storeSchedule() {
 }
 
 void Biocide::intervalUnitPicked() {
-  if (storing() && intervalUnit_->listIndex() >= 0)
-    State().BiocideIntervalUnit = static_cast<int16_t>(intervalUnit_->listIndex());
+  if (storing() && intervalUnit_->listIndex() >= 0) {
+    ProjectState& s = State();
+    if (const std::optional<QString> no = scheduleRefusal(std::nullopt, std::nullopt, intervalUnit_->listIndex())) {
+      MsgBox(*no, MsgStyle::ExclamationOk, kTitle);
+      pick(intervalUnit_, s.BiocideIntervalUnit);
+      return;
+    }
+    s.BiocideIntervalUnit = static_cast<int16_t>(intervalUnit_->listIndex());
+  }
   updateBiocidePumpRate();
 }
 

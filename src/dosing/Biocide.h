@@ -39,7 +39,6 @@ class Biocide : public Form {
   void temperatureChanged(const QString& unit);
   void temperatureSettled();
   void storeTemperature(double entered, const std::string& unit);
-  void showStoredWhole(TextBox* box, int32_t stored);
   void programmeChosen(int i);
   void productPicked();
   void doseChanged();

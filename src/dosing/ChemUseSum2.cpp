@@ -263,14 +263,25 @@ void ChemUseSum2::onLoad() {
     connect(o, &OptionButton::click, this, [this] { calcEnquiryQuantities(); });
   connect(periodCountBox_, &TextBox::change, this, [this] { calcEnquiryQuantities(); });
   // A box left out of range shows again what it held before it was entered.
-  auto guard = [this](TextBox* box, RangeId id) {
+  auto guard = [this](TextBox* box, RangeId id, std::function<std::optional<QString>(double)> rule = {}) {
     GuardTypedBox(
         box, [id] { return id; }, "Chemical Usage",
-        [box] { return ReadWholeText(S(box->text())).value_or(0.0); },
-        [box](double before) { box->setText(Q(NumberText(before))); });
+        [box] { return BoxTextNumber(box->text()).value_or(0.0); },
+        [box](double before) { box->setText(BoxNumber(before)); }, rule);
   };
-  guard(periodCountBox_, RangeId::EnquiryPeriodCount);
+  // A period whose quantities would lie beyond their range is refused at the
+  // period, naming the largest that fits; so is a unit that makes it so.
+  guard(periodCountBox_, RangeId::EnquiryPeriodCount, [this](double periods) { return periodRefusal(periods); });
   connect(periodUnit_, &ComboBox::click, this, [this] {
+    if (!loading_ && periodUnit_->listIndex() != shownPeriodUnit_) {
+      if (const std::optional<double> n = BoxTextNumber(periodCountBox_->text()))
+        if (const std::optional<QString> no = periodRefusal(*n)) {
+          MsgBox(*no, MsgStyle::ExclamationOk, "Chemical Usage");
+          periodUnit_->setListIndex(shownPeriodUnit_);
+          return;
+        }
+    }
+    shownPeriodUnit_ = periodUnit_->listIndex();
     enquiryModes_[0]->setValue(true);
     calcEnquiryQuantities();
   });
@@ -373,6 +384,7 @@ void ChemUseSum2::showUsage() {
   periodCountBox_->setText(QString::number(std::max<int>(st.EnquiryPeriodCount, 0)));
   const int unit = st.EnquiryPeriodUnit >= 0 && st.EnquiryPeriodUnit <= 3 ? st.EnquiryPeriodUnit : 2;
   periodUnit_->setListIndex(unit);
+  shownPeriodUnit_ = unit;
 
   loading_ = false;
   calcEnquiryQuantities();
@@ -398,11 +410,18 @@ void ChemUseSum2::termsChosen() {
   State().DeliveryTerms = static_cast<int16_t>(index);
 }
 
+std::optional<QString> ChemUseSum2::periodRefusal(double periods) const {
+  const std::optional<std::string> no = EnquiryPeriodRefusal(enquiryControls(), periods, view_.amounts, State(), Tables());
+  if (!no) return std::nullopt;
+  return Q(*no);
+}
+
 EnquiryControls ChemUseSum2::enquiryControls() const {
   EnquiryControls c;
   c.sufficientFor = enquiryModes_[0]->value();
   c.periodText = S(periodCountBox_->text());
   c.periodUnit = periodUnit_->listIndex();
+  c.seps = BoxSeparators();
   for (int r = 0; r < kEnquiryRows; ++r) {
     c.quantityText[r] = S(quantityBoxes_[r]->text());
     c.packChosen[r] = packLists_[r]->listIndex();

@@ -6,7 +6,9 @@
 // window opens (dosing/usage.h); the period list and the delivery terms are
 // stored as they are chosen, the rest of the enquiry on the frame's confirm
 // button.
+#include <QString>
 #include <array>
+#include <optional>
 
 #include "dosing/usage.h"
 #include "platform/controls.h"
@@ -37,7 +39,9 @@ class ChemUseSum2 : public Form {
   void storeEnquiry();
 
   UsageView view_;
-  bool loading_ = false;      // the load step recomputes the enquiry once, at its end
+  bool loading_ = false;
+  int shownPeriodUnit_ = -1;  // the period unit the quantities stand on
+  std::optional<QString> periodRefusal(double periods) const;      // the load step recomputes the enquiry once, at its end
   bool calculating_ = false;  // the boxes written by a recalculation start none of their own
 
   // Online table (antiscalant, coagulant, biocide, dechlorination, acid) and

@@ -252,7 +252,7 @@ void Coagulant::buildControls() {
         [i] { return State().CoagulantDose[i + 1]; },
         [this, i](double before) {
           State().CoagulantDose[i + 1] = before;
-          doses_[i]->setText(Q(NumberText(before)));
+          doses_[i]->setText(BoxNumber(before));
         });
   }
   connect(loss_, &VScroll::change, this, [this] { lossChange(); });

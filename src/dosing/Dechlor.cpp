@@ -5,6 +5,7 @@
 
 #include "core/numtext.h"
 #include "core/state.h"
+#include "core/typed_box.h"
 #include "dosing/dechlor.h"
 #include "platform/msgbox.h"
 #include "platform/qtext.h"
@@ -114,8 +115,15 @@ void Dechlor::buildControls() {
   connect(product_, &ComboBox::click, this, [this] { productPicked(); });
   connect(product_, &ComboBox::change, this, [this] { productTyped(); });
   connect(chlorineBox_, &TextBox::change, this, [this] { chlorineChanged(); });
-  connect(chlorineBox_, &TextBox::gotFocus, this, [this] { chlorineBefore_ = State().FreeChlorine; });
-  connect(chlorineBox_, &TextBox::lostFocus, this, [this] { chlorineLeft(); });
+  // A chlorine the box cannot read, or out of range, is refused when the box
+  // is left: the one it held when it was entered comes back.
+  GuardTypedBox(
+      chlorineBox_, [] { return RangeId::FreeChlorine; }, "Dechlorination", [] { return State().FreeChlorine; },
+      [this](double before) {
+        State().FreeChlorine = before;
+        chlorineBox_->setText(BoxNumber(before));
+        updateDechlorPumpRate();
+      });
   connect(ratioScroll_, &QScrollBar::valueChanged, this, [this] { ratioChanged(); });
   for (int i = 0; i < 2; ++i)
     connect(pointOptions_[i], &OptionButton::click, this, [this, i] { pointChosen(i); });
@@ -145,7 +153,7 @@ void Dechlor::loadStep() {
     s.DechlorTankConc = static_cast<int16_t>(strengthScroll_->value());
   strengthCaption_->setCaption(QString::number(strengthScroll_->value()) + "% w/v");
   // 5.
-  chlorineBox_->setText(Q(NumberText(s.FreeChlorine)));
+  chlorineBox_->setText(BoxNumber(s.FreeChlorine));
   // 6.
   pointOptions_[s.DechlorPoint == kDechlorAfterFilters ? 1 : 0]->setValue(true);
   // 7.
@@ -164,9 +172,8 @@ void Dechlor::updateDechlorPumpRate() {
   DechlorRateInputs in;
   in.entry = entry;
   in.point = point;
-  // A negative chlorine is never stored: the rate stands on the stored one.
-  const double typed = ChlorineValue(S(chlorineBox_->text()));
-  in.chlorine = CheckChlorine(typed) ? s.FreeChlorine : typed;
+  // Only a chlorine in range is stored: the rate stands on the stored one.
+  in.chlorine = s.FreeChlorine;
   in.ratio = ratioScroll_->value() / 10.0;
   in.strength = strengthScroll_->value();
   pumpRateCaption_->setCaption(Q(DechlorPumpRateText(s, in)));
@@ -187,24 +194,7 @@ void Dechlor::productTyped() {
 }
 
 void Dechlor::chlorineChanged() {
-  const std::string text = S(chlorineBox_->text());
-  if (!IsChlorineNumber(text)) return;
-  if (!CheckChlorine(ChlorineValue(text))) State().FreeChlorine = ChlorineValue(text);
-  updateDechlorPumpRate();
-}
-
-void Dechlor::chlorineLeft() {
-  const std::string text = S(chlorineBox_->text());
-  if (!IsChlorineNumber(text)) return;
-  chlorineBox_->setText(Q(CleanChlorineText(text)));
-  // A chlorine out of range is refused; the one the box held before it was
-  // entered comes back (what was stored while typing was on its way).
-  if (const std::optional<Refusal> no = CheckChlorine(ChlorineValue(S(chlorineBox_->text())))) {
-    MsgBox(Q(no->text), MsgStyle::ExclamationOk, Q(no->title));
-    State().FreeChlorine = chlorineBefore_.value_or(State().FreeChlorine);
-    chlorineBox_->setText(Q(NumberText(State().FreeChlorine)));
-  }
-  chlorineBefore_.reset();  // the next entry takes its own
+  if (const std::optional<double> v = TypedBoxValue(chlorineBox_, RangeId::FreeChlorine)) State().FreeChlorine = *v;
   updateDechlorPumpRate();
 }
 

@@ -32,7 +32,6 @@ class Dechlor : public Form {
   void productPicked();
   void productTyped();
   void chlorineChanged();
-  void chlorineLeft();
   void ratioChanged();
   void pointChosen(int i);
   void strengthChanged();
@@ -54,7 +53,6 @@ class Dechlor : public Form {
   LineShape *waterLine_ = nullptr, *dosingLine_ = nullptr;
   Image* tankPicture_ = nullptr;
   PictureButton* doneButton_ = nullptr;
-  std::optional<double> chlorineBefore_;  // FreeChlorine when the box was entered
 };
 
 }  // namespace scl::ui

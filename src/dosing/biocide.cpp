@@ -155,8 +155,8 @@ std::optional<double> BiocideTankStrength(const ProjectState& s) {
   return t;
 }
 
-std::string BiocidePumpRateLine(const ProjectState& s, std::string_view doseText) {
-  const double dose = ReadEntryNumber(doseText).value_or(0.0);
+std::string BiocidePumpRateLine(const ProjectState& s, std::string_view doseText, const NumberSeparators& seps) {
+  const double dose = ReadWholeText(doseText, seps).value_or(0.0);
   const std::optional<double> p = BiocideProductFlow(s, dose);
   const std::optional<double> tank = BiocideTankStrength(s);
   const std::optional<double> sg = BiocideGravity(s.BiocideProduct);
@@ -256,6 +256,13 @@ std::string BiocideChoiceSentence(const Value& ownChoice) {
            "temperature.";
   if (v == 1.0) return "The biocide selection and dose rate have been manually set.";
   return {};
+}
+
+std::optional<std::string> BiocideScheduleRefusal(double minutes, double interval, int intervalUnit) {
+  const double perUnit = intervalUnit == 0 ? 60.0 : intervalUnit == 2 ? 10080.0 : 1440.0;
+  if (!(interval * perUnit < minutes)) return std::nullopt;
+  return "The dosing interval must be at least the dosing time: " + NumberText(minutes) + " minutes every " +
+         NumberText(interval) + BiocideIntervalUnitText(intervalUnit) + " would dose for longer than the interval";
 }
 
 std::string BiocideIntervalUnitText(int unit) {

@@ -20,6 +20,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/ranges.h"
 #include "core/state.h"
 #include "core/value.h"
 
@@ -120,11 +121,11 @@ std::optional<double> BiocideTankStrength(const ProjectState& s);
 
 // The biocide window's pump-rate line for the dose box's text: the metric
 // line "Pump Rate:  0.00 l/hour" when Region is the European one, otherwise
-// "Pump Rate:0.00USGPD\r". The text is read as the analysis boxes read
-// numbers (a decimal comma is a point); one that is no number counts as a
+// "Pump Rate:0.00USGPD\r". The text is read as every box reads numbers, with
+// the separators given (core/ranges.h); one that is no number counts as a
 // dose of 0. "n/a", without a unit, stands for the number when the recovery,
 // the tank strength or the product's gravity leaves nothing to divide by.
-std::string BiocidePumpRateLine(const ProjectState& s, std::string_view doseText);
+std::string BiocidePumpRateLine(const ProjectState& s, std::string_view doseText, const NumberSeparators& seps = {});
 
 // ---- The report's biocide section
 struct BiocideSectionFigures {
@@ -155,5 +156,10 @@ BiocideSectionText BiocideSectionTexts(const ProjectState& s);
 // The sentences chosen by a code ("" for any other value).
 std::string BiocideChoiceSentence(const Value& ownChoice);
 std::string BiocideIntervalUnitText(int unit);  // " hours", " days", " weeks"
+
+// An application lasts no longer than the interval between applications: the
+// interval, in its unit (0 hours, 1 days, 2 weeks), is at least the dosing
+// time in minutes. The message when it is not, naming both.
+std::optional<std::string> BiocideScheduleRefusal(double minutes, double interval, int intervalUnit);
 
 }  // namespace scl

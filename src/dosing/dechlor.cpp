@@ -16,8 +16,6 @@ constexpr std::array<const char*, kDechlorProductCount> kItems = {
 // Vodovizav 30 is delivered as a 30 % solution.
 constexpr double kVodovizavStrength = 0.3;
 
-bool keptByCleanUp(char c) { return c >= 43 && c <= 58; }  // + , - . / : 0..9
-
 }  // namespace
 
 std::string DechlorListItem(int code) {
@@ -70,33 +68,6 @@ std::string DechlorRatioText(double ratio) {
   return NumberText(ratio) + "mg/l per 1mg/l free Cl2";
 }
 
-bool IsChlorineNumber(std::string_view text) {
-  if (IsNumericText(text)) return true;
-  const size_t comma = text.find(',');
-  if (comma == std::string_view::npos || text.find('.') != std::string_view::npos) return false;
-  if (text.find(',', comma + 1) != std::string_view::npos) return false;
-  std::string withPoint(text);
-  withPoint[comma] = '.';
-  return IsNumericText(withPoint);
-}
-
-double ChlorineValue(std::string_view text) { return ParseLeadingNumber(text); }
-
-std::string CleanChlorineText(std::string_view text) {
-  std::string t(text);
-  while (!t.empty() && !keptByCleanUp(t.back())) t.pop_back();
-  size_t first = 0;
-  while (first < t.size() && !keptByCleanUp(t[first])) ++first;
-  t.erase(0, first);
-  const size_t comma = t.find(',');
-  if (comma != std::string::npos && t.find('.') == std::string::npos) t[comma] = '.';
-  return t;
-}
-
-std::optional<Refusal> CheckChlorine(double mgl) {
-  if (!InRange(RangeId::FreeChlorine, mgl)) return Refusal{RangeMessage(RangeId::FreeChlorine), "Dechlorination"};
-  return std::nullopt;
-}
 
 DechlorSectionFigures DechlorSection(const ProjectState& s) {
   DechlorSectionFigures f;

@@ -65,19 +65,6 @@ std::string DechlorPumpRateText(const ProjectState& s, const DechlorRateInputs& 
 // "mg/l per 1mg/l free Cl2" ("2mg/l per 1mg/l free Cl2").
 std::string DechlorRatioText(double ratio);
 
-// The chlorine box's numeric test: a number written with a decimal point, or
-// with one decimal comma and no point; blanks around it are allowed.
-bool IsChlorineNumber(std::string_view text);
-// The chlorine box's value: its leading number, a point the only decimal
-// separator ("1,5" reads 1).
-double ChlorineValue(std::string_view text);
-// The clean-up when the box is left: characters other than + , - . / : and
-// the digits are dropped from the end, then from the start; then a comma
-// becomes a point when the text holds no point.
-std::string CleanChlorineText(std::string_view text);
-// A chlorine below 0 is refused: every dechlorination dose and quantity would
-// turn negative. The window keeps the stored chlorine.
-std::optional<Refusal> CheckChlorine(double mgl);
 
 // ---- The report's dechlorination section
 struct DechlorSectionFigures {

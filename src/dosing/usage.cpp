@@ -51,8 +51,8 @@ int WholeCode(const Value& v, int fallback = -1) {
 // A count typed into the enquiry: below 0 (or no number) it is 0.
 // A period count or a quantity typed: its number (a whole period count
 // rounded), or 0 when it is no number of its range.
-double EnquiryNumber(const std::string& text, RangeId id) {
-  const TypedNumber n = ReadTypedNumber(text, id);
+double EnquiryNumber(const std::string& text, RangeId id, const NumberSeparators& seps) {
+  const TypedNumber n = ReadTypedNumber(text, id, seps);
   return n.ok() ? n.value : 0.0;
 }
 
@@ -339,7 +339,7 @@ EnquiryUpdate CalcEnquiryQuantities(const EnquiryControls& c, const UsageAmounts
   // orders nothing while it is typed: it counts as 0.
   std::array<double, kEnquiryRows> q{};
   for (int r = 0; r < kEnquiryRows; ++r)
-    q[static_cast<size_t>(r)] = EnquiryNumber(c.quantityText[static_cast<size_t>(r)], RangeId::EnquiryQuantity);
+    q[static_cast<size_t>(r)] = EnquiryNumber(c.quantityText[static_cast<size_t>(r)], RangeId::EnquiryQuantity, c.seps);
   auto write = [&](int row, double packs) {
     out.quantityText[static_cast<size_t>(row)] = FormatNumber(packs, "0");
     q[static_cast<size_t>(row)] = ParseLeadingNumber(*out.quantityText[static_cast<size_t>(row)]);
@@ -351,7 +351,7 @@ EnquiryUpdate CalcEnquiryQuantities(const EnquiryControls& c, const UsageAmounts
                                  {EnqSecondaryCleaner, PackRowCleaner(st.SecondaryCleaner)}};
 
   if (c.sufficientFor) {
-    const double days = EnquiryNumber(c.periodText, RangeId::EnquiryPeriodCount) * EnquiryUnitDays(c.periodUnit);
+    const double days = EnquiryNumber(c.periodText, RangeId::EnquiryPeriodCount, c.seps) * EnquiryUnitDays(c.periodUnit);
     for (const Online& o : online) {
       const int S = size(o.row, o.packRow);
       if (applies(o, S)) write(o.row, 0.49 + days * o.daily * f / S);
@@ -383,15 +383,42 @@ EnquiryUpdate CalcEnquiryQuantities(const EnquiryControls& c, const UsageAmounts
   return out;
 }
 
+std::optional<std::string> EnquiryPeriodRefusal(const EnquiryControls& c, double periods, const UsageAmounts& a,
+                                                const ProjectState& st, const BuiltinTables& t) {
+  // Every quantity grows with the period, so the largest period that fits is
+  // found by halving.
+  auto fits = [&](double n) {
+    EnquiryControls e = c;
+    e.sufficientFor = true;
+    e.periodText = NumberText(n);
+    e.seps = {};
+    const EnquiryUpdate u = CalcEnquiryQuantities(e, a, st, t);
+    for (const auto& q : u.quantityText)
+      if (q && !InRange(RangeId::EnquiryQuantity, ParseLeadingNumber(*q))) return false;
+    return true;
+  };
+  if (fits(periods)) return std::nullopt;
+  double low = 0, high = periods;  // low fits, high does not
+  while (high - low > 1) {
+    const double mid = std::floor((low + high) / 2);
+    (fits(mid) ? low : high) = mid;
+  }
+  static const char* const kUnits[] = {"days", "weeks", "months", "years"};
+  const char* unit = c.periodUnit >= 0 && c.periodUnit <= 3 ? kUnits[c.periodUnit] : "periods";
+  return "A supply for " + GroupedNumber(periods, c.seps) + " " + unit + " would need more than " +
+         GroupedNumber(RangeOf(RangeId::EnquiryQuantity).high, c.seps) +
+         " packs of a chemical: the largest period that fits is " + GroupedNumber(low, c.seps) + " " + unit;
+}
+
 std::optional<std::string> StoreEnquiry(ProjectState& st, const EnquiryControls& c,
                                         const std::string& destination) {
-  const TypedNumber period = ReadTypedNumber(c.periodText, RangeId::EnquiryPeriodCount);
+  const TypedNumber period = ReadTypedNumber(c.periodText, RangeId::EnquiryPeriodCount, c.seps);
   if (!period.ok()) return period.refusal;
   std::array<double, kEnquiryRows> q{};
   for (int r = 0; r < kEnquiryRows; ++r) {
     const std::string& text = c.quantityText[static_cast<size_t>(r)];
     if (text.find_first_not_of(" \t") == std::string::npos) continue;  // nothing ordered
-    const TypedNumber n = ReadTypedNumber(text, RangeId::EnquiryQuantity);
+    const TypedNumber n = ReadTypedNumber(text, RangeId::EnquiryQuantity, c.seps);
     if (!n.ok()) return n.refusal;
     q[static_cast<size_t>(r)] = n.value;
   }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ranges.h"
 #include "core/state.h"
 #include "core/tables.h"
 
@@ -109,6 +110,7 @@ struct EnquiryControls {
   int periodUnit = -1;         // Combo1's chosen position
   std::array<std::string, kEnquiryRows> quantityText{"0", "0", "0", "0", "0", "0", "0"};
   std::array<int, kEnquiryRows> packChosen{-1, -1, -1, -1, -1, -1, -1};
+  NumberSeparators seps;       // the locale's, with which the boxes are read
 };
 
 // The boxes and comments that a recalculation writes (nullopt: left as is).
@@ -119,6 +121,12 @@ struct EnquiryUpdate {
 
 EnquiryUpdate CalcEnquiryQuantities(const EnquiryControls& c, const UsageAmounts& a,
                                     const ProjectState& st, const BuiltinTables& t);
+
+// A period of supply is refused where a quantity it computes would lie beyond
+// the enquiry quantity's range: the message names the largest whole period
+// of the unit chosen that fits. `periods` is the period count to check.
+std::optional<std::string> EnquiryPeriodRefusal(const EnquiryControls& c, double periods, const UsageAmounts& a,
+                                                const ProjectState& st, const BuiltinTables& t);
 
 // Stores the enquiry as the confirm button does: the destination, each
 // row's packs and pack type, the basis, the period count (to the nearest

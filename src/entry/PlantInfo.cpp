@@ -1,6 +1,7 @@
 #include "entry/PlantInfo.h"
 
 #include "core/state.h"
+#include "core/typed_box.h"
 #include "entry/plant_info.h"
 #include "platform/msgbox.h"
 #include "platform/qtext.h"
@@ -144,7 +145,7 @@ void PlantInfo::onActivate() {
   titleBox_->setText(Q(v.title));
   notesBox_->setText(Q(v.note));
   preparedByBox_->setText(Q(v.preparedBy));
-  flowBox_->setText(Q(v.flowText));
+  flowBox_->setText(BoxShown(v.flowText));
   inputUnits_->setListIndex(v.unitIndex);
   waterSource_->setText(Q(v.waterSourceText));
   (v.perTrain ? sizedOption_ : splitOption_)->setValue(true);
@@ -183,10 +184,11 @@ void PlantInfo::savePlantInfo() {
   e.sizedTrainsText = S(trainsSizedBox_->text());
   e.perTrain = sizedOption_->value();
   e.unitIndex = inputUnits_->listIndex();
+  e.seps = BoxSeparators();
   if (const std::optional<Refusal> no = SavePlantInfo(State(), e)) {
     MsgBox(Q(no->text), MsgStyle::ExclamationOk, Q(no->title));
     // The refused box keeps its previous value; the window stays open.
-    if (CheckPlantFlow(e)) flowBox_->setText(Q(PlantInfoFromState(State()).flowText));
+    if (CheckPlantFlow(e)) flowBox_->setText(BoxShown(PlantInfoFromState(State()).flowText));
     else (e.perTrain ? trainsSizedBox_ : trainsSplitBox_)->setText(QString::number(State().TrainCount));
     return;
   }

@@ -245,7 +245,7 @@ void RawWater::buildControls() {
       [] { return State().TemperatureEntered.num(); },
       [this](double before) {
         State().TemperatureEntered = before;
-        temperatureBox_->setText(Q(NumberText(before)));
+        temperatureBox_->setText(BoxNumber(before));
         temperatureFromBox(false);
       });
   connect(balanceAnionList_, &ComboBox::click, this, [this] { balanceIons(); });
@@ -304,7 +304,7 @@ void RawWater::onLoad() {
   // in line with the stored temperature and unit.
   // Every unit but "C" is calculated as Fahrenheit, and is shown so.
   const int unitIndex = s.TemperatureUnit.text() == "C" ? 0 : 1;
-  temperatureBox_->setText(Q(s.TemperatureEntered.text()));
+  temperatureBox_->setText(BoxShown(s.TemperatureEntered.text()));
   temperatureUnit_->setListIndex(unitIndex);
   feedPhBox_->setText(Q(FormatNumber(s.FeedPh.num(), "0.00")));
 
@@ -417,9 +417,14 @@ void RawWater::ionBoxLeft(int column, int ion) {
   // A box passed through without an edit still shows the stored value, only
   // rounded for display: reading that back would change the analysis.
   const bool edited = box->text() != shownIonText_[column][ion];
-  if (const std::optional<double> v = edited ? ReadEntryNumber(S(box->text())) : std::nullopt) {
-    const double mgl = column == 1 ? *v : column == 2 ? IonCaCO3ToMgl(ion, *v) : IonMeqToMgl(ion, *v);
-    if (const std::optional<Refusal> no = CheckIonEntry(State(), ion, mgl))
+  if (edited) {
+    // A text the box cannot read, or a concentration out of range, is
+    // refused with the range message; the solids are checked after it.
+    const std::optional<double> v = BoxTextNumber(box->text());
+    const double mgl = !v ? std::nan("") : column == 1 ? *v : column == 2 ? IonCaCO3ToMgl(ion, *v) : IonMeqToMgl(ion, *v);
+    if (!InRange(RangeId::IonConcentration, mgl))
+      MsgBox(BoxRangeMessage(RangeId::IonConcentration), MsgStyle::ExclamationOk, "Raw Water Error");
+    else if (const std::optional<Refusal> no = CheckIonEntry(State(), ion, mgl))
       MsgBox(Q(no->text), MsgStyle::ExclamationOk, Q(no->title));
     else
       State().RawAnalysis[ion] = mgl;
@@ -432,7 +437,7 @@ void RawWater::ionBoxLeft(int column, int ion) {
 void RawWater::feedPhLeft() {
   ProjectState& s = State();
   // A text that is not wholly a number is no pH: the range's message says so.
-  const double ph = ReadWholeText(S(feedPhBox_->text())).value_or(std::nan(""));
+  const double ph = BoxTextNumber(feedPhBox_->text()).value_or(std::nan(""));
   if (const std::optional<Refusal> no = CheckFeedPh(ph)) {
     MsgBox(Q(no->text), MsgStyle::ExclamationOk, Q(no->title));
     feedPhBox_->setText(Q(FormatNumber(s.FeedPh.num(), "0.00")));

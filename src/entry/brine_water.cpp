@@ -143,16 +143,18 @@ void OpenBrine(ProjectState& s) {
   s.PhByRecovery[1] = s.PhByRecovery[DesignRecoveryIndex(s.Recovery)];
 }
 
-std::optional<Refusal> BrineIonEntry(ProjectState& s, int ion, BrineUnit unit, std::string_view text) {
+std::optional<Refusal> BrineIonEntry(ProjectState& s, int ion, BrineUnit unit, std::string_view text,
+                                     const NumberSeparators& seps) {
   if (ion < 0 || ion > 15) return std::nullopt;
-  const auto x = ReadEntryNumber(text);
-  if (!x) return std::nullopt;
-  const double mgl = unit == BrineUnit::MgL     ? *x
+  // The same refusals as the feed-water analysis: a text that is no number,
+  // a negative concentration, or solids the evaluation has no value for.
+  const auto x = ReadWholeText(text, seps);
+  const double mgl = !x                         ? std::nan("")
+                     : unit == BrineUnit::MgL   ? *x
                      : unit == BrineUnit::CaCO3 ? IonCaCO3ToMgl(ion, *x)
                                                 : IonMeqToMgl(ion, *x);
-  // The same refusals as the feed-water analysis: the evaluation has no value
-  // for a negative concentration or for solids of 1,000,000 mg/l and more.
-  if (!std::isfinite(mgl) || mgl < 0) return Refusal{"A concentration cannot be negative", kBrineWindowTitle};
+  if (!InRange(RangeId::IonConcentration, mgl))
+    return Refusal{RangeMessage(RangeId::IonConcentration, seps), kBrineWindowTitle};
   double tds = mgl;
   for (int i = 0; i <= 15; ++i)
     if (i != ion) tds += s.BrineAnalysis[i].num();
@@ -161,8 +163,8 @@ std::optional<Refusal> BrineIonEntry(ProjectState& s, int ion, BrineUnit unit, s
   return std::nullopt;
 }
 
-std::optional<Refusal> BrinePhEntry(ProjectState& s, std::string_view text) {
-  const double ph = ReadWholeText(text).value_or(std::nan(""));
+std::optional<Refusal> BrinePhEntry(ProjectState& s, std::string_view text, const NumberSeparators& seps) {
+  const double ph = ReadWholeText(text, seps).value_or(std::nan(""));
   if (auto refused = CheckFeedPh(ph)) return refused;
   s.PhByRecovery[1] = ph;
   return std::nullopt;

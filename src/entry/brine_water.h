@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/ranges.h"
 #include "core/state.h"
 #include "entry/refusal.h"
 
@@ -80,15 +81,16 @@ enum class BrineUnit { MgL, CaCO3, Meq };
 // window's "Raw Water Error" would send the user to the wrong analysis.
 inline constexpr const char* kBrineWindowTitle = "Concentrate Water Analysis";
 
-// An ion entry as its box is left. A text that holds no number stores
-// nothing; a negative value, or one that would bring the dissolved solids to
-// 1,000,000 mg/l, is refused with the returned message. Either way the row
-// then shows the stored value again.
-std::optional<Refusal> BrineIonEntry(ProjectState& s, int ion, BrineUnit unit, std::string_view text);
+// An ion entry as its box is left. A text that holds no number, or a value
+// out of the concentration's range, is refused with the range message; one
+// that would bring the dissolved solids to their limit with the solids'
+// message. Either way the row then shows the stored value again.
+std::optional<Refusal> BrineIonEntry(ProjectState& s, int ion, BrineUnit unit, std::string_view text,
+                                     const NumberSeparators& seps = {});
 
-// The pH entry: between 4 and 12 (both accepted) is stored in PhByRecovery(1);
-// otherwise the message "pH must be between 4 and 12" and nothing is stored.
-std::optional<Refusal> BrinePhEntry(ProjectState& s, std::string_view text);
+// The pH entry: a pH of the feed pH's range (both ends accepted) is stored in
+// PhByRecovery(1); otherwise the feed pH's message and nothing is stored.
+std::optional<Refusal> BrinePhEntry(ProjectState& s, std::string_view text, const NumberSeparators& seps = {});
 
 // OK, with the totals as the boxes show them (two decimals): fixes the
 // analysis (BrineFixed 1), warns about an unbalanced or incomplete analysis,

@@ -307,31 +307,17 @@ std::optional<Refusal> CheckIonEntry(const ProjectState& s, int ion, double mgl)
 }
 
 int FilterAnalysisKey(int keyAscii) {
-  if (keyAscii == ',') return '.';
   if (keyAscii == kKeyBackspace || keyAscii == kKeyEnter) return keyAscii;
+  // A comma stays a comma: the locale's reading decides what it separates.
+  if (keyAscii == ',' || keyAscii == '-' || keyAscii == '+' || keyAscii == 'e' || keyAscii == 'E') return keyAscii;
   if (keyAscii < '.' || keyAscii > '9') return 0;
   return keyAscii;
 }
 
-std::optional<double> ReadEntryNumber(std::string_view text) { return ReadWholeText(text); }
-
 std::optional<Refusal> CheckFeedPh(double ph) {
-  if (!(ph >= kMinFeedPh && ph <= kMaxFeedPh))
-    return Refusal{"pH must be between 4 and 12", "pH out of range"};
-  return std::nullopt;
-}
-
-double TemperatureToC(double entered, std::string_view unit) {
-  return unit == "C" ? entered : (entered - 32.0) * 5.0 / 9.0;
-}
-
-double MinimumTemperature(std::string_view unit) { return unit == "C" ? 1.0 : 33.0; }
-
-std::optional<Refusal> CheckMinimumTemperature(double entered, std::string_view unit) {
-  if (unit == "C") {
-    if (!(entered > 0)) return Refusal{"The minimum temperature is 1 degree", "Minimum Temperature"};
-  } else if (!(entered > 32)) {
-    return Refusal{"The minimum temperature is 33 degrees", "Minimum Temperature"};
+  if (!InRange(RangeId::FeedPh, ph)) {
+    const NumberRange& r = RangeOf(RangeId::FeedPh);
+    return Refusal{"pH must be between " + NumberText(r.low) + " and " + NumberText(r.high), "pH out of range"};
   }
   return std::nullopt;
 }
@@ -375,8 +361,8 @@ bool PhCorrectionHasRange(int mode, double feedPh) {
 
 std::string NoPhCorrectionText(int mode, double feedPh) {
   return std::string(mode == 1 ? "Acid cannot lower" : "Caustic cannot raise") + " a feed pH of " +
-         FormatNumber(feedPh, "0.00") +
-         " within the pH range of 4 to 12: the dosed pH stays the feed pH and no chemical is dosed";
+         FormatNumber(feedPh, "0.00") + " within the pH range of " + RangeEndsText(RangeId::DosedPh) +
+         ": the dosed pH stays the feed pH and no chemical is dosed";
 }
 
 double DosedPhInRange(int mode, double feedPh, double dosedPh) {
@@ -414,19 +400,13 @@ CalculateOutcome RunCalculateChecks(ProjectState& s, double cationsShown, double
   // 2. Dissolved solids as shown.
   s.RawTDS = tdsShown;
 
-  // 3. Temperature.
-  s.TemperatureEntered = temperatureShown;
-  s.TemperatureUnit = unit;
-  if (unit == "C") {
-    if (temperatureShown <= 0) {
-      out.messages.push_back({"The minimum temperature is 1 degree", "Minimum Temperature"});
-      s.TemperatureEntered = 1;
-      s.TemperatureC = 1;
-    }
-  } else if (temperatureShown <= 32) {
-    out.messages.push_back({"The minimum temperature is 33 degrees", "Minimum Temperature"});
-    s.TemperatureEntered = 33;
-    s.TemperatureC = (33.0 - 32.0) * 5.0 / 9.0;
+  // 3. Temperature: the one rule of every window, the range of its unit.
+  if (InRange(TemperatureRange(unit), temperatureShown)) {
+    s.TemperatureEntered = temperatureShown;
+    s.TemperatureUnit = unit;
+    s.TemperatureC = TemperatureToC(temperatureShown, unit);
+  } else {
+    out.messages.push_back({RangeMessage(TemperatureRange(unit)), "Temperature"});
   }
 
   // 4.-6. The least calcium, bicarbonate and sulphate the projection can take.

@@ -110,33 +110,21 @@ inline constexpr double kMaxDissolvedSolids = 1000000.0;
 // or not finite, or when the dissolved solids would reach 1000000 mg/l.
 std::optional<Refusal> CheckIonEntry(const ProjectState& s, int ion, double mgl);
 
-// The text of an analysis box as every number box reads it (ReadWholeText of
-// the range table: a decimal comma is a point, a line break inside refused).
-// Returns nothing when the text is no number.
-std::optional<double> ReadEntryNumber(std::string_view text);
-
 // The key filter of the analysis windows, on the character code of a typed
-// key: a comma becomes a full stop; Backspace and Enter pass (Enter also moves
-// to the next control); every other key below "." or above "9" is discarded
-// (0). What passes: the digits, ".", "/", Backspace and Enter.
+// key: Backspace and Enter pass (Enter also moves to the next control); the
+// digits, ".", ",", "/" pass, and so do a sign and an exponent, which change
+// the number (the box then reads what was typed, and refuses what it cannot
+// take); every other key is discarded (0).
 inline constexpr int kKeyBackspace = 8, kKeyEnter = 13;
 int FilterAnalysisKey(int keyAscii);
 
-// Feed pH: accepted from 4 to 12.
-inline constexpr double kMinFeedPh = 4.0, kMaxFeedPh = 12.0;
+// Feed pH: accepted within the range table's FeedPh range, else the message
+// "pH must be between <low> and <high>" naming that range.
 std::optional<Refusal> CheckFeedPh(double ph);
 
-// Temperature in degrees Celsius from the entered value and the unit text.
-double TemperatureToC(double entered, std::string_view unit);
 // Whether a temperature read from a file is one the calculations can work
-// with: liquid water, 0 to 100 degrees Celsius.
+// with: the range table's, in its unit.
 bool TemperatureUsable(double entered, std::string_view unit);
-
-// The lowest temperature an entry may hold: 1 degree Celsius, 33 degrees
-// Fahrenheit (every unit but "C" is Fahrenheit). An entry at or below the
-// freezing point is refused with the message the analysis window gives.
-double MinimumTemperature(std::string_view unit);
-std::optional<Refusal> CheckMinimumTemperature(double entered, std::string_view unit);
 
 // ---- pH correction spin (values are ten times the dosed pH).
 struct PhSpinSetup {

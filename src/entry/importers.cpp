@@ -150,9 +150,8 @@ void SettleImport(ImportResult& r, bool phRule) {
     x.reset();
     if (std::find(r.notFound.begin(), r.notFound.end(), name) == r.notFound.end()) r.notFound.push_back(name);
   };
-  auto phOk = [](double ph) { return ph >= kMinFeedPh && ph <= kMaxFeedPh; };
-  if (v.FeedPh) drop(v.FeedPh, "Feed pH", phOk(*v.FeedPh) || (phRule && *v.FeedPh < 1));
-  if (v.DosedPh) drop(v.DosedPh, "pH after correction", phOk(*v.DosedPh));
+  if (v.FeedPh) drop(v.FeedPh, "Feed pH", InRange(RangeId::FeedPh, *v.FeedPh) || (phRule && *v.FeedPh < 1));
+  if (v.DosedPh) drop(v.DosedPh, "pH after correction", InRange(RangeId::DosedPh, *v.DosedPh));
   // The recovery is a whole percent (a half to the even neighbour, 74.5 is
   // 74), and one the projection window can set: a recovery of 0 leaves every
   // dosing window blank.
@@ -454,7 +453,7 @@ ApplyOutcome ApplyImport(ProjectState& s, const ImportResult& result) {
   // A flow the plant window would refuse is not taken (the range table's),
   // nor is its unit.
   if (v.PermeateFlow) {
-    if (InRange(RangeId::PermeateFlow, *v.PermeateFlow)) {
+    if (InRange(FlowRange(v.FlowUnit ? static_cast<int>(*v.FlowUnit) : s.FlowUnit), *v.PermeateFlow)) {
       s.PermeateFlow = *v.PermeateFlow;
       if (v.FlowUnit) s.FlowUnit = static_cast<int16_t>(*v.FlowUnit);
     } else {

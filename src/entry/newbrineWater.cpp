@@ -2,6 +2,7 @@
 
 #include "core/numtext.h"
 #include "core/state.h"
+#include "core/typed_box.h"
 #include "entry/AnalysisEntry.h"
 #include "entry/brine_water.h"
 #include "entry/feed_water.h"
@@ -239,7 +240,7 @@ void newbrineWater::ionEntry(int ion, int column) {
   // projected 0.004 mg/l of barium shows 0.000 meq/l and would become 0).
   const bool edited = box->text() != shownIonText_[static_cast<std::size_t>(ion)][static_cast<std::size_t>(column)];
   if (edited)
-    if (const auto refused = BrineIonEntry(State(), ion, units[column], box->text().toStdString())) Show(*refused);
+    if (const auto refused = BrineIonEntry(State(), ion, units[column], box->text().toStdString(), BoxSeparators())) Show(*refused);
   showBrineIonRow(ion);
   showBrineBalance();
 }
@@ -247,7 +248,7 @@ void newbrineWater::ionEntry(int ion, int column) {
 void newbrineWater::phEntry() {
   // As for the ion boxes: the box shows the pH rounded, so only an edit is read back.
   if (phBox_->text() != shownPhText_)
-    if (const auto refused = BrinePhEntry(State(), phBox_->text().toStdString())) Show(*refused);
+    if (const auto refused = BrinePhEntry(State(), phBox_->text().toStdString(), BoxSeparators())) Show(*refused);
   showPh();
   recalcBrine();
 }

@@ -35,7 +35,7 @@ PlantInfoView PlantInfoFromState(const ProjectState& s) {
 }
 
 std::optional<Refusal> CheckPlantFlow(const PlantInfoEntry& e) {
-  const TypedNumber flow = ReadTypedNumber(e.flowText, RangeId::PermeateFlow);
+  const TypedNumber flow = ReadTypedNumber(e.flowText, FlowRange(e.unitIndex + 1), e.seps);
   if (!flow.ok()) return Refusal{flow.refusal, kTitle};
   return std::nullopt;
 }
@@ -43,15 +43,16 @@ std::optional<Refusal> CheckPlantFlow(const PlantInfoEntry& e) {
 std::optional<Refusal> SavePlantInfo(ProjectState& s, const PlantInfoEntry& e) {
   if (std::optional<Refusal> no = CheckPlantFlow(e)) return no;
   const TypedNumber trains =
-      ReadTypedNumber(e.perTrain ? e.sizedTrainsText : e.splitTrainsText, RangeId::TrainCount);
+      ReadTypedNumber(e.perTrain ? e.sizedTrainsText : e.splitTrainsText, RangeId::TrainCount, e.seps);
   if (!trains.ok()) return Refusal{trains.refusal, kTitle};
-  const double flow = ReadTypedNumber(e.flowText, RangeId::PermeateFlow).value;
+  const RangeId range = FlowRange(e.unitIndex + 1);
+  const double flow = ReadTypedNumber(e.flowText, range, e.seps).value;
   // The flow of one train times the trains is the plant's flow: it must be
   // one the plant could have been given directly.
   const double total = e.perTrain ? flow * trains.value : flow;
-  if (!InRange(RangeId::PermeateFlow, total))
-    return Refusal{"The permeate flowrate of all the trains together (" + GroupedNumber(total) + ") is too large: " +
-                       RangeMessage(RangeId::PermeateFlow),
+  if (!InRange(range, total))
+    return Refusal{"The permeate flowrate of all the trains together (" + GroupedNumber(total, e.seps) +
+                       ") is too large: " + RangeMessage(range, e.seps),
                    kTitle};
 
   s.PlantName = e.title;

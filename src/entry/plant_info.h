@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "core/ranges.h"
 #include "core/state.h"
 #include "entry/refusal.h"
 
@@ -32,10 +33,11 @@ struct PlantInfoEntry {
   std::string sizedTrainsText;   // Text2: "There are" n "trains of this size"
   bool perTrain = false;         // Option1(1) chosen
   int unitIndex = -1;
+  NumberSeparators seps;         // the locale's, with which the boxes are read
 };
 
-// The flow box reads as every number box reads (a decimal comma is a decimal
-// point). Refused when it is not a number in the flow's range: a plant
+// The flow box reads as every number box reads, with the entry's separators.
+// Refused when it is not a number in the range of the flow's unit: a plant
 // without a permeate flow has no feed flow for any figure to stand on.
 std::optional<Refusal> CheckPlantFlow(const PlantInfoEntry& e);
 

@@ -164,8 +164,8 @@ TEST(CleaningUnits, LinkedBoxesAndTypedCounts) {
   EXPECT_EQ(LitresToGallonsText(76, "0.0"), "20.1");
   EXPECT_EQ(LitresToGallonsText(22, "0.00"), "5.81");
   EXPECT_EQ(GallonsToLitresText(5.81, "0.0"), "22.0");
-  EXPECT_EQ(TypedLitres("22.5"), 22);
-  EXPECT_EQ(TypedLitres("23.5"), 24);
+  EXPECT_EQ(TypedLitres("22"), 22);
+  EXPECT_EQ(TypedLitres("22.5"), std::nullopt);  // a whole measure is never rounded
   EXPECT_EQ(TypedLitres("2,5e2"), 250);  // a decimal comma is a point
   EXPECT_EQ(TypedLitres("-5"), std::nullopt);
   EXPECT_EQ(TypedLitres("99999999999"), std::nullopt);

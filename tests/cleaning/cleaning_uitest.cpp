@@ -220,14 +220,14 @@ TEST_F(CleaningPages, ElementVolumePanel) {
   auto* gallons = get<TextBox>(p, "Text7");
   EXPECT_EQ(litres->text(), "22.00");
   EXPECT_EQ(gallons->text(), "5.81");
-  type(litres, "22.5");
-  EXPECT_EQ(State().ElementVolume[0], 22);
-  EXPECT_EQ(gallons->text(), "5.9");
-  type(litres, "23.5");
+  type(litres, "23.5");  // the 23 on the way stays: a fraction is never rounded to 24
+  EXPECT_EQ(State().ElementVolume[0], 23);
+  EXPECT_EQ(gallons->text(), "6.2");
+  type(litres, "24");
   EXPECT_EQ(State().ElementVolume[0], 24);
   EXPECT_EQ(cell(p, "Label25", 0), "288");
-  type(gallons, "6");
-  EXPECT_EQ(litres->text(), "22.7");
+  type(gallons, "6");  // the nearest whole litre
+  EXPECT_EQ(litres->text(), "23");
   EXPECT_EQ(State().ElementVolume[0], 23);
   click(get<PictureButton>(p, "Command6"));
   EXPECT_FALSE(frame->isVisible());

@@ -698,9 +698,11 @@ TEST(ProjectFile, PhAndTemperatureOutsideTheirRangesAreNotTaken) {
     bool taken;
   };
   const Case cases[] = {
-      {11, "4", true},    {11, "12", true},  {11, "3.9", false}, {11, "12.1", false},
+      {11, "2", true},    {11, "12", true},  {11, "1.9", false}, {11, "12.1", false},
       {11, "320", false}, {11, "", false},   {13, "318", false}, {13, "6.5", true},
+      {13, "3.9", false},  // a correction keeps its own range, below the feed's
       {16, "100", true},  {16, "101", false}, {16, "-1E+300", false},
+      {16, "0", false},    // above freezing, as in every window
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << "field " << c.field << " = " << c.value);
@@ -751,10 +753,10 @@ TEST(ProjectFile, NumbersOutsideTheirRangesAreNotTakenAndBadFieldsNamed) {
     std::size_t notes = 1;  // of a file that opens
   };
   const std::vector<Case> cases = {
-      {1, 4, "0", true, "permeate flowrate must be a number above 0",
+      {1, 4, "0", true, "permeate flowrate must be a number from 0.01 to",
        [&](const ProjectState& s) { EXPECT_EQ(s.PermeateFlow, startup.PermeateFlow); }},
       {1, 4, "-100", true, "the file's -100 has not been taken and it is set to 100", nullptr},
-      {48, 4, "-0.8", true, "free chlorine must be a number from 0 to 100 mg/l",
+      {48, 4, "-0.8", true, "free chlorine must be 0 or a number from 0.001 to 100 mg/l",
        [](const ProjectState& s) { EXPECT_EQ(s.FreeChlorine, 1); }},
       {64, 5, "-6", true, "number of cleans per year", [](const ProjectState& s) { EXPECT_EQ(s.CleansPerYear, 4); }},
       {63, 3, "-6", true, "volume of an element", [](const ProjectState& s) { EXPECT_EQ(s.ElementVolume[1], 6); }},

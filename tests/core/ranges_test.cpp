@@ -3,11 +3,17 @@
 #include <gtest/gtest.h>
 
 #include "core/numtext.h"
+#include "core/state.h"
 
 namespace scl {
 namespace {
 
+// The separators of the two locales every reading is tried in.
+const NumberSeparators kEnglish{".", ","};
+const NumberSeparators kGerman{",", "."};
+
 // One reader for every box: what a typed text becomes, or that it is refused.
+// Every row reads alike with an English and a German locale's separators.
 TEST(TypedNumbers, ReadOrRefused) {
   struct Case {
     const char* text;
@@ -15,56 +21,128 @@ TEST(TypedNumbers, ReadOrRefused) {
     const char* taken;  // the value as NumberText writes it, or nullptr when refused
   };
   const Case cases[] = {
-      {"2,5", RangeId::CoagulantDose, "2.5"},         // a decimal comma is a point
+      {"2,5", RangeId::CoagulantDose, "2.5"},         // one separator not grouping three digits: decimal
+      {"2.5", RangeId::CoagulantDose, "2.5"},
       {" 12.5\t", RangeId::PermeateFlow, "12.5"},     // blanks at the ends
       {"12.5\r\n", RangeId::PermeateFlow, "12.5"},    // a paste's own line end
       {"12\n5", RangeId::PermeateFlow, nullptr},      // never 125
       {"12\r\n5", RangeId::VesselsPerStage, nullptr},
-      {"1,2.5", RangeId::CoagulantDose, nullptr},     // comma and point: no number
+      {"1,234.5", RangeId::PermeateFlow, "1234.5"},   // a point and a comma read by their places
+      {"1.234,5", RangeId::PermeateFlow, "1234.5"},
+      {"-1,234.5", RangeId::TemperatureC, nullptr},
+      {"1,2.5", RangeId::CoagulantDose, nullptr},     // a group of one digit
+      {"1,23,4", RangeId::PermeateFlow, nullptr},
+      {"1,234.5.6", RangeId::PermeateFlow, nullptr},  // two decimal separators
+      {"1.5,234", RangeId::PermeateFlow, nullptr},    // a group after the decimal separator
+      {"1,5,3", RangeId::PermeateFlow, nullptr},
+      {"1,5e2", RangeId::PermeateFlow, "150"},
       {"", RangeId::CoagulantDose, nullptr},
       {"abc", RangeId::CoagulantDose, nullptr},
       {"12 m3/hour", RangeId::PermeateFlow, nullptr},
       {"1e400", RangeId::PermeateFlow, nullptr},      // beyond the doubles
       {"99999999999", RangeId::PermeateFlow, nullptr},
       {"1e9", RangeId::PermeateFlow, "1000000000"},   // the high end is taken
-      {"0", RangeId::PermeateFlow, nullptr},          // above 0 only
-      {"0", RangeId::CoagulantDose, "0"},             // from 0
+      {"0.01", RangeId::PermeateFlow, "0.01"},        // the smallest flow a plant has ...
+      {"0.0099", RangeId::PermeateFlow, nullptr},     // ... and below it
+      {"1e-300", RangeId::PermeateFlow, nullptr},
+      {"0.24", RangeId::PermeateFlowM3PerDay, "0.24"},
+      {"0.2", RangeId::PermeateFlowM3PerDay, nullptr},
+      {"0.04", RangeId::PermeateFlowUSGPM, nullptr},
+      {"63", RangeId::PermeateFlowUSGPD, nullptr},
+      {"0", RangeId::CoagulantDose, "0"},             // a dose is 0 ...
+      {"1e-300", RangeId::CoagulantDose, nullptr},    // ... or at least 0.001
+      {"0.001", RangeId::CoagulantDose, "0.001"},
+      {"0,0005", RangeId::FreeChlorine, nullptr},
       {"-5", RangeId::BiocideInterval, nullptr},
       {"-5", RangeId::VesselsPerStage, nullptr},
-      {"2.5", RangeId::TrainCount, nullptr},          // a count is whole
+      {"2.5", RangeId::TrainCount, nullptr},          // a count is whole ...
+      {"60,4", RangeId::BiocideDose, nullptr},        // ... and so is a whole measure: never rounded
+      {"2.5", RangeId::BiocideMinutes, nullptr},
+      {"1440", RangeId::BiocideMinutes, "1440"},
+      {"1e4", RangeId::BiocideMinutes, nullptr},
       {"40000", RangeId::EnquiryPeriodCount, nullptr},
       {"99999999999", RangeId::VesselsPerStage, nullptr},
-      {"60,4", RangeId::BiocideDose, "60"},           // a whole measure is rounded ...
-      {"2.5", RangeId::BiocideMinutes, "2"},          // ... a half to the even neighbour
-      {"1e4", RangeId::BiocideMinutes, nullptr},      // ... and then checked
-      {"1440.4", RangeId::BiocideMinutes, "1440"},
       {"100", RangeId::TemperatureC, "100"},
+      {"0,5", RangeId::TemperatureC, "0.5"},          // above freezing ...
+      {"0", RangeId::TemperatureC, nullptr},          // ... not at it
       {"1400", RangeId::TemperatureC, nullptr},
       {"-3", RangeId::TemperatureC, nullptr},
       {"212", RangeId::TemperatureF, "212"},
-      {"20", RangeId::TemperatureF, nullptr},
+      {"32", RangeId::TemperatureF, nullptr},
+      {"2", RangeId::FeedPh, "2"},                    // acid-mine water
+      {"1.9", RangeId::FeedPh, nullptr},
+      {"3", RangeId::DosedPh, nullptr},               // a correction keeps its own range
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.text);
-    const TypedNumber n = ReadTypedNumber(c.text, c.id);
-    if (c.taken) {
-      EXPECT_TRUE(n.ok()) << n.refusal;
-      EXPECT_EQ(NumberText(n.value), c.taken);
-    } else {
-      EXPECT_EQ(n.refusal, RangeMessage(c.id));
+  for (const NumberSeparators& seps : {kEnglish, kGerman}) {
+    SCOPED_TRACE(seps.decimal);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.text);
+      const TypedNumber n = ReadTypedNumber(c.text, c.id, seps);
+      if (c.taken) {
+        EXPECT_TRUE(n.ok()) << n.refusal;
+        EXPECT_EQ(NumberText(n.value), c.taken);
+      } else {
+        EXPECT_EQ(n.refusal, RangeMessage(c.id, seps));
+      }
     }
   }
 }
 
-// The message names the range in the words the user reads.
+// A separator alone reads as the locale groups: "1,500" is 1500 where the
+// comma groups thousands and 1.5 where it is the decimal separator.
+TEST(TypedNumbers, ALoneSeparatorReadsAsTheLocaleGroups) {
+  struct Case {
+    const char* text;
+    std::optional<double> english, german;
+  };
+  const Case cases[] = {
+      {"1,500", 1500, 1.5},
+      {"1.500", 1.5, 1500},
+      {"12,345,678", 12345678, std::nullopt},  // more than one decimal comma
+      {"12.345.678", std::nullopt, 12345678},
+      {"0,500", 0.5, 0.5},                     // no group starts with a nought
+      {"1234,567", 1234.567, 1234.567},        // a first group of four: no grouping
+      {",500", 0.5, 0.5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(ReadWholeText(c.text, kEnglish), c.english);
+    EXPECT_EQ(ReadWholeText(c.text, kGerman), c.german);
+  }
+  // A locale whose group separator is a space of its own (French, Swiss).
+  const NumberSeparators french{",", "\u202f"};
+  EXPECT_EQ(ReadWholeText("1\u202f500,5", french), 1500.5);
+  EXPECT_EQ(ReadWholeText("1\u202f50", french), std::nullopt);
+  EXPECT_EQ(ReadWholeText("1_500", kEnglish), std::nullopt);
+}
+
+// The message names the range in the words the user reads, with the
+// locale's separators.
 TEST(TypedNumbers, MessagesNameTheRange) {
   EXPECT_EQ(RangeMessage(RangeId::PermeateFlow),
-            "The permeate flowrate must be a number above 0 and at most 1,000,000,000");
+            "The permeate flowrate must be a number from 0.01 to 1,000,000,000 m3/hour");
+  EXPECT_EQ(RangeMessage(RangeId::PermeateFlowUSGPD, kGerman),
+            "The permeate flowrate must be a number from 64 to 1.000.000.000 USGPD");
+  EXPECT_EQ(RangeMessage(RangeId::CoagulantDose, kGerman),
+            "A coagulant dose must be 0 or a number from 0,001 to 1.000 mg/l");
   EXPECT_EQ(RangeMessage(RangeId::TrainCount), "The number of trains must be a whole number from 1 to 100");
-  EXPECT_EQ(RangeMessage(RangeId::TemperatureC), "The temperature must be a number from 0 to 100 degrees Celsius");
+  EXPECT_EQ(RangeMessage(RangeId::TemperatureC),
+            "The temperature must be a number above 0 and at most 100 degrees Celsius");
   EXPECT_EQ(RangeMessage(RangeId::CipTankVolume), "The CIP tank volume must be a number from 0 to 1,000,000");
   EXPECT_EQ(GroupedNumber(-1234567.5), "-1,234,567.5");
+  EXPECT_EQ(GroupedNumber(-1234567.5, kGerman), "-1.234.567,5");
   EXPECT_EQ(GroupedNumber(100), "100");
+  EXPECT_EQ(BoxNumberText(2.5, kGerman), "2,5");
+}
+
+// Every flow unit has its own smallest flow, each at least 0.01 m3/hour.
+TEST(TypedNumbers, EachFlowUnitsSmallestFlowIsAtLeastTheSame) {
+  for (int unit = 1; unit <= 4; ++unit) {
+    SCOPED_TRACE(unit);
+    const NumberRange& r = RangeOf(FlowRange(unit));
+    EXPECT_GE(FlowToM3PerHour(r.low, unit), 0.01 * (1 - 1e-12));
+    EXPECT_LT(FlowToM3PerHour(r.low, unit), 0.011);
+  }
 }
 
 // Every range is one its integer type can hold, so no whole value stored from

@@ -223,7 +223,7 @@ TEST_F(Shell, CommandLineProjectThatFailsOrHasNotesIsExplainedAsFileOpenExplains
     ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.shown().empty(); }, 2000));
     ASSERT_NE(frame(), nullptr);
     ASSERT_NE(main(), nullptr);
-    EXPECT_TRUE(boxes.texts()[0].contains(c.opens ? QString("outside 4 to 12") : c.file))
+    EXPECT_TRUE(boxes.texts()[0].contains(c.opens ? QString("outside 2 to 12") : c.file))
         << boxes.texts()[0].toStdString();
     EXPECT_EQ(State().ProjectFileName.text(), c.opens ? c.file.toStdString() : std::string("Unknown.scl"));
     const QStringList atStart = boxes.texts();

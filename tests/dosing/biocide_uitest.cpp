@@ -258,19 +258,21 @@ TEST_F(BiocideWindow, RecommendationFollowsSourceAndTemperature) {
   EXPECT_EQ(s.TemperatureEntered.num(), 77);
   EXPECT_EQ(programme(0)->text(), "Apply 50mg/l of Biozan KQ20 for 60 minutes every 4 days");
 
-  // 15 F is below the analysis window's minimum: raised to 33 F, with its
-  // message.
+  // 15 F is below freezing: the unit picked is refused with the range of
+  // every window, and the temperature and its unit stay.
   type(box("Text3"), "15");
   pick(combo("Combo3"), 0);
   {
     MessageBoxScript boxes;
     pick(combo("Combo3"), 1);
-    EXPECT_EQ(boxes.texts(), QStringList{"The minimum temperature is 33 degrees"});
+    EXPECT_EQ(boxes.texts(),
+              QStringList{"The temperature must be a number above 32 and at most 212 degrees Fahrenheit"});
   }
-  EXPECT_EQ(s.TemperatureEntered.num(), 33);
-  EXPECT_EQ(box("Text3")->text(), "33");
-  EXPECT_NEAR(s.TemperatureC.num(), 5.0 / 9.0, 1e-12);
-  EXPECT_EQ(programme(0)->text(), "Apply 50mg/l of Biozan KQ20 for 60 minutes every 14 days");
+  EXPECT_EQ(s.TemperatureEntered.num(), 15);
+  EXPECT_EQ(s.TemperatureUnit.text(), "C");
+  EXPECT_EQ(box("Text3")->text(), "15");
+  EXPECT_EQ(s.TemperatureC.num(), 15);
+  EXPECT_EQ(programme(0)->text().toStdString(), "Apply 50mg/l of Biozan KQ20 for 60 minutes every 7 days");  // 15 C
 
   // A source without a recommendation, with the recommended option chosen:
   // the caption changes, the programme stays, the choice is the recommended one.
@@ -284,7 +286,7 @@ TEST_F(BiocideWindow, RecommendationFollowsSourceAndTemperature) {
   // A temperature box without a number stores nothing.
   pick(combo("WaterSource"), 3);
   type(box("Text3"), "warm");
-  EXPECT_EQ(s.TemperatureEntered.num(), 33);
+  EXPECT_EQ(s.TemperatureEntered.num(), 15);
   EXPECT_EQ(s.BiocideInterval.num(), 30);
 }
 
@@ -294,14 +296,11 @@ TEST_F(BiocideWindow, TemperatureChangeMakesTheProjectionStale) {
   s.ProjectionDone = 1;
   box("Text3")->setText("15");  // the temperature it had
   EXPECT_EQ(s.ProjectionDone, 1);
-  type(box("Text3"), "25");
-  EXPECT_EQ(s.TemperatureC.num(), 25);
+  type(box("Text3"), "77");
+  EXPECT_EQ(s.TemperatureC.num(), 77);
   EXPECT_EQ(s.ProjectionDone, 0);
   s.ProjectionDone = 1;
-  {
-    MessageBoxScript boxes;    // 25 F is raised to the minimum of 33 F
-    pick(combo("Combo3"), 1);
-  }
+  pick(combo("Combo3"), 1);  // 77 F is 25 C
   EXPECT_EQ(s.TemperatureUnit.text(), "F");
   EXPECT_EQ(s.ProjectionDone, 0);
 }
@@ -316,17 +315,30 @@ TEST_F(BiocideWindow, BoxesStoreNumbersOnly) {
   s.BiocideIntervalUnit = 1;
   open();
   s.BiocideOwnChoice = 0;
+  // A whole dose typed with a fraction is refused when the box is left:
+  // never rounded. The pump rate stands on the text as typed.
+  box("Text4")->fireGotFocus();
   type(box("Text4"), "2.5");
-  EXPECT_EQ(s.BiocideDose, 2);
   EXPECT_EQ(label("Label9")->caption(), "Pump Rate:  0.27 l/hour");
   EXPECT_EQ(s.BiocideOwnChoice.num(), 1);
+  {
+    MessageBoxScript boxes;
+    box("Text4")->fireLostFocus();
+    EXPECT_EQ(boxes.texts(), QStringList{"The biocide dose must be a whole number from 0 to 10,000 mg/l"});
+  }
+  EXPECT_EQ(s.BiocideDose, 50);
   type(box("Text4"), "lots");
-  EXPECT_EQ(s.BiocideDose, 2);
+  EXPECT_EQ(s.BiocideDose, 50);
   EXPECT_EQ(label("Label9")->caption(), "Pump Rate:  0.00 l/hour");
   box("Text4")->setText("99999999999");  // beyond a whole number's range: kept
-  EXPECT_EQ(s.BiocideDose, 2);
+  EXPECT_EQ(s.BiocideDose, 50);
+  box("Text1")->fireGotFocus();
   type(box("Text1"), "3.5");
-  EXPECT_EQ(s.BiocideMinutes, 4);
+  {
+    MessageBoxScript boxes;
+    box("Text1")->fireLostFocus();
+  }
+  EXPECT_EQ(s.BiocideMinutes, 60);
   type(box("Text2"), "1.5");
   EXPECT_EQ(s.BiocideInterval, Value("1.5"));
   type(box("Text2"), "7");

@@ -365,7 +365,8 @@ TEST_F(UsageWindow, ConfirmStoresTheEnquiry) {
   EXPECT_EQ(get<ComboBox>("Combo1")->text(), "Weeks");
   EXPECT_TRUE(basis(0)->value());
   click(get<PictureButton>("Command2"));
-  get<TextBox>("Text1")->setText("2.5");
+  get<TextBox>("Text1")->setText("3");  // changed, then back to the period stored
+  get<TextBox>("Text1")->setText("2");
   get<ComboBox>("Combo4")->setListIndex(4);
   get<TextBox>("Text3")->setText("Rotterdam");
   qty(EnqPrecleanBiocide)->setText("3");

@@ -81,42 +81,6 @@ TEST(DechlorWindowFigures, RatioTextIsThePlainNumber) {
   EXPECT_EQ(DechlorListItem(3), "");
 }
 
-TEST(DechlorChlorineEntry, NumericTestValueAndCleanUp) {
-  struct Case {
-    const char* text;
-    bool number;
-    double value;
-    const char* cleaned;  // nullptr: the clean-up does not run
-  };
-  const Case cases[] = {
-      {"1", true, 1, "1"},
-      {"1,5", true, 1, "1.5"},
-      {"1.5", true, 1.5, "1.5"},
-      {"  2.5  ", true, 2.5, "2.5"},
-      {" 1,5 ", true, 1, "1.5"},
-      {"-0.5", true, -0.5, "-0.5"},
-      {"0", true, 0, "0"},
-      {"abc", false, 0, nullptr},
-      {"1.5mg", false, 1.5, nullptr},
-      {"x1", false, 0, nullptr},
-      {"", false, 0, nullptr},
-      {"1,5,3", false, 1, nullptr},
-      {"1,000.5", false, 1, nullptr},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.text);
-    EXPECT_EQ(IsChlorineNumber(c.text), c.number);
-    EXPECT_DOUBLE_EQ(ChlorineValue(c.text), c.value);
-    if (c.cleaned) {
-      EXPECT_EQ(CleanChlorineText(c.text), c.cleaned);
-    }
-  }
-  // Characters inside the text are never removed; the ends stop at the set.
-  EXPECT_EQ(CleanChlorineText("a1 b2c"), "1 b2");
-  EXPECT_EQ(CleanChlorineText(":1/"), ":1/");
-  EXPECT_EQ(CleanChlorineText("   "), "");
-}
-
 TEST(DechlorSection, WorkedFigures) {
   struct Case {
     int units, product, point, tank;

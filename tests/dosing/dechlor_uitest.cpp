@@ -65,7 +65,9 @@ class DechlorWindow : public ::testing::Test {
   QScrollBar* ratio() { return get<QScrollBar>("HScroll1"); }
   VScroll* strength() { return get<VScroll>("VScroll2"); }
   OptionButton* point(int i) { return get<OptionButton>(ArrayName("Option1", i)); }
+  // Entered afresh, as the keyboard enters it.
   void typeChlorine(const QString& text) {
+    chlorine()->fireGotFocus();
     chlorine()->selectAll();
     QTest::keyClicks(chlorine(), text);
   }
@@ -189,28 +191,31 @@ TEST_F(DechlorWindow, ChlorineEntry) {
   s.DechlorProduct = 2;
   s.DechlorTankConc = 40;
   open();
+  // The box reads as every box: a decimal comma is taken while typing.
   typeChlorine("1,5");
-  EXPECT_EQ(s.FreeChlorine, 1);
-  EXPECT_EQ(label("Label4")->caption(), "0.60 litres/hour");
-  chlorine()->fireLostFocus();
-  EXPECT_EQ(chlorine()->text(), "1.5");
   EXPECT_EQ(s.FreeChlorine, 1.5);
   EXPECT_EQ(label("Label4")->caption(), "0.90 litres/hour");
+  chlorine()->fireLostFocus();
+  EXPECT_EQ(chlorine()->text(), "1,5");
+  EXPECT_EQ(s.FreeChlorine, 1.5);
 
   typeChlorine("  2 ");
   chlorine()->fireLostFocus();
-  EXPECT_EQ(chlorine()->text(), "2");
   EXPECT_EQ(s.FreeChlorine, 2);
 
+  // A text that is no number is refused with the range: the stored chlorine
+  // comes back, and the rate stands on it whatever recomputes it.
   typeChlorine("a3");
-  chlorine()->fireLostFocus();
-  EXPECT_EQ(chlorine()->text(), "a3");
+  {
+    MessageBoxScript boxes;
+    chlorine()->fireLostFocus();
+    EXPECT_EQ(boxes.texts().join("|"), "The free chlorine must be 0 or a number from 0.001 to 100 mg/l");
+  }
+  EXPECT_EQ(chlorine()->text(), "2");
   EXPECT_EQ(s.FreeChlorine, 2);
-  // A text that is no number leaves the rate alone; when another control
-  // recomputes it the text reads as 0.
   EXPECT_EQ(label("Label4")->caption(), "1.20 litres/hour");
   ratio()->setValue(19);
-  EXPECT_EQ(label("Label4")->caption(), "0.00 litres/hour");
+  EXPECT_NE(label("Label4")->caption(), "0.00 litres/hour");
   ratio()->setValue(18);
 
   // A negative chlorine is refused: the stored one stays, and so does the rate.
@@ -220,7 +225,7 @@ TEST_F(DechlorWindow, ChlorineEntry) {
   {
     MessageBoxScript boxes;
     chlorine()->fireLostFocus();
-    EXPECT_EQ(boxes.texts().join("|"), "The free chlorine must be a number from 0 to 100 mg/l");
+    EXPECT_EQ(boxes.texts().join("|"), "The free chlorine must be 0 or a number from 0.001 to 100 mg/l");
   }
   EXPECT_EQ(chlorine()->text(), "2");
   EXPECT_EQ(s.FreeChlorine, 2);

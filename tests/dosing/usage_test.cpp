@@ -443,7 +443,7 @@ TEST(Enquiry, DaysOfSupplyAndCleansInThePeriod) {
       {"93", 0, "5", 2},    // D = 93
       {"365", 0, "19", 4},  // D = 365
       {"0", 2, "0", 0},     // N = 0
-      {"2.5", 2, "3", 1},   // D = 60: N is the whole count stored (2.5 -> 2)
+      {"2.5", 2, "0", 0},   // a whole count typed with a fraction orders nothing
       {"40000", 2, "0", 0}, // beyond the range of N: nothing ordered
       {"abc", 2, "0", 0},   // not a number: 0
   };
@@ -499,7 +499,7 @@ TEST(Enquiry, Storing) {
   s.DeliveryTerms = 2;
   EnquiryControls c;
   c.sufficientFor = false;
-  c.periodText = "2.5";
+  c.periodText = "2";
   c.periodUnit = 3;
   c.quantityText = {"3", "1.5", "", "2", "0", "7", "4"};
   c.packChosen = {0, 1, 0, 0, 0, -1, 0};
@@ -517,14 +517,14 @@ TEST(Enquiry, Storing) {
   EXPECT_EQ(s.EnquiryMode, 1);
   EXPECT_EQ(s.EnquiryPeriodCount, 2);
   EXPECT_EQ(s.EnquiryPeriodUnit, 3);
-  c.periodText = "3.5";
+  c.periodText = "4";
   c.sufficientFor = true;
   StoreEnquiry(s, c, "");
   EXPECT_EQ(s.EnquiryPeriodCount, 4);
   EXPECT_EQ(s.EnquiryMode, 0);
   // A count or a quantity out of its range stores nothing at all.
   const ProjectState before = s;
-  for (const auto& [period, qty] : {std::pair{"1E9", "3"}, {"40000", "3"}, {"-3", "3"}, {"1", "-1"},
+  for (const auto& [period, qty] : {std::pair{"1E9", "3"}, {"40000", "3"}, {"-3", "3"}, {"2.5", "3"}, {"1", "-1"},
                                     {"1", "abc"}, {"1", "1e400"}, {"1", "2\n5"}}) {
     c.periodText = period;
     c.quantityText[0] = qty;

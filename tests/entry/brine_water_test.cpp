@@ -185,19 +185,22 @@ TEST(BrineWindowModel, IonEntriesInEachUnit) {
       {" 7 ", BrineUnit::MgL, 7},
       {"50", BrineUnit::CaCO3, 20.04},      {"1", BrineUnit::Meq, 20.04},
       {"1E2", BrineUnit::MgL, 100},
-      {"1,234", BrineUnit::MgL, 1.234},  // one comma is the decimal comma
+      {"1,234", BrineUnit::MgL, 1234},   // a comma between groups of three groups them
+      {"1,234.5", BrineUnit::MgL, 1234.5},
+      {"1,5", BrineUnit::MgL, 1.5},      // a comma that cannot group is the decimal comma
   };
   for (const auto& c : cases) {
     s.BrineAnalysis[Ca] = 3;
     EXPECT_FALSE(BrineIonEntry(s, Ca, c.unit, c.text));
     EXPECT_NEAR(s.BrineAnalysis[Ca].num(), c.stored, 1e-12) << c.text;
   }
-  // Text that is no number stores nothing.
-  // Several commas can only be thousands separators: refused rather than
-  // read as 1.234 mg/l, as the decimal comma rule would.
-  for (const char* text : {"1/2", "", "abc", "12abc", "1,234.5", "1,234,567"}) {
+  // Text that is no number stores nothing and is refused with the range
+  // message, as elsewhere.
+  for (const char* text : {"1/2", "", "abc", "12abc", "1,23,4", "12\n5"}) {
     s.BrineAnalysis[Ca] = 3;
-    EXPECT_FALSE(BrineIonEntry(s, Ca, BrineUnit::MgL, text));
+    const auto m = BrineIonEntry(s, Ca, BrineUnit::MgL, text);
+    ASSERT_TRUE(m) << text;
+    EXPECT_EQ(m->text, RangeMessage(RangeId::IonConcentration));
     EXPECT_EQ(s.BrineAnalysis[Ca].num(), 3) << text;
   }
 }
@@ -209,13 +212,10 @@ TEST(BrineWindowModel, NegativeOrHugeEntriesAreRefused) {
   // 499000 with the sodium: near 750,000 mg/l, which the entry once took.
   for (const char* text : {"-5", "250000", "499000", "1E7", "12\n5"}) {
     const auto m = BrineIonEntry(s, Cl, BrineUnit::MgL, text);
-    if (std::string(text) == "12\n5") {
-      EXPECT_FALSE(m);  // no number: nothing stored, nothing said
-    } else {
-      ASSERT_TRUE(m) << text;
-      EXPECT_EQ(m->title, "Concentrate Water Analysis");
-      if (text[0] != '-') EXPECT_EQ(m->text, kConcentrateSolidsMessage);
-    }
+    ASSERT_TRUE(m) << text;
+    EXPECT_EQ(m->title, "Concentrate Water Analysis");
+    const bool outOfRange = text[0] == '-' || std::string(text) == "12\n5" || std::string(text) == "1E7";
+    EXPECT_EQ(m->text, outOfRange ? RangeMessage(RangeId::IonConcentration) : kConcentrateSolidsMessage);
     EXPECT_EQ(s.BrineAnalysis[Cl].num(), 3) << text;
   }
   EXPECT_FALSE(BrineIonEntry(s, Cl, BrineUnit::MgL, "249999"));
@@ -247,14 +247,14 @@ TEST(BrineWindowModel, PhEntryBounds) {
   struct Case { const char* text; bool accepted; double ph; };
   const Case cases[] = {
       {"4", true, 4},    {"12", true, 12},  {"7,5", true, 7.5}, {" 8.25 ", true, 8.25},
-      {"3.99", false, 0}, {"12.01", false, 0}, {"", false, 0}, {"1/2", false, 0},
+      {"2.5", true, 2.5}, {"1.99", false, 0}, {"12.01", false, 0}, {"", false, 0}, {"1/2", false, 0},
   };
   for (const auto& c : cases) {
     s.PhByRecovery[1] = 7.7;
     const auto m = BrinePhEntry(s, c.text);
     EXPECT_EQ(!m, c.accepted) << c.text;
     if (m) {
-      EXPECT_EQ(m->text, "pH must be between 4 and 12");
+      EXPECT_EQ(m->text, "pH must be between 2 and 12");
       EXPECT_EQ(m->title, "pH out of range");
       EXPECT_DOUBLE_EQ(s.PhByRecovery[1].num(), 7.7);
     } else {

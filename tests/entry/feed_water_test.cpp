@@ -196,27 +196,16 @@ TEST(FeedWater, IonRowUnitsAndFormats) {
   EXPECT_EQ(FormatIonRow(Ca, 100, true).meq, "4.990");
 }
 
-TEST(FeedWater, EntryReading) {
-  struct Case {
-    const char* text;
-    std::optional<double> value;
-  };
-  const Case cases[] = {
-      {"12.5", 12.5}, {"12,5", 12.5},       {" 7 ", 7.0},          {"abc", std::nullopt},
-      {"", std::nullopt}, {"1,2.5", std::nullopt}, {"3.5\r\n", 3.5}, {"1e2", 100.0},
-      {"12\n5", std::nullopt},  // a line break inside a pasted number is no number, not 125
-  };
-  for (const Case& c : cases) EXPECT_EQ(ReadEntryNumber(c.text), c.value) << c.text;
-}
-
 TEST(FeedWater, AnalysisKeyFilter) {
   struct Case {
     int key, passed;
   };
   const Case cases[] = {
-      {',', '.'}, {'.', '.'}, {'/', '/'}, {'0', '0'}, {'9', '9'}, {8, 8}, {13, 13},
-      {'-', 0},   {'+', 0},   {' ', 0},   {':', 0},   {'a', 0},   {'E', 0}, {3, 0},  // Ctrl+C
-      {22, 0},                                                                      // Ctrl+V
+      {',', ','}, {'.', '.'}, {'/', '/'}, {'0', '0'}, {'9', '9'}, {8, 8}, {13, 13},
+      // A sign and an exponent change the number: they are kept, never dropped.
+      {'-', '-'}, {'+', '+'}, {'e', 'e'}, {'E', 'E'},
+      {' ', 0},   {':', 0},   {'a', 0},   {3, 0},  // Ctrl+C
+      {22, 0},                                    // Ctrl+V
   };
   for (const Case& c : cases) EXPECT_EQ(FilterAnalysisKey(c.key), c.passed) << c.key;
 }
@@ -230,10 +219,10 @@ TEST(FeedWater, EntryRefusals) {
   EXPECT_TRUE(CheckIonEntry(s, Na, 1000000 - 570));
   EXPECT_EQ(CheckIonEntry(s, Cl, 2e6)->title, "Raw Water Error");
 
-  EXPECT_TRUE(CheckFeedPh(3.9));
-  EXPECT_FALSE(CheckFeedPh(4));
+  EXPECT_TRUE(CheckFeedPh(1.9));
+  EXPECT_FALSE(CheckFeedPh(2));
   EXPECT_FALSE(CheckFeedPh(12));
-  EXPECT_EQ(CheckFeedPh(12.1)->text, "pH must be between 4 and 12");
+  EXPECT_EQ(CheckFeedPh(12.1)->text, "pH must be between 2 and 12");
   EXPECT_EQ(CheckFeedPh(12.1)->title, "pH out of range");
 
   // A file's analysis at a million mg/l still calculates, with no ionic strength.
@@ -332,7 +321,7 @@ TEST(FeedWater, CalculateOnEmptyAnalysis) {
                                                 BalanceCation::Sodium);
   const std::vector<std::pair<std::string, std::string>> expected = {
       {"Incomplete analysis", "Incomplete Analysis"},
-      {"The minimum temperature is 1 degree", "Minimum Temperature"},
+      {"The temperature must be a number above 0 and at most 100 degrees Celsius", "Temperature"},
       {"There must be at least 0.1mg/l of Calcium", "Raw Water Error"},
       {"There must be at least 0.1mg/l of Bicarbonate", "Raw Water Error"},
       {"There must be at least 0.1mg/l of Sulphate", "Raw Water Error"},
@@ -346,8 +335,11 @@ TEST(FeedWater, CalculateOnEmptyAnalysis) {
   EXPECT_DOUBLE_EQ(s.RawAnalysis[HCO3].num(), 0.1);
   EXPECT_DOUBLE_EQ(s.RawAnalysis[SO4].num(), 0.1);
   EXPECT_TRUE(o.calciumRaised && o.bicarbonateRaised && o.sulphateRaised && o.recalculated);
-  EXPECT_DOUBLE_EQ(s.TemperatureC.num(), 1);
-  EXPECT_DOUBLE_EQ(s.TemperatureEntered.num(), 1);
+  // The temperature refused keeps the one stored.
+  ProjectState fresh;
+  ApplyStartupValues(fresh);
+  EXPECT_EQ(s.TemperatureC.num(), fresh.TemperatureC.num());
+  EXPECT_EQ(s.TemperatureEntered.num(), fresh.TemperatureEntered.num());
   EXPECT_NEAR(s.DosedAnalysis[Ca].num(), 0.1, 1e-12);
 }
 
@@ -359,11 +351,13 @@ TEST(FeedWater, CalculateChecksBoundsAndTemperature) {
     double temperatureC;
   };
   const Case cases[] = {
-      {95, 100, 0.5, "C", {}, -1},
-      {105, 100, 33, "F", {}, -1},
-      {94.9, 100, 20, "C", {"The analysis does not balance.  Please check the water analysis"}, -1},
-      {105.1, 100, 20, "C", {"The analysis does not balance.  Please check the water analysis"}, -1},
-      {100, 100, 32, "F", {"The minimum temperature is 33 degrees"}, 5.0 / 9.0},
+      {95, 100, 0.5, "C", {}, 0.5},
+      {105, 100, 33, "F", {}, 5.0 / 9.0},
+      {94.9, 100, 20, "C", {"The analysis does not balance.  Please check the water analysis"}, 20},
+      {105.1, 100, 20, "C", {"The analysis does not balance.  Please check the water analysis"}, 20},
+      // One rule for every window: the range of the unit, the range message.
+      {100, 100, 32, "F", {"The temperature must be a number above 32 and at most 212 degrees Fahrenheit"}, -1},
+      {100, 100, 0, "C", {"The temperature must be a number above 0 and at most 100 degrees Celsius"}, -1},
   };
   for (const Case& c : cases) {
     ProjectState s = WorkedExample();

@@ -773,7 +773,7 @@ TEST(Imports, ValuesOutsideTheWindowsLimitsAreNotFound) {
       {"pasted pH 318", ParseProjectionText(FoundFile("paste", "paste-ph-318.txt")), "Feed pH"},
       {"own pasted pH 318", ParseOwnProjectionText(FoundFile("paste_own", "own-paste-ph-318.txt")),
        "Feed pH"},
-      {"pasted pH 3.9", ParseProjectionText(" Dow \nPass Streams\nCa  40.00\npH   3.90\n"), "Feed pH"},
+      {"pasted pH 1.9", ParseProjectionText(" Dow \nPass Streams\nCa  40.00\npH   1.90\n"), "Feed pH"},
       {"recovery beyond the doubles", ParseRopFile(FoundFile("rop", "recovery-overflow.ROP")), "Recovery"},
       {"recovery 100", ParseProjectionText(" Dow \nPass Streams\nCa  40.00\nRecovery 100.0 %\n"), "Recovery"},
       {"des recovery 0", ParseDesFile([] {

@@ -196,7 +196,7 @@ TEST_F(NewBrineWaterTest, TypedEntriesPassTheKeyFilterAndAreStoredOnLeaving) {
   na->setFocus(Qt::OtherFocusReason);
   na->clear();
   QTest::keyClicks(na, "12,5x");
-  EXPECT_EQ(na->text(), "12.5");
+  EXPECT_EQ(na->text(), "12,5");
   control<TextBox>("Text2_0")->setFocus(Qt::OtherFocusReason);  // leaves the sodium box
   EXPECT_DOUBLE_EQ(s.BrineAnalysis[Na].num(), 12.5);
   EXPECT_EQ(text("Text1_2"), "12.50");
@@ -219,11 +219,11 @@ TEST_F(NewBrineWaterTest, RefusedEntriesKeepTheStoredValues) {
   cl->setText("1000000");
   cl->fireLostFocus();
   TextBox* ph = control<TextBox>("Text37");
-  ph->setText("3.99");
+  ph->setText("1.99");
   ph->fireLostFocus();
   ASSERT_EQ(boxes.shown().size(), 2u);
   EXPECT_EQ(boxes.shown()[0].title, "Concentrate Water Analysis");
-  EXPECT_EQ(boxes.shown()[1].text, "pH must be between 4 and 12");
+  EXPECT_EQ(boxes.shown()[1].text, "pH must be between 2 and 12");
   EXPECT_EQ(boxes.shown()[1].title, "pH out of range");
   EXPECT_EQ(s.BrineAnalysis[Cl].num(), 600);
   EXPECT_EQ(text("Text1_9"), "600.00");

@@ -30,7 +30,8 @@ TEST(PlantInfo, OkStoresAndReopens) {
       {"300", false, "3", 300, 3, "300"},
       {"100", true, "3", 300, 3, "100"},
       {"12,5", false, "1", 12.5, 1, "12.5"},  // a decimal comma, as in the analysis boxes
-      {"1,000", false, "1", 1, 1, "1"},        // no thousands separator either way
+      {"1,000", false, "1", 1000, 1, "1000"},  // a comma between groups of three groups them
+      {"1,234.5", false, "1", 1234.5, 1, "1234.5"},
       {"1e7", true, "100", 1e9, 100, "10000000"},  // the largest flow, per train
   };
   for (const Case& c : cases) {
@@ -83,7 +84,7 @@ TEST(PlantInfo, FlowOfAllTrainsOutOfRangeIsRefused) {
     s.PermeateFlow = 80;
     const auto refusal = SavePlantInfo(s, Entry(flow, true, trains));
     ASSERT_TRUE(refusal);
-    EXPECT_NE(refusal->text.find("must be a number above 0 and at most 1,000,000,000"), std::string::npos)
+    EXPECT_NE(refusal->text.find("must be a number from 0.24 to 1,000,000,000 m3/day"), std::string::npos)
         << refusal->text;
     EXPECT_DOUBLE_EQ(s.PermeateFlow.num(), 80);
   }

@@ -126,7 +126,7 @@ TEST_F(PlantInfoWindow, OkStoresTheFlowAndTrains) {
   const Case cases[] = {
       {"300", 0, "3", 300, false, 3, "300"},
       {"100", 1, "3", 300, true, 3, "100"},
-      {"12,5", 0, "1", 12.5, false, 1, "12.5"},  // a decimal comma
+      {"125,5", 0, "1", 125.5, false, 1, "125.5"},  // a decimal comma
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.flow);

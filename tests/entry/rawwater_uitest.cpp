@@ -139,11 +139,12 @@ TEST_F(RawWaterWindow, EntryTable) {
   open();
   MessageBoxScript script;
 
-  // A comma typed becomes the decimal point.
+  // A comma typed stays a comma: one that cannot group thousands is the
+  // decimal separator.
   box(1, Na)->setFocus(Qt::MouseFocusReason);
   box(1, Na)->selectAll();
   QTest::keyClicks(box(1, Na), "12,5");
-  EXPECT_EQ(box(1, Na)->text(), "12.5");
+  EXPECT_EQ(box(1, Na)->text(), "12,5");
   leave(box(1, Na));
   EXPECT_DOUBLE_EQ(State().RawAnalysis[Na].num(), 12.5);
   EXPECT_EQ(box(1, Na)->text(), "12.50");
@@ -191,21 +192,22 @@ TEST_F(RawWaterWindow, EntryTable) {
   typeAndLeave(box(3, Mg), "2");
   EXPECT_NEAR(State().RawAnalysis[Mg].num(), 24.32, 1e-9);
 
-  // A text that is no number stores nothing and shows the stored value again.
+  // A text that is no number stores nothing, is refused with the range and
+  // shows the stored value again.
   box(1, Cl)->setText("x");
   leave(box(1, Cl));
   EXPECT_DOUBLE_EQ(State().RawAnalysis[Cl].num(), 150);
   EXPECT_EQ(box(1, Cl)->text(), "150.00");
-  EXPECT_TRUE(script.shown().empty());
 
   // Refused: a negative concentration, and dissolved solids of a million.
   box(1, Cl)->setText("-5");
   leave(box(1, Cl));
-  box(3, SO4)->setText("30000");  // 1440000 mg/l
-  leave(box(3, SO4));
-  ASSERT_EQ(script.shown().size(), 2u);
-  EXPECT_EQ(script.shown()[0].text, "A concentration cannot be negative");
-  EXPECT_EQ(script.shown()[1].text, "The total dissolved solids must be below 1,000,000 mg/l");
+  box(1, SO4)->setText("999900");  // 1000420 mg/l in all
+  leave(box(1, SO4));
+  ASSERT_EQ(script.shown().size(), 3u);
+  EXPECT_EQ(script.shown()[0].text, "A concentration must be a number from 0 to 1,000,000 mg/l");
+  EXPECT_EQ(script.shown()[1].text, "A concentration must be a number from 0 to 1,000,000 mg/l");
+  EXPECT_EQ(script.shown()[2].text, "The total dissolved solids must be below 1,000,000 mg/l");
   EXPECT_DOUBLE_EQ(State().RawAnalysis[Cl].num(), 150);
   EXPECT_DOUBLE_EQ(State().RawAnalysis[SO4].num(), 100);
   EXPECT_EQ(box(1, Cl)->text(), "150.00");
@@ -221,7 +223,9 @@ TEST_F(RawWaterWindow, FeedPhLimits) {
     const char* shown;
     double stored;
   };
-  const Case cases[] = {{"3.9", true, "7.50", 7.5},
+  const Case cases[] = {{"1.9", true, "7.50", 7.5},
+                        {"2", false, "2.00", 2},
+                        {"3,5", false, "3.50", 3.5},
                         {"4", false, "4.00", 4},
                         {"12", false, "12.00", 12},
                         {"12.1", true, "12.00", 12},
@@ -232,7 +236,7 @@ TEST_F(RawWaterWindow, FeedPhLimits) {
     leave(ph);
     if (c.refused) {
       ASSERT_EQ(script.shown().size(), 1u) << c.typed;
-      EXPECT_EQ(script.shown()[0].text, "pH must be between 4 and 12");
+      EXPECT_EQ(script.shown()[0].text, "pH must be between 2 and 12");
       EXPECT_EQ(script.shown()[0].title, "pH out of range");
     } else {
       EXPECT_TRUE(script.shown().empty()) << c.typed;
@@ -339,16 +343,15 @@ TEST_F(RawWaterWindow, CalculateOnAnEmptyAnalysis) {
   QObject::disconnect(counting);
 }
 
-TEST_F(RawWaterWindow, CalculateCorrectsTheTemperature) {
+TEST_F(RawWaterWindow, CalculateKeepsTheTemperatureRule) {
   WorkedExample();
-  State().TemperatureEntered = 32;
+  State().TemperatureEntered = 33;
   State().TemperatureUnit = "F";
   open();
   MessageBoxScript script;
   QTest::mouseClick(get<PictureButton>("Command1"), Qt::LeftButton);
   Forms::runQueue();
-  EXPECT_EQ(script.texts(), QStringList({"The analysis does not balance.  Please check the water analysis",
-                                         "The minimum temperature is 33 degrees"}));
+  EXPECT_EQ(script.texts(), QStringList({"The analysis does not balance.  Please check the water analysis"}));
   EXPECT_DOUBLE_EQ(State().TemperatureEntered.num(), 33);
   EXPECT_NEAR(State().TemperatureC.num(), 5.0 / 9.0, 1e-12);
   // Closed by its command: the feed keeps the balancing ion.

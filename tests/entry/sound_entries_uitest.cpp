@@ -4,12 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLocale>
+#include <QScrollBar>
 #include <QTest>
 #include <functional>
 
 #include "app/form_list.h"
 #include "core/numtext.h"
 #include "core/project_file.h"
+#include "core/typed_box.h"
+#include "projection/projection.h"
 #include "core/state.h"
 #include "core/tables.h"
 #include "platform/controls.h"
@@ -37,7 +41,10 @@ class SoundEntries : public ::testing::Test {
     // Focus moves, and with them the boxes' leaving, need an active window.
     QApplication::setActiveWindow(Forms::find("MDImain"));
   }
-  void TearDown() override { Forms::resetForTests(); }
+  void TearDown() override {
+    Forms::resetForTests();
+    QLocale::setDefault(startLocale_);
+  }
 
  public:
   void open(const char* form) {
@@ -107,6 +114,7 @@ class SoundEntries : public ::testing::Test {
   }
 
   const char* form_ = "";
+  QLocale startLocale_;
 };
 
 void Kq20(ProjectState& s) {
@@ -128,6 +136,7 @@ TEST_F(SoundEntries, EachEntryStoresASoundValue) {
     const char* what;
     std::function<std::string(SoundEntries&)> enter;  // returns what is then stored or shown
     std::string expected;
+    std::string german = "";  // what a German locale gives, where it differs
   };
   const Case cases[] = {
       // A feed pH changed after the correction was chosen brings the dosed
@@ -169,22 +178,49 @@ TEST_F(SoundEntries, EachEntryStoresASoundValue) {
          return boxes.texts().join("|").toStdString() + " " + N(State().PermeateFlow.num()) + " " +
                 t.text("FRate").toStdString();
        },
-       "The permeate flowrate must be a number above 0 and at most 1,000,000,000 300 300"},
+       "The permeate flowrate must be a number from 0.01 to 1,000,000,000 m3/hour 300 300",
+       "The permeate flowrate must be a number from 0,01 to 1.000.000.000 m3/hour 300 300"},
       // Numbers beyond every plant are refused with the range, and so is the
       // flow of all trains together; a count is whole.
-      {"permeate flow 1e308 per train in 2 trains",
+      {"permeate flow 1e9 per train in 2 trains",
        [](SoundEntries& t) {
          return t.plantOk("1e9", true, "2").substr(0, 50) + " " + N(State().PermeateFlow.num());
        },
        "The permeate flowrate of all the trains together ( 100"},
       {"permeate flow 1e400", [](SoundEntries& t) { return t.plantOk("1e400", false, "1"); },
-       "The permeate flowrate must be a number above 0 and at most 1,000,000,000 100 1"},
+       "The permeate flowrate must be a number from 0.01 to 1,000,000,000 m3/hour 100 1",
+       "The permeate flowrate must be a number from 0,01 to 1.000.000.000 m3/hour 100 1"},
       {"permeate flow 99999999999", [](SoundEntries& t) { return t.plantOk("99999999999", false, "1"); },
-       "The permeate flowrate must be a number above 0 and at most 1,000,000,000 100 1"},
+       "The permeate flowrate must be a number from 0.01 to 1,000,000,000 m3/hour 100 1",
+       "The permeate flowrate must be a number from 0,01 to 1.000.000.000 m3/hour 100 1"},
       {"permeate flow pasted across lines", [](SoundEntries& t) { return t.plantOk("12\n5", false, "1"); },
-       "The permeate flowrate must be a number above 0 and at most 1,000,000,000 100 1"},
+       "The permeate flowrate must be a number from 0.01 to 1,000,000,000 m3/hour 100 1",
+       "The permeate flowrate must be a number from 0,01 to 1.000.000.000 m3/hour 100 1"},
       {"2.5 trains of 100", [](SoundEntries& t) { return t.plantOk("100", true, "2.5"); },
        "The number of trains must be a whole number from 1 to 100 100 1"},
+      // A number is read with the separators of the user's locale: a comma
+      // between groups of three digits groups them where it is no decimal
+      // separator; a point and a comma together read by their places.
+      {"permeate flow 1,500", [](SoundEntries& t) { return t.plantOk("1,500", false, "1"); }, " 1500 1", " 1.5 1"},
+      {"permeate flow 1.500", [](SoundEntries& t) { return t.plantOk("1.500", false, "1"); }, " 1.5 1", " 1500 1"},
+      {"permeate flow 1,234.5", [](SoundEntries& t) { return t.plantOk("1,234.5", false, "1"); }, " 1234.5 1"},
+      {"permeate flow 1.234,5", [](SoundEntries& t) { return t.plantOk("1.234,5", false, "1"); }, " 1234.5 1"},
+      {"permeate flow 1,23,4", [](SoundEntries& t) { return t.plantOk("1,23,4", false, "1"); },
+       "The permeate flowrate must be a number from 0.01 to 1,000,000,000 m3/hour 100 1",
+       "The permeate flowrate must be a number from 0,01 to 1.000.000.000 m3/hour 100 1"},
+      // Each unit has a smallest flow a plant can have: 0.01 m3/hour or its
+      // equivalent.
+      {"permeate flow 1E-300 m3/hour", [](SoundEntries& t) { return t.plantOk("1E-300", false, "1"); },
+       "The permeate flowrate must be a number from 0.01 to 1,000,000,000 m3/hour 100 1",
+       "The permeate flowrate must be a number from 0,01 to 1.000.000.000 m3/hour 100 1"},
+      {"permeate flow 63 USGPD",
+       [](SoundEntries& t) {
+         t.open("PlantInfo");
+         t.get<ComboBox>("InputUnits")->setListIndex(3);
+         return t.plantOk("63", false, "1") + " " + std::to_string(State().FlowUnit);
+       },
+       "The permeate flowrate must be a number from 64 to 1,000,000,000 USGPD 100 1 1",
+       "The permeate flowrate must be a number from 64 to 1.000.000.000 USGPD 100 1 1"},
       {"trains pasted across lines", [](SoundEntries& t) { return t.plantOk("100", false, "1\n2"); },
        "The number of trains must be a whole number from 1 to 100 100 1"},
       // The feed temperature keeps the range the file and the imports keep.
@@ -195,7 +231,29 @@ TEST_F(SoundEntries, EachEntryStoresASoundValue) {
          const std::string said = t.typed("Text7", "1400", "Text37");
          return said + " " + N(State().TemperatureEntered.num()) + " " + t.text("Text7").toStdString();
        },
-       "The temperature must be a number from 0 to 100 degrees Celsius 25 25"},
+       "The temperature must be a number above 0 and at most 100 degrees Celsius 25 25"},
+      // One temperature rule in every window: above freezing, with the range
+      // message; a fraction of a degree above it is taken.
+      {"feed temperature 0",
+       [](SoundEntries& t) {
+         test::PutWorkedAnalysis(State());
+         t.open("RawWater");
+         const std::string said = t.typed("Text7", "0", "Text37");
+         return said + " " + N(State().TemperatureEntered.num()) + " " + t.text("Text7").toStdString();
+       },
+       "The temperature must be a number above 0 and at most 100 degrees Celsius 25 25"},
+      {"feed temperature 0,5, then Calculate",
+       [](SoundEntries& t) {
+         test::PutWorkedAnalysis(State());
+         t.open("RawWater");
+         const std::string said = t.typed("Text7", "0,5", "Text37");
+         MessageBoxScript boxes;
+         QTest::mouseClick(t.get<PictureButton>("Command1"), Qt::LeftButton);
+         Forms::runQueue();
+         const std::string temperatureSaid = boxes.texts().filter("temperature").join("|").toStdString();
+         return said + "|" + temperatureSaid + " " + N(State().TemperatureC.num());
+       },
+       "| 0.5"},
       {"feed temperature -3, then Calculate",
        [](SoundEntries& t) {
          test::PutWorkedAnalysis(State());
@@ -252,22 +310,64 @@ TEST_F(SoundEntries, EachEntryStoresASoundValue) {
          return N(State().CoagulantDose[2]) + " " + t.text("Text4").toStdString();
        },
        "2.5 2,5"},
+      // A whole quantity typed with a fraction is refused, never rounded.
       {"biocide dose 60,4",
        [](SoundEntries& t) {
          Kq20(State());
          t.open("Biocide");
-         t.typeAndLeave("Text4", "60,4", "Text1");
-         return std::to_string(State().BiocideDose) + " " + t.text("Text4").toStdString();
+         const std::string said = t.typed("Text4", "60,4", "Text1");
+         return said + " " + std::to_string(State().BiocideDose) + " " + t.text("Text4").toStdString();
        },
-       "60 60"},
+       "The biocide dose must be a whole number from 0 to 10,000 mg/l 50 50",
+       "The biocide dose must be a whole number from 0 to 10.000 mg/l 50 50"},
       {"biocide minutes 7,6",
        [](SoundEntries& t) {
          Kq20(State());
          t.open("Biocide");
-         t.typeAndLeave("Text1", "7,6", "Text2");
-         return std::to_string(State().BiocideMinutes) + " " + t.text("Text1").toStdString();
+         const std::string said = t.typed("Text1", "7,6", "Text2");
+         return said + " " + std::to_string(State().BiocideMinutes) + " " + t.text("Text1").toStdString();
        },
-       "8 8"},
+       "The dosing time must be a whole number from 0 to 1,440 minutes 60 60",
+       "The dosing time must be a whole number from 0 to 1.440 minutes 60 60"},
+      // The interval between doses is at least the dosing time, whichever of
+      // the interval, its unit or the time changes.
+      {"biocide 60 minutes every 0,5 hours",
+       [](SoundEntries& t) {
+         Kq20(State());
+         State().BiocideIntervalUnit = 0;
+         t.open("Biocide");
+         const std::string said = t.typed("Text2", "0,5", "Text1");
+         return said + " " + N(State().BiocideInterval.num()) + " " + t.text("Text2").toStdString();
+       },
+       "The dosing interval must be at least the dosing time: 60 minutes every 0.5 hours would dose for longer "
+       "than the interval 14 14",
+       "The dosing interval must be at least the dosing time: 60 minutes every 0,5 hours would dose for longer "
+       "than the interval 14 14"},
+      {"biocide 900 minutes every 14 hours",
+       [](SoundEntries& t) {
+         Kq20(State());
+         State().BiocideIntervalUnit = 0;
+         t.open("Biocide");
+         const std::string said = t.typed("Text1", "900", "Text2");
+         return said + " " + std::to_string(State().BiocideMinutes) + " " + t.text("Text1").toStdString();
+       },
+       "The dosing interval must be at least the dosing time: 900 minutes every 14 hours would dose for longer "
+       "than the interval 60 60"},
+      {"biocide 60 minutes every 0.5 days, then hours picked",
+       [](SoundEntries& t) {
+         Kq20(State());
+         State().BiocideInterval = 0.5;
+         t.open("Biocide");
+         MessageBoxScript boxes;
+         t.get<ComboBox>("Combo2")->setListIndex(0);
+         Forms::runQueue();
+         return boxes.texts().join("|").toStdString() + " " + std::to_string(State().BiocideIntervalUnit) + " " +
+                t.get<ComboBox>("Combo2")->text().toStdString();
+       },
+       "The dosing interval must be at least the dosing time: 60 minutes every 0.5 hours would dose for longer "
+       "than the interval 1 days",
+       "The dosing interval must be at least the dosing time: 60 minutes every 0,5 hours would dose for longer "
+       "than the interval 1 days"},
       // A negative dose is never stored; the box left shows the stored one.
       {"coagulant average dose -2",
        [](SoundEntries& t) {
@@ -296,7 +396,21 @@ TEST_F(SoundEntries, EachEntryStoresASoundValue) {
          const std::string said = t.typed("Text4", "1e400", "Text3");
          return said + " " + N(State().CoagulantDose[2]) + " " + t.text("Text4").toStdString();
        },
-       "A coagulant dose must be a number from 0 to 1,000 mg/l 3 3"},
+       "A coagulant dose must be 0 or a number from 0.001 to 1,000 mg/l 3 3",
+       "A coagulant dose must be 0 or a number from 0,001 to 1.000 mg/l 3 3"},
+      // A dose is 0 or at least 0.001 mg/l; a refused one shows the stored
+      // dose with the locale's separator.
+      {"coagulant average dose 1e-300",
+       [](SoundEntries& t) {
+         State().CoagulantProduct = 1;
+         State().CoagulantMode = 2;
+         State().CoagulantDose[2] = 2.5;
+         t.open("Coagulant");
+         const std::string said = t.typed("Text4", "1e-300", "Text3");
+         return said + " " + N(State().CoagulantDose[2]) + " " + t.text("Text4").toStdString();
+       },
+       "A coagulant dose must be 0 or a number from 0.001 to 1,000 mg/l 2.5 2.5",
+       "A coagulant dose must be 0 or a number from 0,001 to 1.000 mg/l 2.5 2,5"},
       {"biocide dose 999999999",
        [](SoundEntries& t) {
          Kq20(State());
@@ -304,7 +418,8 @@ TEST_F(SoundEntries, EachEntryStoresASoundValue) {
          const std::string said = t.typed("Text4", "999999999", "Text1");
          return said + " " + std::to_string(State().BiocideDose) + " " + t.text("Text4").toStdString();
        },
-       "The biocide dose must be a whole number from 0 to 10,000 mg/l 50 50"},
+       "The biocide dose must be a whole number from 0 to 10,000 mg/l 50 50",
+       "The biocide dose must be a whole number from 0 to 10.000 mg/l 50 50"},
       {"biocide minutes 1e4",
        [](SoundEntries& t) {
          Kq20(State());
@@ -312,7 +427,8 @@ TEST_F(SoundEntries, EachEntryStoresASoundValue) {
          const std::string said = t.typed("Text1", "1e4", "Text2");
          return said + " " + std::to_string(State().BiocideMinutes) + " " + t.text("Text1").toStdString();
        },
-       "The dosing time must be a whole number from 0 to 1,440 minutes 60 60"},
+       "The dosing time must be a whole number from 0 to 1,440 minutes 60 60",
+       "The dosing time must be a whole number from 0 to 1.440 minutes 60 60"},
       {"biocide interval -5",
        [](SoundEntries& t) {
          Kq20(State());
@@ -320,7 +436,8 @@ TEST_F(SoundEntries, EachEntryStoresASoundValue) {
          const std::string said = t.typed("Text2", "-5", "Text1");
          return said + " " + N(State().BiocideInterval.num()) + " " + t.text("Text2").toStdString();
        },
-       "The dosing interval must be a number above 0 and at most 1,000 14 14"},
+       "The dosing interval must be a number above 0 and at most 1,000 14 14",
+       "The dosing interval must be a number above 0 and at most 1.000 14 14"},
       {"biocide interval pasted across lines",
        [](SoundEntries& t) {
          Kq20(State());
@@ -348,7 +465,29 @@ TEST_F(SoundEntries, EachEntryStoresASoundValue) {
          return boxes.texts().join("|").toStdString() + " " + N(State().FreeChlorine) + " " +
                 t.text("Text1").toStdString();
        },
-       "The free chlorine must be a number from 0 to 100 mg/l 2 2"},
+       "The free chlorine must be 0 or a number from 0.001 to 100 mg/l 2 2",
+       "The free chlorine must be 0 or a number from 0,001 to 100 mg/l 2 2"},
+      // The free chlorine is read as every box reads: what the box cannot
+      // read is refused with the range message and the stored chlorine, the
+      // one the pump rate stands on, comes back.
+      {"free chlorine 1,234.5, abc, nan, inf, blank, pasted across lines",
+       [](SoundEntries& t) {
+         State().DechlorProduct = 1;
+         State().FreeChlorine = 0.5;
+         t.open("Dechlor");
+         std::string out;
+         for (const char* text : {"1,234.5", "abc", "nan", "inf", "", "12\n5"}) {
+           MessageBoxScript boxes;
+           t.pasteAndLeave("Text1", text, "Combo1");
+           out += std::to_string(boxes.texts().size()) + N(State().FreeChlorine) + t.text("Text1").toStdString() + " ";
+         }
+         t.typeAndLeave("Text1", "2", "Combo1");
+         t.get<QScrollBar>("HScroll1")->setValue(20);
+         Forms::runQueue();
+         return out + t.get<Label>("Label4")->caption().toStdString();
+       },
+       "10.50.5 10.50.5 10.50.5 10.50.5 10.50.5 10.50.5 1.78 litres/hour",
+       "10.50,5 10.50,5 10.50,5 10.50,5 10.50,5 10.50,5 1.78 litres/hour"},
       // The cleaning page: counts whole and in range, lengths with a comma.
       {"vessels -5",
        [](SoundEntries& t) {
@@ -356,7 +495,8 @@ TEST_F(SoundEntries, EachEntryStoresASoundValue) {
          const std::string said = t.typed("Text1_0", "-5", "Text3_0");
          return said + " " + std::to_string(State().VesselsPerStage[0]) + " " + t.text("Text1_0").toStdString();
        },
-       "The number of vessels must be a whole number from 0 to 1,000 8 8"},
+       "The number of vessels must be a whole number from 0 to 1,000 8 8",
+       "The number of vessels must be a whole number from 0 to 1.000 8 8"},
       {"vessels 99999999999",
        [](SoundEntries& t) {
          t.open("Cleaning1");
@@ -365,7 +505,8 @@ TEST_F(SoundEntries, EachEntryStoresASoundValue) {
          return said + " " + std::to_string(State().VesselsPerStage[0]) + " " +
                 (State().CleaningVolume[0] == volume ? "same volume" : N(State().CleaningVolume[0]));
        },
-       "The number of vessels must be a whole number from 0 to 1,000 8 same volume"},
+       "The number of vessels must be a whole number from 0 to 1,000 8 same volume",
+       "The number of vessels must be a whole number from 0 to 1.000 8 same volume"},
       {"elements per vessel -5",
        [](SoundEntries& t) {
          t.open("Cleaning1");
@@ -384,7 +525,8 @@ TEST_F(SoundEntries, EachEntryStoresASoundValue) {
          const std::string said = t.typed("Text4", "-5", "Combo4");
          return first + " " + said + " " + N(State().PipeLength);
        },
-       "2.5 The pipe length must be a number from 0 to 10,000 2.5"},
+       "2.5 The pipe length must be a number from 0 to 10,000 2.5",
+       "2.5 The pipe length must be a number from 0 to 10.000 2.5"},
       {"biocide interval 2,5",
        [](SoundEntries& t) {
          Kq20(State());
@@ -411,7 +553,23 @@ TEST_F(SoundEntries, EachEntryStoresASoundValue) {
          const std::string said = t.typed("Text3", "-5", "Text4");
          return said + " " + N(State().TemperatureC.num()) + " " + t.text("Text3").toStdString();
        },
-       "The temperature must be a number from 0 to 100 degrees Celsius 15 15"},
+       "The temperature must be a number above 0 and at most 100 degrees Celsius 15 15"},
+      {"biocide temperature 0",
+       [](SoundEntries& t) {
+         Kq20(State());
+         t.open("Biocide");
+         const std::string said = t.typed("Text3", "0", "Text4");
+         return said + " " + N(State().TemperatureC.num()) + " " + t.text("Text3").toStdString();
+       },
+       "The temperature must be a number above 0 and at most 100 degrees Celsius 15 15"},
+      {"biocide temperature 0,5",
+       [](SoundEntries& t) {
+         Kq20(State());
+         t.open("Biocide");
+         const std::string said = t.typed("Text3", "0,5", "Text4");
+         return said + " " + N(State().TemperatureC.num());
+       },
+       " 0.5"},
       // The enquiry: counts and quantities in range, a decimal comma a point;
       // a refused one leaves the enquiry open and stores nothing.
       {"enquiry for 40000 weeks",
@@ -435,7 +593,42 @@ TEST_F(SoundEntries, EachEntryStoresASoundValue) {
          Forms::runQueue();
          return boxes.texts().join("|").toStdString() + " " + (State().EnquiryQty[0].isEmpty() ? "none" : N(State().EnquiryQty[0].num()));
        },
-       "An enquiry quantity must be a number from 0 to 1,000,000 none"},
+       "An enquiry quantity must be a number from 0 to 1,000,000 none",
+       "An enquiry quantity must be a number from 0 to 1.000.000 none"},
+      // A period whose quantities would lie beyond their range is refused at
+      // the period, naming the largest that fits; so is a unit that would.
+      {"enquiry sufficient for 1000 years",
+       [](SoundEntries& t) {
+         State().PermeateFlow = 100000;
+         t.openEnquiry();
+         t.get<ComboBox>("Combo1")->setListIndex(3);
+         const std::string said = t.typed("Text1", "1000", "Combo1");
+         MessageBoxScript boxes;
+         QTest::mouseClick(t.get<PictureButton>("Command3"), Qt::LeftButton);
+         Forms::runQueue();
+         return said + " " + boxes.texts().join("|").toStdString() + std::to_string(State().EnquiryPeriodCount) + " " +
+                N(State().EnquiryQty[1].num());
+       },
+       // 91 years of 10,937 packs a year fit in 1,000,000; 92 do not.
+       "A supply for 1,000 years would need more than 1,000,000 packs of a chemical: the largest period that fits "
+       "is 91 years 1 10937",
+       "A supply for 1.000 years would need more than 1.000.000 packs of a chemical: the largest period that fits "
+       "is 91 years 1 10937"},
+      {"enquiry for 1000 days, then years picked",
+       [](SoundEntries& t) {
+         State().PermeateFlow = 100000;
+         t.openEnquiry();
+         t.get<ComboBox>("Combo1")->setListIndex(0);
+         t.typeAndLeave("Text1", "1000", "Combo1");
+         MessageBoxScript boxes;
+         t.get<ComboBox>("Combo1")->setListIndex(3);
+         Forms::runQueue();
+         return boxes.texts().join("|").toStdString() + " " + t.get<ComboBox>("Combo1")->text().toStdString();
+       },
+       "A supply for 1,000 years would need more than 1,000,000 packs of a chemical: the largest period that fits "
+       "is 91 years Days",
+       "A supply for 1.000 years would need more than 1.000.000 packs of a chemical: the largest period that fits "
+       "is 91 years Days"},
       {"enquiry quantity 2,5",
        [](SoundEntries& t) {
          t.openEnquiry();
@@ -455,7 +648,8 @@ TEST_F(SoundEntries, EachEntryStoresASoundValue) {
          const std::string said = t.typed("Text2", "99999999999", "Text7");
          return said + " " + std::to_string(State().ElementVolume[State().ElementType]);
        },
-       "The volume of an element must be a whole number from 0 to 1,000 litres 22"},
+       "The volume of an element must be a whole number from 0 to 1,000 litres 22",
+       "The volume of an element must be a whole number from 0 to 1.000 litres 22"},
       {"CIP tank -5",
        [](SoundEntries& t) {
          State().CipTankAuto = true;
@@ -470,7 +664,74 @@ TEST_F(SoundEntries, EachEntryStoresASoundValue) {
          return boxes.texts().join("|").toStdString() + " " + (State().CipTankVolume[0] == tank ? "kept" : N(State().CipTankVolume[0])) +
                 " " + (State().CipTankAuto ? "auto" : "typed");
        },
-       "The CIP tank volume must be a number from 0 to 1,000,000 kept auto"},
+       "The CIP tank volume must be a number from 0 to 1,000,000 kept auto",
+       "The CIP tank volume must be a number from 0 to 1.000.000 kept auto"},
+      // The analysis boxes keep the keys they take, but read a sign or an
+      // exponent as typed and refuse with the range message what they cannot
+      // take or read.
+      {"calcium typed -5, 1e308, 1e3; pasted across lines",
+       [](SoundEntries& t) {
+         test::PutWorkedAnalysis(State());
+         t.open("RawWater");
+         std::string out;
+         for (const char* keys : {"-5", "1e308", "1e3"}) {
+           const std::string said = t.typed("Text1_0", keys, "Text37");
+           out += said + " " + N(State().RawAnalysis[Ca].num()) + "|";
+         }
+         MessageBoxScript boxes;
+         t.pasteAndLeave("Text1_0", "12\n5", "Text37");
+         return out + boxes.texts().join("|").toStdString() + " " + N(State().RawAnalysis[Ca].num());
+       },
+       "A concentration must be a number from 0 to 1,000,000 mg/l 100|"
+       "A concentration must be a number from 0 to 1,000,000 mg/l 100| 1000|"
+       "A concentration must be a number from 0 to 1,000,000 mg/l 1000",
+       "A concentration must be a number from 0 to 1.000.000 mg/l 100|"
+       "A concentration must be a number from 0 to 1.000.000 mg/l 100| 1000|"
+       "A concentration must be a number from 0 to 1.000.000 mg/l 1000"},
+      {"concentrate calcium pasted across lines",
+       [](SoundEntries& t) {
+         test::PutWorkedAnalysis(State());
+         State().BrineAnalysis[Ca] = 400;
+         t.open("newbrineWater");
+         MessageBoxScript boxes;
+         t.pasteAndLeave("Text1_0", "12\n5", "Text37");
+         return boxes.texts().join("|").toStdString() + " " + N(State().BrineAnalysis[Ca].num());
+       },
+       "A concentration must be a number from 0 to 1,000,000 mg/l 400",
+       "A concentration must be a number from 0 to 1.000.000 mg/l 400"},
+      // Acid-mine waters reach the membranes at pH 2.5: such a feed is taken
+      // and projected at its own pH, while a correction keeps its own range.
+      {"feed pH 2,5 without correction, projected",
+       [](SoundEntries& t) {
+         test::PutWorkedAnalysis(State());
+         t.open("RawWater");
+         const std::string said = t.typed("Text37", "2,5", "Text7");
+         ProjectState s = State();
+         ProjectionTables tables;
+         RunProjection(s, tables, std::nullopt);
+         return said + " " + N(State().FeedPh.num()) + " " + N(s.DosedPh.num());
+       },
+       " 2.5 2.5"},
+      {"feed pH 1.9",
+       [](SoundEntries& t) {
+         test::PutWorkedAnalysis(State());
+         t.open("RawWater");
+         const std::string said = t.typed("Text37", "1.9", "Text7");
+         return said + " " + N(State().FeedPh.num());
+       },
+       "pH must be between 2 and 12 7.5"},
+      {"acid picked at a feed pH of 2.5",
+       [](SoundEntries& t) {
+         test::PutWorkedAnalysis(State());
+         State().FeedPh = 2.5;
+         t.open("RawWater");
+         MessageBoxScript boxes;
+         t.get<ComboBox>("Combo5")->setListIndex(1);
+         return boxes.texts().join("|").toStdString() + " " + N(State().DosedPh.num()) + " " +
+                N(State().PhChemicalDose.num());
+       },
+       "Acid cannot lower a feed pH of 2.50 within the pH range of 4 to 12: the dosed pH stays the feed pH and no "
+       "chemical is dosed 2.5 0"},
       // A pH correction without a dosed pH from 4 to 12 doses nothing, and
       // the design saved opens again without a note.
       {"acid at a feed pH of 4",
@@ -499,11 +760,17 @@ TEST_F(SoundEntries, EachEntryStoresASoundValue) {
        "Caustic cannot raise a feed pH of 12.00 within the pH range of 4 to 12: the dosed pH stays the feed pH "
        "and no chemical is dosed 12 0"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    TearDown();  // every row starts from a fresh frame and design
-    SetUp();
-    MessageBoxScript unasked;  // a row that looks at no message still sees none shown
-    EXPECT_EQ(c.enter(*this), c.expected);
+  // Every row is entered by a user with an English and with a German locale.
+  for (const QLocale& locale : {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::German, QLocale::Germany)}) {
+    const bool german = locale.language() == QLocale::German;
+    SCOPED_TRACE(locale.name().toStdString());
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      TearDown();  // every row starts from a fresh frame and design
+      SetUp();
+      QLocale::setDefault(locale);
+      MessageBoxScript unasked;  // a row that looks at no message still sees none shown
+      EXPECT_EQ(c.enter(*this), german && !c.german.empty() ? c.german : c.expected);
+    }
   }
 }
