@@ -74,22 +74,6 @@ struct Marks {
 bool Digit(char c) { return c >= '0' && c <= '9'; }
 bool Separator(char c) { return c == '.' || c == ',' || c == '_'; }
 
-// Whether the separator `g` stands only between groups of three digits in
-// the whole part `whole` ("1,234,567"; not "1,23,4", not "0,500").
-bool GroupedRightly(std::string_view whole, char g) {
-  std::size_t start = 0, group = 0;
-  while (true) {
-    const std::size_t end = std::min(whole.find(g, start), whole.size());
-    const std::string_view part = whole.substr(start, end - start);
-    for (char c : part)
-      if (!Digit(c)) return false;
-    if (group == 0 ? (part.empty() || part.size() > 3 || part[0] == '0') : part.size() != 3) return false;
-    ++group;
-    if (end == whole.size()) return group > 1;
-    start = end + 1;
-  }
-}
-
 std::string Replaced(std::string t, std::string_view from, std::string_view to) {
   if (from.empty()) return t;
   for (std::size_t at = t.find(from); at != std::string::npos; at = t.find(from, at + to.size()))
@@ -104,6 +88,20 @@ char MarkOf(const std::string& sep, char otherwise) {
 }
 
 }  // namespace
+
+bool GroupedInThousands(std::string_view whole, char g) {
+  std::size_t start = 0, group = 0;
+  while (true) {
+    const std::size_t end = std::min(whole.find(g, start), whole.size());
+    const std::string_view part = whole.substr(start, end - start);
+    for (char c : part)
+      if (!Digit(c)) return false;
+    if (group == 0 ? (part.empty() || part.size() > 3 || part[0] == '0') : part.size() != 3) return false;
+    ++group;
+    if (end == whole.size()) return group > 1;
+    start = end + 1;
+  }
+}
 
 const NumberRange& RangeOf(RangeId id) { return kRanges.at(static_cast<std::size_t>(id)); }
 
@@ -192,7 +190,7 @@ std::optional<double> ReadWholeText(std::string_view text, const NumberSeparator
   } else if (kinds.size() == 1) {
     const char s = kinds[0];
     const std::string_view digits = std::string_view(t).substr(first, digitsEnd - first);
-    if (s == locale.group && GroupedRightly(digits, s)) group = s;
+    if (s == locale.group && GroupedInThousands(digits, s)) group = s;
     else decimal = s;
   } else if (kinds.size() > 2) {
     return std::nullopt;
@@ -201,7 +199,7 @@ std::optional<double> ReadWholeText(std::string_view text, const NumberSeparator
   if (decimal) {
     at = t.find(*decimal, first);
     if (*decimal == '_' || at != t.rfind(*decimal, digitsEnd - 1)) return std::nullopt;
-    if (group && !GroupedRightly(std::string_view(t).substr(first, at - first), *group)) return std::nullopt;
+    if (group && !GroupedInThousands(std::string_view(t).substr(first, at - first), *group)) return std::nullopt;
   }
   if (group) {
     // The group separators stand only before the decimal separator.

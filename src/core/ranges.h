@@ -80,6 +80,11 @@ double TemperatureToC(double entered, std::string_view unit);
 // The permeate flow's range in a flow unit (FlowUnitCode 1 to 4).
 RangeId FlowRange(int flowUnit);
 
+// Whether the separator `g` stands in `whole`, a run of digits, and only
+// between groups of three digits after a first group of one to three that
+// does not start with 0 ("1,234,567"; not "1,23,4", not "0,500", not "1234").
+bool GroupedInThousands(std::string_view whole, char g);
+
 // The separators a typed number is read and a number shown with: those of
 // the user's locale in the windows; a point and a comma otherwise (files,
 // notes).

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "core/numtext.h"
+#include "core/ranges.h"
 
 namespace scl {
 
@@ -34,21 +35,6 @@ enum class Shown {
   NoNumber,     // the separators stand where neither sign could put them
 };
 
-// Whether digits and `group` separators are thousands in groups of three:
-// 1 to 3 digits, then groups of exactly three (no leading 0 before a group).
-bool Thousands(std::string_view whole, char group) {
-  std::size_t first = whole.find(group);
-  if (first == std::string_view::npos) first = whole.size();
-  if (first < 1 || first > 3) return false;
-  if (whole[0] == '0' && first < whole.size()) return false;
-  for (std::size_t at = first; at < whole.size(); at += 4) {
-    if (whole[at] != group || at + 4 > whole.size()) return false;
-    for (std::size_t k = 1; k <= 3; ++k)
-      if (!Digit(whole[at + k])) return false;
-  }
-  return true;
-}
-
 Shown ShownBy(std::string_view run) {
   const std::size_t points = static_cast<std::size_t>(std::count(run.begin(), run.end(), '.'));
   const std::size_t commas = static_cast<std::size_t>(std::count(run.begin(), run.end(), ','));
@@ -60,11 +46,11 @@ Shown ShownBy(std::string_view run) {
   if (points > 0 && commas > 0) {
     // The later separator is the decimal sign, once; the other groups.
     if ((sign == '.' ? points : commas) != 1) return Shown::NoNumber;
-    return Thousands(whole, sign == '.' ? ',' : '.') ? asSign : Shown::NoNumber;
+    return GroupedInThousands(whole, sign == '.' ? ',' : '.') ? asSign : Shown::NoNumber;
   }
-  if (points + commas > 1) return Thousands(run, sign) ? (sign == '.' ? Shown::Comma : Shown::Point) : Shown::NoNumber;
+  if (points + commas > 1) return GroupedInThousands(run, sign) ? (sign == '.' ? Shown::Comma : Shown::Point) : Shown::NoNumber;
   // One separator: thousands only before exactly three digits.
-  return fraction.size() == 3 && Thousands(run, sign) ? Shown::Either : asSign;
+  return fraction.size() == 3 && GroupedInThousands(run, sign) ? Shown::Either : asSign;
 }
 
 // The run of a number at the start of a cut: digits and separators, blanks
