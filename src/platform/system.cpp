@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QStandardPaths>
-#include <optional>
 
 static void InitAssetResources() {
 #ifdef SCALORA_HAVE_ASSETS
@@ -23,10 +22,6 @@ void InitAssets() {
     done = true;
     InitAssetResources();
   }
-}
-
-namespace {
-std::optional<QString> g_commandLine;
 }
 
 void InitPlatform() {
@@ -49,15 +44,6 @@ QString DataFile(const QString& name) { return QDir(DataFolder()).filePath(name)
 
 QString ProgramFileName() { return QCoreApplication::applicationFilePath(); }
 QString ProgramFolder() { return QCoreApplication::applicationDirPath(); }
-
-QString CommandLineText() {
-  if (g_commandLine) return *g_commandLine;
-  QStringList args = QCoreApplication::arguments();
-  if (!args.isEmpty()) args.removeFirst();
-  return args.join(QLatin1Char(' '));
-}
-
-void SetCommandLineTextForTests(const QString& text) { g_commandLine = text; }
 
 QString ClipboardText() {
   if (QClipboard* c = QGuiApplication::clipboard()) return c->text();

@@ -14,11 +14,6 @@ QString DataFile(const QString& name);
 QString ProgramFileName();
 // The folder of the executable.
 QString ProgramFolder();
-// The command line's text after the program's own name: the arguments joined
-// by one blank (a desktop passes a project path as one argument).
-QString CommandLineText();
-// Tests and special starts: replaces what CommandLineText returns.
-void SetCommandLineTextForTests(const QString& text);
 
 // Registers the program's pictures (":/assets/...").
 void InitAssets();
