@@ -1,4 +1,8 @@
 #include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
 
 #include "core/project_file.h"
 
@@ -33,3 +37,23 @@ static void BM_ProjectFileRead(benchmark::State& st) {
   for (auto _ : st) benchmark::DoNotOptimize(scl::LoadProjectBytes(target, bytes, "bench.scl"));
 }
 BENCHMARK(BM_ProjectFileRead);
+
+// One user's save of an existing project in a folder of their own, to the
+// disk: the path every ordinary save takes.
+static void BM_ProjectSaveInOwnFolder(benchmark::State& st) {
+  namespace fs = std::filesystem;
+  std::string dir = (fs::temp_directory_path() / "scalora-bench-XXXXXX").string();
+  if (!::mkdtemp(dir.data())) {
+    st.SkipWithError("no temporary folder");
+    return;
+  }
+  const std::string path = dir + "/p.scl";
+  scl::ProjectState s = Design();
+  scl::SaveProject(s, path);
+  for (auto _ : st) {
+    if (!scl::SaveProject(s, path).ok) st.SkipWithError("save failed");
+  }
+  std::error_code ec;
+  fs::remove_all(dir, ec);
+}
+BENCHMARK(BM_ProjectSaveInOwnFolder)->Unit(benchmark::kMicrosecond);
