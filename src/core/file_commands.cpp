@@ -5,6 +5,7 @@
 #include <QStandardPaths>
 #include <algorithm>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "core/main_scl.h"
@@ -84,10 +85,23 @@ bool Load(const QString& path) {
   return true;
 }
 
+// Set when the user took the Save As that a refused save offered.
+bool& SaveAsOffered() {
+  static bool offered = false;
+  return offered;
+}
+
 bool SaveTo(const QString& path) {
   const std::vector<std::string> lost = TextsAProjectFileCannotHold(State());
   if (!GoOnDespiteLostCharacters(lost)) return false;
   const FileResult r = SaveProject(State(), ToStd(path), SavedDesignRework());
+  if (!r && r.offerSaveAs) {
+    // Nothing was written: the design can still go to another file.
+    const QString ask = QString::fromStdString(r.error) +
+                        QStringLiteral("\n\nSave the project under another name?");
+    if (ui::MsgBox(ask, ui::MsgStyle::ExclamationYesNo) == ui::MsgAnswer::Yes) SaveAsOffered() = true;
+    return false;
+  }
   if (!r) {
     Tell(r.error, QStringLiteral("The project could not be saved as \"") + path +
                       QStringLiteral("\"."));
@@ -120,8 +134,19 @@ bool TellOpenFailure(const QString& path, const FileResult& r) {
     return false;
   }
   const QString copy = QString::fromStdString(r.keptCopy);
-  const QString ask = failure + QStringLiteral("\n\nA save of this project was cut short. Its content before that save is kept in \"") +
-                      copy + QStringLiteral("\".\nOpen that content? Saving it then puts it back into the project.");
+  const KeptCopyFacts facts = FactsOfKeptCopy(r.keptCopy);
+  const QString cutShort = failure + QStringLiteral("\n\nA save of this project by ") +
+                           QString::fromStdString(facts.savedBy) +
+                           QStringLiteral(" was cut short. Its content before that save, of ") +
+                           QString::fromStdString(facts.date) + QStringLiteral(", is kept in \"") + copy +
+                           QStringLiteral("\"");
+  if (!facts.readable) {
+    ui::MsgBox(cutShort + QStringLiteral(", which you may not read: ") + QString::fromStdString(facts.savedBy) +
+                   QStringLiteral(" may open it and save it back into the project."),
+               ui::MsgStyle::ExclamationOk);
+    return false;
+  }
+  const QString ask = cutShort + QStringLiteral(".\nOpen that content? Saving it then puts it back into the project.");
   if (ui::MsgBox(ask, ui::MsgStyle::ExclamationYesNo) != ui::MsgAnswer::Yes) return false;
   const FileResult kept = LoadKeptCopy(State(), ToStd(path), r.keptCopy, ToStd(RecentListPath()));
   if (!kept) {
@@ -251,7 +276,8 @@ bool OpenRecentProject(int k) {
 bool SaveProjectCommand() {
   const std::string name = State().ProjectFileName.text();
   if (!HasRealName(name)) return SaveProjectAs();
-  if (!SaveTo(QString::fromStdString(name))) return false;
+  SaveAsOffered() = false;
+  if (!SaveTo(QString::fromStdString(name))) return std::exchange(SaveAsOffered(), false) && SaveProjectAs();
   State().ProjectSaved = 1;
   return true;
 }

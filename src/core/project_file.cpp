@@ -5,6 +5,12 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <ctime>
+#include <vector>
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "core/fieldlist.h"
 #include "core/numtext.h"
@@ -805,8 +811,11 @@ FileResult SaveProject(ProjectState& s, const std::string& path, const DesignRew
     bytes = std::move(again);
   }
   std::string why;
-  if (!WriteFileReplacing(path, bytes, &why))
-    return {false, "The project \"" + path + "\" could not be saved: " + why + "."};
+  if (!WriteFileReplacing(path, bytes, &why)) {
+    FileResult res{false, "The project \"" + path + "\" could not be saved: " + why + "."};
+    res.offerSaveAs = why == kFolderTakesNoKeptCopy;
+    return res;
+  }
   if (held) s = std::move(*held);
   return {true, {}};
 }
@@ -910,15 +919,46 @@ FileResult LoadProjectRead(ProjectState& s, const DataFileRead& read, const std:
                         std::to_string(kMaxProjectFileBytes >> 20) + " MB)."};
       break;
     case DataFileRead::Refusal::NotOfItsKind: res = {false, kNotAProject}; break;
+    case DataFileRead::Refusal::CutShort:
+      res = {false, "A save of the project \"" + path + "\" was cut short: the file holds no whole project."};
+      break;
     case DataFileRead::Refusal::CannotOpen:
       return {false, "The file \"" + path + "\" could not be opened for reading."};
   }
   if (!res.ok) {
-    // A save that was cut short may have kept the content before it.
-    const std::vector<std::string> kept = KeptCopiesOf(path);
-    if (!kept.empty()) res.keptCopy = kept.front();
+    // A save that was cut short may have kept the content before it: the
+    // newest kept copy that reads as a project. One this user may not open
+    // is named all the same, and no older one: an older one may be older
+    // than a save that worked.
+    for (const std::string& copy : KeptCopiesOf(path)) {
+      const DataFileRead kept = ReadDataFile(copy, kMaxProjectFileBytes, StartsAsAProject);
+      ProjectState scratch = s;
+      if (kept.refusal == DataFileRead::Refusal::CannotOpen ||
+          (kept.bytes && LoadProjectBytes(scratch, *kept.bytes, {}).ok)) {
+        res.keptCopy = copy;
+        break;
+      }
+    }
   }
   return res;
+}
+
+KeptCopyFacts FactsOfKeptCopy(const std::string& copy) {
+  KeptCopyFacts facts;
+  struct stat st {};
+  if (::stat(copy.c_str(), &st) != 0) return facts;
+  facts.readable = ::access(copy.c_str(), R_OK) == 0;
+  std::vector<char> buf(16384);
+  struct passwd pw {};
+  struct passwd* found = nullptr;
+  facts.savedBy = ::getpwuid_r(st.st_uid, &pw, buf.data(), buf.size(), &found) == 0 && found
+                      ? std::string(found->pw_name)
+                      : "user " + std::to_string(st.st_uid);
+  struct tm when {};
+  char text[32] = "";
+  if (::localtime_r(&st.st_mtim.tv_sec, &when)) std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &when);
+  facts.date = text;
+  return facts;
 }
 
 FileResult LoadProject(ProjectState& s, const std::string& path, const std::string& recentListFile) {

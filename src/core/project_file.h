@@ -27,6 +27,8 @@ struct FileResult {
   // A project that could not be read but whose content before a save that
   // was cut short is kept in a backup: that backup's path (see KeptCopiesOf).
   std::string keptCopy;
+  // A save refused before the file was touched, which Save As can make.
+  bool offerSaveAs = false;
   explicit operator bool() const { return ok; }
 };
 
@@ -86,7 +88,8 @@ FileResult SaveProject(ProjectState& s, const std::string& path, const DesignRew
 // adds the path to the recent list file recentListFile as it stands then
 // (when not empty; a list that cannot be written is kept in memory only; see
 // AddRecentProjectToFile). A file that is refused and has a backup of a save
-// cut short names it in keptCopy.
+// cut short names in keptCopy the newest that reads as a project (or the
+// newest, when this user may not open it).
 FileResult LoadProjectBytes(ProjectState& s, std::string_view bytes, const std::string& path);
 FileResult LoadProject(ProjectState& s, const std::string& path, const std::string& recentListFile);
 
@@ -95,6 +98,15 @@ bool StartsAsAProject(std::string_view head);
 // LoadProjectBytes on a file read by ReadDataFile (with StartsAsAProject and
 // kMaxProjectFileBytes), a refusal of the read given as the message for it.
 FileResult LoadProjectRead(ProjectState& s, const DataFileRead& read, const std::string& path);
+
+// What an open tells of a kept copy: the user whose save was cut short,
+// when (local time, "YYYY-MM-DD HH:MM"), and whether this user may read it.
+struct KeptCopyFacts {
+  std::string savedBy;
+  std::string date;
+  bool readable = false;
+};
+KeptCopyFacts FactsOfKeptCopy(const std::string& copy);
 
 // Opens the content a backup of `path` holds as the project `path`, with
 // ProjectSaved 0: a save puts it back into the project file (and then the

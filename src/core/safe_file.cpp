@@ -247,33 +247,78 @@ bool CopyAccessList(int from, const fs::path& fromPath, int to) {
   return set || (onlyTheMode && (err == ENOTSUP || err == ENOSYS));
 }
 
-// Gives the temporary file (owner-only so far) the target's group, then its
-// mode and list; the owner too, where the saver may give it. False when the
-// new file cannot grant what the target grants.
+// Gives the temporary file (its owner's alone so far: made 0600, and a
+// folder's default list is masked by that) the target's owner and group, then
+// its list, then its mode. The group goes first while no group may open the
+// file, and the list before the mode, so that no one the target's list shuts
+// out can open the new file at any moment and read what is written into it
+// later. False when the new file cannot grant what the target grants, or
+// cannot be the target's owner's: a save keeps the project's owner.
 bool CarryAccess(int temp, const struct stat& old, int targetFd, const fs::path& target) {
   struct stat made {};
   if (::fstat(temp, &made) != 0) return false;
-  if ((made.st_uid != old.st_uid || made.st_gid != old.st_gid) &&
-      ::fchown(temp, old.st_uid, old.st_gid) != 0 && made.st_gid != old.st_gid &&
-      ::fchown(temp, static_cast<uid_t>(-1), old.st_gid) != 0)
-    return false;
-  if (::fstat(temp, &made) != 0 || (made.st_uid != old.st_uid && (old.st_mode & S_ISUID)))
-    return false;  // the set-user-ID bit is never handed to another owner
-  if (::fchmod(temp, old.st_mode & 07777) != 0 || ::fstat(temp, &made) != 0 || made.st_gid != old.st_gid ||
-      (made.st_mode & 07777) != (old.st_mode & 07777))
-    return false;
-  return CopyAccessList(targetFd, target, temp);
+  if (made.st_uid != old.st_uid && ::fchown(temp, old.st_uid, static_cast<gid_t>(-1)) != 0) return false;
+  if (made.st_gid != old.st_gid && ::fchown(temp, static_cast<uid_t>(-1), old.st_gid) != 0) return false;
+  if (testhooks::afterAccessStep) testhooks::afterAccessStep(temp);
+  if (!CopyAccessList(targetFd, target, temp)) return false;
+  if (testhooks::afterAccessStep) testhooks::afterAccessStep(temp);
+  return ::fchmod(temp, old.st_mode & 07777) == 0 && ::fstat(temp, &made) == 0 && made.st_uid == old.st_uid &&
+         made.st_gid == old.st_gid && (made.st_mode & 07777) == (old.st_mode & 07777);
 }
 
-// The backup takes the target's owner where the saver may give it, its group
-// and its mode; without the group, no group access.
-void GiveBackupTheTargetsAccess(int backup, const struct stat& old) {
+// The backup is the saver's (its owner names whose save it was). It takes
+// the target's group and then its list, in which the target's owner, where
+// that is another user, is named with the owner's rights: exactly those who
+// may read and write the project may read and write the backup. Where that
+// cannot be given (the saver is not of the group, the disk holds no lists)
+// it stays the saver's alone.
+void GiveBackupTheTargetsAccess(int backup, const struct stat& old, int file) {
   struct stat made {};
-  ::fstat(backup, &made);
-  bool group = made.st_gid == old.st_gid;
-  if (::fchown(backup, old.st_uid, old.st_gid) == 0) group = true;
-  else if (!group) group = ::fchown(backup, static_cast<uid_t>(-1), old.st_gid) == 0;
-  ::fchmod(backup, old.st_mode & (group ? 0777 : 0707));
+  bool given = ::fstat(backup, &made) == 0 &&
+               (made.st_gid == old.st_gid || ::fchown(backup, static_cast<uid_t>(-1), old.st_gid) == 0);
+  if (testhooks::afterAccessStep) testhooks::afterAccessStep(backup);
+  acl_t list = given ? ::acl_get_fd(file) : nullptr;
+  if (given && !list) given = made.st_uid == old.st_uid && ::fchmod(backup, old.st_mode & 0777) == 0;
+  if (list) {
+    if (made.st_uid != old.st_uid) {
+      acl_entry_t owner = nullptr, named = nullptr, e;
+      for (int at = ACL_FIRST_ENTRY; ::acl_get_entry(list, at, &e) == 1; at = ACL_NEXT_ENTRY) {
+        acl_tag_t tag;
+        ::acl_get_tag_type(e, &tag);
+        if (tag == ACL_USER_OBJ) owner = e;
+        if (tag == ACL_USER) {
+          auto* who = static_cast<uid_t*>(::acl_get_qualifier(e));
+          if (who && *who == old.st_uid) named = e;
+          ::acl_free(who);
+        }
+      }
+      acl_permset_t rights;
+      given = owner && ::acl_get_permset(owner, &rights) == 0 &&
+              (named || (::acl_create_entry(&list, &named) == 0 && ::acl_set_tag_type(named, ACL_USER) == 0 &&
+                         ::acl_set_qualifier(named, &old.st_uid) == 0)) &&
+              ::acl_set_permset(named, rights) == 0 && ::acl_calc_mask(&list) == 0;
+    }
+    given = given && ::acl_set_fd(backup, list) == 0;
+    ::acl_free(list);
+  }
+  if (!given) {
+    ::fchmod(backup, S_IRUSR | S_IWUSR);
+    if (acl_t alone = ::acl_from_mode(S_IRUSR | S_IWUSR)) {
+      ::acl_set_fd(backup, alone);
+      ::acl_free(alone);
+    }
+  }
+  if (testhooks::afterAccessStep) testhooks::afterAccessStep(backup);
+}
+
+// Whether anyone but the file's owner, who is the saver, may open it.
+bool OthersMayOpen(int file, const struct stat& st) {
+  if (st.st_uid != ::geteuid() || (st.st_mode & 077) != 0) return true;
+  acl_t list = ::acl_get_fd(file);
+  if (!list) return false;
+  const bool extended = ::acl_equiv_mode(list, nullptr) != 0;
+  ::acl_free(list);
+  return extended;
 }
 
 // ---------------------------------------------------------------- content
@@ -353,33 +398,53 @@ bool WriteFirstByteLast(int from, int to, const std::function<void()>& midway, s
 // keeping its old content in a backup (beside it, or in `spare`) until the
 // target holds the new one or the old one again. The file keeps its inode,
 // and with it its owner, group, mode, list and links.
+//
+// A target that a rewrite cut short (its first byte is zero) holds nothing a
+// reader takes: no backup is made of it, and the backups of the content
+// before that rewrite stay until a save works. The spare folder, which only
+// the saver reads, takes the backup only of a file only the saver may open;
+// otherwise the save is refused before the file is touched, as the others
+// who read the project could not reach its old content if the save were cut
+// short.
 bool RewriteInPlace(int file, const struct stat& old, const fs::path& target, int content,
                     const fs::path& folder, const fs::path& spare, std::string* why) {
   if ((::fcntl(file, F_GETFL) & O_ACCMODE) != O_RDWR) {
     *why = "the file cannot be read to keep its old content";
     return false;
   }
+  char first = 1;
+  if (old.st_size > 0 && ::pread(file, &first, 1, 0) != 1) {
+    *why = "the file cannot be read to keep its old content";
+    return false;
+  }
+  std::function<void()> midway;
+  if (testhooks::duringRewriteInPlace) midway = [file] { testhooks::duringRewriteInPlace(file); };
+  if (first == 0) return WriteFirstByteLast(content, file, midway, why);
+
   const std::string prefix = BackupPrefix(target.filename().string(), old);
   fs::path backupPath, backupFolder = folder;
   Fd backup(CreateTemporary(folder, prefix, S_IRUSR | S_IWUSR, backupPath));
-  if (backup.get() < 0 && !spare.empty() && spare != folder) {
+  if (backup.get() < 0 && (errno == EACCES || errno == EPERM) && !spare.empty() && spare != folder) {
+    if (OthersMayOpen(file, old)) {
+      *why = std::string(kFolderTakesNoKeptCopy);
+      return false;
+    }
     backupFolder = spare;
     backup.reset(CreateTemporary(spare, prefix, S_IRUSR | S_IWUSR, backupPath));
   }
   if (backup.get() < 0) {
-    *why = errno == ENOSPC || errno == EDQUOT ? WriteFailureReason(errno)
-                                              : "no copy of the old content can be kept while it is rewritten";
+    *why = errno == ENOSPC || errno == EDQUOT || errno == EROFS
+               ? WriteFailureReason(errno)
+               : "no copy of the old content can be kept while it is rewritten";
     return false;
   }
-  GiveBackupTheTargetsAccess(backup.get(), old);
+  GiveBackupTheTargetsAccess(backup.get(), old, file);
   if (!CopyRange(file, backup.get(), 0, old.st_size, {}, why) || !Sync(backup.get(), why) ||
       !SyncFolder(backupFolder)) {
     if (why->empty()) *why = "no copy of the old content can be kept while it is rewritten";
     ::unlink(backupPath.c_str());
     return false;
   }
-  std::function<void()> midway;
-  if (testhooks::duringRewriteInPlace) midway = [file] { testhooks::duringRewriteInPlace(file); };
   if (!WriteFirstByteLast(content, file, midway, why)) {
     std::string ignored;
     if (WriteFirstByteLast(backup.get(), file, {}, &ignored)) {
@@ -448,8 +513,11 @@ bool WriteFileSafely(const std::string& path, const FileBody& body, std::string*
   // A file the user has made read-only is refused before anything is
   // written. No write permission at all counts as read-only for every user,
   // the superuser too.
-  if (exists && ((old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(target.c_str(), W_OK) != 0))
-    return fail("the file is read-only");
+  if (exists) {
+    const bool writable = ::access(target.c_str(), W_OK) == 0;
+    if (!writable && errno == EROFS) return fail(WriteFailureReason(EROFS));
+    if (!writable || (old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return fail("the file is read-only");
+  }
 
   const fs::path folder = FolderOf(target);
   const std::string name = target.filename().string();
@@ -464,15 +532,17 @@ bool WriteFileSafely(const std::string& path, const FileBody& body, std::string*
   RemoveDeadTemporaries(folder, name, locked.get() >= 0);
 
   // The new content goes into a temporary file beside the target when that
-  // file can be made to grant what the target grants; otherwise the target
-  // is rewritten in place from a file in memory.
+  // file can be made the target's owner's and grant what the target grants;
+  // otherwise the target is rewritten in place from a file in memory. So is
+  // a file with more than one name: a new file would part it from the others.
   fs::path tempPath;
-  Fd temp(CreateTemporary(folder, TempPrefix(name), exists ? S_IRUSR | S_IWUSR : 0666, tempPath));
-  if (temp.get() < 0) {
+  Fd temp;
+  if (!exists || old.st_nlink <= 1) {
+    temp.reset(CreateTemporary(folder, TempPrefix(name), exists ? S_IRUSR | S_IWUSR : 0666, tempPath));
     const int err = errno;
-    if (!exists || (err != EACCES && err != EPERM))
-      return fail(err == ENOSPC || err == EDQUOT ? WriteFailureReason(err)
-                                                 : "the file cannot be created in that folder");
+    if (temp.get() < 0 && (!exists || (err != EACCES && err != EPERM)))
+      return fail(err == ENOSPC || err == EDQUOT || err == EROFS ? WriteFailureReason(err)
+                                                                 : "the file cannot be created in that folder");
   }
   struct TempGone {
     const fs::path& p;
@@ -563,6 +633,10 @@ DataFileRead ReadDataFile(const std::string& path, std::size_t maxBytes,
   while (n < 0 && errno == EINTR);
   if (n < 0) return out;
   std::string_view start(head, static_cast<std::size_t>(n));
+  if (!start.empty() && start.front() == '\0') {
+    out.refusal = DataFileRead::Refusal::CutShort;
+    return out;
+  }
   const std::size_t first = start.find_first_not_of(" \t\r\n");
   start = first == std::string_view::npos ? std::string_view() : start.substr(first, 64);
   if (!startsAsOne(start)) {

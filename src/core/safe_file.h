@@ -10,23 +10,27 @@
 // The new content is written into a temporary file beside the target
 // (".<name>.<number>.tmp"), flushed to the disk with its folder and renamed
 // over the target. Before a byte goes in, the temporary file takes the
-// target's group (it is made owner-only, and stays so until it has that
-// group), its mode and its access-control list; the owner becomes the saver
-// unless the saver may give the file to the target's owner. A new file takes
+// target's owner and group (it is made owner-only, and stays so until it has
+// that group), then its access-control list, then its mode. A new file takes
 // what a new file takes in its folder.
 //
 // Where the rename cannot keep the file as it was (the saver may write the
-// file but not its folder, or cannot give the new file the target's group or
-// list, or the folder keeps others' files from being replaced), the target is
-// rewritten in place instead: the old content is first copied into a backup
-// beside the target (".<name>.<device>-<inode>.old.<number>.tmp"), or in the
-// spare folder when the target's folder takes no new file, with the target's
-// group and mode (and owner, where the saver may give it) and flushed to the
-// disk; then the target is cut to nothing and written with its first byte
-// last, so a rewrite that is cut short leaves a file that no reader takes
-// (KeptCopiesOf then finds the backup), never a mix of two saves. A rewrite
-// that fails puts the old content back; the backup goes once the target holds
-// the new or the old content, flushed.
+// file but not its folder, or cannot give the new file the target's owner,
+// group or list, or the folder keeps others' files from being replaced, or
+// the file has more than one name), the target is rewritten in place
+// instead, which keeps its owner, group, mode, list and links: the old
+// content is first copied into a backup beside the target
+// (".<name>.<device>-<inode>.old.<number>.tmp"), or in the spare folder when
+// the target's folder takes no new file and the target is the saver's alone,
+// and flushed to the disk; then the target is cut to nothing and written
+// with its first byte last, so a rewrite that is cut short leaves a file that
+// no reader takes (ReadDataFile says so; KeptCopiesOf then finds the backup),
+// never a mix of two saves. The backup is the saver's, with the target's
+// group and list (naming the target's owner), or the saver's alone where
+// that cannot be given. A file that a rewrite cut short is rewritten without
+// a backup of it: the backups of the content before stay. A rewrite that
+// fails puts the old content back; the backup goes once the target holds the
+// new or the old content, flushed.
 //
 // Whatever a save that was killed or failed left of the same target
 // (temporary files and backups, in the target's folder and in the spare
@@ -59,6 +63,13 @@ bool WriteFileSafely(const std::string& path, const FileBody& body, std::string*
 bool WriteFileReplacing(const std::string& path, std::string_view bytes, std::string* error = nullptr,
                         bool sync = true);
 
+// The reason a rewrite is refused, before the file is touched, when its
+// folder takes no backup and others may read the file: a backup in the
+// saver's own folder would be out of their reach if the save were cut short.
+inline constexpr std::string_view kFolderTakesNoKeptCopy =
+    "its folder does not let you keep a copy of its old content beside it while it is rewritten, and the "
+    "others who may read it could not reach that copy if the save were cut short";
+
 // Writes every byte to fd; false with the reason of the failure in *why.
 bool WriteAllTo(int fd, std::string_view bytes, std::string* why);
 
@@ -80,9 +91,10 @@ std::vector<std::string> KeptCopiesOf(const std::string& path);
 // refused, from its size and its first bytes alone, when it is larger than
 // maxBytes or does not start as one of its kind (`startsAsOne` is given its
 // first bytes after blanks and line ends, at most 64; empty for a file of
-// blanks only).
+// blanks only). A file that starts with a zero byte is one whose rewrite was
+// cut short.
 struct DataFileRead {
-  enum class Refusal { None, CannotOpen, TooLarge, NotOfItsKind };
+  enum class Refusal { None, CannotOpen, TooLarge, NotOfItsKind, CutShort };
   std::optional<std::string> bytes;  // the whole file when it was taken
   Refusal refusal = Refusal::None;
 };
@@ -114,6 +126,9 @@ namespace testhooks {
 // nothing, half the new content written). Empty in the program.
 inline std::function<void(int fd)> beforeContent;
 inline std::function<void(int fd)> duringRewriteInPlace;
+// Called with the new file (temporary or backup) after each step that gives
+// it the target's access.
+inline std::function<void(int fd)> afterAccessStep;
 }  // namespace testhooks
 
 }  // namespace scl

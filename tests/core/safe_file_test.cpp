@@ -1,0 +1,761 @@
+// The safe writer, on real files. Most tests act as other users (fork,
+// setgroups, setuid) in folders shared as teams share them, and so need the
+// superuser: they skip otherwise (see the README).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <acl/libacl.h>
+#include <fcntl.h>
+#include <grp.h>
+#include <poll.h>
+#include <sys/acl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "core/fieldlist.h"
+#include "core/project_file.h"
+#include "core/safe_file.h"
+#include "file_test_support.h"
+
+using namespace scl;
+using scl::testing::StartupState;
+using scl::testing::TempDir;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+ProjectState DesignWithANote(std::size_t noteBytes, const char* title) {
+  ProjectState d = StartupState();
+  d.PlantName = title;
+  d.PreparedBy = "Ann";
+  d.UserNote = std::string(noteBytes, 'n');
+  return d;
+}
+
+const ProjectState& ADesign() {
+  static const ProjectState d = DesignWithANote(2000, "Harbour RO");
+  return d;
+}
+
+// Runs `work` in a child process as another user (uid, primary group gid,
+// supplementary groups), so that a test running as the superuser meets the
+// permissions an ordinary user meets. True when `work` returned true.
+// `mayComeBack` keeps the superuser as the saved user, so that `work` may
+// in turn run something as yet another user.
+bool RunAsUser(uid_t uid, gid_t gid, std::vector<gid_t> groups, const std::function<bool()>& work,
+               bool mayComeBack = false) {
+  std::fflush(stderr);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    (void)::setresuid(0, 0, 0);  // back to the superuser where the saved user is one
+    const bool ok = ::setgroups(groups.size(), groups.data()) == 0 && ::setresgid(gid, gid, gid) == 0 &&
+                    ::setresuid(uid, uid, mayComeBack ? 0 : uid) == 0 && work();
+    std::fflush(stderr);
+    ::_exit(ok ? 0 : 1);
+  }
+  int status = 0;
+  return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+struct stat StatOf(const std::string& path) {
+  struct stat st {};
+  ::stat(path.c_str(), &st);
+  return st;
+}
+
+std::vector<std::string> Entries(const std::string& folder) {
+  std::vector<std::string> out;
+  for (const auto& e : fs::directory_iterator(folder)) out.push_back(e.path().filename().string());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+std::vector<std::string> Entries(const TempDir& dir) { return Entries(dir.path()); }
+
+// Saves as the test user would and says why it failed on stderr.
+bool SavesAs(const ProjectState& design, const std::string& path, const char* wantInError = nullptr) {
+  ProjectState s = design;
+  const FileResult r = SaveProject(s, path);
+  if (wantInError) {
+    const bool said = !r.ok && r.error.find(path) != std::string::npos && r.error.find(wantInError) != std::string::npos;
+    if (!said) std::fprintf(stderr, "save said: %s\n", r.ok ? "nothing" : r.error.c_str());
+    return said;
+  }
+  if (!r.ok) std::fprintf(stderr, "save failed: %s\n", r.error.c_str());
+  return r.ok;
+}
+
+// Opens as the test user would; true when the design read has this title.
+bool OpensWithTitle(const std::string& path, const std::string& title) {
+  ProjectState s = StartupState();
+  const FileResult r = LoadProject(s, path, "");
+  if (!r.ok) std::fprintf(stderr, "open failed: %s\n", r.error.c_str());
+  return r.ok && s.PlantName.text() == title;
+}
+
+bool SetList(const std::string& path, const std::string& text, acl_type_t type = ACL_TYPE_ACCESS) {
+  acl_t list = ::acl_from_text(text.c_str());
+  const bool set = list && ::acl_set_file(path.c_str(), type, list) == 0;
+  ::acl_free(list);
+  return set;
+}
+
+std::string ListOf(const std::string& path) {
+  acl_t l = ::acl_get_file(path.c_str(), ACL_TYPE_ACCESS);
+  char* text = l ? ::acl_to_any_text(l, nullptr, ',', TEXT_NUMERIC_IDS) : nullptr;
+  std::string out = text ? text : "";
+  ::acl_free(text);
+  ::acl_free(l);
+  return out;
+}
+
+bool ListsHeld(const TempDir& dir) {
+  dir.write("probe", "");
+  return SetList(dir.file("probe"), "user::rw-,group::---,other::---") && fs::remove(dir.file("probe"));
+}
+
+std::string PathOf(int fd) { return fs::read_symlink("/proc/self/fd/" + std::to_string(fd)).string(); }
+
+// The owner of team projects, two members of the team, a team lead outside
+// the group, and a user of the group whom a project's list shuts out.
+constexpr uid_t kOwner = 4101, kSaver = 4102, kSecondSaver = 4103, kLead = 4104, kShutOut = 4105;
+constexpr gid_t kTeam = 4201, kSaversGroup = 4202;
+
+// A project in a folder whose sticky bit keeps members from replacing other
+// members' files: a member's save rewrites it in place.
+struct StickyTeamFolder {
+  TempDir dir;
+  std::string p = dir.file("p.scl");
+  explicit StickyTeamFolder(const std::string& bytes) {
+    ::chmod(dir.path().c_str(), 01777);
+    dir.write("p.scl", bytes);
+    ::chown(p.c_str(), kOwner, kTeam);
+    ::chmod(p.c_str(), 0660);
+  }
+};
+
+// A save of `design` by `saver` (a member of the team), killed in the middle
+// of its rewrite in place. True when it was killed there.
+bool KilledMidRewrite(uid_t saver, const ProjectState& design, const std::string& path) {
+  return !RunAsUser(saver, kSaversGroup, {kTeam}, [&] {
+    testhooks::duringRewriteInPlace = [](int) { ::raise(SIGKILL); };
+    return SavesAs(design, path);
+  });
+}
+
+// A small disk of its own (a tmpfs), mounted for the test and gone with it.
+class SmallDisk {
+ public:
+  explicit SmallDisk(const std::string& at) : at_(at) {
+    fs::create_directory(at_);
+    mounted_ = ::geteuid() == 0 &&
+               std::system(("mount -t tmpfs -o size=256k,mode=0777 scalora-test '" + at_ + "' 2>/dev/null").c_str()) == 0;
+  }
+  ~SmallDisk() {
+    if (mounted_) std::system(("umount '" + at_ + "'").c_str());
+  }
+  bool mounted() const { return mounted_; }
+  bool readOnly() const { return std::system(("mount -o remount,ro '" + at_ + "'").c_str()) == 0; }
+  // Fills the disk but for `room` bytes.
+  void fill(const std::string& file, std::size_t room) const {
+    const int fd = ::open((at_ + "/" + file).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const std::string block(4096, 'f');
+    off_t written = 0;
+    for (ssize_t n; (n = ::write(fd, block.data(), block.size())) > 0;) written += n;
+    if (room > 0) ::ftruncate(fd, std::max<off_t>(0, written - static_cast<off_t>(room)));
+    ::close(fd);
+  }
+
+ private:
+  std::string at_;
+  bool mounted_ = false;
+};
+
+// A pipe between two processes: each closes the end it does not use, so a
+// wait ends (with false) when the other process is gone without a word.
+struct Channel {
+  int fd[2] = {-1, -1};
+  Channel() { (void)::pipe(fd); }
+  ~Channel() {
+    closeReading();
+    closeWriting();
+  }
+  void closeReading() { CloseEnd(fd[0]); }
+  void closeWriting() { CloseEnd(fd[1]); }
+  void give() const { (void)::write(fd[1], "x", 1); }
+  bool wait() const {
+    char c;
+    ssize_t n;
+    do n = ::read(fd[0], &c, 1);
+    while (n < 0 && errno == EINTR);
+    return n == 1;
+  }
+  // Whether the other end has written or gone, within `ms`.
+  bool ready(int ms) const {
+    pollfd p{fd[0], POLLIN, 0};
+    return ::poll(&p, 1, ms) == 1;
+  }
+
+ private:
+  static void CloseEnd(int& end) {
+    if (end >= 0) ::close(end);
+    end = -1;
+  }
+};
+
+// A child process, killed and reaped if the test ends before it does.
+struct Child {
+  pid_t pid = -1;
+  ~Child() {
+    if (pid > 0) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, nullptr, 0);
+    }
+  }
+  bool exitedWell() {
+    int status = 0;
+    const bool reaped = ::waitpid(pid, &status, 0) == pid;
+    pid = -1;
+    return reaped && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  }
+};
+
+// Whether process `pid` waits for a lock (a "->" line of /proc/locks).
+bool WaitsForALock(pid_t pid) {
+  std::ifstream locks("/proc/locks");
+  const std::string who = " " + std::to_string(pid) + " ";
+  for (std::string line; std::getline(locks, line);)
+    if (line.find("->") != std::string::npos && line.find(who) != std::string::npos) return true;
+  return false;
+}
+
+}  // namespace
+
+// A save keeps the project's owner, group, mode and list, whoever saves it:
+// a member in a plain team folder, a member named by the project's list in a
+// setgid folder whose group the list shuts out, a team lead outside the
+// group named by the folder's and the project's lists, and the superuser.
+// The owner then still opens and saves the project. What a killed save left
+// goes, unreadable or not.
+TEST(SafeFile, ASaveKeepsTheProjectsOwnerAndEveryonesAccess) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs to act as other users";
+  struct Case {
+    const char* name;
+    uid_t saver;
+    std::vector<gid_t> groups;
+    mode_t folderMode;
+    std::string folderList;  // the folder's, beside its mode
+    std::string list;        // the project's; empty: mode 0660 alone
+  };
+  const std::string member = std::to_string(kSaver), lead = std::to_string(kLead);
+  const Case cases[] = {
+      {"a member, plain team folder", kSaver, {kTeam}, 0777, "", ""},
+      {"the superuser", 0, {}, 0777, "", ""},
+      {"a member named by the list, setgid folder", kSaver, {kTeam}, 02770, "",
+       "user::rw-,user:" + member + ":rw-,group::---,mask::rw-,other::---"},
+      {"a team lead outside the group", kLead, {}, 02770, "user:" + lead + ":rwx",
+       "user::rw-,user:" + lead + ":rw-,group::rw-,mask::rw-,other::---"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    ASSERT_EQ(::chown(dir.path().c_str(), kOwner, kTeam), 0);
+    ASSERT_EQ(::chmod(dir.path().c_str(), c.folderMode), 0);
+    if (!c.folderList.empty() &&
+        !SetList(dir.path(), "user::rwx," + c.folderList + ",group::rwx,mask::rwx,other::---"))
+      GTEST_SKIP() << "the temporary folder's disk holds no access-control lists";
+    const std::string p = dir.file("p.scl");
+    dir.write("p.scl", "old");
+    ASSERT_EQ(::chown(p.c_str(), kOwner, kTeam), 0);
+    ASSERT_EQ(::chmod(p.c_str(), 0660), 0);
+    if (!c.list.empty()) {
+      ASSERT_TRUE(SetList(p, c.list));
+    }
+    const std::string list = ListOf(p);
+    // What a killed save of the owner left, which the saver cannot even open.
+    dir.write(".p.scl.999.tmp", "killed");
+    ASSERT_EQ(::chown(dir.file(".p.scl.999.tmp").c_str(), kOwner, kOwner), 0);
+    ASSERT_EQ(::chmod(dir.file(".p.scl.999.tmp").c_str(), 0600), 0);
+
+    EXPECT_TRUE(RunAsUser(c.saver, c.saver ? kSaversGroup : 0, c.groups, [&] { return SavesAs(ADesign(), p); }));
+    EXPECT_EQ(dir.read("p.scl"), ProjectFileBytes(ADesign()));
+    const struct stat st = StatOf(p);
+    EXPECT_EQ(st.st_uid, kOwner);
+    EXPECT_EQ(st.st_gid, kTeam);
+    EXPECT_EQ(st.st_mode & 07777, 0660u);
+    EXPECT_EQ(ListOf(p), list);
+    EXPECT_EQ(Entries(dir), std::vector<std::string>{"p.scl"});  // no temporary file, no copy
+    EXPECT_TRUE(RunAsUser(kOwner, kOwner, {}, [&] {
+      return OpensWithTitle(p, "Harbour RO") && SavesAs(DesignWithANote(10, "Owner's"), p);
+    }));
+  }
+}
+
+// Neither a save's new file nor a rewrite's backup lets anyone the project's
+// list shuts out open it, at any step of giving it the project's access; the
+// backup of a member's cut-short rewrite is then read by the owner, whom the
+// list names only as its owner, and by no one the list shuts out.
+TEST(SafeFile, NewFilesGrantNoMoreThanTheProjectFromTheMomentTheyExist) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs to act as other users";
+  TempDir dir;
+  if (!ListsHeld(dir)) GTEST_SKIP() << "the temporary folder's disk holds no access-control lists";
+  ASSERT_EQ(::chown(dir.path().c_str(), kOwner, kTeam), 0);
+  ASSERT_EQ(::chmod(dir.path().c_str(), 03777), 0);
+  const ProjectState older = DesignWithANote(30000, "Older"), newer = DesignWithANote(10, "Newer");
+  const std::string p = dir.file("p.scl");
+  dir.write("p.scl", ProjectFileBytes(older));
+  ASSERT_EQ(::chown(p.c_str(), kOwner, kTeam), 0);
+  ASSERT_TRUE(SetList(p, "user::rw-,user:" + std::to_string(kSaver) + ":rw-,group::---,mask::rw-,other::---"));
+  const std::string list = ListOf(p);
+  auto shutOutOpens = [](const std::string& path) {
+    return RunAsUser(kShutOut, kShutOut, {kTeam}, [&] {
+      const int fd = ::open(path.c_str(), O_RDONLY);
+      if (fd >= 0) ::close(fd);
+      return fd >= 0;
+    });
+  };
+
+  // The superuser's save goes through a new file, renamed over the project.
+  int steps = 0, openedBy = 0;
+  testhooks::afterAccessStep = [&](int fd) {
+    ++steps;
+    openedBy += shutOutOpens(PathOf(fd));
+  };
+  EXPECT_TRUE(SavesAs(older, p));
+  EXPECT_GT(steps, 0);
+  EXPECT_EQ(openedBy, 0) << "the shut-out user opened the new file";
+  EXPECT_EQ(ListOf(p), list);
+
+  // A member's save rewrites it in place, with a backup; killed midway.
+  EXPECT_TRUE(KilledMidRewrite(kSaver, newer, p) ? true : false);
+  testhooks::afterAccessStep = nullptr;
+  std::vector<std::string> kept = KeptCopiesOf(p);
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_FALSE(shutOutOpens(kept[0]));
+  EXPECT_EQ(StatOf(kept[0]).st_uid, kSaver);  // the backup says whose save it was
+  EXPECT_TRUE(RunAsUser(kOwner, kOwner, {}, [&] {
+    ProjectState s = StartupState();
+    const FileResult r = LoadProject(s, p, "");
+    return !r.ok && r.keptCopy == kept[0] && FactsOfKeptCopy(r.keptCopy).readable &&
+           LoadKeptCopy(s, p, r.keptCopy, "").ok && s.PlantName.text() == "Older" && SaveProject(s, p).ok;
+  }));
+  EXPECT_EQ(Entries(dir), std::vector<std::string>{"p.scl"});
+
+  // The steps of the backup, seen from a member's rewrite that works.
+  steps = openedBy = 0;
+  EXPECT_TRUE(RunAsUser(kSaver, kSaversGroup, {kTeam}, [&] {
+    testhooks::afterAccessStep = [&](int fd) {
+      ++steps;
+      openedBy += shutOutOpens(PathOf(fd));
+    };
+    return SavesAs(newer, p) && steps > 0 && openedBy == 0;
+  }, true));
+  EXPECT_EQ(ListOf(p), list);
+  EXPECT_EQ(Entries(dir), std::vector<std::string>{"p.scl"});
+}
+
+// After two members' rewrites cut short one after the other, the open
+// offers the owner's content kept by the first (the second kept nothing of
+// a file no reader takes), names whose save it was and when, and says the
+// save was cut short. A newer copy that no reader takes is passed over; a
+// newer one this user may not read is named, and no older one offered.
+TEST(SafeFile, AnOpenOffersTheNewestKeptCopyThatReadsAsAProject) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs to act as other users";
+  const ProjectState older = DesignWithANote(30000, "Older"), newer = DesignWithANote(10, "Newer");
+  StickyTeamFolder team(ProjectFileBytes(older));
+  ASSERT_TRUE(KilledMidRewrite(kSaver, newer, team.p));
+  ASSERT_TRUE(KilledMidRewrite(kSecondSaver, DesignWithANote(20, "Second"), team.p));
+  const std::vector<std::string> kept = KeptCopiesOf(team.p);
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(ReadFileBytes(kept[0]), ProjectFileBytes(older));
+
+  // A copy that an earlier version kept of a cut-short file, newer still.
+  const std::string refused = team.dir.file(".p.scl.old.55.tmp");
+  team.dir.write(".p.scl.old.55.tmp", std::string(1, '\0') + "\"Version 3\"");
+  ProjectState s = StartupState();
+  const FileResult r = LoadProject(s, team.p, "");
+  EXPECT_FALSE(r.ok);
+  EXPECT_NE(r.error.find("A save of the project \"" + team.p + "\" was cut short"), std::string::npos) << r.error;
+  EXPECT_EQ(r.keptCopy, kept[0]);
+  const KeptCopyFacts facts = FactsOfKeptCopy(r.keptCopy);
+  EXPECT_EQ(facts.savedBy, "user " + std::to_string(kSaver));
+  EXPECT_EQ(facts.date.size(), 16u) << facts.date;
+  EXPECT_TRUE(facts.readable);
+
+  // The newest copy is one the opener may not read.
+  team.dir.write(".p.scl.old.66.tmp", ProjectFileBytes(newer));
+  ASSERT_EQ(::chown(team.dir.file(".p.scl.old.66.tmp").c_str(), kSecondSaver, kSecondSaver), 0);
+  ASSERT_EQ(::chmod(team.dir.file(".p.scl.old.66.tmp").c_str(), 0600), 0);
+  EXPECT_TRUE(RunAsUser(kOwner, kOwner, {kTeam}, [&] {
+    ProjectState o = StartupState();
+    const FileResult opened = LoadProject(o, team.p, "");
+    return opened.keptCopy == team.dir.file(".p.scl.old.66.tmp") && !FactsOfKeptCopy(opened.keptCopy).readable;
+  }));
+  fs::remove(team.dir.file(".p.scl.old.66.tmp"));
+  fs::remove(refused);
+
+  // A save that works ends it all, and keeps the owner.
+  EXPECT_TRUE(RunAsUser(kSaver, kSaversGroup, {kTeam}, [&] { return SavesAs(newer, team.p); }));
+  EXPECT_EQ(team.dir.read("p.scl"), ProjectFileBytes(newer));
+  EXPECT_EQ(StatOf(team.p).st_uid, kOwner);
+  EXPECT_EQ(Entries(team.dir), std::vector<std::string>{"p.scl"});
+}
+
+// A file the user may write in a folder the user may not write: when no one
+// else may open it, it is rewritten in place, its backup kept meanwhile in
+// the spare folder and gone after; when others may read it, the save is
+// refused before the file is touched, and Save As offered. A new file there
+// cannot be made, and the message names it.
+TEST(SafeFile, AFolderTheUserMayNotWriteKeepsTheCopyWhereEveryReaderFindsIt) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs to act as another user";
+  const ProjectState s = ADesign();
+  TempDir dir, spare;
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+  ASSERT_EQ(::chown(spare.path().c_str(), kSaver, kSaversGroup), 0);
+  const std::string p = dir.file("p.scl");
+  struct Case {
+    mode_t mode;
+    bool saved;
+  };
+  for (const Case c : {Case{0600, true}, Case{0640, false}, Case{0606, false}}) {
+    SCOPED_TRACE(std::to_string(c.mode));
+    dir.write("p.scl", "old");
+    ASSERT_EQ(::chown(p.c_str(), kSaver, kSaversGroup), 0);
+    ASSERT_EQ(::chmod(p.c_str(), c.mode), 0);
+    EXPECT_TRUE(RunAsUser(kSaver, kSaversGroup, {}, [&] {
+      SetSpareFolder(spare.path());
+      std::vector<std::string> spareWhileRewritten;
+      testhooks::duringRewriteInPlace = [&](int) { spareWhileRewritten = Entries(spare); };
+      ProjectState t = s;
+      const FileResult r = SaveProject(t, p);
+      if (!c.saved)
+        return !r.ok && r.offerSaveAs && r.error.find(kFolderTakesNoKeptCopy) != std::string::npos;
+      return r.ok && spareWhileRewritten.size() == 1 && SavesAs(s, dir.file("new.scl"), "cannot be created in that folder");
+    }));
+    EXPECT_EQ(dir.read("p.scl"), c.saved ? ProjectFileBytes(s) : "old");
+    EXPECT_EQ(StatOf(p).st_uid, kSaver);
+    EXPECT_EQ(StatOf(p).st_mode & 07777, c.mode);
+    EXPECT_EQ(Entries(dir), std::vector<std::string>{"p.scl"});
+    EXPECT_TRUE(Entries(spare).empty());
+  }
+}
+
+// A project with more than one name stays one file: a save through one name
+// is what every name reads.
+TEST(SafeFile, AHardLinkedProjectIsRewrittenInPlace) {
+  TempDir team, mine;
+  team.write("p.scl", "old");
+  ASSERT_EQ(::link(team.file("p.scl").c_str(), mine.file("p.scl").c_str()), 0);
+  const ino_t inode = StatOf(team.file("p.scl")).st_ino;
+  ASSERT_TRUE(SavesAs(ADesign(), mine.file("p.scl")));
+  EXPECT_EQ(team.read("p.scl"), ProjectFileBytes(ADesign()));
+  EXPECT_EQ(StatOf(mine.file("p.scl")).st_ino, inode);
+  EXPECT_EQ(StatOf(team.file("p.scl")).st_nlink, 2u);
+  EXPECT_EQ(Entries(team), std::vector<std::string>{"p.scl"});
+  EXPECT_EQ(Entries(mine), std::vector<std::string>{"p.scl"});
+}
+
+// A read-only disk is named as such, for a project on it and a new file.
+TEST(SafeFile, AReadOnlyDiskIsSaid) {
+  TempDir dir;
+  SmallDisk disk(dir.file("disk"));
+  if (!disk.mounted()) GTEST_SKIP() << "needs to mount a small disk as the superuser";
+  const std::string p = dir.file("disk") + "/p.scl";
+  { std::ofstream(p, std::ios::binary) << "old"; }
+  ASSERT_TRUE(disk.readOnly());
+  for (const std::string& path : {p, dir.file("disk") + "/new.scl"}) {
+    SCOPED_TRACE(path);
+    EXPECT_TRUE(SavesAs(ADesign(), path, "could not be saved: the disk is read-only."));
+  }
+  EXPECT_EQ(ReadFileBytes(p), "old");
+}
+
+// The temporary file has the project's mode before a byte goes in (a 0600
+// project is never readable by others, whatever the umask). What saves that
+// were killed left of the same project (temporary files, backups of a
+// rewrite in place, in the spare folder too) goes at the next save; a
+// temporary file a running save still holds, and other files, stay.
+TEST(SafeFile, TheTemporaryFileIsTheProjectsAndLeftoversGo) {
+  const ProjectState s = ADesign();
+  TempDir dir, spare;
+  dir.write("p.scl", "old");
+  const std::string p = dir.file("p.scl");
+  ASSERT_EQ(::chmod(p.c_str(), 0600), 0);
+  const struct stat project = StatOf(p);
+  const std::string id = std::to_string(project.st_dev) + "-" + std::to_string(project.st_ino);
+  dir.write(".p.scl.123.tmp", std::string(4096, 'x'));  // killed
+  dir.write(".p.scl.old.55.tmp", "old");                // a backup an earlier version left
+  dir.write(".p.scl." + id + ".old.66.tmp", "old");     // a backup of a rewrite killed
+  spare.write(".p.scl." + id + ".old.77.tmp", "old");
+  spare.write(".p.scl.1-2.old.88.tmp", "another folder's p.scl");
+  dir.write(".p.scl.456.tmp", "busy");  // still being written
+  dir.write(".q.scl.789.tmp", "another project's");
+  const int busy = ::open(dir.file(".p.scl.456.tmp").c_str(), O_RDONLY);
+  ASSERT_EQ(::flock(busy, LOCK_EX), 0);
+
+  mode_t modeWhileWritten = 0;
+  std::string writtenIn;
+  testhooks::beforeContent = [&](int fd) {
+    struct stat st {};
+    ::fstat(fd, &st);
+    modeWhileWritten = st.st_mode & 07777;
+    writtenIn = fs::read_symlink("/proc/self/fd/" + std::to_string(fd)).parent_path().string();
+  };
+  SetSpareFolder(spare.path());
+  const mode_t umaskBefore = ::umask(0);
+  const bool saved = SavesAs(s, p);
+  ::umask(umaskBefore);
+  SetSpareFolder({});
+  testhooks::beforeContent = nullptr;
+  ::close(busy);
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(modeWhileWritten, 0600u);
+  EXPECT_EQ(writtenIn, fs::path(dir.path()).string());
+  EXPECT_EQ(StatOf(p).st_mode & 07777, 0600u);
+  EXPECT_EQ(Entries(dir), (std::vector<std::string>{".p.scl.456.tmp", ".q.scl.789.tmp", "p.scl"}));
+  EXPECT_EQ(Entries(spare), std::vector<std::string>{".p.scl.1-2.old.88.tmp"});
+}
+
+// A full disk is named as the cause, with the file; the old file stays as it
+// was, and the temporary file goes.
+TEST(SafeFile, AFullDiskIsSaidAndTheOldFileKept) {
+  const ProjectState s = ADesign();
+  TempDir dir;
+  dir.write("p.scl", "old");
+  const std::string p = dir.file("p.scl");
+  testhooks::beforeContent = [](int fd) {
+    const int full = ::open("/dev/full", O_WRONLY);
+    ::dup2(full, fd);
+    ::close(full);
+  };
+  const bool refused = SavesAs(s, p, "could not be saved: the disk is full.");
+  testhooks::beforeContent = nullptr;
+  EXPECT_TRUE(refused);
+  EXPECT_EQ(dir.read("p.scl"), "old");
+  EXPECT_EQ(Entries(dir), std::vector<std::string>{"p.scl"});
+}
+
+
+// Rewriting in place on a disk that fills up: the old content is put back
+// and its backup goes; when even that cannot be written, the backup the
+// message names holds it, an open of the project offers it, a save that
+// fails again keeps it, and the save that works removes it.
+TEST(SafeFile, ARewriteInPlaceOnAFullDiskPutsTheOldContentBack) {
+  TempDir dir;
+  ::chmod(dir.path().c_str(), 0755);
+  SmallDisk disk(dir.file("disk"));
+  if (!disk.mounted()) GTEST_SKIP() << "needs to mount a small disk as the superuser";
+  const std::string folder = dir.file("disk");
+  const std::string p = folder + "/p.scl";
+  const ProjectState older = DesignWithANote(60000, "Older"), newer = DesignWithANote(100000, "Newer");
+  const std::string oldBytes = ProjectFileBytes(older);
+  { std::ofstream(p, std::ios::binary) << oldBytes; }
+  // The saver may write the project but not give a new file its group.
+  ASSERT_EQ(::chown(p.c_str(), kOwner, kTeam), 0);
+  ASSERT_EQ(::chmod(p.c_str(), 0666), 0);
+  disk.fill("filler", oldBytes.size() + 16384);  // room for the backup, not for the new content
+  EXPECT_TRUE(RunAsUser(kSaver, kSaversGroup, {}, [&] {
+    ProjectState s = newer;
+    const FileResult r = SaveProject(s, p);
+    return !r.ok && r.error.find("the disk is full") != std::string::npos &&
+           r.error.find("kept in") == std::string::npos;
+  }));
+  EXPECT_EQ(ReadFileBytes(p), oldBytes);
+  EXPECT_EQ(StatOf(p).st_uid, kOwner);
+  EXPECT_EQ(StatOf(p).st_gid, kTeam);
+  std::vector<std::string> left;
+  for (const auto& e : fs::directory_iterator(folder)) left.push_back(e.path().filename().string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"filler", "p.scl"}));
+
+  // The disk fills up in the middle of the rewrite, with more than half of
+  // the new content's room: the old content cannot go back either.
+  std::string kept;
+  EXPECT_TRUE(RunAsUser(kSaver, kSaversGroup, {}, [&] {
+    testhooks::duringRewriteInPlace = [&](int) { disk.fill("more", 0); };
+    return SavesAs(newer, p, "the disk is full; its old content is kept in");
+  }));
+  ProjectState opened = StartupState();
+  const FileResult refused = LoadProject(opened, p, "");
+  EXPECT_FALSE(refused.ok);
+  ASSERT_FALSE(refused.keptCopy.empty());
+  EXPECT_EQ(ReadFileBytes(refused.keptCopy), oldBytes);
+  EXPECT_TRUE(RunAsUser(kSaver, kSaversGroup, {}, [&] { return SavesAs(newer, p, "the disk is full"); }));
+  EXPECT_EQ(ReadFileBytes(refused.keptCopy), oldBytes);
+  ASSERT_TRUE(LoadKeptCopy(opened, p, refused.keptCopy, "").ok);
+  EXPECT_EQ(opened.PlantName.text(), "Older");
+  EXPECT_EQ(opened.ProjectSaved, 0);
+
+  fs::remove(folder + "/more");
+  fs::remove(folder + "/filler");
+  EXPECT_TRUE(RunAsUser(kSaver, kSaversGroup, {}, [&] { return SavesAs(newer, p); }));
+  EXPECT_EQ(ReadFileBytes(p), ProjectFileBytes(newer));
+  left.clear();
+  for (const auto& e : fs::directory_iterator(folder)) left.push_back(e.path().filename().string());
+  EXPECT_EQ(left, std::vector<std::string>{"p.scl"});
+}
+
+
+// A save killed in the middle of a rewrite in place leaves a project that no
+// reader takes, never a mix of the two saves; the backup beside it holds the
+// old content with the project's group and mode, is offered by name when the
+// project is opened, and goes with the next save.
+TEST(SafeFile, AKilledRewriteLeavesAFileNoReaderTakesAndTheOldContentOffered) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs to act as other users";
+  // The old content is the longer: a rewrite over it, cut short, would leave
+  // its tail behind the new content's head.
+  const ProjectState older = DesignWithANote(30000, "Older"), newer = DesignWithANote(10, "Newer");
+  StickyTeamFolder team(ProjectFileBytes(older));
+  EXPECT_FALSE(RunAsUser(kSaver, kSaversGroup, {kTeam}, [&] {
+    testhooks::duringRewriteInPlace = [](int) { ::raise(SIGKILL); };
+    return SavesAs(newer, team.p);
+  }));
+  ProjectState opened = StartupState();
+  const ProjectState before = opened;
+  const FileResult refused = LoadProject(opened, team.p, "");
+  EXPECT_FALSE(refused.ok);
+  EXPECT_TRUE(opened == before);
+  ASSERT_FALSE(refused.keptCopy.empty());
+  EXPECT_EQ(fs::path(refused.keptCopy).parent_path(), fs::path(team.dir.path()));
+  EXPECT_EQ(ReadFileBytes(refused.keptCopy), ProjectFileBytes(older));
+  const struct stat backup = StatOf(refused.keptCopy);
+  EXPECT_EQ(backup.st_gid, kTeam);
+  EXPECT_EQ(backup.st_mode & 07777, 0660u);
+  ASSERT_TRUE(LoadKeptCopy(opened, team.p, refused.keptCopy, "").ok);
+  EXPECT_EQ(opened.PlantName.text(), "Older");
+  EXPECT_EQ(opened.ProjectFileName.text(), team.p);
+
+  EXPECT_TRUE(RunAsUser(kSaver, kSaversGroup, {kTeam}, [&] { return SavesAs(newer, team.p); }));
+  EXPECT_EQ(team.dir.read("p.scl"), ProjectFileBytes(newer));
+  EXPECT_EQ(StatOf(team.p).st_uid, kOwner);
+  EXPECT_EQ(Entries(team.dir), std::vector<std::string>{"p.scl"});
+}
+
+
+// A project with an access-control list keeps it, saved by a user the list
+// lets write it; so do its group and mode.
+TEST(SafeFile, SavingKeepsTheAccessControlList) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs to act as other users";
+  TempDir dir;
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
+  dir.write("p.scl", "old");
+  const std::string p = dir.file("p.scl");
+  ASSERT_EQ(::chown(p.c_str(), kOwner, kTeam), 0);
+  const std::string listed = "user::rw-\nuser:" + std::to_string(kSaver) + ":rw-\ngroup::r--\nmask::rw-\nother::---\n";
+  acl_t list = ::acl_from_text(listed.c_str());
+  ASSERT_NE(list, nullptr);
+  const int set = ::acl_set_file(p.c_str(), ACL_TYPE_ACCESS, list);
+  ::acl_free(list);
+  if (set != 0) GTEST_SKIP() << "the temporary folder's disk holds no access-control lists";
+  auto listOf = [](const std::string& path) {
+    acl_t l = ::acl_get_file(path.c_str(), ACL_TYPE_ACCESS);
+    char* text = ::acl_to_any_text(l, nullptr, '\n', TEXT_NUMERIC_IDS);
+    std::string out = text ? text : "";
+    ::acl_free(text);
+    ::acl_free(l);
+    return out;
+  };
+  const std::string before = listOf(p);
+  const ProjectState s = ADesign();
+  for (const uid_t saver : {uid_t{0}, kSaver}) {
+    SCOPED_TRACE(saver);
+    EXPECT_TRUE(RunAsUser(saver, saver ? kSaversGroup : 0, saver ? std::vector<gid_t>{kTeam} : std::vector<gid_t>{},
+                          [&] { return SavesAs(s, p); }));
+    EXPECT_EQ(dir.read("p.scl"), ProjectFileBytes(s));
+    EXPECT_EQ(listOf(p), before);
+    EXPECT_EQ(StatOf(p).st_gid, kTeam);
+    EXPECT_EQ(StatOf(p).st_mode & 07777, 0660u);
+  }
+}
+
+// A new file takes what a new file takes in its folder: the umask's mode, the
+// folder's group in a setgid folder, the folder's default list.
+TEST(SafeFile, ANewFileTakesWhatANewFileTakesInItsFolder) {
+  const ProjectState s = ADesign();
+  struct Case { mode_t umask; mode_t mode; };
+  for (const Case c : {Case{022, 0644}, Case{077, 0600}, Case{002, 0664}}) {
+    TempDir dir;
+    const mode_t before = ::umask(c.umask);
+    const bool saved = SavesAs(s, dir.file("new.scl"));
+    ::umask(before);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(StatOf(dir.file("new.scl")).st_mode & 07777, c.mode) << std::oct << c.umask;
+  }
+  if (::geteuid() != 0) GTEST_SKIP() << "needs a group of its own";
+  TempDir dir;
+  ASSERT_EQ(::chown(dir.path().c_str(), 0, kTeam), 0);
+  ASSERT_EQ(::chmod(dir.path().c_str(), 02775), 0);
+  const std::string withDefault = "user::rwx\nuser:" + std::to_string(kSaver) + ":rw-\ngroup::r-x\nmask::rwx\nother::r-x\n";
+  acl_t list = ::acl_from_text(withDefault.c_str());
+  const bool lists = list && ::acl_set_file(dir.path().c_str(), ACL_TYPE_DEFAULT, list) == 0;
+  ::acl_free(list);
+  const mode_t before = ::umask(022);
+  ASSERT_TRUE(SavesAs(s, dir.file("new.scl")));
+  ::umask(before);
+  EXPECT_EQ(StatOf(dir.file("new.scl")).st_gid, kTeam);
+  if (lists) {
+    acl_t made = ::acl_get_file(dir.file("new.scl").c_str(), ACL_TYPE_ACCESS);
+    char* text = ::acl_to_any_text(made, nullptr, ',', TEXT_NUMERIC_IDS);
+    EXPECT_NE(std::string(text).find("user:" + std::to_string(kSaver) + ":rw-"), std::string::npos) << text;
+    ::acl_free(text);
+    ::acl_free(made);
+  }
+}
+
+
+// An open while a member rewrites the project waits for the rewrite (it is
+// seen waiting for the lock) and reads the whole new design.
+TEST(SafeFile, AnOpenDuringARewriteInPlaceWaitsForIt) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs to act as other users";
+  const ProjectState older = DesignWithANote(30000, "Older"), newer = DesignWithANote(10, "Newer");
+  StickyTeamFolder team(ProjectFileBytes(older));
+  Channel midway, goOn, readerDone;
+  std::fflush(stderr);
+  Child saver{::fork()};
+  if (saver.pid == 0) {
+    midway.closeReading();
+    goOn.closeWriting();
+    readerDone.closeReading();
+    const gid_t groups[] = {kTeam};
+    bool ok = ::setgroups(1, groups) == 0 && ::setresgid(kSaversGroup, kSaversGroup, kSaversGroup) == 0 &&
+              ::setresuid(kSaver, kSaver, kSaver) == 0;
+    testhooks::duringRewriteInPlace = [&](int) {
+      midway.give();
+      goOn.wait();  // ends when the test gives the word or is gone
+    };
+    ok = ok && SavesAs(newer, team.p);
+    ::_exit(ok ? 0 : 1);
+  }
+  midway.closeWriting();
+  goOn.closeReading();
+  ASSERT_TRUE(midway.wait()) << "the save never came to a rewrite in place";
+
+  Child reader{::fork()};
+  if (reader.pid == 0) {
+    goOn.closeWriting();
+    readerDone.closeReading();
+    const bool ok = OpensWithTitle(team.p, "Newer");
+    readerDone.give();
+    ::_exit(ok ? 0 : 1);
+  }
+  readerDone.closeWriting();
+  // Either the reader is seen waiting for the saver's lock, or it is done
+  // (or gone) without having waited.
+  bool waits = false;
+  for (int tries = 0; tries < 1000 && !waits && !readerDone.ready(10); ++tries) waits = WaitsForALock(reader.pid);
+  EXPECT_TRUE(waits) << "the open did not wait for the save";
+  goOn.closeWriting();
+  EXPECT_TRUE(saver.exitedWell());
+  EXPECT_TRUE(reader.exitedWell()) << "the open did not read the new design";
+}
