@@ -13,6 +13,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QDateTime>
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QPrinter>
@@ -21,9 +23,12 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
+#include <cstdlib>
 #include <map>
 
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "core/about_windows.h"
 #include "core/file_commands.h"
@@ -508,6 +513,13 @@ TEST_F(Shell, AProjectASaveCutShortOffersItsKeptContent) {
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_TRUE(boxes.texts()[0].contains(project));
     EXPECT_TRUE(boxes.texts()[0].contains("\"" + backup + "\""));
+    EXPECT_TRUE(boxes.texts()[0].contains("A save of the project \"" + project + "\" was cut short"));
+    const passwd* saver = ::getpwuid(::geteuid());
+    ASSERT_NE(saver, nullptr);
+    EXPECT_TRUE(boxes.texts()[0].contains(QStringLiteral("A save of this project by ") + saver->pw_name +
+                                          QStringLiteral(" was cut short. Its content before that save, of ") +
+                                          QFileInfo(backup).lastModified().toString(QStringLiteral("yyyy-MM-dd HH:mm"))))
+        << boxes.texts()[0].toStdString();
     EXPECT_TRUE(State() == before);
   }
   MessageBoxScript boxes({MsgAnswer::Yes});
@@ -522,6 +534,43 @@ TEST_F(Shell, AProjectASaveCutShortOffersItsKeptContent) {
   ProjectState reopened;
   ASSERT_TRUE(LoadProject(reopened, project.toStdString(), "").ok);
   EXPECT_EQ(reopened.PlantName.text(), "Before the save");
+}
+
+// A save refused before the project is touched (its folder takes no copy of
+// the old content, and others may read the project) says why and offers
+// Save As; Yes saves the design under the name chosen.
+TEST_F(Shell, ASaveRefusedBeforeTheFileIsTouchedOffersSaveAs) {
+  start();
+  ASSERT_TRUE(QDir().mkdir(path("locked")));
+  const QString project = path("locked/p.scl");
+  ProjectState first = State();
+  first.PlantName = "First";
+  ASSERT_TRUE(SaveProject(first, project.toStdString()).ok);
+  const QByteArray folder = path("locked").toLocal8Bit();
+  // The superuser, too, may add no file to an immutable folder.
+  if (::geteuid() != 0 || std::system(("chattr +i '" + folder + "' 2>/dev/null").constData()) != 0)
+    GTEST_SKIP() << "needs the superuser and a disk with immutable folders";
+  State().ProjectFileName = project.toStdString();
+  State().PlantName = "Edited";
+  State().ProjectSaved = 0;
+  bool saved = false;
+  {
+    MessageBoxScript boxes({MsgAnswer::Yes});
+    FileDialogScript dialogs({path("other.scl")});
+    saved = SaveProjectCommand();
+    std::system(("chattr -i '" + folder + "'").constData());
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_TRUE(boxes.texts()[0].contains("\"" + project + "\" could not be saved: its folder does not let you keep"));
+    EXPECT_TRUE(boxes.texts()[0].endsWith("Save the project under another name?"));
+  }
+  std::system(("chattr -i '" + folder + "'").constData());
+  EXPECT_TRUE(saved);
+  EXPECT_EQ(State().ProjectFileName.text(), path("other.scl").toStdString());
+  ProjectState again;
+  ASSERT_TRUE(LoadProject(again, project.toStdString(), "").ok);
+  EXPECT_EQ(again.PlantName.text(), "First");
+  ASSERT_TRUE(LoadProject(again, path("other.scl").toStdString(), "").ok);
+  EXPECT_EQ(again.PlantName.text(), "Edited");
 }
 
 TEST_F(Shell, SaveSaysWhichTextsWouldLoseCharacters) {
