@@ -5,7 +5,9 @@
 // Every save of an existing file holds an exclusive lock on it from start to
 // end, and every reader of the program's files (ReadDataFile) a shared one,
 // so a reader never sees a save half done and two saves go one after the
-// other.
+// other. Neither waits more than a few seconds for a lock another copy holds
+// (it then gives up, changing nothing); on a disk that takes no locks at all
+// (some network shares) both go on without.
 //
 // The new content is written into a temporary file beside the target
 // (".<name>.<number>.tmp"), flushed to the disk with its folder and renamed
@@ -19,7 +21,8 @@
 // file but not its folder, or cannot give the new file the target's group or
 // list, or the folder keeps others' files from being replaced), the target is
 // rewritten in place instead: the old content is first copied into a backup
-// beside the target (".<name>.<device>-<inode>.old.<number>.tmp"), or in the
+// beside the target (".<name>.<identity>.old.<number>.tmp", the identity a
+// fingerprint of the target's whole path, which a remount keeps), or in the
 // spare folder when the target's folder takes no new file, with the target's
 // group and mode (and owner, where the saver may give it) and flushed to the
 // disk; then the target is cut to nothing and written with its first byte
@@ -28,9 +31,13 @@
 // that fails puts the old content back; the backup goes once the target holds
 // the new or the old content, flushed.
 //
+// A name too long to carry whole in those names (they must fit the folder's
+// limit) is carried as its head, "~" and a fingerprint of the whole name.
+//
 // Whatever a save that was killed or failed left of the same target
 // (temporary files and backups, in the target's folder and in the spare
 // folder) goes with the next save of it that works.
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -82,7 +89,9 @@ std::vector<std::string> KeptCopiesOf(const std::string& path);
 // first bytes after blanks and line ends, at most 64; empty for a file of
 // blanks only).
 struct DataFileRead {
-  enum class Refusal { None, CannotOpen, TooLarge, NotOfItsKind };
+  // Busy: another copy of the program held the file's lock longer than the
+  // patience.
+  enum class Refusal { None, CannotOpen, TooLarge, NotOfItsKind, Busy };
   std::optional<std::string> bytes;  // the whole file when it was taken
   Refusal refusal = Refusal::None;
 };
@@ -92,6 +101,14 @@ DataFileRead ReadDataFile(const std::string& path, std::size_t maxBytes,
 // The largest file of each kind the program takes: no design comes near it.
 inline constexpr std::size_t kMaxProjectFileBytes = std::size_t{64} << 20;
 inline constexpr std::size_t kMaxSettingsFileBytes = std::size_t{1} << 20;  // profile, recent list
+
+// Why a save or a read gave up waiting for a lock: another copy held it for
+// longer than the patience (a few seconds), and nothing was changed.
+inline constexpr const char* kBusyWithAnotherCopy =
+    "another copy of Scalora is saving or reading it; nothing was changed";
+
+// The file of a folder that FolderLock locks.
+inline constexpr const char* kFolderLockName = ".scalora.lock";
 
 // An exclusive lock on a folder while the object lives: running copies of the
 // program that read, change and write a shared file of the folder take it in
@@ -114,6 +131,8 @@ namespace testhooks {
 // nothing, half the new content written). Empty in the program.
 inline std::function<void(int fd)> beforeContent;
 inline std::function<void(int fd)> duringRewriteInPlace;
+// How long a save or a read waits for a lock another copy holds.
+inline std::chrono::milliseconds lockPatience{3000};
 }  // namespace testhooks
 
 }  // namespace scl
