@@ -912,6 +912,8 @@ FileResult LoadProjectRead(ProjectState& s, const DataFileRead& read, const std:
     case DataFileRead::Refusal::NotOfItsKind: res = {false, kNotAProject}; break;
     case DataFileRead::Refusal::CannotOpen:
       return {false, "The file \"" + path + "\" could not be opened for reading."};
+    case DataFileRead::Refusal::Busy:
+      return {false, "The project \"" + path + "\" could not be opened: " + kBusyWithAnotherCopy + "."};
   }
   if (!res.ok) {
     // A save that was cut short may have kept the content before it.

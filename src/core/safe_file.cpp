@@ -704,6 +704,12 @@ DataFileRead ReadDataFile(const std::string& path, std::size_t maxBytes,
   return out;
 }
 
+std::optional<FileStamp> StampOf(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+  return FileStamp{st.st_ino, st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
+}
+
 FolderLock::FolderLock(const std::string& folder) {
   // The lock is taken on a file of the folder open for writing, as a network
   // disk wants for an exclusive lock; a folder that takes no such file is

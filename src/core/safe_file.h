@@ -102,6 +102,16 @@ DataFileRead ReadDataFile(const std::string& path, std::size_t maxBytes,
 inline constexpr std::size_t kMaxProjectFileBytes = std::size_t{64} << 20;
 inline constexpr std::size_t kMaxSettingsFileBytes = std::size_t{1} << 20;  // profile, recent list
 
+// What tells one content of a file from the next: its inode (a save by
+// rename gives a new one), size and time of its last change.
+struct FileStamp {
+  unsigned long long inode = 0;
+  long long size = 0, seconds = 0, nanoseconds = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+// The stamp of the file path names (links followed); nullopt without one.
+std::optional<FileStamp> StampOf(const std::string& path);
+
 // Why a save or a read gave up waiting for a lock: another copy held it for
 // longer than the patience (a few seconds), and nothing was changed.
 inline constexpr const char* kBusyWithAnotherCopy =

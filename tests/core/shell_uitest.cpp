@@ -174,7 +174,7 @@ TEST_F(Shell, CommandLineProjectOpensTheFrameWithoutTheSplash) {
     s.PlantName = "Harbour Plant";
     s.CoagulantProduct = 3;
   });
-  desktop.line = ("\"" + file + "\"").toStdString();
+  desktop.line = file.toStdString();
   Forms::show("frmSplash");
   EXPECT_TRUE(frmSplash::LastOutcome().projectOpened);
   EXPECT_EQ(Forms::find("frmSplash"), nullptr);  // closed unseen
