@@ -90,6 +90,50 @@ bool AnyTemporary(const std::string& folder) {
   return false;
 }
 
+constexpr uid_t kOwner = 4131, kSaver = 4132;
+constexpr gid_t kTeam = 4231, kSaversGroup = 4232;
+
+// Runs `work` in a child process as another user, so that a test running as
+// the superuser meets the permissions an ordinary user meets. True when
+// `work` returned true.
+bool RunAsUser(uid_t uid, gid_t gid, std::vector<gid_t> groups, const std::function<bool()>& work) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const bool ok = ::setgroups(groups.size(), groups.data()) == 0 && ::setresgid(gid, gid, gid) == 0 &&
+                    ::setresuid(uid, uid, uid) == 0 && work();
+    ::_exit(ok ? 0 : 1);
+  }
+  int status = 0;
+  return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+bool Saves(const std::string& title, const std::string& path) {
+  ProjectState s;
+  ApplyStartupValues(s);
+  s.PlantName = title;
+  const FileResult r = SaveProject(s, path);
+  if (!r.ok) std::fprintf(stderr, "%s\n", r.error.c_str());
+  return r.ok;
+}
+
+std::string TitleIn(const std::string& path) {
+  ProjectState s;
+  ApplyStartupValues(s);
+  return LoadProject(s, path, "").ok ? s.PlantName.text() : "<not read>";
+}
+
+// A save killed once its temporary file exists.
+void KilledSave(const std::string& path) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    testhooks::beforeContent = [](int) { ::raise(SIGKILL); };
+    Saves("Killed", path);
+    ::_exit(0);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+}
+
 }  // namespace
 
 // On a share whose lock service does not answer, open, save, Save As and a
@@ -175,6 +219,88 @@ TEST(SafeFileLocks, ALockHeldByAnotherCopyIsWaitedForAFewSecondsAtMost) {
     EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"p.scl"});
   }
   EXPECT_EQ(Probe({"--patience-ms", "300", "save", p, "Theirs"}).finish(), 0);
+}
+
+// A project's name may be as long as the disk takes (255 bytes): its
+// temporary files and backups still fit, and two long names that begin alike
+// keep their leftovers apart.
+TEST(SafeFileNames, NamesAsLongAsTheDiskTakesSaveAndTheirLeftoversGo) {
+  TempDir dir;
+  std::string accented;
+  for (int i = 0; i < 125; ++i) accented += "\xC3\xA9";
+  for (const std::string name : {std::string(236, 'a') + ".scl", std::string(251, 'b') + ".scl", accented + ".scl"}) {
+    SCOPED_TRACE(name.size());
+    const std::string p = dir.file(name);
+    EXPECT_TRUE(Saves("First", p));
+    EXPECT_TRUE(Saves("Second", p));
+    EXPECT_EQ(TitleIn(p), "Second");
+    EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{name});
+    fs::remove(p);
+  }
+  const std::string a = std::string(250, 'c') + "1.scl", b = std::string(250, 'c') + "2.scl";
+  ASSERT_TRUE(Saves("A", dir.file(a)));
+  ASSERT_TRUE(Saves("B", dir.file(b)));
+  KilledSave(dir.file(a));
+  ASSERT_EQ(Entries(dir.path()).size(), 3u) << "the killed save left its temporary file";
+  EXPECT_TRUE(Saves("B again", dir.file(b)));
+  EXPECT_EQ(Entries(dir.path()).size(), 3u) << "another project's leftover went";
+  EXPECT_TRUE(Saves("A again", dir.file(a)));
+  EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{a, b}));
+
+  // Rewritten in place (a member's save in a sticky team folder), with a
+  // backup beside it while it is rewritten.
+  if (::geteuid() != 0) GTEST_SKIP() << "needs to act as other users";
+  TempDir team;
+  ::chmod(team.path().c_str(), 01777);
+  const std::string p = team.file(std::string(251, 'd') + ".scl");
+  ASSERT_TRUE(Saves("Owner's", p));
+  ASSERT_EQ(::chown(p.c_str(), kOwner, kTeam), 0);
+  ASSERT_EQ(::chmod(p.c_str(), 0660), 0);
+  EXPECT_TRUE(RunAsUser(kSaver, kSaversGroup, {kTeam}, [&] { return Saves("Member's", p); }));
+  EXPECT_EQ(TitleIn(p), "Member's");
+  EXPECT_EQ(Entries(team.path()).size(), 1u);
+}
+
+// A rewrite cut short keeps the old content in the data folder when the
+// project's folder takes no new file; the backup is still found after the
+// disk is mounted again (the file then has other device and inode numbers),
+// and goes with the next good save.
+TEST(SafeFileNames, ABackupInTheDataFolderIsFoundAfterTheDiskIsMountedAgain) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs to act as other users";
+  TempDir team, data;
+  ::chmod(team.path().c_str(), 0755);
+  ::chmod(data.path().c_str(), 0777);
+  const std::string p = team.file("p.scl");
+  ASSERT_TRUE(Saves("Older", p));
+  ASSERT_EQ(::chown(p.c_str(), kOwner, kTeam), 0);
+  ASSERT_EQ(::chmod(p.c_str(), 0660), 0);
+  EXPECT_FALSE(RunAsUser(kSaver, kSaversGroup, {kTeam}, [&] {
+    SetSpareFolder(data.path());
+    testhooks::duringRewriteInPlace = [](int) { ::raise(SIGKILL); };
+    return Saves("Newer", p);
+  }));
+  ASSERT_EQ(Entries(data.path()).size(), 1u);
+
+  // Mounted again: the same path, another inode.
+  fs::copy_file(p, p + ".copy");
+  fs::rename(p + ".copy", p);
+  ::chown(p.c_str(), kOwner, kTeam);
+  SetSpareFolder(data.path());
+  ProjectState s;
+  ApplyStartupValues(s);
+  const FileResult refused = LoadProject(s, p, "");
+  SetSpareFolder({});
+  EXPECT_FALSE(refused.ok);
+  ASSERT_FALSE(refused.keptCopy.empty());
+  EXPECT_EQ(fs::path(refused.keptCopy).parent_path(), fs::path(data.path()));
+  EXPECT_EQ(TitleIn(refused.keptCopy), "Older");
+
+  EXPECT_TRUE(RunAsUser(kSaver, kSaversGroup, {kTeam}, [&] {
+    SetSpareFolder(data.path());
+    return Saves("Newest", p);
+  }));
+  EXPECT_EQ(TitleIn(p), "Newest");
+  EXPECT_TRUE(Entries(data.path()).empty());
 }
 
 }  // namespace scl
