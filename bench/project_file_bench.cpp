@@ -1,5 +1,12 @@
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+#include <string>
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
 #include "core/project_file.h"
 
 // Writing and reading a whole design, without the disk: what Save and Open
@@ -33,3 +40,46 @@ static void BM_ProjectFileRead(benchmark::State& st) {
   for (auto _ : st) benchmark::DoNotOptimize(scl::LoadProjectBytes(target, bytes, "bench.scl"));
 }
 BENCHMARK(BM_ProjectFileRead);
+
+// One user's save in a folder of their own, beside the least a save by rename
+// costs (a new file written, flushed, renamed over the old one, the folder
+// flushed): the locks, the leftover check and the names cost next to nothing
+// beside the disk.
+namespace {
+struct BenchFolder {
+  std::string path;
+  BenchFolder() {
+    std::string name = (std::filesystem::temp_directory_path() / "scalora-bench-XXXXXX").string();
+    if (::mkdtemp(name.data())) path = name;
+  }
+  ~BenchFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+  }
+};
+}  // namespace
+
+static void BM_SaveInAFolder(benchmark::State& st) {
+  scl::ProjectState s = Design();
+  BenchFolder dir;
+  const std::string file = dir.path + "/plant.scl";
+  for (auto _ : st) benchmark::DoNotOptimize(scl::SaveProject(s, file));
+}
+BENCHMARK(BM_SaveInAFolder)->Unit(benchmark::kMicrosecond);
+
+static void BM_MinimalSaveByRename(benchmark::State& st) {
+  const std::string bytes = scl::ProjectFileBytes(Design());
+  BenchFolder dir;
+  const std::string file = dir.path + "/plant.scl", temp = dir.path + "/.plant.scl.tmp";
+  for (auto _ : st) {
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    benchmark::DoNotOptimize(::write(fd, bytes.data(), bytes.size()));
+    ::fsync(fd);
+    ::close(fd);
+    ::rename(temp.c_str(), file.c_str());
+    const int folder = ::open(dir.path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ::fsync(folder);
+    ::close(folder);
+  }
+}
+BENCHMARK(BM_MinimalSaveByRename)->Unit(benchmark::kMicrosecond);
