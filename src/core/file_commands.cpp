@@ -1,15 +1,18 @@
 #include "core/file_commands.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <algorithm>
+#include <filesystem>
 #include <optional>
 #include <utility>
 #include <vector>
 
 #include "core/main_scl.h"
 #include "core/project_file.h"
+#include "core/project_name.h"
 #include "core/recent_files.h"
 #include "core/state.h"
 #include "platform/commondialog.h"
@@ -51,8 +54,36 @@ std::string ToStd(const QString& s) { return s.toStdString(); }
 
 QString RecentListPath() { return ui::DataFile(QString::fromLatin1(kRecentListFileName)); }
 
-bool HasRealName(const std::string& name) {
-  return !name.empty() && name != "Unknown" && name != "Unknown.scl";
+// The project file the design on screen was last read from or saved to, as
+// it stood then: a save over it asks first when another save has changed it
+// since.
+struct KnownFile {
+  std::string path;
+  std::optional<FileStamp> stamp;
+};
+KnownFile& Known() {
+  static KnownFile known;
+  return known;
+}
+
+enum class Overwrite { Go, Elsewhere, Cancel };
+
+Overwrite AskIfChangedElsewhere(const std::string& path) {
+  const KnownFile& known = Known();
+  if (path != known.path || !known.stamp) return Overwrite::Go;
+  const std::optional<FileStamp> now = StampOf(path);
+  if (!now || *now == *known.stamp) return Overwrite::Go;
+  // No, the default, keeps both designs.
+  const QString text = QStringLiteral("The project \"") + ShownPath(path) +
+                       QStringLiteral("\" has been changed by another save since it was opened or last saved here.\n\n"
+                                      "Yes replaces it with this design (the other save's work is lost), No saves "
+                                      "this design under another name, Cancel saves nothing.");
+  switch (ui::MsgBox(text, ui::MsgStyle::ExclamationYesNoCancel, QStringLiteral("Replace the project ?"),
+                     ui::MsgAnswer::No)) {
+    case ui::MsgAnswer::Yes: return Overwrite::Go;
+    case ui::MsgAnswer::No: return Overwrite::Elsewhere;
+    default: return Overwrite::Cancel;
+  }
 }
 
 void Tell(const std::string& error, const QString& fallback) {
@@ -78,9 +109,13 @@ void AfterRead(const FileResult& r) {
 
 // Reads a project. Every route keeps what the file holds, the coagulant
 // included: the same file gives the same design whichever way it is opened.
-bool Load(const QString& path) {
-  const FileResult r = LoadProject(State(), ToStd(path), ToStd(RecentListPath()));
+bool Load(const std::string& path) {
+  // Taken before the read: a save that comes between makes the next save
+  // ask, never slip through.
+  const std::optional<FileStamp> stamp = StampOf(path);
+  const FileResult r = LoadProject(State(), path, ToStd(RecentListPath()));
   if (!r) return TellOpenFailure(path, r);
+  Known() = {path, stamp};
   AfterRead(r);
   return true;
 }
@@ -91,10 +126,10 @@ bool& SaveAsOffered() {
   return offered;
 }
 
-bool SaveTo(const QString& path) {
+bool SaveTo(const std::string& path) {
   const std::vector<std::string> lost = TextsAProjectFileCannotHold(State());
   if (!GoOnDespiteLostCharacters(lost)) return false;
-  const FileResult r = SaveProject(State(), ToStd(path), SavedDesignRework());
+  const FileResult r = SaveProject(State(), path, SavedDesignRework());
   if (!r && r.offerSaveAs) {
     // Nothing was written: the design can still go to another file.
     const QString ask = QString::fromStdString(r.error) +
@@ -103,10 +138,11 @@ bool SaveTo(const QString& path) {
     return false;
   }
   if (!r) {
-    Tell(r.error, QStringLiteral("The project could not be saved as \"") + path +
+    Tell(r.error, QStringLiteral("The project could not be saved as \"") + ShownPath(path) +
                       QStringLiteral("\"."));
     return false;
   }
+  Known() = {path, StampOf(path)};
   // The design is now what the file holds: texts whose characters the file
   // could not keep read "?" where they did, in every window and caption.
   if (!lost.empty()) {
@@ -118,6 +154,14 @@ bool SaveTo(const QString& path) {
 
 }  // namespace
 
+std::string PathBytes(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+QString ShownPath(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
+
+void TakeProjectFileAsRead(const std::string& path, const std::optional<FileStamp>& stamp) {
+  Known() = {path, stamp};
+}
+
 QString OpenFailureText(const QString& path, const std::string& error) {
   // Whatever went wrong, the message names the file it was about.
   QString why = QString::fromStdString(error);
@@ -127,8 +171,8 @@ QString OpenFailureText(const QString& path, const std::string& error) {
   return why;
 }
 
-bool TellOpenFailure(const QString& path, const FileResult& r) {
-  const QString failure = OpenFailureText(path, r.error);
+bool TellOpenFailure(const std::string& path, const FileResult& r) {
+  const QString failure = OpenFailureText(ShownPath(path), r.error);
   if (r.keptCopy.empty()) {
     ui::MsgBox(failure, ui::MsgStyle::ExclamationOk);
     return false;
@@ -148,11 +192,13 @@ bool TellOpenFailure(const QString& path, const FileResult& r) {
   }
   const QString ask = cutShort + QStringLiteral(".\nOpen that content? Saving it then puts it back into the project.");
   if (ui::MsgBox(ask, ui::MsgStyle::ExclamationYesNo) != ui::MsgAnswer::Yes) return false;
-  const FileResult kept = LoadKeptCopy(State(), ToStd(path), r.keptCopy, ToStd(RecentListPath()));
+  const std::optional<FileStamp> stamp = StampOf(path);
+  const FileResult kept = LoadKeptCopy(State(), path, r.keptCopy, ToStd(RecentListPath()));
   if (!kept) {
     ui::MsgBox(OpenFailureText(copy, kept.error), ui::MsgStyle::ExclamationOk);
     return false;
   }
+  Known() = {path, stamp};
   AfterRead(kept);
   return true;
 }
@@ -246,7 +292,7 @@ bool OpenProject(OpenRoute route) {
   dlg.overwritePrompt = false;
   dlg.fileMustExist = false;
   bool loaded = false;
-  if (dlg.showOpen()) loaded = Load(dlg.fileName);
+  if (dlg.showOpen()) loaded = Load(PathBytes(dlg.fileName));
   if (route == OpenRoute::Menu) MainScl::RefreshIfOpen();
   return loaded;
 }
@@ -255,8 +301,9 @@ bool OpenRecentProject(int k) {
   if (k < 0 || k > 3) return false;
   const std::string entry = State().RecentProjectFiles[k];
   bool loaded = false;
-  const QString path = QString::fromStdString(entry);
-  if (entry != kEmptyRecentEntry && !QFileInfo::exists(path)) {
+  const QString path = ShownPath(entry);
+  std::error_code ec;
+  if (entry != kEmptyRecentEntry && !std::filesystem::exists(entry, ec)) {
     // A file moved or deleted since: offer to drop its dead entry.
     const QString ask = QStringLiteral("The file \"") + path +
                         QStringLiteral("\" cannot be found.\nRemove it from the list of recent files?");
@@ -267,7 +314,7 @@ bool OpenRecentProject(int k) {
       MainScl::UpdateRecentItemsIfOpen();
     }
   } else if (entry != kEmptyRecentEntry && MayReplaceDesign()) {
-    loaded = Load(path);
+    loaded = Load(entry);
   }
   MainScl::RefreshIfOpen();
   return loaded;
@@ -275,9 +322,14 @@ bool OpenRecentProject(int k) {
 
 bool SaveProjectCommand() {
   const std::string name = State().ProjectFileName.text();
-  if (!HasRealName(name)) return SaveProjectAs();
+  if (!HasProjectFile(name)) return SaveProjectAs();
+  switch (AskIfChangedElsewhere(name)) {
+    case Overwrite::Go: break;
+    case Overwrite::Elsewhere: return SaveProjectAs();
+    case Overwrite::Cancel: return false;
+  }
   SaveAsOffered() = false;
-  if (!SaveTo(QString::fromStdString(name))) return std::exchange(SaveAsOffered(), false) && SaveProjectAs();
+  if (!SaveTo(name)) return std::exchange(SaveAsOffered(), false) && SaveProjectAs();
   State().ProjectSaved = 1;
   return true;
 }
@@ -292,11 +344,16 @@ bool SaveProjectAs() {
   dlg.overwritePrompt = true;
   dlg.fileMustExist = false;
   if (!dlg.showSave()) return false;
-  const QString path = dlg.fileName;
+  const std::string path = PathBytes(dlg.fileName);
+  switch (AskIfChangedElsewhere(path)) {
+    case Overwrite::Go: break;
+    case Overwrite::Elsewhere: return SaveProjectAs();
+    case Overwrite::Cancel: return false;
+  }
   if (!SaveTo(path)) return false;
   ProjectState& s = State();
-  s.ProjectFileName = ToStd(path);
-  AddRecentProjectToFile(s, ToStd(path), ToStd(RecentListPath()));  // kept in memory when it cannot be written
+  s.ProjectFileName = path;
+  AddRecentProjectToFile(s, path, ToStd(RecentListPath()));  // kept in memory when it cannot be written
   s.ProjectSaved = 1;
   MainScl::UpdateRecentItemsIfOpen();
   return true;

@@ -5,10 +5,12 @@
 // read or a file half written.
 #include <QString>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/project_file.h"
+#include "core/safe_file.h"
 
 namespace scl {
 
@@ -40,6 +42,16 @@ bool OpenProject(OpenRoute route);
 // refreshes the main window.
 bool OpenRecentProject(int k);
 
+// A path as the file system names it: the bytes it gave, which need not be
+// UTF-8 (a file dialog's QString becomes the bytes of the name it shows). A
+// path is shown, never converted back: ShownPath is for messages only.
+std::string PathBytes(const QString& path);
+QString ShownPath(const std::string& path);
+
+// The project file that start-up read (before the read, as StampOf gave it):
+// a save over it asks first once another save has changed it.
+void TakeProjectFileAsRead(const std::string& path, const std::optional<FileStamp>& stamp);
+
 // What File > Open tells the user of a project that could not be read (the
 // message names the file), and of the notes of one that was read.
 QString OpenFailureText(const QString& path, const std::string& error);
@@ -47,14 +59,16 @@ QString OpenFailureText(const QString& path, const std::string& error);
 // holds its content before a save that was cut short, the message names it
 // and asks whether to open that content (as the project, not yet saved); true
 // when it was opened.
-bool TellOpenFailure(const QString& path, const FileResult& r);
+bool TellOpenFailure(const std::string& path, const FileResult& r);
 void TellReadNotes(const std::vector<std::string>& notes);
-// Saves under ProjectFileName; without a real name ("", "Unknown",
-// "Unknown.scl") it is Save As. ProjectSaved becomes 1 only after a save that
-// worked.
+// Saves under ProjectFileName; without a project file (HasProjectFile) it is
+// Save As. When another save has changed the file since it was read or last
+// saved here, asks first: Yes replaces it, No is Save As, Cancel saves
+// nothing. ProjectSaved becomes 1 only after a save that worked.
 bool SaveProjectCommand();
-// Asks for a name (and before replacing a file), saves, and puts the file at
-// the head of the recent list.
+// Asks for a name (and before replacing a file; and, for the project file the
+// design came from, as Save asks when another save changed it), saves, and
+// puts the file at the head of the recent list.
 bool SaveProjectAs();
 // Before the program ends (Exit, the toolbar's exit button, the frame's
 // close): with unsaved work, the question MayReplaceDesign asks, with its

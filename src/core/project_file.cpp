@@ -924,6 +924,8 @@ FileResult LoadProjectRead(ProjectState& s, const DataFileRead& read, const std:
       break;
     case DataFileRead::Refusal::CannotOpen:
       return {false, "The file \"" + path + "\" could not be opened for reading."};
+    case DataFileRead::Refusal::Busy:
+      return {false, "The project \"" + path + "\" could not be opened: " + kBusyWithAnotherCopy + "."};
   }
   if (!res.ok) {
     // A save that was cut short may have kept the content before it: the

@@ -5,8 +5,12 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <chrono>
 #include <mutex>
 #include <random>
+#include <thread>
+
+#include <climits>
 
 #include <fcntl.h>
 #include <acl/libacl.h>
@@ -62,6 +66,29 @@ int FlockRetrying(int fd, int operation) {
   return r;
 }
 
+// A file system whose lock service is missing or does not answer (some
+// network shares): the program goes on without locks there.
+bool LocksUnsupported(int err) { return err == ENOLCK || err == EOPNOTSUPP || err == ENOTSUP || err == ENOSYS; }
+
+enum class Lock { Held, Unsupported, Busy, Failed };
+
+// Takes a lock, waiting while another copy of the program holds it, but
+// never longer than the patience: a copy stopped in the middle of a save, or
+// a hung server, must not freeze this one. errno is kept for Failed.
+Lock TakeLock(int fd, int operation) {
+  using Clock = std::chrono::steady_clock;
+  const auto deadline = Clock::now() + testhooks::lockPatience;
+  auto pause = std::chrono::milliseconds(1);
+  for (;;) {
+    if (FlockRetrying(fd, operation | LOCK_NB) == 0) return Lock::Held;
+    if (LocksUnsupported(errno)) return Lock::Unsupported;
+    if (errno != EWOULDBLOCK) return Lock::Failed;
+    if (Clock::now() >= deadline) return Lock::Busy;
+    std::this_thread::sleep_for(pause);
+    pause = std::min(pause * 2, std::chrono::milliseconds(50));
+  }
+}
+
 bool SyncFolder(const fs::path& folder) {
   Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   return dir.get() >= 0 && ::fsync(dir.get()) == 0;
@@ -106,37 +133,83 @@ bool NumberedAfter(std::string_view entry, std::string_view prefix) {
   return AllDigits(entry.substr(prefix.size(), entry.size() - prefix.size() - kTempEnd.size()));
 }
 
-std::string TempPrefix(const std::string& name) { return "." + name + "."; }
+// 64-bit FNV-1a, as 16 hex digits: the same on every machine and version.
+std::string Fingerprint(std::string_view bytes) {
+  std::uint64_t h = 14695981039346656037ull;
+  for (const char c : bytes) {
+    h ^= static_cast<unsigned char>(c);
+    h *= 1099511628211ull;
+  }
+  static const char* const kHex = "0123456789abcdef";
+  std::string out(16, '0');
+  for (int i = 15; i >= 0; --i, h >>= 4) out[static_cast<std::size_t>(i)] = kHex[h & 15];
+  return out;
+}
 
-// The file a backup was taken of: its device and inode, which a rewrite in
-// place keeps.
-std::string Identity(const struct stat& st) {
+// The longest name a folder takes (255 on most disks, fewer on some).
+std::size_t NameLimit(const fs::path& folder) {
+  const long n = ::pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
+  return n >= 64 && n < NAME_MAX ? static_cast<std::size_t>(n) : std::size_t{NAME_MAX};
+}
+
+// What a backup's name adds to the target's: ".", ".", the identity (16),
+// ".old.", the number (at most 10 digits) and ".tmp". A temporary file's name
+// adds less.
+constexpr std::size_t kLongestAddition = 1 + 1 + 16 + 1 + 4 + 10 + 4;
+
+// The target's name as its temporary files and backups carry it: whole where
+// their names fit the folder's limit with it, otherwise its head and "~" and
+// the fingerprint of the whole name, so that two long names that begin alike
+// still name their own files.
+std::string NameInside(const std::string& name, std::size_t limit) {
+  const std::size_t room = limit > kLongestAddition ? limit - kLongestAddition : 0;
+  if (name.size() <= room) return name;
+  std::size_t head = room > 17 ? room - 17 : 0;
+  // Not in the middle of a character of a UTF-8 name.
+  while (head > 0 && (static_cast<unsigned char>(name[head]) & 0xC0) == 0x80) --head;
+  return name.substr(0, head) + "~" + Fingerprint(name);
+}
+
+// ".<name>.": what every temporary file and backup of the target named
+// `name` in a folder with that name limit begins with.
+std::string TempPrefix(const std::string& name, std::size_t limit) {
+  return "." + NameInside(name, limit) + ".";
+}
+
+// The file a backup was taken of: its whole path, which stays the same when
+// the disk is mounted again (its device and inode numbers may not).
+std::string Identity(const fs::path& target) {
+  std::error_code ec;
+  fs::path whole = fs::absolute(target, ec);
+  if (ec) whole = target;
+  return Fingerprint(whole.lexically_normal().string());
+}
+
+// What earlier versions named a backup after: the device and inode.
+std::string LegacyIdentity(const struct stat& st) {
   return std::to_string(st.st_dev) + "-" + std::to_string(st.st_ino);
 }
 
-std::string BackupPrefix(const std::string& name, const struct stat& st) {
-  return TempPrefix(name) + Identity(st) + "." + std::string(kBackupMark);
+std::string BackupPrefix(const std::string& name, const fs::path& target, std::size_t limit) {
+  return TempPrefix(name, limit) + Identity(target) + "." + std::string(kBackupMark);
 }
 
 // ".<name>.<number>.tmp": a temporary file of this target.
-bool IsTemporaryOf(std::string_view entry, const std::string& name) {
-  return NumberedAfter(entry, TempPrefix(name));
-}
+bool IsTemporaryOf(std::string_view entry, const std::string& prefix) { return NumberedAfter(entry, prefix); }
 
-// ".<name>.<device>-<inode>.old.<number>.tmp" (of the given file only, when
-// `identity` is not empty); earlier versions named it ".<name>.old.<number>.tmp".
-bool IsBackupOf(std::string_view entry, const std::string& name, const std::string& identity) {
-  const std::string head = TempPrefix(name);
-  if (identity.empty() && NumberedAfter(entry, head + std::string(kBackupMark))) return true;
-  if (entry.substr(0, std::min(entry.size(), head.size())) != head) return false;
-  const std::string_view rest = entry.substr(head.size());
+// "<prefix><identity>.old.<number>.tmp" (of the given file only, when
+// `identities` is not empty: the identity is one of them); earlier versions
+// named it "<prefix>old.<number>.tmp".
+bool IsBackupOf(std::string_view entry, const std::string& prefix, const std::vector<std::string>& identities) {
+  if (identities.empty() && NumberedAfter(entry, prefix + std::string(kBackupMark))) return true;
+  if (entry.substr(0, std::min(entry.size(), prefix.size())) != prefix) return false;
+  const std::string_view rest = entry.substr(prefix.size());
   const std::size_t dot = rest.find('.');
-  if (dot == std::string_view::npos) return false;
+  if (dot == std::string_view::npos || dot == 0) return false;
   const std::string_view id = rest.substr(0, dot);
-  const std::size_t dash = id.find('-');
-  if (dash == std::string_view::npos || !AllDigits(id.substr(0, dash)) || !AllDigits(id.substr(dash + 1)))
+  if (!std::all_of(id.begin(), id.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || c == '-'; }))
     return false;
-  if (!identity.empty() && id != identity) return false;
+  if (!identities.empty() && std::find(identities.begin(), identities.end(), id) == identities.end()) return false;
   return NumberedAfter(rest.substr(dot + 1), kBackupMark);
 }
 
@@ -158,14 +231,22 @@ bool IsPlainFile(const fs::path& p) {
 // Temporary files of a save that was killed. A save holds a lock on its
 // temporary file until it is done with it; while the target's own lock is
 // held, no other save of it runs, and one that cannot even be opened goes too.
-void RemoveDeadTemporaries(const fs::path& folder, const std::string& name, bool targetLocked) {
-  for (const fs::path& p : EntriesOf(folder, [&](const std::string& e) { return IsTemporaryOf(e, name); })) {
-    Fd fd(::open(p.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+// The lock is tried on a descriptor open for writing where the file allows
+// it: a network disk takes an exclusive lock on no other. Where the disk
+// takes no locks at all, a live save cannot be told from a dead one, and
+// nothing goes.
+void RemoveDeadTemporaries(const fs::path& folder, const std::string& prefix, bool targetLocked) {
+  for (const fs::path& p : EntriesOf(folder, [&](const std::string& e) { return IsTemporaryOf(e, prefix); })) {
+    Fd fd(::open(p.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    if (fd.get() < 0 && errno == EACCES) fd.reset(::open(p.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
     if (fd.get() < 0) {
       if (targetLocked && IsPlainFile(p)) ::unlink(p.c_str());
       continue;
     }
-    if (FlockRetrying(fd.get(), LOCK_EX | LOCK_NB) != 0) continue;
+    if (FlockRetrying(fd.get(), LOCK_EX | LOCK_NB) != 0) {
+      if (targetLocked && errno == EBADF && IsPlainFile(p)) ::unlink(p.c_str());
+      continue;
+    }
     struct stat held {}, named {};
     if (::fstat(fd.get(), &held) == 0 && S_ISREG(held.st_mode) && ::lstat(p.c_str(), &named) == 0 &&
         SameFile(held, named))
@@ -173,23 +254,36 @@ void RemoveDeadTemporaries(const fs::path& folder, const std::string& name, bool
   }
 }
 
-// Backups of the target, once it holds whole content again: those beside it
-// and those of the file `old` in the spare folder.
-void RemoveBackups(const fs::path& folder, const fs::path& spare, const std::string& name,
-                   const struct stat* old) {
-  bool removed = false;
-  for (const fs::path& p : EntriesOf(folder, [&](const std::string& e) { return IsBackupOf(e, name, {}); }))
-    if (IsPlainFile(p)) removed |= ::unlink(p.c_str()) == 0;
-  if (removed) SyncFolder(folder);
-  if (old && !spare.empty() && spare != folder)
-    for (const fs::path& p :
-         EntriesOf(spare, [&](const std::string& e) { return IsBackupOf(e, name, Identity(*old)); }))
-      if (IsPlainFile(p)) ::unlink(p.c_str());
+// The identities a backup of `target` may carry: its path's, and (for one
+// an earlier version left) the device and inode of `old`.
+std::vector<std::string> IdentitiesOf(const fs::path& target, const struct stat* old) {
+  std::vector<std::string> ids{Identity(target)};
+  if (old) ids.push_back(LegacyIdentity(*old));
+  return ids;
 }
 
-// A new file prefix<number>.tmp in `folder`, locked, created with `mode` (the
-// umask and the folder's default list apply). -1 with errno set when it
-// cannot be created.
+// Backups of the target, once it holds whole content again: those beside it
+// and those of the file `target` (`old` before the save) in the spare folder.
+void RemoveBackups(const fs::path& folder, const fs::path& spare, const fs::path& target,
+                   const struct stat* old) {
+  const std::string name = target.filename().string();
+  bool removed = false;
+  const std::string here = TempPrefix(name, NameLimit(folder));
+  for (const fs::path& p : EntriesOf(folder, [&](const std::string& e) { return IsBackupOf(e, here, {}); }))
+    if (IsPlainFile(p)) removed |= ::unlink(p.c_str()) == 0;
+  if (removed) SyncFolder(folder);
+  if (old && !spare.empty() && spare != folder) {
+    const std::string there = TempPrefix(name, NameLimit(spare));
+    const std::vector<std::string> ids = IdentitiesOf(target, old);
+    for (const fs::path& p : EntriesOf(spare, [&](const std::string& e) { return IsBackupOf(e, there, ids); }))
+      if (IsPlainFile(p)) ::unlink(p.c_str());
+  }
+}
+
+// A new file prefix<number>.tmp in `folder`, locked (or unlocked where the
+// disk takes no locks), created with `mode` (the umask and the folder's
+// default list apply). -1 with errno set when it cannot be created; a file
+// whose lock failed is never left behind.
 int CreateTemporary(const fs::path& folder, const std::string& prefix, mode_t mode, fs::path& made) {
   std::random_device rd;
   for (int attempt = 0; attempt < 100; ++attempt) {
@@ -201,10 +295,16 @@ int CreateTemporary(const fs::path& folder, const std::string& prefix, mode_t mo
     }
     // Another save may have taken it for a leftover between the creation and
     // the lock: then it is no longer there, and another name is taken.
+    const Lock lock = TakeLock(fd.get(), LOCK_EX);
+    const int err = errno;
     struct stat held {}, named {};
-    if (FlockRetrying(fd.get(), LOCK_EX) == 0 && ::fstat(fd.get(), &held) == 0 &&
-        ::lstat(made.c_str(), &named) == 0 && SameFile(held, named)) {
-      return fd.release();
+    const bool stillNamed = ::fstat(fd.get(), &held) == 0 && ::lstat(made.c_str(), &named) == 0 &&
+                            SameFile(held, named);
+    if ((lock == Lock::Held || lock == Lock::Unsupported) && stillNamed) return fd.release();
+    if (stillNamed) ::unlink(made.c_str());
+    if (lock == Lock::Failed) {
+      errno = err;
+      return -1;
     }
   }
   errno = EEXIST;
@@ -213,16 +313,21 @@ int CreateTemporary(const fs::path& folder, const std::string& prefix, mode_t mo
 
 // Opens the existing target and takes its exclusive lock; the path then still
 // names the locked file (a save that renamed another over it in the meantime
-// is followed). `st` becomes the locked file's status.
-int LockTarget(const fs::path& target, struct stat& st) {
+// is followed). `st` becomes the locked file's status; `held` says whether a
+// lock is held (the disk may take none). -1 with errno EWOULDBLOCK when
+// another copy holds the lock longer than the patience.
+int LockTarget(const fs::path& target, struct stat& st, bool& held) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     Fd fd(::open(target.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY));
     if (fd.get() < 0 && errno == EACCES) fd.reset(::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY));
     if (fd.get() < 0) return -1;
-    struct stat held {}, named {};
-    if (FlockRetrying(fd.get(), LOCK_EX) != 0 || ::fstat(fd.get(), &held) != 0) return -1;
-    if (::stat(target.c_str(), &named) == 0 && SameFile(held, named)) {
-      st = held;
+    const Lock lock = TakeLock(fd.get(), LOCK_EX);
+    if (lock == Lock::Busy) errno = EWOULDBLOCK;
+    struct stat locked {}, named {};
+    if ((lock != Lock::Held && lock != Lock::Unsupported) || ::fstat(fd.get(), &locked) != 0) return -1;
+    if (::stat(target.c_str(), &named) == 0 && SameFile(locked, named)) {
+      st = locked;
+      held = lock == Lock::Held;
       return fd.release();
     }
   }
@@ -421,16 +526,16 @@ bool RewriteInPlace(int file, const struct stat& old, const fs::path& target, in
   if (testhooks::duringRewriteInPlace) midway = [file] { testhooks::duringRewriteInPlace(file); };
   if (first == 0) return WriteFirstByteLast(content, file, midway, why);
 
-  const std::string prefix = BackupPrefix(target.filename().string(), old);
+  const std::string name = target.filename().string();
   fs::path backupPath, backupFolder = folder;
-  Fd backup(CreateTemporary(folder, prefix, S_IRUSR | S_IWUSR, backupPath));
+  Fd backup(CreateTemporary(folder, BackupPrefix(name, target, NameLimit(folder)), S_IRUSR | S_IWUSR, backupPath));
   if (backup.get() < 0 && (errno == EACCES || errno == EPERM) && !spare.empty() && spare != folder) {
     if (OthersMayOpen(file, old)) {
       *why = std::string(kFolderTakesNoKeptCopy);
       return false;
     }
     backupFolder = spare;
-    backup.reset(CreateTemporary(spare, prefix, S_IRUSR | S_IWUSR, backupPath));
+    backup.reset(CreateTemporary(spare, BackupPrefix(name, target, NameLimit(spare)), S_IRUSR | S_IWUSR, backupPath));
   }
   if (backup.get() < 0) {
     *why = errno == ENOSPC || errno == EDQUOT || errno == EROFS
@@ -524,12 +629,16 @@ bool WriteFileSafely(const std::string& path, const FileBody& body, std::string*
   const fs::path spare = SpareFolder();
   // The target stays locked until the save is over.
   Fd locked;
+  bool lockHeld = false;
   if (exists && S_ISREG(old.st_mode)) {
-    locked.reset(LockTarget(target, old));
-    if (locked.get() < 0) return fail(errno == EACCES || errno == EPERM ? "the file is read-only"
-                                                                        : "the file cannot be replaced");
+    locked.reset(LockTarget(target, old, lockHeld));
+    if (locked.get() < 0) {
+      if (errno == EWOULDBLOCK) return fail(kBusyWithAnotherCopy);
+      return fail(errno == EACCES || errno == EPERM ? "the file is read-only" : "the file cannot be replaced");
+    }
   }
-  RemoveDeadTemporaries(folder, name, locked.get() >= 0);
+  const std::string prefix = TempPrefix(name, NameLimit(folder));
+  RemoveDeadTemporaries(folder, prefix, lockHeld);
 
   // The new content goes into a temporary file beside the target when that
   // file can be made the target's owner's and grant what the target grants;
@@ -538,7 +647,7 @@ bool WriteFileSafely(const std::string& path, const FileBody& body, std::string*
   fs::path tempPath;
   Fd temp;
   if (!exists || old.st_nlink <= 1) {
-    temp.reset(CreateTemporary(folder, TempPrefix(name), exists ? S_IRUSR | S_IWUSR : 0666, tempPath));
+    temp.reset(CreateTemporary(folder, prefix, exists ? S_IRUSR | S_IWUSR : 0666, tempPath));
     const int err = errno;
     if (temp.get() < 0 && (!exists || (err != EACCES && err != EPERM)))
       return fail(err == ENOSPC || err == EDQUOT || err == EROFS ? WriteFailureReason(err)
@@ -571,7 +680,7 @@ bool WriteFileSafely(const std::string& path, const FileBody& body, std::string*
     if (::rename(tempPath.c_str(), target.c_str()) == 0) {
       tempGone.renamed = true;
       if (sync) SyncFolder(folder);
-      RemoveBackups(folder, spare, name, exists ? &old : nullptr);
+      RemoveBackups(folder, spare, target, exists ? &old : nullptr);
       return true;
     }
     // A folder that keeps other users' files from being replaced (the sticky
@@ -579,7 +688,7 @@ bool WriteFileSafely(const std::string& path, const FileBody& body, std::string*
     if (locked.get() < 0 || (errno != EPERM && errno != EACCES)) return fail("the file cannot be replaced");
   }
   if (!RewriteInPlace(locked.get(), old, target, temp.get(), folder, spare, &why)) return fail(why);
-  RemoveBackups(folder, spare, name, &old);
+  RemoveBackups(folder, spare, target, &old);
   return true;
 }
 
@@ -603,9 +712,13 @@ std::vector<std::string> KeptCopiesOf(const std::string& path) {
       if (::lstat(p.c_str(), &b) == 0 && S_ISREG(b.st_mode)) found.emplace_back(p, b.st_mtim);
     }
   };
-  take(EntriesOf(folder, [&](const std::string& e) { return IsBackupOf(e, name, {}); }));
-  if (!spare.empty() && spare != folder)
-    take(EntriesOf(spare, [&](const std::string& e) { return IsBackupOf(e, name, Identity(st)); }));
+  const std::string here = TempPrefix(name, NameLimit(folder));
+  take(EntriesOf(folder, [&](const std::string& e) { return IsBackupOf(e, here, {}); }));
+  if (!spare.empty() && spare != folder) {
+    const std::string there = TempPrefix(name, NameLimit(spare));
+    const std::vector<std::string> ids = IdentitiesOf(target, &st);
+    take(EntriesOf(spare, [&](const std::string& e) { return IsBackupOf(e, there, ids); }));
+  }
   std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
     return a.second.tv_sec != b.second.tv_sec ? a.second.tv_sec > b.second.tv_sec
                                               : a.second.tv_nsec > b.second.tv_nsec;
@@ -621,8 +734,15 @@ DataFileRead ReadDataFile(const std::string& path, std::size_t maxBytes,
   Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
   struct stat st {};
   if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return out;
-  // A save holds the exclusive lock until the file is whole again.
-  if (FlockRetrying(fd.get(), LOCK_SH) != 0 || ::fstat(fd.get(), &st) != 0) return out;
+  // A save holds the exclusive lock until the file is whole again; a disk
+  // that takes no locks is read without.
+  switch (TakeLock(fd.get(), LOCK_SH)) {
+    case Lock::Held:
+    case Lock::Unsupported: break;
+    case Lock::Busy: out.refusal = DataFileRead::Refusal::Busy; return out;
+    case Lock::Failed: return out;
+  }
+  if (::fstat(fd.get(), &st) != 0) return out;
   if (static_cast<std::uintmax_t>(st.st_size) > maxBytes) {
     out.refusal = DataFileRead::Refusal::TooLarge;
     return out;
@@ -658,9 +778,22 @@ DataFileRead ReadDataFile(const std::string& path, std::size_t maxBytes,
   return out;
 }
 
+std::optional<FileStamp> StampOf(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+  return FileStamp{st.st_ino, st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
+}
+
 FolderLock::FolderLock(const std::string& folder) {
-  fd_ = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd_ >= 0 && FlockRetrying(fd_, LOCK_EX) != 0) {
+  // The lock is taken on a file of the folder open for writing, as a network
+  // disk wants for an exclusive lock; a folder that takes no such file is
+  // locked itself, which a local disk allows. Where nothing can be locked (a
+  // disk without locks, another copy that holds it longer than the
+  // patience), the work goes on without.
+  const fs::path dir = folder.empty() ? fs::path(".") : fs::path(folder);
+  fd_ = ::open((dir / kFolderLockName).c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0600);
+  if (fd_ < 0) fd_ = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd_ >= 0 && TakeLock(fd_, LOCK_EX) != Lock::Held) {
     ::close(fd_);
     fd_ = -1;
   }

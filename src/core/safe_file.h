@@ -5,7 +5,9 @@
 // Every save of an existing file holds an exclusive lock on it from start to
 // end, and every reader of the program's files (ReadDataFile) a shared one,
 // so a reader never sees a save half done and two saves go one after the
-// other.
+// other. Neither waits more than a few seconds for a lock another copy holds
+// (it then gives up, changing nothing); on a disk that takes no locks at all
+// (some network shares) both go on without.
 //
 // The new content is written into a temporary file beside the target
 // (".<name>.<number>.tmp"), flushed to the disk with its folder and renamed
@@ -20,7 +22,8 @@
 // the file has more than one name), the target is rewritten in place
 // instead, which keeps its owner, group, mode, list and links: the old
 // content is first copied into a backup beside the target
-// (".<name>.<device>-<inode>.old.<number>.tmp"), or in the spare folder when
+// (".<name>.<identity>.old.<number>.tmp", the identity a
+// fingerprint of the target's whole path, which a remount keeps), or in the spare folder when
 // the target's folder takes no new file and the target is the saver's alone,
 // and flushed to the disk; then the target is cut to nothing and written
 // with its first byte last, so a rewrite that is cut short leaves a file that
@@ -32,9 +35,13 @@
 // fails puts the old content back; the backup goes once the target holds the
 // new or the old content, flushed.
 //
+// A name too long to carry whole in those names (they must fit the folder's
+// limit) is carried as its head, "~" and a fingerprint of the whole name.
+//
 // Whatever a save that was killed or failed left of the same target
 // (temporary files and backups, in the target's folder and in the spare
 // folder) goes with the next save of it that works.
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -94,7 +101,10 @@ std::vector<std::string> KeptCopiesOf(const std::string& path);
 // blanks only). A file that starts with a zero byte is one whose rewrite was
 // cut short.
 struct DataFileRead {
-  enum class Refusal { None, CannotOpen, TooLarge, NotOfItsKind, CutShort };
+  // CutShort: the file starts with a zero byte (a rewrite was cut short).
+  // Busy: another copy of the program held the file's lock longer than the
+  // patience.
+  enum class Refusal { None, CannotOpen, TooLarge, NotOfItsKind, CutShort, Busy };
   std::optional<std::string> bytes;  // the whole file when it was taken
   Refusal refusal = Refusal::None;
 };
@@ -104,6 +114,24 @@ DataFileRead ReadDataFile(const std::string& path, std::size_t maxBytes,
 // The largest file of each kind the program takes: no design comes near it.
 inline constexpr std::size_t kMaxProjectFileBytes = std::size_t{64} << 20;
 inline constexpr std::size_t kMaxSettingsFileBytes = std::size_t{1} << 20;  // profile, recent list
+
+// What tells one content of a file from the next: its inode (a save by
+// rename gives a new one), size and time of its last change.
+struct FileStamp {
+  unsigned long long inode = 0;
+  long long size = 0, seconds = 0, nanoseconds = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+// The stamp of the file path names (links followed); nullopt without one.
+std::optional<FileStamp> StampOf(const std::string& path);
+
+// Why a save or a read gave up waiting for a lock: another copy held it for
+// longer than the patience (a few seconds), and nothing was changed.
+inline constexpr const char* kBusyWithAnotherCopy =
+    "another copy of Scalora is saving or reading it; nothing was changed";
+
+// The file of a folder that FolderLock locks.
+inline constexpr const char* kFolderLockName = ".scalora.lock";
 
 // An exclusive lock on a folder while the object lives: running copies of the
 // program that read, change and write a shared file of the folder take it in
@@ -129,6 +157,8 @@ inline std::function<void(int fd)> duringRewriteInPlace;
 // Called with the new file (temporary or backup) after each step that gives
 // it the target's access.
 inline std::function<void(int fd)> afterAccessStep;
+// How long a save or a read waits for a lock another copy holds.
+inline std::chrono::milliseconds lockPatience{3000};
 }  // namespace testhooks
 
 }  // namespace scl

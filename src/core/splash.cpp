@@ -31,7 +31,7 @@ void TellCommandLineRead(int start) {
     if (!out.commandLineError.empty()) {
       FileResult failed(false, out.commandLineError);
       failed.keptCopy = out.commandLineKeptCopy;
-      TellOpenFailure(QString::fromStdString(out.commandLinePath), failed);
+      TellOpenFailure(out.commandLinePath, failed);
     }
     TellReadNotes(out.commandLineNotes);
   });
@@ -86,6 +86,7 @@ void frmSplash::onLoad() {
   ++g_startCount;
   if (!g_outcome.projectOpened) TakeUntouchedDesign();  // the start-up design holds no work yet
   if (g_outcome.projectOpened) {
+    TakeProjectFileAsRead(g_outcome.commandLinePath, g_outcome.commandLineStamp);
     RunProjectLoadedHandlers();
     handOver();  // the splash is never shown
     return;

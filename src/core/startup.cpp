@@ -32,12 +32,6 @@ std::string DataFilePath(const std::string& folder, const std::string& name) {
   return folder + "/" + name;
 }
 
-std::string CommandLinePath(std::string line) {
-  if (!line.empty() && line.front() == '"') line.erase(0, 1);
-  if (!line.empty() && line.back() == '"') line.pop_back();
-  return line;
-}
-
 namespace {
 
 // A step that cannot finish; the sequence goes on at step 4.
@@ -103,13 +97,14 @@ void RunCommandLine(ProjectState& s, StartupEnvironment& env, StartupOutcome& ou
   // here, so the design and the recent list name the file from anywhere; its
   // "." and ".." steps go, so that it reads as the file dialog names the
   // same file and the recent list does not hold it twice.
-  std::string path = CommandLinePath(line);
+  std::string path = line;
   if (!path.empty() && std::filesystem::path(path).is_relative()) {
     std::error_code ec;
     const std::filesystem::path whole = std::filesystem::absolute(path, ec);
     if (!ec) path = whole.lexically_normal().string();
   }
   out.commandLinePath = path;
+  out.commandLineStamp = StampOf(path);
   const FileResult res = LoadProjectRead(s, env.readFile(path, kMaxProjectFileBytes, StartsAsAProject), path);
   if (!res.ok) {
     out.commandLineError = res.error;

@@ -38,7 +38,8 @@ class StartupEnvironment {
   // The per-user data folder that holds "scalora.dat" and "saved.dat" (and
   // the backups of files rewritten in place whose own folder takes none).
   virtual std::string dataFolder() = 0;
-  // The command line after the program's own name, taken whole as one path.
+  // The project path the command line gave, as the system gave its bytes
+  // (quotes, blanks and bytes that are not UTF-8 are the name's own).
   virtual std::string commandLine() = 0;
   // The running program's full path; empty where it does not matter.
   virtual std::string programPath() { return {}; }
@@ -53,10 +54,6 @@ class StartupEnvironment {
 
 // "folder/name" (the folder as given, without a doubled separator).
 std::string DataFilePath(const std::string& folder, const std::string& name);
-
-// The command line's path: one leading and then one trailing double quote
-// removed; nothing else changes (inner and outer blanks stay).
-std::string CommandLinePath(std::string commandLine);
 
 struct StartupOutcome {
   // A project named on the command line was read: show the frame at once,
@@ -78,6 +75,8 @@ struct StartupOutcome {
   // was cut short (see KeptCopiesOf); the frame offers it.
   std::string commandLineKeptCopy;
   std::vector<std::string> commandLineNotes;
+  // The project file as it stood before it was read (see FileStamp).
+  std::optional<FileStamp> commandLineStamp;
 };
 
 // Runs the sequence on s, a state the program has just created:

@@ -10,6 +10,7 @@
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QStandardPaths>
+#include <filesystem>
 
 #include "core/safe_file.h"
 #include "core/state.h"
@@ -225,7 +226,10 @@ void newprint::ExportPdf() {
   // A design not saved yet is proposed under its title.
   const std::string proposal = report::ProposePdfPath(
       State().ProjectFileName.text(), State().PlantName.text(), FallbackPdfFolder().toStdString(),
-      [](const std::string& p) { return QFileInfo::exists(QString::fromStdString(p)); });
+      [](const std::string& p) {
+        std::error_code ec;
+        return std::filesystem::exists(p, ec);
+      });
   const QString proposed = QString::fromStdString(proposal);
   dialog_.fileName = proposed;
   dialog_.initDir = QFileInfo(QDir::fromNativeSeparators(proposed)).absolutePath();

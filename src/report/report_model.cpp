@@ -9,6 +9,7 @@
 #include "core/chemistry.h"
 #include "core/enums.h"
 #include "core/numtext.h"
+#include "core/project_name.h"
 #include "projection/projection.h"
 
 namespace scl::report {
@@ -459,7 +460,7 @@ std::string ProposePdfPath(const std::string& projectFile, const std::string& ti
                            const std::function<bool(const std::string&)>& exists) {
   std::string folder, base;
   char sep = '/';
-  const bool none = projectFile.empty() || projectFile == "Unknown";
+  const bool none = !HasProjectFile(projectFile);
   if (none) {
     folder = fallbackFolder;
     base = FileNameFromTitle(title);
@@ -484,9 +485,19 @@ std::string ProposePdfPath(const std::string& projectFile, const std::string& ti
     if (folder.back() == '/' || folder.back() == '\\') return folder + name;
     return folder + sep + name;
   };
-  std::string proposal = join(base + ".pdf");
-  for (int n = 1; exists && exists(proposal) && n < 100000; ++n)
-    proposal = join(base + std::to_string(n) + ".pdf");
+  // The name, its number and ".pdf" within the bytes a name may have: a long
+  // base loses its tail, never in the middle of a character.
+  auto named = [&](const std::string& number) {
+    std::size_t room = kMaxFileNameBytes - number.size() - 4;
+    std::string b = base;
+    if (b.size() > room) {
+      while (room > 0 && (static_cast<unsigned char>(b[room]) & 0xC0) == 0x80) --room;
+      b.erase(room);
+    }
+    return join(b + number + ".pdf");
+  };
+  std::string proposal = named({});
+  for (int n = 1; exists && exists(proposal) && n < 100000; ++n) proposal = named(std::to_string(n));
   return proposal;
 }
 
@@ -520,7 +531,9 @@ std::string FileNameFromTitle(const std::string& title) {
   size_t chars = 0, end = name.size(), lastBlank = std::string::npos;
   for (size_t i = 0; i < name.size(); ++i) {
     if (!Utf8Start(name[i])) continue;
-    if (chars == kFileNameChars) {
+    size_t next = i + 1;
+    while (next < name.size() && !Utf8Start(name[next])) ++next;
+    if (chars == kFileNameChars || next > kFileNameBytes) {
       end = i;
       break;
     }

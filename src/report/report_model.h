@@ -158,10 +158,12 @@ inline constexpr const char* kDisclaimer2 =
 
 // The proposed PDF file: the project file's base name with ".pdf" in the
 // project's folder, numbered 1, 2, ... while the name is taken. Without a
-// project file ("" or "Unknown") the design's title made a file name
+// project file (HasProjectFile) the design's title made a file name
 // (FileNameFromTitle), or "Unknown" when it has none, in `fallbackFolder`.
 // Either separator is taken in the project path, and the proposal keeps the
-// one it found.
+// one it found. The file's name, number included, has at most
+// kMaxFileNameBytes bytes (a longer base loses its tail).
+inline constexpr size_t kMaxFileNameBytes = 255;
 std::string ProposePdfPath(const std::string& projectFile, const std::string& title,
                            const std::string& fallbackFolder,
                            const std::function<bool(const std::string&)>& exists);
@@ -169,11 +171,12 @@ std::string ProposePdfPath(const std::string& projectFile, const std::string& ti
 // A design's title as a file name (UTF-8 in and out): the characters that
 // some file system refuses (/ \ : * ? " < > | and control characters) become
 // blanks, runs of blanks one, and no blank or dot is left at either end; at
-// most kFileNameChars characters, cut after the last whole word that ends in
-// them (or inside a longer first word); a name that the Windows systems keep
+// most kFileNameChars characters and kFileNameBytes bytes, cut after the last
+// whole word that ends in them (or inside a longer first word); a name that the Windows systems keep
 // for a device (CON, NUL, COM1 ...) gets an underscore after it. Empty when
 // nothing is left.
 inline constexpr size_t kFileNameChars = 80;
+inline constexpr size_t kFileNameBytes = 240;
 std::string FileNameFromTitle(const std::string& title);
 
 // The report's own title (the PDF file's title, the print job's name): the

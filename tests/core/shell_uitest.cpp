@@ -24,6 +24,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 
 #include <pwd.h>
@@ -179,7 +180,7 @@ TEST_F(Shell, CommandLineProjectOpensTheFrameWithoutTheSplash) {
     s.PlantName = "Harbour Plant";
     s.CoagulantProduct = 3;
   });
-  desktop.line = ("\"" + file + "\"").toStdString();
+  desktop.line = file.toStdString();
   Forms::show("frmSplash");
   EXPECT_TRUE(frmSplash::LastOutcome().projectOpened);
   EXPECT_EQ(Forms::find("frmSplash"), nullptr);  // closed unseen
@@ -210,7 +211,7 @@ TEST_F(Shell, CommandLineProjectThatFailsOrHasNotesIsExplainedAsFileOpenExplains
     SCOPED_TRACE(c.name);
     Forms::resetForTests();
     State() = ProjectState();
-    desktop.line = ("\"" + c.file + "\"").toStdString();
+    desktop.line = c.file.toStdString();
     MessageBoxScript boxes;
     Forms::show("frmSplash");
     auto* splash = Forms::find<frmSplash>("frmSplash");
@@ -240,6 +241,91 @@ TEST_F(Shell, CommandLineProjectThatFailsOrHasNotesIsExplainedAsFileOpenExplains
     EXPECT_EQ(OpenProject(OpenRoute::Menu), c.opens);
     EXPECT_EQ(boxes.texts(), atStart);
   }
+}
+
+// A project whose name holds a byte that is not UTF-8, opened from the
+// command line as a file manager opens it, is saved to that file and reopens
+// from the recent list; a save over it after another copy saved it asks.
+TEST_F(Shell, AProjectKeepsTheBytesOfItsNameThroughEveryCommand) {
+  const std::string file = files_.path().toStdString() + "/caf\xE9.scl";
+  ProjectState first;
+  ApplyStartupValues(first);
+  first.PlantName = "Cafe";
+  ASSERT_TRUE(SaveProject(first, file).ok);
+  desktop.line = file;
+  Forms::show("frmSplash");
+  ASSERT_TRUE(frmSplash::LastOutcome().projectOpened);
+  EXPECT_EQ(State().ProjectFileName.text(), file);
+  State().PlantName = "Cafe edited";
+  MessageBoxScript boxes;
+  ASSERT_TRUE(SaveProjectCommand());
+  EXPECT_TRUE(boxes.shown().empty()) << boxes.texts().join("|").toStdString();
+  const auto entries = std::filesystem::directory_iterator(files_.path().toStdString());
+  EXPECT_EQ(std::distance(begin(entries), end(entries)), 1) << "saved to another file";
+  ProjectState read;
+  ASSERT_TRUE(LoadProject(read, file, "").ok);
+  EXPECT_EQ(read.PlantName.text(), "Cafe edited");
+
+  State().PlantName = "Elsewhere";
+  EXPECT_TRUE(OpenRecentProject(0));
+  EXPECT_TRUE(boxes.shown().empty()) << boxes.texts().join("|").toStdString();
+  EXPECT_EQ(State().PlantName.text(), "Cafe edited");
+
+  // Another copy saves it: this one's next save asks (Cancel saves nothing).
+  read.PlantName = "Another copy's";
+  ASSERT_TRUE(SaveProject(read, file).ok);
+  boxes.answer(MsgAnswer::Cancel);
+  EXPECT_FALSE(SaveProjectCommand());
+  ASSERT_EQ(boxes.shown().size(), 1u);
+  EXPECT_TRUE(boxes.texts()[0].contains("has been changed by another save"));
+  std::filesystem::remove(file);  // a name Qt cannot remove
+}
+
+// Two members open one project and both save: the later save asks before it
+// replaces the other's work. Yes replaces it, No saves under another name,
+// Cancel saves nothing; this copy's own saves ask nothing.
+TEST_F(Shell, ASaveOverAProjectAnotherSaveChangedAsksFirst) {
+  start();
+  const QString shared = writeProject("shared.scl", [](ProjectState& s) { s.PlantName = "Mine"; });
+  {
+    FileDialogScript dialogs({shared});
+    ASSERT_TRUE(OpenProject(OpenRoute::Menu));
+  }
+  auto titleOf = [](const QString& file) {
+    ProjectState s;
+    return LoadProject(s, file.toStdString(), "").ok ? s.PlantName.text() : std::string("<not read>");
+  };
+  auto otherSaves = [&](const char* title) {
+    ProjectState other = State();
+    other.PlantName = title;
+    ASSERT_TRUE(SaveProject(other, shared.toStdString()).ok);
+  };
+  MessageBoxScript boxes;
+  State().PlantName = "Mine, twice";
+  ASSERT_TRUE(SaveProjectCommand());
+  ASSERT_TRUE(SaveProjectCommand());
+  EXPECT_TRUE(boxes.shown().empty());
+
+  otherSaves("Theirs");
+  State().PlantName = "Mine, later";
+  boxes.answer(MsgAnswer::Cancel);
+  EXPECT_FALSE(SaveProjectCommand());
+  EXPECT_EQ(titleOf(shared), "Theirs");
+  EXPECT_EQ(boxes.shown().size(), 1u);
+  boxes.answer(MsgAnswer::Yes);
+  EXPECT_TRUE(SaveProjectCommand());
+  EXPECT_EQ(titleOf(shared), "Mine, later");
+  EXPECT_TRUE(SaveProjectCommand());
+  EXPECT_EQ(boxes.shown().size(), 2u) << "a save over this copy's own save asked";
+
+  otherSaves("Theirs again");
+  boxes.answer(MsgAnswer::No);
+  FileDialogScript dialogs({path("mine.scl")});
+  EXPECT_TRUE(SaveProjectCommand());
+  EXPECT_EQ(boxes.shown().size(), 3u);
+  EXPECT_EQ(titleOf(shared), "Theirs again");
+  EXPECT_EQ(titleOf(path("mine.scl")), "Mine, later");
+  EXPECT_EQ(State().ProjectFileName.text(), path("mine.scl").toStdString());
 }
 
 TEST_F(Shell, RefreshShowsTheDesignAtEachActivation) {

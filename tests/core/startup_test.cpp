@@ -6,6 +6,7 @@
 
 #include "core/profile.h"
 #include "core/project_file.h"
+#include "core/recent_files.h"
 #include "core/startup.h"
 #include "file_test_support.h"
 
@@ -205,17 +206,23 @@ TEST(Startup, RecentListEntriesAreReadInOrder) {
   EXPECT_EQ(s.PlantName, Value("Unknown")) << "start-up values still given";
 }
 
-TEST(Startup, CommandLineQuotesAreRemovedOnceAtEachEnd) {
-  struct Case { const char* line; const char* path; };
-  const Case cases[] = {
-      {"\"/home/ann/My Designs/plant.scl\"", "/home/ann/My Designs/plant.scl"},
-      {"/home/ann/My Designs/plant.scl", "/home/ann/My Designs/plant.scl"},
-      {"\"/a/b.scl", "/a/b.scl"},
-      {"/a/b.scl\"", "/a/b.scl"},
-      {" /a/b.scl ", " /a/b.scl "},
-      {"\"\"/a/b.scl\"\"", "\"/a/b.scl\""},
-  };
-  for (const auto& c : cases) EXPECT_EQ(CommandLinePath(c.line), c.path) << c.line;
+// The path is the name's own bytes: the desktop hands it as one argument, so
+// quotes and blanks at its ends belong to the name, and a byte that is not
+// UTF-8 stays that byte (in the design and in the recent list).
+TEST(Startup, CommandLinePathIsTheFilesNameAsGiven) {
+  for (const std::string name : {"\"Plant A\".scl", "\"a.scl", "b.scl\"", " c d .scl", "caf\xE9.scl"}) {
+    SCOPED_TRACE(name);
+    FakeEnvironment env;
+    env.dir.write(name, Fixture("project/version3.scl"));
+    env.cmd = env.dir.file(name);
+    StartupOutcome out;
+    const ProjectState s = Start(env, &out);
+    EXPECT_TRUE(out.projectOpened) << out.commandLineError;
+    EXPECT_EQ(s.ProjectFileName, Value(env.cmd));
+    ProjectState listed;
+    ASSERT_TRUE(ReadRecentList(listed, env.dir.read("saved.dat")));
+    EXPECT_EQ(listed.RecentProjectFiles[0], env.cmd);
+  }
 }
 
 // A copy that saves while this one starts: its entry is in the list this
@@ -244,7 +251,7 @@ TEST(Startup, CommandLineProjectIsOpenedAndTheSplashSkipped) {
   std::filesystem::create_directories(env.dir.file("My Designs"));
   const std::string path = env.dir.file("My Designs/harbour plant.scl");
   env.dir.write("My Designs/harbour plant.scl", Fixture("project/version3.scl"));
-  env.cmd = "\"" + path + "\"";
+  env.cmd = path;
   StartupOutcome out;
   const ProjectState s = Start(env, &out);
   EXPECT_TRUE(out.projectOpened);

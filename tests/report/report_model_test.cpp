@@ -435,7 +435,13 @@ TEST(PdfExport, ProposedFileName) {
       {"C:\\Designs\\plant.scl", "", {"C:\\Designs\\plant.pdf"}, "C:\\Designs\\plant1.pdf"},
       {"/home/u/web/plant.html", "", {}, "/home/u/web/plant.pdf"},
       {"Unknown", "", {}, "/home/u/Documents/Unknown.pdf"},
-      {"Unknown.scl", "Riverside", {}, "/home/u/Documents/Unknown.pdf"},
+      // The start-up design has no file yet either.
+      {"Unknown.scl", "Riverside", {}, "/home/u/Documents/Riverside.pdf"},
+      // A name's bytes, its number included, stay within what a disk takes.
+      {"/p/" + std::string(250, 'x') + ".scl", "", {}, "/p/" + std::string(250, 'x') + ".pdf"},
+      {"/p/" + std::string(252, 'x') + ".scl", "", {"/p/" + std::string(251, 'x') + ".pdf"},
+       "/p/" + std::string(250, 'x') + "1.pdf"},
+      {"/p/" + std::string(250, 'x') + "\xC3\xA9.scl", "", {}, "/p/" + std::string(250, 'x') + ".pdf"},
       {"", " \t ", {"/home/u/Documents/Unknown.pdf"}, "/home/u/Documents/Unknown1.pdf"},
       {"/home/u/a.b/plant", "", {}, "/home/u/a.b/plant.pdf"},
       // A design not saved yet goes by its title.
@@ -473,6 +479,18 @@ TEST(PdfExport, TitleMadeAFileName) {
       {std::string(78, 'a') + " b", std::string(78, 'a') + " b"},
       {std::string(78, 'e') + "éé", std::string(78, 'e') + "éé"},
       {std::string(79, 'e') + "éé", std::string(79, 'e') + "é"},
+      // And at most 240 bytes: 80 characters of four bytes are cut after the
+      // last whole word within them.
+      {[] {
+         std::string t;
+         for (int w = 0; w < 16; ++w) t += "\xF0\x9F\x8C\x8A\xF0\x9F\x8C\x8A\xF0\x9F\x8C\x8A\xF0\x9F\x8C\x8A ";
+         return t;
+       }(),
+       [] {
+         std::string t;
+         for (int w = 0; w < 14; ++w) t += (w ? " " : "") + std::string("\xF0\x9F\x8C\x8A\xF0\x9F\x8C\x8A\xF0\x9F\x8C\x8A\xF0\x9F\x8C\x8A");
+         return t;
+       }()},
       // The names kept for devices.
       {"con", "con_"},
       {"NUL.plant", "NUL_.plant"},
