@@ -247,22 +247,39 @@ TEST_F(PrintWindow, CreateAdobePdfWritesTheReport) {
   EXPECT_TRUE(pages[2].contains(QRegularExpression("Dosage:\\s+3.00ppm\\s+Pump Rate:\\s+0.35 l/hour")));
 }
 
-// A design not saved yet is offered under its title, made a file name, and
-// the PDF carries the title as its own.
+// A design not saved yet (a New one, or the one the program started with) is
+// offered under its title, made a file name, and the PDF carries the title as
+// its own. A long title in a script of three bytes a character gives a name
+// the disk takes, and the PDF is written under it.
 TEST_F(PrintWindow, UnsavedDesignsPdfIsProposedUnderItsTitle) {
-  State().ProjectFileName = "Unknown";
-  State().PlantName = "River Intake Works: stage 2/3 \"draft\"";
-  newprint* w = Open();
-  const QString pdf = dir_.filePath("intake.pdf");
-  FileDialogScript files{pdf};
-  MessageBoxScript msgs;
-  QTest::mouseClick(Button(w, "Command2"), Qt::LeftButton);
-  ASSERT_EQ(files.asked().size(), 1u);
-  EXPECT_EQ(files.asked()[0].proposedName, "River Intake Works stage 2 3 draft.pdf");
-  EXPECT_EQ(msgs.texts(), QStringList{"Projection written to " + pdf});
-  const QString info = RunTool("pdfinfo", {pdf});
-  EXPECT_TRUE(info.contains(QRegularExpression("Title:\\s+River Intake Works: stage 2/3 \"draft\"\n")))
-      << info.toStdString();
+  QString ninety;
+  for (int i = 0; i < 90; ++i) ninety += QChar(0x6C34 + i % 7);
+  struct Case {
+    const char* fileName;
+    QString title, proposed, pdfTitle;
+  } cases[] = {
+      {"Unknown", "River Intake Works: stage 2/3 \"draft\"", "River Intake Works stage 2 3 draft.pdf",
+       "River Intake Works: stage 2/3 \"draft\""},
+      {"Unknown.scl", "Harbour", "Harbour.pdf", "Harbour"},
+      {"Unknown", ninety, ninety.left(80) + ".pdf", ninety},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.proposed.toStdString());
+    Forms::resetForTests();  // the report of this case's design
+    State().ProjectFileName = c.fileName;
+    State().PlantName = c.title.toStdString();
+    newprint* w = Open();
+    const QString pdf = dir_.filePath(c.proposed);
+    FileDialogScript files{pdf};
+    MessageBoxScript msgs;
+    QTest::mouseClick(Button(w, "Command2"), Qt::LeftButton);
+    ASSERT_EQ(files.asked().size(), 1u);
+    EXPECT_EQ(files.asked()[0].proposedName, c.proposed);
+    EXPECT_EQ(msgs.texts(), QStringList{"Projection written to " + pdf});
+    const QString info = RunTool("pdfinfo", {pdf});
+    EXPECT_TRUE(info.contains(QRegularExpression("Title:\\s+" + QRegularExpression::escape(c.pdfTitle) + "\n")))
+        << info.toStdString();
+  }
 }
 
 TEST_F(PrintWindow, PdfExportCancelledOrFailing) {
