@@ -10,12 +10,15 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
+#include <functional>
 
 #include "core/mdi_main.h"
 #include "core/state.h"
@@ -197,6 +200,66 @@ TEST_F(EveryWindow, EachWindowOpensAtItsTopLeftWithTheFocusOnItsFirstControl) {
       EXPECT_EQ(sc->horizontalScrollBar()->value(), 0) << "of " << sc->horizontalScrollBar()->maximum();
     }
     Forms::close(name);
+    settle();
+  }
+}
+
+// What the program's event loop does once the handler that opened a window
+// has returned: it runs, and deletes what the opening left to be deleted.
+void ReturnToTheEventLoop() {
+  QEventLoop loop;
+  QTimer::singleShot(50, &loop, &QEventLoop::quit);
+  loop.exec();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The windows whose first control is a list keep the focus there once the
+// event loop has run (and with it every deletion the opening left pending),
+// however they are opened.
+TEST_F(EveryWindow, TheFocusStaysOnTheFirstControlOnceTheEventLoopHasRun) {
+  MessageBoxScript boxes;
+  startProjected();
+  if (HasFatalFailure()) return;
+  Forms::close("Calculated");
+  settle();
+  struct Route {
+    const char* window;
+    const char* how;
+    std::function<void()> open;
+  };
+  const Route routes[] = {
+      {"Calculated", "directly", [] { Forms::show("Calculated"); }},
+      {"Calculated", "the menu's Calculate", [this] { menu("&Calculate", ""); }},
+      {"Calculated", "the toolbar's Calculate",
+       [this] {
+         click(control("MDImain", "Command3"));
+         click(control("RawWater", "Command1"));
+       }},
+      {"ChemUseSum2", "directly", [] { Forms::show("ChemUseSum2"); }},
+      {"Cleaning1", "the main window's Cleaning", [this] { click(control("MainScl", "Command3")); }},
+      {"Cleaning2", "the first cleaning page's Foulants", [this] {
+         Forms::show("Cleaning1");
+         settle();
+         click(control("Cleaning1", "Command1"));
+       }},
+  };
+  for (const Route& r : routes) {
+    SCOPED_TRACE(std::string(r.window) + " opened " + r.how);
+    SetFocus(main());
+    settle();
+    r.open();
+    if (HasFatalFailure()) return;
+    settle();
+    ReturnToTheEventLoop();
+    Form* f = Forms::find(r.window);
+    ASSERT_NE(f, nullptr);
+    const QList<QWidget*> chain = TabChain(f);
+    ASSERT_FALSE(chain.isEmpty());
+    QWidget* now = focused();
+    EXPECT_TRUE(now && (now == chain.first() || chain.first()->isAncestorOf(now)))
+        << focusedName().toStdString() << " has the focus, not " << Where(chain.first()).toStdString();
+    EXPECT_EQ(Forms::active(), f);
+    Forms::close(r.window);
     settle();
   }
 }
