@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <utility>
 
 #include "core/mdi_main.h"
 #include "core/state.h"
@@ -260,6 +261,61 @@ TEST_F(EveryWindow, TheFocusStaysOnTheFirstControlOnceTheEventLoopHasRun) {
         << focusedName().toStdString() << " has the focus, not " << Where(chain.first()).toStdString();
     EXPECT_EQ(Forms::active(), f);
     Forms::close(r.window);
+    settle();
+  }
+}
+
+// Plant Information left for the toolbar's Calculate: entries the user
+// changed are stored as OK stores them; a refused one is said and the window
+// comes back with the other entries as typed; untouched entries ask nothing.
+TEST_F(EveryWindow, PlantInformationLeftForTheToolbarsCalculateKeepsWhatWasTyped) {
+  MessageBoxScript opening;
+  startProjected();
+  if (HasFatalFailure()) return;
+  struct Case {
+    const char* flow;   // typed over the flow, or nothing typed
+    const char* title;  // typed over the project title
+    bool refused;
+    double flowAfter;
+    const char* titleAfter;
+  };
+  const Case cases[] = {
+      {"150", "Dockside", false, 150, "Dockside"},
+      {"0", "Quayside", true, 150, "Dockside"},
+      {nullptr, nullptr, false, 150, "Dockside"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.flow ? c.flow : "nothing typed");
+    MessageBoxScript boxes;
+    ASSERT_NE(Forms::show("PlantInfo"), nullptr);
+    settle();
+    for (const auto& [name, text] : {std::pair{"FRate", c.flow}, std::pair{"PName", c.title}}) {
+      if (!text) continue;
+      SetFocus(control("PlantInfo", name));
+      control<TextBox>("PlantInfo", name)->selectAll();
+      type(text);
+    }
+    click(control("MDImain", "Command3"));  // Calculate
+    EXPECT_EQ(State().PermeateFlow.num(), c.flowAfter);
+    EXPECT_EQ(State().PlantName.text(), c.titleAfter);
+    if (c.refused) {
+      ASSERT_EQ(boxes.shown().size(), 1u);
+      EXPECT_EQ(boxes.shown()[0].title, "Plant Information");
+      EXPECT_TRUE(boxes.shown()[0].text.startsWith("The permeate flowrate")) << boxes.shown()[0].text.toStdString();
+      ASSERT_NE(Forms::find("PlantInfo"), nullptr);
+      EXPECT_EQ(Forms::active(), Forms::find("PlantInfo"));
+      EXPECT_EQ(control<TextBox>("PlantInfo", "FRate")->text(), "150");  // the stored flow back
+      EXPECT_EQ(control<TextBox>("PlantInfo", "PName")->text(), c.title);  // as typed
+      Forms::close("PlantInfo");  // the close button drops it
+      settle();
+    } else {
+      EXPECT_TRUE(boxes.shown().empty()) << boxes.texts().join("; ").toStdString();
+      EXPECT_EQ(Forms::find("PlantInfo"), nullptr);
+      EXPECT_EQ(Forms::active(), Forms::find("RawWater"));
+      EXPECT_EQ(frame()->caption().toStdString(),
+                std::string("Orlena Scalora 3 - ") + c.titleAfter + " - 150.0m3/hour");
+    }
+    Forms::close("RawWater");
     settle();
   }
 }
