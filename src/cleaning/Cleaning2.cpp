@@ -1,5 +1,7 @@
 #include "cleaning/Cleaning2.h"
 
+#include <utility>
+
 #include "cleaning/cleaning.h"
 #include "core/state.h"
 #include "core/tables.h"
@@ -63,8 +65,9 @@ void Cleaning2::buildControls() {
   precleanList_ = list("Combo3", kCleanerListX, 240, kCleanerListW);
   label("Label22", 240, kCleanerRow1, 2040, "Primary Cleaner ");
   label("Label1", 240, kCleanerRow2, 2040, "Secondary Cleaner");
-  primaryCleanerList_ = list("Combo1", kCleanerListX, kCleanerRow2, kCleanerListW);
-  secondaryCleanerList_ = list("Combo2", kCleanerListX, kCleanerRow1, kCleanerListW);
+  // Each list beside the label that names its cleaner.
+  primaryCleanerList_ = list("Combo1", kCleanerListX, kCleanerRow1, kCleanerListW);
+  secondaryCleanerList_ = list("Combo2", kCleanerListX, kCleanerRow2, kCleanerListW);
   auto* reverse = Make<PictureButton>(this, "Command3", 5160, 840, 2400, 495);
   reverse->setCaption("Reverse Cleaner Order");
 
@@ -157,10 +160,8 @@ void Cleaning2::connectHandlers() {
     if (precleanList_->listIndex() >= 0)
       st.PrecleanBiocide = static_cast<int16_t>(precleanList_->listIndex());
   });
-  connect(findChild<PictureButton*>("Command3"), &PictureButton::click, this, [this, &st] {
-    st.CleanerOrderReversed = !st.CleanerOrderReversed;
-    placeCleanerLists();
-  });
+  connect(findChild<PictureButton*>("Command3"), &PictureButton::click, this,
+          [this] { reverseCleanerOrder(); });
   connect(findChild<PictureButton*>("Command1"), &PictureButton::click, this, [this] {
     Forms::show("Cleaning1");
     closeForm();
@@ -232,9 +233,6 @@ void Cleaning2::loadFromState() {
     for (int k = 0; k <= 6; ++k)
       secondaryFoulantBoxes_[static_cast<size_t>(k)]->setValue(st.SecondaryFoulants[k] ? 1 : 0);
   }
-
-  // 9.
-  placeCleanerLists();
 }
 
 void Cleaning2::selectCleaners() {
@@ -264,10 +262,16 @@ void Cleaning2::primaryFoulantChosen(int k) {
   selectCleaners();
 }
 
-void Cleaning2::placeCleanerLists() {
-  const bool reversed = State().CleanerOrderReversed;
-  Move(reversed ? primaryCleanerList_ : secondaryCleanerList_, kCleanerListX, kCleanerRow1);
-  Move(reversed ? secondaryCleanerList_ : primaryCleanerList_, kCleanerListX, kCleanerRow2);
+// The cleaner used first becomes the one used second and the other way
+// round: the lists stay beside their labels and show the exchanged cleaners,
+// and every window and page that names the two follows the new order.
+void Cleaning2::reverseCleanerOrder() {
+  ProjectState& st = State();
+  std::swap(st.PrimaryCleaner, st.SecondaryCleaner);
+  st.CleanerOrderReversed = !st.CleanerOrderReversed;
+  // A cleaner not chosen yet (code 0) leaves its list without a choice.
+  primaryCleanerList_->setListIndex(st.PrimaryCleaner - 1);
+  secondaryCleanerList_->setListIndex(st.SecondaryCleaner - 1);
 }
 
 }  // namespace scl::ui

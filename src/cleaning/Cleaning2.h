@@ -25,7 +25,7 @@ class Cleaning2 : public Form {
   void loadFromState();
   void selectCleaners();
   void primaryFoulantChosen(int k);
-  void placeCleanerLists();
+  void reverseCleanerOrder();
 
   Image* backgroundPicture_ = nullptr;
   ComboBox *primaryCleanerList_ = nullptr, *secondaryCleanerList_ = nullptr, *precleanList_ = nullptr;

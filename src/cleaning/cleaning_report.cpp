@@ -35,10 +35,11 @@ std::string Piece(const ProjectState& st, const BuiltinTables& t, double litres,
   return CleanerQuantityText(st, litres) + MassUnit(st) + " of " + CleanerName(t, cleaner);
 }
 
-// The two pieces of a quantity line: the secondary cleaner first.
+// The two pieces of a quantity line, in the order the selection sentence
+// and every window name the cleaners: the primary cleaner first.
 std::string Pieces(const ProjectState& st, const BuiltinTables& t, double litres) {
-  return Piece(st, t, litres, st.SecondaryCleaner) + TAB + TAB +
-         Piece(st, t, litres, st.PrimaryCleaner);
+  return Piece(st, t, litres, st.PrimaryCleaner) + TAB + TAB +
+         Piece(st, t, litres, st.SecondaryCleaner);
 }
 
 const std::array<const char*, 2> kAutoTexts = {

@@ -1,5 +1,6 @@
 #include "core/about_windows.h"
 
+#include "core/contacts.h"
 #include "core/state.h"
 #include "platform/controls.h"
 #include "platform/units.h"
@@ -48,26 +49,15 @@ void Contacts::onLoad() {
   SetBackColour(this, kLightGrey);
   SetFont(this, QStringLiteral("MS Sans Serif"), 8.25);
 
-  struct Office {
-    const char* heading;
-    const char* block;
-  };
-  // The supplier's two offices.
-  const Office offices[] = {
-      {"Europe",
-       "Orlena Technologies Ltd\n4 Harbour Court, Kestrel Way\nMarlow Bay MB7 2QT\nUnited Kingdom\n"
-       "Tel +44 1632 960418\nFax +44 1632 960419\neurope@orlena.example"},
-      {"Americas",
-       "Orlena Technologies Inc\n2150 Cedar Ridge Parkway\nSpringfield, OR 97477\nUSA\n"
-       "Tel +1 541 555 0142\nFax +1 541 555 0143\namericas@orlena.example"},
-  };
+  const auto& offices = SupplierOffices();
   for (int i = 0; i < 2; ++i) {
+    const SupplierOffice& office = offices[static_cast<size_t>(i)];
     const int y = i == 0 ? 240 : 2160;
     auto* heading = MakeAt<Label>(this, QStringLiteral("Label1"), i, 240, y, 2415, 1575);
-    heading->setCaption(QString::fromLatin1(offices[i].heading));
+    heading->setCaption(QString::fromStdString(office.region));
     heading->setFont(DesignFont(QStringLiteral("MS Sans Serif"), 8.25, true));
     auto* block = MakeAt<Label>(this, QStringLiteral("Label2"), i, 1080, y, 2415, 1575);
-    block->setCaption(QString::fromLatin1(offices[i].block));
+    block->setCaption(QString::fromStdString(ContactWindowBlock(office)));
     block->setWordWrap(false);
   }
   auto* note = Make<Label>(this, QStringLiteral("Label3"), 360, 4200, 3255, 495);

@@ -1,6 +1,7 @@
 # Model sources: standard C++ only.
 target_sources(scalora_model PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/chemistry.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/contacts.cpp
   ${CMAKE_CURRENT_LIST_DIR}/fieldlist.cpp
   ${CMAKE_CURRENT_LIST_DIR}/main_refresh.cpp
   ${CMAKE_CURRENT_LIST_DIR}/numtext.cpp

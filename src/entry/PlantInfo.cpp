@@ -1,5 +1,6 @@
 #include "entry/PlantInfo.h"
 
+#include "core/main_scl.h"
 #include "core/state.h"
 #include "core/typed_box.h"
 #include "entry/plant_info.h"
@@ -12,6 +13,14 @@ namespace scl::ui {
 namespace {
 
 constexpr int kRowH = 375;  // twips: one line of 12 pt bold text with its border
+
+// Whether two states of the window's entries would store the same.
+bool SameEntries(const PlantInfoEntry& a, const PlantInfoEntry& b) {
+  return a.title == b.title && a.note == b.note && a.preparedBy == b.preparedBy &&
+         a.waterSourceText == b.waterSourceText && a.flowText == b.flowText &&
+         a.splitTrainsText == b.splitTrainsText && a.sizedTrainsText == b.sizedTrainsText &&
+         a.perTrain == b.perTrain && a.unitIndex == b.unitIndex;
+}
 
 }  // namespace
 
@@ -103,6 +112,13 @@ void PlantInfo::onLoad() {
 
 void PlantInfo::onActivate() {
   ProjectState& s = State();
+  if (shown_) {
+    // Brought back after entries it was leaving with were refused: it keeps
+    // what the user typed.
+    s.ProjectSaved = 0;
+    s.ProjectionDone = 0;
+    return;
+  }
   const PlantInfoView v = PlantInfoFromState(s);
 
   // 1. The date: the project's, or today's while it has none. Showing it is
@@ -160,10 +176,24 @@ void PlantInfo::onActivate() {
   for (int i = 0; i <= MembraneOther; ++i) membraneType_->addItem(Q(Tables().MembraneNames[i]));
   membraneType_->setListIndex(v.membraneIndex);
   membraneNote_->setVisible(MembraneNeedsNote(membraneType_->listIndex()));
+
+  shown_ = entries();
 }
 
 void PlantInfo::onDeactivate() {
-  // Leaving without OK drops the entries.
+  // The user turned to another window: entries changed since the window
+  // opened are stored as OK stores them, never dropped. A refused one is
+  // said, and the window comes back with the rest as typed.
+  if (leaving_) return;  // the message's own return of the focus
+  if (shown_ && !SameEntries(entries(), *shown_)) {
+    leaving_ = true;
+    const bool stored = storeEntries();
+    leaving_ = false;
+    if (!stored) {
+      Forms::show("PlantInfo");
+      return;
+    }
+  }
   closeForm();
 }
 
@@ -174,6 +204,10 @@ void PlantInfo::membraneChosen() {
 }
 
 void PlantInfo::savePlantInfo() {
+  if (storeEntries()) closeForm();
+}
+
+PlantInfoEntry PlantInfo::entries() const {
   PlantInfoEntry e;
   e.title = S(titleBox_->text());
   e.note = S(notesBox_->text());
@@ -185,14 +219,22 @@ void PlantInfo::savePlantInfo() {
   e.perTrain = sizedOption_->value();
   e.unitIndex = inputUnits_->listIndex();
   e.seps = BoxSeparators();
+  return e;
+}
+
+bool PlantInfo::storeEntries() {
+  const PlantInfoEntry e = entries();
   if (const std::optional<Refusal> no = SavePlantInfo(State(), e)) {
     MsgBox(Q(no->text), MsgStyle::ExclamationOk, Q(no->title));
     // The refused box keeps its previous value; the window stays open.
     if (CheckPlantFlow(e)) flowBox_->setText(BoxShown(PlantInfoFromState(State()).flowText));
     else (e.perTrain ? trainsSizedBox_ : trainsSplitBox_)->setText(QString::number(State().TrainCount));
-    return;
+    return false;
   }
-  closeForm();
+  // The frame's caption names the plant and its flow, whichever window the
+  // user turns to next.
+  MainScl::RefreshIfOpen();
+  return true;
 }
 
 }  // namespace scl::ui

@@ -1,9 +1,13 @@
 #pragma once
 // "Plant Information": the project header, the permeate flow and its trains,
 // the membrane type, the water source and the projection date. OK stores the
-// entries; leaving the window in any other way drops them (the membrane type,
-// the date and the water source's list position are stored as they are
-// chosen).
+// entries, and so does turning to another window when they were changed (a
+// refused entry keeps the window open with its message); Escape and the
+// close button drop them. The membrane type, the date and the water source's
+// list position are stored as they are chosen.
+#include <optional>
+
+#include "entry/plant_info.h"
 #include "platform/controls.h"
 #include "platform/forms.h"
 
@@ -21,6 +25,10 @@ class PlantInfo : public Form {
 
  private:
   void savePlantInfo();
+  // The entries as the window holds them, and storing them as OK does
+  // (false, with the message said, when one is refused).
+  PlantInfoEntry entries() const;
+  bool storeEntries();
   void membraneChosen();
 
   Image* backgroundPicture_ = nullptr;
@@ -33,6 +41,9 @@ class PlantInfo : public Form {
   // Set while the window itself puts a date into the picker: only the user's
   // change is stored.
   bool settingDate_ = false;
+  // The entries as the window showed them when it opened.
+  std::optional<PlantInfoEntry> shown_;
+  bool leaving_ = false;
 };
 
 }  // namespace scl::ui

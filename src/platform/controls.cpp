@@ -101,7 +101,17 @@ void ComboBox::setStyle(Style s) {
   style_ = s;
   const int idx = currentIndex();
   setting_ = true;
+  QPointer<QLineEdit> oldEdit = s == Style::ListOnly ? lineEdit() : nullptr;
   setEditable(s == Style::Editable);
+  if (oldEdit) {
+    // Qt only schedules the edit a list no longer has for deletion, and that
+    // edit passes its focus on to the list: when it was finally destroyed,
+    // after the window had given the list the focus, it took the focus away
+    // with it and the window was left with none. It goes now, handing on
+    // nothing.
+    oldEdit->setFocusProxy(nullptr);
+    delete oldEdit.data();
+  }
   if (s == Style::Editable) {
     setInsertPolicy(QComboBox::NoInsert);
     setCompleter(nullptr);  // the text is what the user types, not completed

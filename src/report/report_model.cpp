@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "core/chemistry.h"
+#include "core/contacts.h"
 #include "core/enums.h"
 #include "core/numtext.h"
 #include "core/project_name.h"
@@ -104,12 +105,9 @@ std::string PlainText(const Value& v) {
 }
 
 const ContactColumns& SupplierContacts() {
-  static const ContactColumns kContacts = {
-      {"2150 Lakeview Parkway", "Springfield, IL 62704", "Phone: (217) 555-0142",
-       "Fax:   (217) 555-0143"},
-      {"14 Harbour Road", "Portsmouth, PO1 3AB, United Kingdom", "Phone: +44 23 9200 0150",
-       "Fax:   +44 23 9200 0151"},
-  };
+  // The offices of the contacts window, the first one's country left out.
+  static const ContactColumns kContacts = {FooterContactLines(SupplierOffices()[0], false),
+                                           FooterContactLines(SupplierOffices()[1], true)};
   return kContacts;
 }
 

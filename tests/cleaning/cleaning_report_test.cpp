@@ -47,9 +47,9 @@ TEST(CleaningReport, WorkedExampleMetric) {
             "the foulant is not known.\rThe foulant level is moderate.\r\r");
   EXPECT_EQ(r.quantities,
             "To clean the plant, the following quantities will be required\r"
-            "Stage 1\t\t11.4kg of Klarion L521\t\t11.4kg of Klarion L743\r"
-            "Stage 2\t\t5.7kg of Klarion L521\t\t5.7kg of Klarion L743\r"
-            "Total\t\t\t17.0kg of Klarion L521\t\t17.0kg of Klarion L743\r\r"
+            "Stage 1\t\t11.4kg of Klarion L743\t\t11.4kg of Klarion L521\r"
+            "Stage 2\t\t5.7kg of Klarion L743\t\t5.7kg of Klarion L521\r"
+            "Total\t\t\t17.0kg of Klarion L743\t\t17.0kg of Klarion L521\r\r"
             "The cleaning chemical quantities are based on the following volumes, at a strength "
             "of 2%w/v.\r");
   ASSERT_TRUE(r.volumeTable);
@@ -77,7 +77,7 @@ TEST(CleaningReport, WorkedExampleMetric) {
 
 TEST(CleaningReport, WorkedExampleUS) {
   const CleaningSelectionTexts r = CleaningSelection(Example(UnitsUS), Tables());
-  EXPECT_NE(r.quantities.find("Stage 1\t\t25.0lb of Klarion L521\t\t25.0lb of Klarion L743\r"),
+  EXPECT_NE(r.quantities.find("Stage 1\t\t25.0lb of Klarion L743\t\t25.0lb of Klarion L521\r"),
             std::string::npos);
   EXPECT_NE(r.quantities.find("Stage 2\t\t12.5lb of"), std::string::npos);
   EXPECT_NE(r.quantities.find("Total\t\t\t37.5lb of"), std::string::npos);
@@ -94,11 +94,11 @@ TEST(CleaningReport, TrainsOnTheTotalLines) {
   ProjectState st = Example();
   st.TrainCount = 3;
   const CleaningSelectionTexts r = CleaningSelection(st, Tables());
-  EXPECT_NE(r.quantities.find("\rTotal (per train)\t17.0kg of Klarion L521\t\t17.0kg of "
-                              "Klarion L743\r"),
+  EXPECT_NE(r.quantities.find("\rTotal (per train)\t17.0kg of Klarion L743\t\t17.0kg of "
+                              "Klarion L521\r"),
             std::string::npos);
-  EXPECT_NE(r.quantities.find("\rTotal (plant)\t\t51.1kg of Klarion L521\t\t51.1kg of Klarion "
-                              "L743\r\r"),
+  EXPECT_NE(r.quantities.find("\rTotal (plant)\t\t51.1kg of Klarion L743\t\t51.1kg of Klarion "
+                              "L521\r\r"),
             std::string::npos);
   // The yearly figure stays per train.
   EXPECT_NE(r.closing.find("of 68.1kg of each cleaner for each train."), std::string::npos);
@@ -117,7 +117,7 @@ TEST(CleaningReport, OneLineWithoutTableForOneStageOrOneTank) {
     const CleaningSelectionTexts r = CleaningSelection(st, Tables());
     EXPECT_EQ(r.quantities,
               "To clean the plant, the following quantities will be required\r"
-              "11.4kg of Klarion L521\t\t11.4kg of Klarion L743\r"
+              "11.4kg of Klarion L743\t\t11.4kg of Klarion L521\r"
               "The cleaning chemical quantities are based on the following volumes, at a "
               "strength of 2%w/v.\r")
         << c.stages;

@@ -11,6 +11,7 @@
 
 #include "cleaning/cleaning_report.h"
 #include "app/form_list.h"
+#include "core/main_scl.h"
 #include "core/numtext.h"
 #include "core/state.h"
 #include "core/tables.h"
@@ -432,15 +433,9 @@ TEST_F(CleaningPages, FoulantsPageOpensOnTheStartUpDesign) {
   EXPECT_EQ(secondary->text(), "Klarion P673");
   EXPECT_EQ(get<Label>(p, "Label22")->caption(), "Primary Cleaner ");
   EXPECT_EQ(get<Label>(p, "Label1")->caption(), "Secondary Cleaner");
-  // The secondary cleaner's list stands in the first row until reversed.
-  const int row1 = get<Label>(p, "Label22")->y(), row2 = get<Label>(p, "Label1")->y();
-  EXPECT_EQ(secondary->y(), row1);
-  EXPECT_EQ(primary->y(), row2);
-  click(get<PictureButton>(p, "Command3"));
-  EXPECT_TRUE(State().CleanerOrderReversed);
-  EXPECT_EQ(primary->y(), row1);
-  EXPECT_EQ(secondary->y(), row2);
-  EXPECT_EQ(State().PrimaryCleaner, 6);
+  // Each list stands beside the label that names its cleaner.
+  EXPECT_EQ(primary->y(), get<Label>(p, "Label22")->y());
+  EXPECT_EQ(secondary->y(), get<Label>(p, "Label1")->y());
 
   EXPECT_TRUE(at<OptionButton>(p, "Option1", 7)->value());
   EXPECT_EQ(at<OptionButton>(p, "Option1", 7)->text(), "Maintainance Clean");
@@ -506,6 +501,55 @@ TEST_F(CleaningPages, FoulantsChooseTheCleaners) {
   click(at<OptionButton>(p, "Option5", 2));
   EXPECT_EQ(State().FoulingLevel, 2);
   EXPECT_EQ(primary(), 1);
+}
+
+// Cleaning (2), the main diagram, the report's sentence and its quantity
+// lines name the two cleaners in one order, the primary cleaner first, before
+// and after Reverse Cleaner Order.
+TEST_F(CleaningPages, EveryWindowAndPageNamesTheCleanersInOneOrder) {
+  ProjectState& s = State();
+  s.AutoSelectCleaners = 0;
+  s.PrimaryCleaner = 2;    // Klarion L743
+  s.SecondaryCleaner = 6;  // Klarion P451
+  Form* diagram = open("MainScl");
+  ASSERT_NE(diagram, nullptr);
+  Form* p = open("Cleaning2");
+  ASSERT_NE(p, nullptr);
+  // The cleaner named in the first place, then the one in the second.
+  auto pageOrder = [&] {
+    QStringList names(2);
+    for (auto* list : {get<ComboBox>(p, "Combo1"), get<ComboBox>(p, "Combo2")}) {
+      if (list->y() == get<Label>(p, "Label22")->y()) names[0] = list->text();  // "Primary Cleaner "
+      if (list->y() == get<Label>(p, "Label1")->y()) names[1] = list->text();   // "Secondary Cleaner"
+    }
+    return names;
+  };
+  auto diagramOrder = [&] {
+    MainScl::RefreshIfOpen();
+    auto* a = get<Label>(diagram, "Label6_0");
+    auto* b = get<Label>(diagram, "Label6_1");
+    if (b->y() < a->y()) std::swap(a, b);
+    return QStringList{a->caption(), b->caption()};
+  };
+  auto textOrder = [](const std::string& text) {
+    const size_t l743 = text.find("Klarion L743"), p451 = text.find("Klarion P451");
+    EXPECT_NE(l743, std::string::npos);
+    EXPECT_NE(p451, std::string::npos);
+    return l743 < p451 ? QStringList{"Klarion L743", "Klarion P451"}
+                       : QStringList{"Klarion P451", "Klarion L743"};
+  };
+  for (const QStringList& order : {QStringList{"Klarion L743", "Klarion P451"},
+                                   QStringList{"Klarion P451", "Klarion L743"}}) {
+    SCOPED_TRACE(order.join(", ").toStdString());
+    EXPECT_EQ(Tables().CleanerNames[s.PrimaryCleaner], order[0].toStdString());
+    EXPECT_EQ(pageOrder(), order);
+    EXPECT_EQ(diagramOrder(), order);
+    const CleaningSelectionTexts r = CleaningSelection(s, Tables());
+    EXPECT_EQ(textOrder(r.selection), order);
+    const std::string firstLine = r.quantities.substr(r.quantities.find('\r') + 1);
+    EXPECT_EQ(textOrder(firstLine.substr(0, firstLine.find('\r'))), order);
+    click(get<PictureButton>(p, "Command3"));  // Reverse Cleaner Order
+  }
 }
 
 TEST_F(CleaningPages, CleanersPickedByHand) {
@@ -579,9 +623,9 @@ TEST_F(CleaningPages, WorkedDesignReachesTheReport) {
   const CleaningSelectionTexts r = CleaningSelection(State(), Tables());
   EXPECT_EQ(r.quantities,
             "To clean the plant, the following quantities will be required\r"
-            "Stage 1\t\t11.4kg of Klarion L521\t\t11.4kg of Klarion L743\r"
-            "Stage 2\t\t5.7kg of Klarion L521\t\t5.7kg of Klarion L743\r"
-            "Total\t\t\t17.0kg of Klarion L521\t\t17.0kg of Klarion L743\r\r"
+            "Stage 1\t\t11.4kg of Klarion L743\t\t11.4kg of Klarion L521\r"
+            "Stage 2\t\t5.7kg of Klarion L743\t\t5.7kg of Klarion L521\r"
+            "Total\t\t\t17.0kg of Klarion L743\t\t17.0kg of Klarion L521\r\r"
             "The cleaning chemical quantities are based on the following volumes, at a strength "
             "of 2%w/v.\r");
   ASSERT_EQ(r.volumeRows.size(), 3u);

@@ -10,12 +10,16 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
+#include <functional>
+#include <utility>
 
 #include "core/mdi_main.h"
 #include "core/state.h"
@@ -197,6 +201,121 @@ TEST_F(EveryWindow, EachWindowOpensAtItsTopLeftWithTheFocusOnItsFirstControl) {
       EXPECT_EQ(sc->horizontalScrollBar()->value(), 0) << "of " << sc->horizontalScrollBar()->maximum();
     }
     Forms::close(name);
+    settle();
+  }
+}
+
+// What the program's event loop does once the handler that opened a window
+// has returned: it runs, and deletes what the opening left to be deleted.
+void ReturnToTheEventLoop() {
+  QEventLoop loop;
+  QTimer::singleShot(50, &loop, &QEventLoop::quit);
+  loop.exec();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The windows whose first control is a list keep the focus there once the
+// event loop has run (and with it every deletion the opening left pending),
+// however they are opened.
+TEST_F(EveryWindow, TheFocusStaysOnTheFirstControlOnceTheEventLoopHasRun) {
+  MessageBoxScript boxes;
+  startProjected();
+  if (HasFatalFailure()) return;
+  Forms::close("Calculated");
+  settle();
+  struct Route {
+    const char* window;
+    const char* how;
+    std::function<void()> open;
+  };
+  const Route routes[] = {
+      {"Calculated", "directly", [] { Forms::show("Calculated"); }},
+      {"Calculated", "the menu's Calculate", [this] { menu("&Calculate", ""); }},
+      {"Calculated", "the toolbar's Calculate",
+       [this] {
+         click(control("MDImain", "Command3"));
+         click(control("RawWater", "Command1"));
+       }},
+      {"ChemUseSum2", "directly", [] { Forms::show("ChemUseSum2"); }},
+      {"Cleaning1", "the main window's Cleaning", [this] { click(control("MainScl", "Command3")); }},
+      {"Cleaning2", "the first cleaning page's Foulants", [this] {
+         Forms::show("Cleaning1");
+         settle();
+         click(control("Cleaning1", "Command1"));
+       }},
+  };
+  for (const Route& r : routes) {
+    SCOPED_TRACE(std::string(r.window) + " opened " + r.how);
+    SetFocus(main());
+    settle();
+    r.open();
+    if (HasFatalFailure()) return;
+    settle();
+    ReturnToTheEventLoop();
+    Form* f = Forms::find(r.window);
+    ASSERT_NE(f, nullptr);
+    const QList<QWidget*> chain = TabChain(f);
+    ASSERT_FALSE(chain.isEmpty());
+    QWidget* now = focused();
+    EXPECT_TRUE(now && (now == chain.first() || chain.first()->isAncestorOf(now)))
+        << focusedName().toStdString() << " has the focus, not " << Where(chain.first()).toStdString();
+    EXPECT_EQ(Forms::active(), f);
+    Forms::close(r.window);
+    settle();
+  }
+}
+
+// Plant Information left for the toolbar's Calculate: entries the user
+// changed are stored as OK stores them; a refused one is said and the window
+// comes back with the other entries as typed; untouched entries ask nothing.
+TEST_F(EveryWindow, PlantInformationLeftForTheToolbarsCalculateKeepsWhatWasTyped) {
+  MessageBoxScript opening;
+  startProjected();
+  if (HasFatalFailure()) return;
+  struct Case {
+    const char* flow;   // typed over the flow, or nothing typed
+    const char* title;  // typed over the project title
+    bool refused;
+    double flowAfter;
+    const char* titleAfter;
+  };
+  const Case cases[] = {
+      {"150", "Dockside", false, 150, "Dockside"},
+      {"0", "Quayside", true, 150, "Dockside"},
+      {nullptr, nullptr, false, 150, "Dockside"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.flow ? c.flow : "nothing typed");
+    MessageBoxScript boxes;
+    ASSERT_NE(Forms::show("PlantInfo"), nullptr);
+    settle();
+    for (const auto& [name, text] : {std::pair{"FRate", c.flow}, std::pair{"PName", c.title}}) {
+      if (!text) continue;
+      SetFocus(control("PlantInfo", name));
+      control<TextBox>("PlantInfo", name)->selectAll();
+      type(text);
+    }
+    click(control("MDImain", "Command3"));  // Calculate
+    EXPECT_EQ(State().PermeateFlow.num(), c.flowAfter);
+    EXPECT_EQ(State().PlantName.text(), c.titleAfter);
+    if (c.refused) {
+      ASSERT_EQ(boxes.shown().size(), 1u);
+      EXPECT_EQ(boxes.shown()[0].title, "Plant Information");
+      EXPECT_TRUE(boxes.shown()[0].text.startsWith("The permeate flowrate")) << boxes.shown()[0].text.toStdString();
+      ASSERT_NE(Forms::find("PlantInfo"), nullptr);
+      EXPECT_EQ(Forms::active(), Forms::find("PlantInfo"));
+      EXPECT_EQ(control<TextBox>("PlantInfo", "FRate")->text(), "150");  // the stored flow back
+      EXPECT_EQ(control<TextBox>("PlantInfo", "PName")->text(), c.title);  // as typed
+      Forms::close("PlantInfo");  // the close button drops it
+      settle();
+    } else {
+      EXPECT_TRUE(boxes.shown().empty()) << boxes.texts().join("; ").toStdString();
+      EXPECT_EQ(Forms::find("PlantInfo"), nullptr);
+      EXPECT_EQ(Forms::active(), Forms::find("RawWater"));
+      EXPECT_EQ(frame()->caption().toStdString(),
+                std::string("Orlena Scalora 3 - ") + c.titleAfter + " - 150.0m3/hour");
+    }
+    Forms::close("RawWater");
     settle();
   }
 }

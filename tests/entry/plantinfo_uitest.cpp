@@ -68,8 +68,15 @@ class PlantInfoWindow : public ::testing::Test {
     Forms::show("PlantOther");
     Forms::runQueue();
   }
+  // The title bar's close button.
+  void close() {
+    Forms::find("PlantInfo")->outerWindow()->close();
+    Forms::runQueue();
+  }
 
   Form* frame = nullptr;
+  // A message no test expects is recorded, never left waiting for a click.
+  MessageBoxScript unexpected;
 };
 
 TEST_F(PlantInfoWindow, OpensFromTheProject) {
@@ -169,11 +176,11 @@ TEST_F(PlantInfoWindow, TrainCountOutOfRangeIsRefused) {
     EXPECT_EQ(box("Text2")->text(), "4");
     EXPECT_EQ(State().TrainCount, 4);
     EXPECT_EQ(State().PlantName.text(), "Unknown");
-    leave();
+    close();  // the close button drops the entries
   }
 }
 
-TEST_F(PlantInfoWindow, ChoicesStoredAtOnceAndTextsOnlyOnOk) {
+TEST_F(PlantInfoWindow, ChoicesStoredAtOnceAndTextsOnlyWhenConfirmed) {
   State().WaterSourceIndex = 3;
   open();
   auto* source = get<ComboBox>("WaterSource");
@@ -183,7 +190,7 @@ TEST_F(PlantInfoWindow, ChoicesStoredAtOnceAndTextsOnlyOnOk) {
   EXPECT_EQ(State().MembraneType.num(), 8);
   EXPECT_TRUE(get<Label>("Label10")->isVisible());
   box("PName")->setText("Not kept");
-  leave();
+  close();
   EXPECT_EQ(State().MembraneType.num(), 8);
   EXPECT_EQ(State().PlantName.text(), "Unknown");
   EXPECT_EQ(State().WaterSourceText.text(), "Unknown");
@@ -242,7 +249,7 @@ TEST_F(PlantInfoWindow, FocusSelectsTheFirstCharacters) {
   // boxes without a selection of their own select nothing, the others only
   // their first characters.
   State().PreparedBy = "A. Designer";
-  leave();
+  close();
   open();
   option(1)->setFocus(Qt::MouseFocusReason);
   QTest::keyClick(option(1), Qt::Key_Tab);

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QImage>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -82,6 +83,23 @@ TEST(ComboBox, StartsWithNothingChosenAndSettingTheIndexFiresClick) {
   list.setText("Hydrochloric Acid");
   EXPECT_EQ(list.listIndex(), 1);
   EXPECT_EQ(listClick.count(), 1);
+}
+
+// A list made list-only keeps the focus it is given once the program's
+// event loop has deleted what the change left behind.
+TEST(ComboBox, AListOnlyListKeepsTheFocusOnceTheEventLoopHasRun) {
+  QWidget window;
+  auto* list = new ComboBox(&window);
+  list->setStyle(ComboBox::Style::ListOnly);
+  auto* after = new ComboBox(&window);
+  window.show();
+  QApplication::setActiveWindow(&window);
+  list->setFocus(Qt::OtherFocusReason);
+  ASSERT_EQ(QApplication::focusWidget(), list);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(QApplication::focusWidget(), list);
+  EXPECT_EQ(list->findChild<QLineEdit*>(), nullptr);
+  EXPECT_NE(after->lineEdit(), nullptr);  // an editable list keeps its edit
 }
 
 TEST(Label, DoubledAmpersandShowsOne) {

@@ -123,9 +123,9 @@ TEST(CleaningPage, WorkedExampleReadBackFromThePdf) {
                             "moderate."));
   EXPECT_TRUE(text.contains("The foulant level is moderate."));
   EXPECT_FALSE(text.contains("No other foulants"));
-  EXPECT_TRUE(Has(text, "Stage 1\\s+11\\.4kg of Klarion L521\\s+11\\.4kg of Klarion L743"));
-  EXPECT_TRUE(Has(text, "Stage 2\\s+5\\.7kg of Klarion L521\\s+5\\.7kg of Klarion L743"));
-  EXPECT_TRUE(Has(text, "Total\\s+17\\.0kg of Klarion L521\\s+17\\.0kg of Klarion L743"));
+  EXPECT_TRUE(Has(text, "Stage 1\\s+11\\.4kg of Klarion L743\\s+11\\.4kg of Klarion L521"));
+  EXPECT_TRUE(Has(text, "Stage 2\\s+5\\.7kg of Klarion L743\\s+5\\.7kg of Klarion L521"));
+  EXPECT_TRUE(Has(text, "Total\\s+17\\.0kg of Klarion L743\\s+17\\.0kg of Klarion L521"));
   EXPECT_FALSE(text.contains("per train)"));
   EXPECT_TRUE(text.contains("at a strength of 2%w/v."));
   EXPECT_TRUE(Has(text, "Stage 1\\s+Stage 2\\n"));
@@ -210,8 +210,8 @@ TEST(CleaningPage, USUnitsThreeTrainsAndPipe) {
   Report r;
   Build(r, st);
   const QString text = PdfText(r.doc, "cleaning-section-us.pdf");
-  EXPECT_TRUE(Has(text, "Stage 1\\s+25\\.0lb of Klarion L521\\s+25\\.0lb of Klarion L743"));
-  EXPECT_TRUE(Has(text, "Total \\(per train\\)\\s*37\\.5lb of Klarion L521\\s+37\\.5lb"));
+  EXPECT_TRUE(Has(text, "Stage 1\\s+25\\.0lb of Klarion L743\\s+25\\.0lb of Klarion L521"));
+  EXPECT_TRUE(Has(text, "Total \\(per train\\)\\s*37\\.5lb of Klarion L743\\s+37\\.5lb"));
   // The totals' quantities stand under the stages' whatever their labels.
   std::vector<double> secondary, primary;
   for (const DocItem& it : r.doc.Pages()[0].items) {
@@ -225,7 +225,7 @@ TEST(CleaningPage, USUnitsThreeTrainsAndPipe) {
     EXPECT_DOUBLE_EQ(secondary[i], secondary[0]);
     EXPECT_DOUBLE_EQ(primary[i], primary[0]);
   }
-  EXPECT_TRUE(Has(text, "Total \\(plant\\)\\s+112\\.4lb of Klarion L521\\s+112\\.4lb"));
+  EXPECT_TRUE(Has(text, "Total \\(plant\\)\\s+112\\.4lb of Klarion L743\\s+112\\.4lb"));
   EXPECT_TRUE(Has(text, "CIP Tank\\s+70\\.0\\s+35\\.0gallons"));
   EXPECT_TRUE(Has(text, "Vessels\\s+69\\.7\\s+34\\.9gallons"));
   EXPECT_TRUE(Has(text, "Pipework\\s+17\\.5\\s+17\\.5gallons"));
@@ -249,7 +249,7 @@ TEST(CleaningPage, OneStagePrintsOneLineAndNoTable) {
   const QString text = PdfText(r.doc);
   EXPECT_TRUE(text.contains("The plant consists of a single stage"));
   EXPECT_TRUE(Has(text, "Vessels To Be Cleaned:\\s+8 vessels each containing 6- 8040 Elements"));
-  EXPECT_TRUE(Has(text, "\\n\\s*11\\.4kg of Klarion L521\\s+11\\.4kg of Klarion L743"));
+  EXPECT_TRUE(Has(text, "\\n\\s*11\\.4kg of Klarion L743\\s+11\\.4kg of Klarion L521"));
   EXPECT_FALSE(text.contains("CIP Tank"));
   EXPECT_FALSE(text.contains("Vessel volume is based on"));
   EXPECT_TRUE(Has(text, "%w/v\\.\\s*\\n\\s*Assuming the system is cleaned 4 times per year"));

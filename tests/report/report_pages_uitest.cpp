@@ -8,6 +8,9 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include "core/about_windows.h"
+#include "platform/controls.h"
+#include "platform/forms.h"
 #include "report/example_design.h"
 #include "report/newprint.h"
 #include "report/report_pages.h"
@@ -354,6 +357,36 @@ TEST(ReportPages, FrameAndDetailsBlock) {
     for (const DocItem& it : p.items) pictures += it.kind == DocItem::Kind::Picture;
     EXPECT_EQ(pictures, 1);
   }
+}
+
+// Help > Contact Us and the footer give the supplier's offices alike, in
+// the same order: each footer line of a column is in the contacts window's
+// block of that office.
+TEST(ReportPages, TheFooterGivesTheOfficesOfTheContactsWindow) {
+  Built b{example::ExampleDesign(true)};
+  Build(b);
+  const DocComposer& d = b.doc;
+  QStringList columns[2];
+  for (const DocItem& it : d.Pages()[0].items) {
+    if (it.kind != DocItem::Kind::Text || it.y1 < FooterTop(d) - 1 || it.font.size != 6) continue;
+    if (it.x1 == d.MarginLeft()) columns[0] << it.text;
+    else if (std::abs(it.x1 - 0.23 * d.PageWidth()) < 0.01) columns[1] << it.text;
+  }
+  ui::Forms::add<Contacts>("Contacts");
+  ui::Form* contacts = ui::Forms::show("Contacts");
+  ASSERT_NE(contacts, nullptr);
+  for (int office = 0; office < 2; ++office) {
+    SCOPED_TRACE(office);
+    ASSERT_EQ(columns[office].size(), 4);
+    const QString block =
+        contacts->findChild<ui::Label*>(ui::ArrayName("Label2", office))->caption();
+    for (QString line : columns[office]) {
+      line.remove(QRegularExpression("^(Phone|Fax):\\s*"));
+      for (const QString& part : line.split(", "))
+        EXPECT_TRUE(block.contains(part)) << part.toStdString() << " not in\n" << block.toStdString();
+    }
+  }
+  ui::Forms::resetForTests();
 }
 
 TEST(ReportPages, SectionsGatesAndPages) {
