@@ -180,8 +180,8 @@ FeedWaterResult RecalcRawWater(ProjectState& s, BalanceAnion anion, BalanceCatio
   // 6. Constants.
   const double t = s.TemperatureC.num();
   const double tk = t + 273.0;
-  const double k1 = CalcK1Cond(ionic, t);
-  const double k2 = CalcK2Cond(ionic, t);
+  const double k1 = CalcK1Cond(Ionic{ionic}, Celsius{t});
+  const double k2 = CalcK2Cond(Ionic{ionic}, Celsius{t});
   const double kw =
       tk > 0 ? std::pow(10.0, -(4787.0 / tk + 7.13 * LogBase10(tk) + 0.0104 * tk - 22.8)) : 0.0;
   // A temperature at or below absolute zero, or a pH so far out that its
@@ -262,13 +262,13 @@ FeedWaterResult RecalcRawWater(ProjectState& s, BalanceAnion anion, BalanceCatio
                srMg = raw[Sr].num(), fMg = raw[F].num(), hco3Mg = raw[HCO3].num();
   const double ca = Molar(Ca, caMg), so4 = Molar(SO4, so4Mg), ba = Molar(Ba, baMg),
                sr = Molar(Sr, srMg), f = Molar(F, fMg);
-  if (caMg > 0 && so4Mg > 0) r.satCaSO4 = Saturation(ca * so4, CalcKspCaSO4(ionic, t));
-  if (baMg > 0 && so4Mg > 0) r.satBaSO4 = Saturation(ba * so4, CalcKspBaSO4(ionic, t));
-  if (srMg > 0 && so4Mg > 0) r.satSrSO4 = Saturation(sr * so4, CalcKspSrSO4(ionic, t));
+  if (caMg > 0 && so4Mg > 0) r.satCaSO4 = Saturation(ca * so4, CalcKspCaSO4(Ionic{ionic}, Celsius{t}));
+  if (baMg > 0 && so4Mg > 0) r.satBaSO4 = Saturation(ba * so4, CalcKspBaSO4(Ionic{ionic}, Celsius{t}));
+  if (srMg > 0 && so4Mg > 0) r.satSrSO4 = Saturation(sr * so4, CalcKspSrSO4(Ionic{ionic}, Celsius{t}));
   if (caMg > 0 && fMg > 0) r.satCaF2 = Saturation(ca * f * f, 3.252e-10 * std::pow(ionic, 0.411));
-  r.lsi = CalcLsi(feedPh, caMg, hco3Mg, t, s.DosedTDS.num());
-  r.stiffDavies = CalcStiffDavies(feedPh, caMg, hco3Mg, t, ionic);
-  if (caMg > 0 && hco3Mg > 0) r.ccpp = CalcCcpp(feedPh, caMg, hco3Mg, ionic, t);
+  r.lsi = CalcLsi(feedPh, caMg, hco3Mg, Celsius{t}, s.DosedTDS.num());
+  r.stiffDavies = CalcStiffDavies(feedPh, caMg, hco3Mg, Celsius{t}, Ionic{ionic});
+  if (caMg > 0 && hco3Mg > 0) r.ccpp = CalcCcpp(feedPh, caMg, hco3Mg, Ionic{ionic}, Celsius{t});
 
   r.rawTdsText = FormatNumber(r.rawTds, "0.00");
   r.cationsCaCO3Text = FormatNumber(r.cationsCaCO3, "0.00");

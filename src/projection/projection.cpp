@@ -55,8 +55,8 @@ double RowIonicStrength(const Arr<double, 0, 17>& row, double tds) {
 // carbonate grows. Without carbon dioxide the carbonate/bicarbonate pair
 // sets the pH; without either, the dosed feed's pH stands.
 double ConcentratePh(const Arr<double, 0, 17>& row, double I, double T, double fallback) {
-  const double k1 = CalcK1Cond(I, T);
-  const double k2 = CalcK2Cond(I, T);
+  const double k1 = CalcK1Cond(Ionic{I}, Celsius{T});
+  const double k2 = CalcK2Cond(Ionic{I}, Celsius{T});
   if (!(k1 > 0.0) || !(k2 > 0.0) || !std::isfinite(k1) || !std::isfinite(k2)) return fallback;
   const double hco3 = 1.64e-5 * row[HCO3];
   const double co2 = 1.61e-5 * row[CO2];
@@ -171,9 +171,9 @@ void CalcScalingIndices(ProjectState& s, ProjectionTables& t) {
 
     // 1, 2: the two calcium carbonate indices. Above an ionic strength of 100
     // the Langelier index keeps the previous recovery's value.
-    t.LsiByRecovery[i] = (I < 100.0 || i == 0) ? Finite(CalcLsi(pH, ca, hco3, T, tds))
+    t.LsiByRecovery[i] = (I < 100.0 || i == 0) ? Finite(CalcLsi(pH, ca, hco3, Celsius{T}, tds))
                                                 : t.LsiByRecovery[i - 1];
-    t.SdiByRecovery[i] = Finite(CalcStiffDavies(pH, ca, hco3, T, I));
+    t.SdiByRecovery[i] = Finite(CalcStiffDavies(pH, ca, hco3, Celsius{T}, Ionic{I}));
 
     // 3: silica limit.
     double v = 75.0 + 2.0 * T;
@@ -183,7 +183,7 @@ void CalcScalingIndices(ProjectState& s, ProjectionTables& t) {
 
     // 4: precipitation potential; flat once above 1600 mg/l.
     if (i > 0 && s.CcppByRecovery[i - 1] > 1600.0) s.CcppByRecovery[i] = s.CcppByRecovery[i - 1];
-    else s.CcppByRecovery[i] = Finite(CalcCcpp(pH, ca, hco3, I, T));
+    else s.CcppByRecovery[i] = Finite(CalcCcpp(pH, ca, hco3, Ionic{I}, Celsius{T}));
     const double ccpp = s.CcppByRecovery[i];
 
     // 5: aluminium limit.
@@ -205,20 +205,20 @@ void CalcScalingIndices(ProjectState& s, ProjectionTables& t) {
     // 7: sulphates and fluoride.
     const double mCa = molar(row, Ca), mSO4 = molar(row, SO4), mF = molar(row, F);
     t.IpCaSO4[i] = Finite(mCa * mSO4);
-    t.KspCaSO4[i] = Finite(CalcKspCaSO4(I, T));
+    t.KspCaSO4[i] = Finite(CalcKspCaSO4(Ionic{I}, Celsius{T}));
     t.IpBaSO4[i] = Finite(molar(row, Ba) * mSO4);
-    t.KspBaSO4[i] = Finite(CalcKspBaSO4(I, T));
+    t.KspBaSO4[i] = Finite(CalcKspBaSO4(Ionic{I}, Celsius{T}));
     t.IpSrSO4[i] = Finite(molar(row, Sr) * mSO4);
-    t.KspSrSO4[i] = Finite(CalcKspSrSO4(I, T));
+    t.KspSrSO4[i] = Finite(CalcKspSrSO4(Ionic{I}, Celsius{T}));
     t.IpCaF2[i] = Finite(mCa * mF * mF);
     t.KspCaF2[i] = I > 0.0 ? Finite(3.252e-10 * std::pow(I, 0.411)) : 0.0;
 
     // 8: calcium phosphate; at an ionic strength of 50 or more the previous
     // recovery's values stand (recovery 0 computes its own).
     if (I < 50.0 || i == 0) {
-      t.PhcCaPO4[i] = po4 > 0.0 ? Finite(CalcPhcCaPO4(ca, po4, T)) : 0.0;
-      t.IpCaPO4[i] = t.PhcCaPO4[i] < pH ? Finite(CalcIpCaPO4(ca, po4, pH, I, T)) : 0.0;
-      t.KspCaPO4[i] = Finite(CalcKspCaPO4(ca, po4, pH, I, T));
+      t.PhcCaPO4[i] = po4 > 0.0 ? Finite(CalcPhcCaPO4(ca, po4, Celsius{T})) : 0.0;
+      t.IpCaPO4[i] = t.PhcCaPO4[i] < pH ? Finite(CalcIpCaPO4(ca, po4, pH, Ionic{I}, Celsius{T})) : 0.0;
+      t.KspCaPO4[i] = Finite(CalcKspCaPO4(ca, po4, pH, Ionic{I}, Celsius{T}));
     } else {
       t.PhcCaPO4[i] = t.PhcCaPO4[i - 1];
       t.IpCaPO4[i] = t.IpCaPO4[i - 1];

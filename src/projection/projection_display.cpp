@@ -36,9 +36,9 @@ double Molar(const Analysis& a, int ion) {
 // analysis at ionic strength I.
 double SaltSaturation(int saltRow, const Analysis& a, double I, double T) {
   switch (saltRow) {
-    case 0: return Ratio(Molar(a, Ca) * Molar(a, SO4), CalcKspCaSO4(I, T));
-    case 1: return Ratio(Molar(a, Ba) * Molar(a, SO4), CalcKspBaSO4(I, T));
-    case 2: return Ratio(Molar(a, Sr) * Molar(a, SO4), CalcKspSrSO4(I, T));
+    case 0: return Ratio(Molar(a, Ca) * Molar(a, SO4), CalcKspCaSO4(Ionic{I}, Celsius{T}));
+    case 1: return Ratio(Molar(a, Ba) * Molar(a, SO4), CalcKspBaSO4(Ionic{I}, Celsius{T}));
+    case 2: return Ratio(Molar(a, Sr) * Molar(a, SO4), CalcKspSrSO4(Ionic{I}, Celsius{T}));
     default: {
       const double f = Molar(a, F);
       return Ratio(Molar(a, Ca) * f * f, I > 0.0 ? 3.252e-10 * std::pow(I, 0.411) : 0.0);
@@ -225,8 +225,8 @@ AnalysisTables FillAnalysisTables(ProjectState& s, int row) {
                        {brinePh, &s.BrineAnalysis, IR, brineTds}};
   for (int c = 0; c < 4; ++c) {
     const double ca = (*args[c].a)[Ca].num(), hco3 = (*args[c].a)[HCO3].num();
-    v.carbonateIndex[c] = Finite(v.stiffDavies ? CalcStiffDavies(args[c].pH, ca, hco3, T, args[c].I)
-                                               : CalcLsi(args[c].pH, ca, hco3, T, args[c].tds));
+    v.carbonateIndex[c] = Finite(v.stiffDavies ? CalcStiffDavies(args[c].pH, ca, hco3, Celsius{T}, Ionic{args[c].I})
+                                               : CalcLsi(args[c].pH, ca, hco3, Celsius{T}, args[c].tds));
   }
 
   // 3. Ionic strength row.
@@ -243,8 +243,8 @@ AnalysisTables FillAnalysisTables(ProjectState& s, int row) {
   }
   const double rawCa = s.RawAnalysis[Ca].num(), rawPo4 = s.RawAnalysis[PO4].num();
   auto phosphate = [&](double pH, double* ionProduct) {
-    const double ip = CalcIpCaPO4(rawCa, rawPo4, pH, I0, T);
-    const double k = CalcKspCaPO4(rawCa, rawPo4, pH, I0, T);
+    const double ip = CalcIpCaPO4(rawCa, rawPo4, pH, Ionic{I0}, Celsius{T});
+    const double k = CalcKspCaPO4(rawCa, rawPo4, pH, Ionic{I0}, Celsius{T});
     if (ionProduct) *ionProduct = ip;
     const double q = Ratio(ip, k);
     return ip > 0.0 && q > 0.0 ? Finite(LogBase10(q)) : 0.0;
@@ -255,7 +255,7 @@ AnalysisTables FillAnalysisTables(ProjectState& s, int row) {
   v.saturation[4][2] = phosphate(dosedPh, nullptr);
   v.saturation[4][3] = s.ScalingValue(row, SiCaPO4).num();
 
-  const double ccpp = Finite(CalcCcpp(feedPh, rawCa, s.RawAnalysis[HCO3].num(), I0, T));
+  const double ccpp = Finite(CalcCcpp(feedPh, rawCa, s.RawAnalysis[HCO3].num(), Ionic{I0}, Celsius{T}));
   v.saturation[5][0] = ccpp;
   v.saturation[5][1] = ccpp;
   v.saturation[5][2] = feedRow.ccpp;

@@ -231,7 +231,7 @@ TEST(Concentrate, CarbonDioxideOfZeroKeepsThePhFinite) {
   for (int i : {0, 50, 99}) {
     const double I = s.IonicStrength[i].num();
     const double T = kBrackish.temperatureC;
-    const double want = -std::log10(CalcK2Cond(I, T)) +
+    const double want = -std::log10(CalcK2Cond(Ionic{I}, Celsius{T})) +
                         std::log10(1.67e-5 * t.BrineByRecovery(i, CO3) / (1.64e-5 * t.BrineByRecovery(i, HCO3)));
     EXPECT_NEAR(s.PhByRecovery[i].num(), want, 1e-9) << i;
   }
@@ -362,7 +362,7 @@ TEST(ScalingIndices, PrecipitationPotentialIsFlatOnceAbove1600) {
   for (int i = 0; i <= first; ++i) {
     const auto& r = t.BrineByRecovery[i];
     EXPECT_DOUBLE_EQ(s.CcppByRecovery[i], CalcCcpp(s.PhByRecovery[i].num(), r[Ca], r[HCO3],
-                                                   s.IonicStrength[i].num(), kBrackish.temperatureC))
+                                                   Ionic{s.IonicStrength[i].num()}, Celsius{kBrackish.temperatureC}))
         << i;
   }
   // ... and every one after it keeps that value.
@@ -410,8 +410,8 @@ TEST(ScalingIndices, ExtremeFixedConcentrateComputesItsOwnRecoveryZero) {
   const double I = s.IonicStrength[0].num();
   ASSERT_GE(I, 100);
   const auto& r = t.BrineByRecovery[0];
-  EXPECT_DOUBLE_EQ(t.LsiByRecovery[0], CalcLsi(7.0, r[Ca], r[HCO3], s.TemperatureC.num(), t.TdsByRecovery[0]));
-  EXPECT_DOUBLE_EQ(t.KspCaPO4[0], CalcKspCaPO4(r[Ca], r[PO4], 7.0, I, s.TemperatureC.num()));
+  EXPECT_DOUBLE_EQ(t.LsiByRecovery[0], CalcLsi(7.0, r[Ca], r[HCO3], Celsius{s.TemperatureC.num()}, t.TdsByRecovery[0]));
+  EXPECT_DOUBLE_EQ(t.KspCaPO4[0], CalcKspCaPO4(r[Ca], r[PO4], 7.0, Ionic{I}, Celsius{s.TemperatureC.num()}));
   for (int i = 1; i <= 99; ++i) {
     EXPECT_EQ(t.LsiByRecovery[i], t.LsiByRecovery[0]);
     EXPECT_EQ(t.KspCaPO4[i], t.KspCaPO4[0]);
