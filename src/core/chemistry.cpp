@@ -338,6 +338,15 @@ CcppResult CalcCcppDetailed(double pH, double Ca, double HCO3, Ionic Ic, Celsius
   return r;
 }
 
+double CcppAlkalinity(double pH, double HCO3, double CO3, Ionic Ic, Celsius Tc) {
+  const double I = Ic.value, T = Tc.value;
+  if (!IonicStrengthValid(I) || !AbsoluteTemperatureValid(T)) return 0;
+  const double H = std::pow(10.0, -pH);
+  const double Kw = CcppConstantsOf(I, T).Kw;
+  const double alk = HCO3 + 62000 * (2 * CO3 / 60000 + Kw / H - H);
+  return std::isfinite(alk) ? alk : 0.0;
+}
+
 double CalcCcpp(double pH, double Ca, double HCO3, Ionic I, Celsius T) {
   return CalcCcppDetailed(pH, Ca, HCO3, I, T).value;
 }

@@ -46,6 +46,15 @@ double CalcCcpp(double pH, double Ca, double HCO3, Ionic I, Celsius T);
 
 inline constexpr double kCcppPhTolerance = 1e-12;
 
+// The alkalinity CalcCcpp takes, in its unit (mg/l as HCO3 at 62000 mg per
+// equivalent): the water's total alkalinity HCO3 + 2 CO3 + OH - H, from its
+// bicarbonate (mg/l) and carbonate (the analysis slot, 60000 x mol/l) at its
+// pH, with OH and H as the precipitation potential's own equations have
+// them. A water dosed with caustic holds much of its alkalinity as carbonate
+// and hydroxide; the bicarbonate alone would understate it. 0 where a guard
+// of the chemistry fails.
+double CcppAlkalinity(double pH, double HCO3, double CO3, Ionic I, Celsius T);
+
 // The same, with how it was found (for tests and benchmarks of the search).
 struct CcppResult {
   double value = 0.0;

@@ -76,7 +76,10 @@ BrineEvaluation EvaluateBrine(const Analysis& brine, double pH, double T) {
     const double f = Molar(c[F], F);
     e.satCaF2 = Saturation(ca * f * f, 3.252e-10 * std::pow(I, 0.411));
   }
-  if (c[Ca] > 0 && c[HCO3] > 0) e.ccpp = CalcCcpp(pH, c[Ca], c[HCO3], Ionic{I}, Celsius{T});
+  if (c[Ca] > 0 && c[HCO3] > 0) {
+    const double alk = CcppAlkalinity(pH, c[HCO3], 60000.0 * e.co3, Ionic{I}, Celsius{T});
+    e.ccpp = CalcCcpp(pH, c[Ca], alk, Ionic{I}, Celsius{T});
+  }
   e.lsi = CalcLsi(pH, c[Ca], c[HCO3], Celsius{T}, e.tds);
   e.stiffDavies = CalcStiffDavies(pH, c[Ca], c[HCO3], Celsius{T}, Ionic{I});
   return e;

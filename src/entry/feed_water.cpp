@@ -268,7 +268,10 @@ FeedWaterResult RecalcRawWater(ProjectState& s, BalanceAnion anion, BalanceCatio
   if (caMg > 0 && fMg > 0) r.satCaF2 = Saturation(ca * f * f, 3.252e-10 * std::pow(ionic, 0.411));
   r.lsi = CalcLsi(feedPh, caMg, hco3Mg, Celsius{t}, s.DosedTDS.num());
   r.stiffDavies = CalcStiffDavies(feedPh, caMg, hco3Mg, Celsius{t}, Ionic{ionic});
-  if (caMg > 0 && hco3Mg > 0) r.ccpp = CalcCcpp(feedPh, caMg, hco3Mg, Ionic{ionic}, Celsius{t});
+  if (caMg > 0 && hco3Mg > 0) {
+    const double alk = CcppAlkalinity(feedPh, hco3Mg, raw[CO3].num(), Ionic{ionic}, Celsius{t});
+    r.ccpp = CalcCcpp(feedPh, caMg, alk, Ionic{ionic}, Celsius{t});
+  }
 
   r.rawTdsText = FormatNumber(r.rawTds, "0.00");
   r.cationsCaCO3Text = FormatNumber(r.cationsCaCO3, "0.00");

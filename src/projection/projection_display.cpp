@@ -118,29 +118,13 @@ void CopyDesignConcentrate(ProjectState& s, const ProjectionTables& t) {
   for (int k = 0; k <= 15; ++k) s.BrineAnalysis[k] = t.BrineByRecovery(row, k);
 }
 
-std::optional<double> RecalculatedDosedPh(const ProjectState& s) {
-  const BuiltinTables& tb = Tables();
-  const int row = RecoveryRow(s.Recovery.num());
-  const double brineHco3 = s.BrineAnalysis[HCO3].num();
-  const double dosedHco3 = s.DosedAnalysis[HCO3].num();
-  const double equivalent = tb.IonCharge[HCO3] != 0 ? tb.IonWeight[HCO3] / tb.IonCharge[HCO3] : 0.0;
-  if (!(brineHco3 > 0.0) || !(dosedHco3 > 0.0) || !(equivalent > 0.0)) return std::nullopt;
-  const double asCaCO3 = 50.0 * brineHco3 / equivalent;
-  const double co2 = asCaCO3 * std::pow(10.0, 6.3 - s.PhByRecovery[row].num());
-  const double pH = 6.3 + std::log10(0.81 * dosedHco3 / co2);
-  if (!std::isfinite(pH)) return std::nullopt;
-  return pH;
+double DesignDosedPh(const ProjectState& s) {
+  return s.PhCorrection.num() == 0.0 ? s.FeedPh.num() : s.DosedPh.num();
 }
 
 void HandOver(ProjectState& s, const ProjectionTables& t) {
   CopyDesignConcentrate(s, t);
-  if (s.PhCorrection.num() == 0.0) {
-    s.AdjustedFeedPh = s.FeedPh;
-  } else if (const auto pH = RecalculatedDosedPh(s)) {
-    s.AdjustedFeedPh = *pH;
-  } else {
-    s.AdjustedFeedPh = s.DosedPh;
-  }
+  s.AdjustedFeedPh = DesignDosedPh(s);
 }
 
 void WorkOutReadDesign(ProjectState& s) {
@@ -255,7 +239,8 @@ AnalysisTables FillAnalysisTables(ProjectState& s, int row) {
   v.saturation[4][2] = phosphate(dosedPh, nullptr);
   v.saturation[4][3] = s.ScalingValue(row, SiCaPO4).num();
 
-  const double ccpp = Finite(CalcCcpp(feedPh, rawCa, s.RawAnalysis[HCO3].num(), Ionic{I0}, Celsius{T}));
+  const double rawAlk = CcppAlkalinity(feedPh, s.RawAnalysis[HCO3].num(), s.RawAnalysis[CO3].num(), Ionic{I0}, Celsius{T});
+  const double ccpp = Finite(CalcCcpp(feedPh, rawCa, rawAlk, Ionic{I0}, Celsius{T}));
   v.saturation[5][0] = ccpp;
   v.saturation[5][1] = ccpp;
   v.saturation[5][2] = feedRow.ccpp;

@@ -258,7 +258,7 @@ std::vector<std::string> ProductChoiceTexts(const ProjectState& st, const Builti
       break;
   }
   // Why no product is offered for a concentrate beyond reach.
-  if (const auto beyond = BeyondReachNote(st.BrineAnalysis)) out.push_back(CR + *beyond + CR);
+  if (const auto beyond = BeyondReachNote(st)) out.push_back(CR + *beyond + CR);
   return out;
 }
 
