@@ -342,7 +342,10 @@ double CcppAlkalinity(double pH, double HCO3, double CO3, Ionic Ic, Celsius Tc) 
   const double I = Ic.value, T = Tc.value;
   if (!IonicStrengthValid(I) || !AbsoluteTemperatureValid(T)) return 0;
   const double H = std::pow(10.0, -pH);
-  const double Kw = CcppConstantsOf(I, T).Kw;
+  // Kw / g1^2 of CcppConstantsOf, in one power.
+  const double r = std::sqrt(I);
+  const double dv = r / (1 + r) - 0.3 * I;
+  const double Kw = std::pow(10.0, -PKw(T + 273) + 2 * 0.51 * dv);
   const double alk = HCO3 + 62000 * (2 * CO3 / 60000 + Kw / H - H);
   return std::isfinite(alk) ? alk : 0.0;
 }

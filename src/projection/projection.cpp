@@ -1,6 +1,7 @@
 #include "projection/projection.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <system_error>
@@ -33,14 +34,19 @@ int ClampedIndex(double x, int lo, int hi) {
 
 // Ionic strength (mol per kg of water) of one concentrate row, ions 0..15.
 double RowIonicStrength(const Arr<double, 0, 17>& row, double tds) {
-  const BuiltinTables& tb = Tables();
+  // z^2 / (1000 w) of each ion, worked out once: every row of every run
+  // reads them, twice.
+  static const auto kFactor = [] {
+    const BuiltinTables& tb = Tables();
+    std::array<double, 16> f{};
+    for (int k = 0; k <= 15; ++k) {
+      const double w = tb.IonWeight[k], z = tb.IonCharge[k];
+      f[k] = w > 0.0 ? z * z / (1000.0 * w) : 0.0;
+    }
+    return f;
+  }();
   double sum = 0.0;
-  for (int k = 0; k <= 15; ++k) {
-    const double w = tb.IonWeight[k];
-    if (!(w > 0.0)) continue;
-    const double z = tb.IonCharge[k];
-    sum += z * z * row[k] / (1000.0 * w);
-  }
+  for (int k = 0; k <= 15; ++k) sum += kFactor[k] * row[k];
   // Molality correction for the water the solids displace. A concentrate of
   // 1000000 mg/l or more has no water left to correct for; it keeps molarity.
   const double water = 1000000.0 - tds;
@@ -93,44 +99,55 @@ double ConcentratePh(const Arr<double, 0, 17>& row, double I, double T, double s
     *slope = std::log(10.0) * (carbonate + 2.0 * twice + hydroxide + h);
     return carbonate + twice + hydroxide - h - alk;
   };
-  // A bracket: F < 0 at lo, F > 0 at hi, widened until it holds.
-  double lo = -1.0, hi = 15.0, slope;
-  for (int k = 0; k < 60 && !(F(lo, &slope) < 0.0); ++k) lo -= 4.0;
-  for (int k = 0; k < 60 && !(F(hi, &slope) > 0.0); ++k) hi += 4.0;
-  // Start where the carbonate alone would put it (the root without OH and H).
+  // Start where the carbonate alone would put it (the root without OH and
+  // H), then Newton steps. Each trial narrows a bracket (F < 0 at lo, F > 0
+  // at hi); a step that leaves it halves it instead, and no step is longer
+  // than 2 while one end is still open.
   const double A = hco3 + 2.0 * co3;
-  double u = A > 0.0 ? -std::log10((x + std::sqrt(x * x + 8.0 * A * x * k2)) / (2.0 * A)) : 0.5 * (lo + hi);
-  if (!(u > lo && u < hi)) u = 0.5 * (lo + hi);
+  double u = A > 0.0 ? -std::log10((x + std::sqrt(x * x + 8.0 * A * x * k2)) / (2.0 * A)) : 7.0;
+  if (!std::isfinite(u)) u = 7.0;
+  constexpr double kOpen = std::numeric_limits<double>::infinity();
+  double lo = -kOpen, hi = kOpen, slope;
   for (int k = 0; k < 200; ++k) {
     const double f = F(u, &slope);
-    if (f == 0.0) break;
+    if (f == 0.0 || !std::isfinite(f)) break;
     if (f < 0.0) lo = u;
     else hi = u;
     double next = u - f / slope;
-    if (!(next > lo && next < hi)) next = 0.5 * (lo + hi);  // Newton left the bracket: halve it
-    if (std::fabs(next - u) <= 4.0 * std::numeric_limits<double>::epsilon() * std::fabs(u) ||
-        hi - lo <= 4.0 * std::numeric_limits<double>::epsilon() * std::fabs(u)) {
+    const double tol = 4.0 * std::numeric_limits<double>::epsilon() * std::max(1.0, std::fabs(u));
+    if (std::fabs(next - u) <= tol) {  // converged: the step is below the last digits
       u = next;
       break;
     }
+    if (!(next > lo && next < hi) || !std::isfinite(next)) {
+      next = std::isfinite(lo) && std::isfinite(hi) ? 0.5 * (lo + hi) : f < 0.0 ? u + 2.0 : u - 2.0;
+    } else if (!std::isfinite(lo) || !std::isfinite(hi)) {
+      next = std::clamp(next, u - 2.0, u + 2.0);
+    }
     u = next;
+    if (hi - lo <= tol) break;
   }
   return std::isfinite(u) ? u : fallback;
 }
 
+// The log-mean concentration factor at recovery i (1..99).
+double LogMeanFactor(int i) {
+  const double r = i / 100.0;
+  return -std::log(1.0 - r) / r;
+}
+
 // Grows one slot of the concentrate from recovery i - 1 to i (i >= 1), for a
-// feed concentration c: the log-mean form while it rises with the recovery;
+// feed concentration c, with cf = LogMeanFactor(i): the log-mean form while
+// it rises with the recovery;
 // from the first recovery where that form would fall (a loosely rejected ion
 // at a high recovery), by ((101 - i) / (100 - i)) ^ rejection from the
 // recovery before. `constant` remembers that the slot has left the log-mean
 // form.
-double GrowSlot(double c, double before, double rejection, int i, bool& constant) {
+inline double GrowSlot(double c, double before, double rejection, int i, double cf, bool& constant) {
   if (!constant) {
     // The permeate at the log-mean factor of a complete rejection. For a
     // loosely rejected ion it overstates the permeate, and from some
     // recovery on the concentrate would fall with the recovery.
-    const double r = i / 100.0;
-    const double cf = -std::log(1.0 - r) / r;  // log-mean concentration factor
     const double cp = (1.0 - rejection) * cf * c;
     const double logMean = (100.0 * c - i * cp) / (100.0 - i);
     if (!(logMean < before)) return logMean;
@@ -190,10 +207,11 @@ void ProjectConcentrate(ProjectState& s, ProjectionTables& t) {
       row = feed;
     } else {
       const auto& before = t.BrineByRecovery[i - 1];
+      const double cf = LogMeanFactor(i);
       for (int k = 0; k <= 17; ++k)
-        if (k != CO2) row[k] = GrowSlot(feed[k], before[k], rejection[k], i, constantRejection[k]);
+        if (k != CO2) row[k] = GrowSlot(feed[k], before[k], rejection[k], i, cf, constantRejection[k]);
       row[CO2] = feed[CO2];  // carbon dioxide passes the membrane
-      unit = GrowSlot(1.0, unit, rejection[HCO3], i, unitConstant);
+      unit = GrowSlot(1.0, unit, rejection[HCO3], i, cf, unitConstant);
     }
     double tds = 0.0;
     for (int k = 0; k <= 17; ++k) tds += row[k];
@@ -405,7 +423,7 @@ Arr<double, 0, 17> DesignConcentrateRow(const ProjectState& s) {
   double co3 = feed;
   bool constant = false;
   const int design = RecoveryRow(s.Recovery.num());
-  for (int i = 1; i <= design; ++i) co3 = GrowSlot(feed, co3, rejection, i, constant);
+  for (int i = 1; i <= design; ++i) co3 = GrowSlot(feed, co3, rejection, i, LogMeanFactor(i), constant);
   row[CO2] = Finite(s.DosedAnalysis[CO2].num());
   row[CO3] = co3;
   return row;

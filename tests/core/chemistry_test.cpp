@@ -221,3 +221,30 @@ TEST(Ccpp, AlwaysFiniteAndBounded) {
             ASSERT_LE(r.evaluations, 80) << pH << " " << Ca << " " << HCO3 << " " << I << " " << T;
           }
 }
+
+TEST(Chemistry, PrecipitationPotentialTakesTheTotalAlkalinity) {
+  // HCO3 + 62000 (2 CO3/60000 + OH - H), worked out by hand with the
+  // precipitation potential's own water constant.
+  struct Case {
+    double pH, hco3, co3, I, T, alkalinity;
+  };
+  const Case cases[] = {
+      {7.5, 200, 0, 0.01, 25, 200.02185884714441},  // near neutral: the bicarbonate
+      {9.5, 150, 30, 0.02, 20, 213.72890094442326},  // carbonate counts twice
+      {11.0, 10, 0, 0.02, 20, 64.67326771193679},    // hydroxide
+      {4.0, 0, 0, 0.01, 25, -6.1999924676255995},    // an acid water: below 0
+  };
+  for (const Case& c : cases)
+    EXPECT_NEAR(CcppAlkalinity(c.pH, c.hco3, c.co3, Ionic{c.I}, Celsius{c.T}), c.alkalinity,
+                1e-9 * std::fabs(c.alkalinity))
+        << c.pH;
+
+  // A caustic water at pH 11: its bicarbonate alone reads as more hydroxide
+  // than alkalinity (nothing precipitates); with its carbonate and hydroxide
+  // it drops calcium. Hydroxide with no carbonate at all drops none.
+  const Ionic I{0.02};
+  const Celsius T{20};
+  EXPECT_EQ(CalcCcpp(11.0, 120, 10, I, T), 0);
+  EXPECT_NEAR(CalcCcpp(11.0, 120, CcppAlkalinity(11.0, 10, 20, I, T), I, T), 43.3681883126346, 1e-6);
+  EXPECT_EQ(CalcCcpp(11.0, 120, CcppAlkalinity(11.0, 0, 0, I, T), I, T), 0);
+}

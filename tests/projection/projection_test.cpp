@@ -417,6 +417,30 @@ TEST(ScalingIndices, PrecipitationPotentialIsFlatOnceAbove1600) {
   for (int i = first + 1; i <= 99; ++i) EXPECT_EQ(s.CcppByRecovery[i], s.CcppByRecovery[first]) << i;
 }
 
+TEST(ScalingIndices, CausticDosingRaisesThePrecipitationPotential) {
+  // The brackish water dosed with caustic: its carbonate and hydroxide are
+  // alkalinity too, so the dose never lowers the precipitation potential of
+  // the feed and it never passes what the water's calcium can drop (120 mg/l
+  // is 299.4 mg/l as CaCO3 at recovery 0). Counting the bicarbonate alone
+  // gave 51.0, 78.8, 99.3, 77.1 and 0 at recovery 0.
+  ProjectState plain = MakeState(kBrackish);
+  ProjectionTables t;
+  RunProjection(plain, t, std::nullopt);
+  const double undosed = plain.CcppByRecovery[0];
+  for (double pH : {9.0, 9.5, 10.0, 10.5, 11.0}) {
+    ProjectState s = MakeState(kBrackish);
+    s.PhCorrection = 2;
+    s.DosedPh = pH;
+    RecalcAfterLoad(s);
+    RunProjection(s, t, std::nullopt);
+    const double at0 = s.CcppByRecovery[0];
+    EXPECT_GT(at0, undosed) << pH;
+    EXPECT_LE(at0, 120 * 2.495) << pH;
+    EXPECT_GT(s.CcppByRecovery[75], 500) << pH;  // iron and manganese share the lower limit
+    EXPECT_DOUBLE_EQ(s.ScalingLimit(75, SiFe).num() + s.ScalingLimit(75, SiMn).num(), 1.0) << pH;
+  }
+}
+
 TEST(ScalingIndices, WaterWithoutPhosphate) {
   ProjectState s = MakeState(kBrackish);
   ProjectionTables t;
