@@ -115,7 +115,9 @@ double ConcentratePh(const Arr<double, 0, 17>& row, double I, double T, double s
     else hi = u;
     double next = u - f / slope;
     const double tol = 4.0 * std::numeric_limits<double>::epsilon() * std::max(1.0, std::fabs(u));
-    if (std::fabs(next - u) <= tol) {  // converged: the step is below the last digits
+    // Converged: Newton's error after a step of 1e-9 is of the order of its
+    // square, below the last digits.
+    if (std::fabs(next - u) <= 1e-9 && next > lo && next < hi) {
       u = next;
       break;
     }
