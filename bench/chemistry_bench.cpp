@@ -50,8 +50,8 @@ std::vector<Water> ProjectedConcentrates() {
 
 static void BM_CalcCcpp_ReferenceWater(benchmark::State& st) {
   const Water& w = kReferenceWaters[st.range(0)];
-  for (auto _ : st) benchmark::DoNotOptimize(scl::CalcCcpp(w.pH, w.Ca, w.HCO3, w.I, w.T));
-  st.counters["evaluations"] = scl::CalcCcppDetailed(w.pH, w.Ca, w.HCO3, w.I, w.T).evaluations;
+  for (auto _ : st) benchmark::DoNotOptimize(scl::CalcCcpp(w.pH, w.Ca, w.HCO3, scl::Ionic{w.I}, scl::Celsius{w.T}));
+  st.counters["evaluations"] = scl::CalcCcppDetailed(w.pH, w.Ca, w.HCO3, scl::Ionic{w.I}, scl::Celsius{w.T}).evaluations;
 }
 BENCHMARK(BM_CalcCcpp_ReferenceWater)->DenseRange(0, 3);
 
@@ -59,10 +59,10 @@ BENCHMARK(BM_CalcCcpp_ReferenceWater)->DenseRange(0, 3);
 static void BM_CalcCcpp_HundredConcentrates(benchmark::State& st) {
   const std::vector<Water> waters = ProjectedConcentrates();
   long evaluations = 0;
-  for (const Water& w : waters) evaluations += scl::CalcCcppDetailed(w.pH, w.Ca, w.HCO3, w.I, w.T).evaluations;
+  for (const Water& w : waters) evaluations += scl::CalcCcppDetailed(w.pH, w.Ca, w.HCO3, scl::Ionic{w.I}, scl::Celsius{w.T}).evaluations;
   for (auto _ : st) {
     double sum = 0;
-    for (const Water& w : waters) sum += scl::CalcCcpp(w.pH, w.Ca, w.HCO3, w.I, w.T);
+    for (const Water& w : waters) sum += scl::CalcCcpp(w.pH, w.Ca, w.HCO3, scl::Ionic{w.I}, scl::Celsius{w.T});
     benchmark::DoNotOptimize(sum);
   }
   st.counters["evaluations"] = static_cast<double>(evaluations);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace scl {
 
@@ -45,7 +46,8 @@ double LogBase10(double x) {
   return std::log(x) / std::log(10.0);
 }
 
-double CalcLsi(double pH, double Ca, double HCO3, double T, double TDS) {
+double CalcLsi(double pH, double Ca, double HCO3, Celsius Tc, double TDS) {
+  const double T = Tc.value;
   // Written so that a NaN argument fails the guard too.
   if (!(Ca >= 0.01) || !(HCO3 >= 0.01) || !(TDS >= 0.00001)) return 0;
   const double A = 0.044 * std::log(TDS) - 0.104;
@@ -57,7 +59,8 @@ double CalcLsi(double pH, double Ca, double HCO3, double T, double TDS) {
   return pH - pHs;
 }
 
-double CalcStiffDavies(double pH, double Ca, double HCO3, double T, double I) {
+double CalcStiffDavies(double pH, double Ca, double HCO3, Celsius Tc, Ionic Ic) {
+  const double T = Tc.value, I = Ic.value;
   if (!(Ca >= 0.01) || !(HCO3 >= 0.01) || !(I >= 0.0001)) return 0;
   const double pCa = 5 - LogBase10(2.49 * Ca);
   const double pAlk = 4.7 - LogBase10(0.819 * HCO3);
@@ -77,13 +80,15 @@ double CalcStiffDavies(double pH, double Ca, double HCO3, double T, double I) {
   return pH - pHs;
 }
 
-double CalcPhcCaPO4(double Ca, double PO4, double T) {
+double CalcPhcCaPO4(double Ca, double PO4, Celsius Tc) {
+  const double T = Tc.value;
   // Each logarithm needs a positive argument.
   if (!(Ca > 0) || !(PO4 > 0) || !(T > 0)) return 0;
   return (11.755 - LogBase10(2.49 * Ca) - LogBase10(PO4) - 2 * LogBase10(T)) / 0.65;
 }
 
-double CalcIpCaPO4(double Ca, double PO4, double pH, double I, double T) {
+double CalcIpCaPO4(double Ca, double PO4, double pH, Ionic Ic, Celsius) {
+  const double I = Ic.value;
   if (!IonicStrengthValid(I)) return 0;
   const double P = PO4 * 31 / 95;
   const double Pt = 3.23e-5 * P;
@@ -97,7 +102,8 @@ double CalcIpCaPO4(double Ca, double PO4, double pH, double I, double T) {
   return std::pow(CaM, 5) * std::pow(freePO4, 3) * OH;
 }
 
-double CalcKspCaPO4(double Ca, double PO4, double pH, double I, double T) {
+double CalcKspCaPO4(double, double, double, Ionic Ic, Celsius Tc) {
+  const double T = Tc.value, I = Ic.value;
   if (!IonicStrengthValid(I) || !AbsoluteTemperatureValid(T)) return 0;
   const auto g = DaviesCoefficients(I);
   const double TK = T + 273;
@@ -106,31 +112,36 @@ double CalcKspCaPO4(double Ca, double PO4, double pH, double I, double T) {
   return Ksp / (std::pow(g.g2, 5) * std::pow(g.g3, 3));
 }
 
-double CalcK1Cond(double I, double T) {
+double CalcK1Cond(Ionic Ic, Celsius Tc) {
+  const double T = Tc.value, I = Ic.value;
   if (!IonicStrengthValid(I) || !AbsoluteTemperatureValid(T)) return 0;
   const double TK = T + 273;
   return std::pow(10.0, -PK1(TK)) / DaviesCoefficients(I).g1;
 }
 
-double CalcK2Cond(double I, double T) {
+double CalcK2Cond(Ionic Ic, Celsius Tc) {
+  const double T = Tc.value, I = Ic.value;
   if (!IonicStrengthValid(I) || !AbsoluteTemperatureValid(T)) return 0;
   const double TK = T + 273;
   const auto g = DaviesCoefficients(I);
   return std::pow(10.0, -PK2(TK)) * g.g1 / g.g2;
 }
 
-double CalcKspCaSO4(double I, double T) {
+double CalcKspCaSO4(Ionic Ic, Celsius Tc) {
+  const double T = Tc.value, I = Ic.value;
   if (!IonicStrengthValid(I)) return 0;
   const double t = T > 25 ? 25 : T;
   return (8e-5 + 0.0016 * I - 0.0002 * I * I) + t * (1e-6 + 2e-5 * I - 6e-6 * I * I);
 }
 
-double CalcKspSrSO4(double I, double T) {
+double CalcKspSrSO4(Ionic Ic, Celsius) {
+  const double I = Ic.value;
   if (!IonicStrengthValid(I)) return 0;
   return 2.06e-5 * std::pow(I, 0.9014);
 }
 
-double CalcKspBaSO4(double I, double T) {
+double CalcKspBaSO4(Ionic Ic, Celsius) {
+  const double I = Ic.value;
   if (!IonicStrengthValid(I)) return 0;
   return 6.89e-9 * std::pow(I, 0.86);
 }
@@ -155,39 +166,25 @@ std::string PumpCountText(long count) {
 // 2*Ca - Alk at exactly one pH. Every trial pH at or below that one is "at or
 // below equilibrium", every one above it is not, and a bracket of the two
 // kinds closes on the equilibrium whatever step lands where.
-CcppResult CalcCcppDetailed(double pH, double Ca, double HCO3, double I, double T) {
-  CcppResult r;
-  if (!IonicStrengthValid(I) || !AbsoluteTemperatureValid(T) || !std::isfinite(pH) ||
-      !std::isfinite(Ca) || !std::isfinite(HCO3))
-    return r;
-  r.equilibriumPh = pH;
+namespace {
 
-  // Constants of the water. These activity corrections (g1 squared for K1 and
-  // Kw, g2 alone for K2) are this method's own, not those of CalcK1Cond and
-  // CalcK2Cond.
-  const double CaM = Ca / 40000;
-  const double A0 = HCO3 / 62000;
-  const auto g = DaviesCoefficients(I);
-  const double Ks = std::pow(10.0, -(8.03 + 0.0118 * T)) / (g.g2 * g.g2);
-  const double TK = T + 273;
-  const double K1 = std::pow(10.0, -PK1(TK)) / (g.g1 * g.g1);
-  const double K2 = std::pow(10.0, -PK2(TK)) / g.g2;
-  const double Kw = std::pow(10.0, -PKw(TK)) / (g.g1 * g.g1);
+constexpr double kLowestPh = 2.0;
 
-  // The water at its own pH.
-  const double H = std::pow(10.0, -pH);
-  const double W = H - Kw / H;
-  const double Acy = W + (A0 + W) * (1 + 2 * H / K1) / (1 + 2 * K2 / H);
-  const double d0 = 2 * CaM - A0;
-  if (!std::isfinite(Acy)) return r;  // a pH so far out that 10^-pH over- or underflows
+// The constants of one water and its state brought to a trial pH. These
+// activity corrections (g1 squared for K1 and Kw, g2 alone for K2) are this
+// method's own, not those of CalcK1Cond and CalcK2Cond.
+struct CcppWater {
+  double A0 = 0, Ks = 0, K1 = 0, K2 = 0, Kw = 0, Acy = 0, d0 = 0;
+  int* evaluations = nullptr;
 
   struct Trial {
     double excess;  // d(t) - d0: at or below equilibrium when >= 0 (infinite without carbonate)
     double value;   // alkalinity lost down to this pH, mg/l as CaCO3
     bool atOrBelow() const { return excess >= 0; }
   };
-  auto trial = [&](double t) {
-    ++r.evaluations;
+
+  Trial at(double t) const {
+    ++*evaluations;
     const double Ht = std::pow(10.0, -t);
     const double Wt = Ht - Kw / Ht;
     const double P = 1 + 2 * Ht / K1;
@@ -201,45 +198,63 @@ CcppResult CalcCcppDetailed(double pH, double Ca, double HCO3, double I, double 
       if (!std::isnan(e)) x.excess = e;
     }
     return x;
-  };
+  }
+};
 
-  // At or below saturation at its own pH (its equilibrium lies at or above
-  // it, or its alkalinity holds no carbonate there): nothing precipitates.
-  constexpr double kLowestPh = 2.0;
-  Trial aboveTrial = trial(pH);
-  if (pH <= kLowestPh || aboveTrial.atOrBelow()) return r;
+struct CcppConstants {
+  double Ks, K1, K2, Kw;
+};
 
-  // Bracket downward from the water's pH in widening steps, as far as pH 2.
-  double above = pH;  // not yet at equilibrium
-  double below = pH;
-  Trial belowTrial = aboveTrial;
+CcppConstants CcppConstantsOf(double I, double T) {
+  const auto g = DaviesCoefficients(I);
+  const double TK = T + 273;
+  return {std::pow(10.0, -(8.03 + 0.0118 * T)) / (g.g2 * g.g2), std::pow(10.0, -PK1(TK)) / (g.g1 * g.g1),
+          std::pow(10.0, -PK2(TK)) / g.g2, std::pow(10.0, -PKw(TK)) / (g.g1 * g.g1)};
+}
+
+// Two trial pHs on either side of the equilibrium: `below` at or below it,
+// `above` not yet at it.
+struct CcppBracket {
+  double below, above;
+  CcppWater::Trial belowTrial, aboveTrial;
+};
+
+// Brackets the equilibrium downward from the water's own pH (which is above
+// it) in widening steps, as far as pH 2. Nothing when the water is still
+// above equilibrium at pH 2; r then holds the alkalinity lost down to there.
+std::optional<CcppBracket> BracketEquilibrium(const CcppWater& w, double pH, CcppWater::Trial atPh,
+                                              CcppResult& r) {
+  CcppBracket b{pH, pH, atPh, atPh};
   double step = 0.01;
   for (;;) {
-    below = std::max(above - step, kLowestPh);
-    const Trial x = trial(below);
+    b.below = std::max(b.above - step, kLowestPh);
+    const CcppWater::Trial x = w.at(b.below);
     if (x.atOrBelow()) {
-      belowTrial = x;
-      break;
+      b.belowTrial = x;
+      return b;
     }
-    above = below;
-    aboveTrial = x;
-    if (below <= kLowestPh) {
-      // Still above equilibrium at pH 2: the alkalinity lost down to there.
+    b.above = b.below;
+    b.aboveTrial = x;
+    if (b.below <= kLowestPh) {
       r.value = x.value;
       r.equilibriumPh = kLowestPh;
       r.reachedLowestPh = true;
-      return r;
+      return std::nullopt;
     }
     step *= 2;
   }
+}
 
-  // Close the bracket by Brent's method: inverse quadratic or secant steps
-  // while they stay inside the bracket and shrink it fast enough, halving
-  // otherwise (and wherever an end has no finite excess, next to the pH
-  // below which nothing is carbonate). b is the best estimate, c the end on
-  // the other side of the equilibrium, a the estimate before b.
-  double b = below, c = above, a = above;
-  Trial fb = belowTrial, fc = aboveTrial, fa = aboveTrial;
+// Closes the bracket by Brent's method: inverse quadratic or secant steps
+// while they stay inside the bracket and shrink it fast enough, halving
+// otherwise (and wherever an end has no finite excess, next to the pH below
+// which nothing is carbonate). b is the best estimate, c the end on the
+// other side of the equilibrium, a the estimate before b. Sets the
+// equilibrium pH and the value, taken on the side still above it.
+void CloseBracket(const CcppWater& w, const CcppBracket& bracket, CcppResult& r) {
+  using Trial = CcppWater::Trial;
+  double b = bracket.below, c = bracket.above, a = bracket.above;
+  Trial fb = bracket.belowTrial, fc = bracket.aboveTrial, fa = bracket.aboveTrial;
   double d = b - a, e = d;
   for (;;) {
     if (fb.atOrBelow() == fc.atOrBelow()) {
@@ -282,18 +297,60 @@ CcppResult CalcCcppDetailed(double pH, double Ca, double HCO3, double I, double 
     a = b;
     fa = fb;
     b += std::fabs(d) > tol ? d : (half > 0 ? tol : -tol);
-    fb = trial(b);
+    fb = w.at(b);
   }
-  // The equilibrium is b itself or lies between b and c; the value is taken
-  // on the side still above it.
+  // The equilibrium is b itself or lies between b and c.
   const bool bAbove = !fb.atOrBelow() || fb.excess == 0;
   r.equilibriumPh = bAbove ? b : c;
   const double value = bAbove ? fb.value : fc.value;
   r.value = std::isfinite(value) && value > 0 ? value : 0.0;
+}
+
+}  // namespace
+
+CcppResult CalcCcppDetailed(double pH, double Ca, double HCO3, Ionic Ic, Celsius Tc) {
+  const double I = Ic.value, T = Tc.value;
+  CcppResult r;
+  if (!IonicStrengthValid(I) || !AbsoluteTemperatureValid(T) || !std::isfinite(pH) ||
+      !std::isfinite(Ca) || !std::isfinite(HCO3))
+    return r;
+  r.equilibriumPh = pH;
+
+  CcppWater w;
+  w.evaluations = &r.evaluations;
+  const CcppConstants k = CcppConstantsOf(I, T);
+  w.Ks = k.Ks, w.K1 = k.K1, w.K2 = k.K2, w.Kw = k.Kw;
+  w.A0 = HCO3 / 62000;
+
+  // The water at its own pH.
+  const double H = std::pow(10.0, -pH);
+  const double W = H - w.Kw / H;
+  w.Acy = W + (w.A0 + W) * (1 + 2 * H / w.K1) / (1 + 2 * w.K2 / H);
+  w.d0 = 2 * (Ca / 40000) - w.A0;
+  if (!std::isfinite(w.Acy)) return r;  // a pH so far out that 10^-pH over- or underflows
+
+  // At or below saturation at its own pH (its equilibrium lies at or above
+  // it, or its alkalinity holds no carbonate there): nothing precipitates.
+  const CcppWater::Trial atPh = w.at(pH);
+  if (pH <= kLowestPh || atPh.atOrBelow()) return r;
+
+  if (const auto bracket = BracketEquilibrium(w, pH, atPh, r)) CloseBracket(w, *bracket, r);
   return r;
 }
 
-double CalcCcpp(double pH, double Ca, double HCO3, double I, double T) {
+double CcppAlkalinity(double pH, double HCO3, double CO3, Ionic Ic, Celsius Tc) {
+  const double I = Ic.value, T = Tc.value;
+  if (!IonicStrengthValid(I) || !AbsoluteTemperatureValid(T)) return 0;
+  const double H = std::pow(10.0, -pH);
+  // Kw / g1^2 of CcppConstantsOf, in one power.
+  const double r = std::sqrt(I);
+  const double dv = r / (1 + r) - 0.3 * I;
+  const double Kw = std::pow(10.0, -PKw(T + 273) + 2 * 0.51 * dv);
+  const double alk = HCO3 + 62000 * (2 * CO3 / 60000 + Kw / H - H);
+  return std::isfinite(alk) ? alk : 0.0;
+}
+
+double CalcCcpp(double pH, double Ca, double HCO3, Ionic I, Celsius T) {
   return CalcCcppDetailed(pH, Ca, HCO3, I, T).value;
 }
 

@@ -50,8 +50,8 @@ struct ProjectState {
   Value FeedPh;
   Value DosedPh;                        // the user's pH target; saved
   // The adjusted feed's pH as the projection hands it to the report: the
-  // pH recalculated from the concentrate's carbon dioxide (FeedPh without a
-  // pH correction). Never saved, and never read back into DosedPh.
+  // pH the feed was dosed to (FeedPh without a pH correction). Never saved,
+  // and never read back into DosedPh.
   Value AdjustedFeedPh;
   Value PhCorrection;                   // 0 none, 1 acid, 2 caustic
   Value AcidType;                       // 1 sulphuric, 2 hydrochloric

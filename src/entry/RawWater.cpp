@@ -521,8 +521,9 @@ void RawWater::calculateCommand() {
   const CalculateOutcome o = RunCalculateChecks(
       s, ParseLeadingNumber(S(cationsCaCO3Box_->text())), ParseLeadingNumber(S(anionsCaCO3Box_->text())),
       ParseLeadingNumber(S(tdsBox_->text())), s.TemperatureEntered.num(),
-      S(temperatureUnit_->text()), chosenAnion(), chosenCation());
+      S(temperatureUnit_->text()), chosenAnion(), chosenCation(), BoxSeparators());
   for (const CalcMessage& m : o.messages) MsgBox(Q(m.text), MsgStyle::ExclamationOk, Q(m.title));
+  if (o.refused) return;  // the analysis stays open to be mended
   if (o.calciumRaised) mglBoxes_[Ca]->setText(shownIonText_[1][Ca] = "0.1");
   if (o.bicarbonateRaised) mglBoxes_[HCO3]->setText(shownIonText_[1][HCO3] = "0.1");
   if (o.recalculated) {

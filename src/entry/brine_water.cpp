@@ -61,7 +61,7 @@ BrineEvaluation EvaluateBrine(const Analysis& brine, double pH, double T) {
   if (e.tds < kMaxDissolvedSolids) e.ionicStrength = 0.5 * sum * 1000000.0 / (1000000.0 - e.tds);
   const double I = e.ionicStrength;
 
-  const double k2 = CalcK2Cond(I, T);
+  const double k2 = CalcK2Cond(Ionic{I}, Celsius{T});
   const double H = std::pow(10.0, -pH);
   const double hco3 = Tables().IonCharge[HCO3] > 0 ? Molar(c[HCO3], HCO3) / Tables().IonCharge[HCO3] : 0.0;
   e.alkalinity = H > 0 ? hco3 * (1.0 + 2.0 * k2 / H) : 0.0;
@@ -69,16 +69,19 @@ BrineEvaluation EvaluateBrine(const Analysis& brine, double pH, double T) {
   e.co2 = e.caco3[HCO3] * std::pow(10.0, 6.3 - pH);
 
   const double ca = Molar(c[Ca], Ca), so4 = Molar(c[SO4], SO4);
-  if (c[Ca] > 0 && c[SO4] > 0) e.satCaSO4 = Saturation(ca * so4, CalcKspCaSO4(I, T));
-  if (c[Ba] > 0 && c[SO4] > 0) e.satBaSO4 = Saturation(Molar(c[Ba], Ba) * so4, CalcKspBaSO4(I, T));
-  if (c[Sr] > 0 && c[SO4] > 0) e.satSrSO4 = Saturation(Molar(c[Sr], Sr) * so4, CalcKspSrSO4(I, T));
+  if (c[Ca] > 0 && c[SO4] > 0) e.satCaSO4 = Saturation(ca * so4, CalcKspCaSO4(Ionic{I}, Celsius{T}));
+  if (c[Ba] > 0 && c[SO4] > 0) e.satBaSO4 = Saturation(Molar(c[Ba], Ba) * so4, CalcKspBaSO4(Ionic{I}, Celsius{T}));
+  if (c[Sr] > 0 && c[SO4] > 0) e.satSrSO4 = Saturation(Molar(c[Sr], Sr) * so4, CalcKspSrSO4(Ionic{I}, Celsius{T}));
   if (c[Ca] > 0 && c[F] > 0) {
     const double f = Molar(c[F], F);
     e.satCaF2 = Saturation(ca * f * f, 3.252e-10 * std::pow(I, 0.411));
   }
-  if (c[Ca] > 0 && c[HCO3] > 0) e.ccpp = CalcCcpp(pH, c[Ca], c[HCO3], I, T);
-  e.lsi = CalcLsi(pH, c[Ca], c[HCO3], T, e.tds);
-  e.stiffDavies = CalcStiffDavies(pH, c[Ca], c[HCO3], T, I);
+  if (c[Ca] > 0 && c[HCO3] > 0) {
+    const double alk = CcppAlkalinity(pH, c[HCO3], 60000.0 * e.co3, Ionic{I}, Celsius{T});
+    e.ccpp = CalcCcpp(pH, c[Ca], alk, Ionic{I}, Celsius{T});
+  }
+  e.lsi = CalcLsi(pH, c[Ca], c[HCO3], Celsius{T}, e.tds);
+  e.stiffDavies = CalcStiffDavies(pH, c[Ca], c[HCO3], Celsius{T}, Ionic{I});
   return e;
 }
 

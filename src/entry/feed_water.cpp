@@ -31,6 +31,20 @@ double Molar(int ion, double c) {
   return mw > 0 ? c / (1000.0 * mw) : 0.0;
 }
 
+// Ionic strength of the raw analysis in mol per kg of water. The molality
+// factor has no meaning once the dissolved solids reach a million mg/l; such
+// an analysis (which the entry rules refuse, but a file may hold) and a
+// negative sum are taken as 0 so that the constants stay defined.
+double RawIonicStrength(const ProjectState& s, double rawTds) {
+  double ionic = 0;
+  if (rawTds < kMaxDissolvedSolids) {
+    double sum = 0;
+    for (int i = 0; i <= kLastIon; ++i) sum += Charge(i) * Charge(i) * Molar(i, s.RawAnalysis[i].num());
+    ionic = 0.5 * sum * 1000000.0 / (1000000.0 - rawTds);
+  }
+  return std::isfinite(ionic) && ionic >= 0 ? ionic : 0.0;
+}
+
 std::string Ppm(double v, std::string_view pattern) { return FormatNumber(v, pattern) + "ppm"; }
 
 CarbonateColumn Column(double co2, double co3, double h, double oh, bool feedFormats) {
@@ -157,17 +171,8 @@ FeedWaterResult RecalcRawWater(ProjectState& s, BalanceAnion anion, BalanceCatio
     }
   }
 
-  // 3. Ionic strength in mol per kg of water. The molality factor has no
-  // meaning once the dissolved solids reach a million mg/l; such an analysis
-  // (which the entry rules refuse, but a file may hold) and a negative sum are
-  // taken as 0 so that the constants below stay defined.
-  double ionic = 0;
-  if (r.rawTds < kMaxDissolvedSolids) {
-    double sum = 0;
-    for (int i = 0; i <= kLastIon; ++i) sum += Charge(i) * Charge(i) * Molar(i, raw[i].num());
-    ionic = 0.5 * sum * 1000000.0 / (1000000.0 - r.rawTds);
-  }
-  if (!std::isfinite(ionic) || ionic < 0) ionic = 0;
+  // 3. Ionic strength in mol per kg of water.
+  const double ionic = RawIonicStrength(s, r.rawTds);
   r.ionicStrength = ionic;
   s.IonicStrength[0] = ionic;
 
@@ -180,8 +185,8 @@ FeedWaterResult RecalcRawWater(ProjectState& s, BalanceAnion anion, BalanceCatio
   // 6. Constants.
   const double t = s.TemperatureC.num();
   const double tk = t + 273.0;
-  const double k1 = CalcK1Cond(ionic, t);
-  const double k2 = CalcK2Cond(ionic, t);
+  const double k1 = CalcK1Cond(Ionic{ionic}, Celsius{t});
+  const double k2 = CalcK2Cond(Ionic{ionic}, Celsius{t});
   const double kw =
       tk > 0 ? std::pow(10.0, -(4787.0 / tk + 7.13 * LogBase10(tk) + 0.0104 * tk - 22.8)) : 0.0;
   // A temperature at or below absolute zero, or a pH so far out that its
@@ -262,13 +267,16 @@ FeedWaterResult RecalcRawWater(ProjectState& s, BalanceAnion anion, BalanceCatio
                srMg = raw[Sr].num(), fMg = raw[F].num(), hco3Mg = raw[HCO3].num();
   const double ca = Molar(Ca, caMg), so4 = Molar(SO4, so4Mg), ba = Molar(Ba, baMg),
                sr = Molar(Sr, srMg), f = Molar(F, fMg);
-  if (caMg > 0 && so4Mg > 0) r.satCaSO4 = Saturation(ca * so4, CalcKspCaSO4(ionic, t));
-  if (baMg > 0 && so4Mg > 0) r.satBaSO4 = Saturation(ba * so4, CalcKspBaSO4(ionic, t));
-  if (srMg > 0 && so4Mg > 0) r.satSrSO4 = Saturation(sr * so4, CalcKspSrSO4(ionic, t));
+  if (caMg > 0 && so4Mg > 0) r.satCaSO4 = Saturation(ca * so4, CalcKspCaSO4(Ionic{ionic}, Celsius{t}));
+  if (baMg > 0 && so4Mg > 0) r.satBaSO4 = Saturation(ba * so4, CalcKspBaSO4(Ionic{ionic}, Celsius{t}));
+  if (srMg > 0 && so4Mg > 0) r.satSrSO4 = Saturation(sr * so4, CalcKspSrSO4(Ionic{ionic}, Celsius{t}));
   if (caMg > 0 && fMg > 0) r.satCaF2 = Saturation(ca * f * f, 3.252e-10 * std::pow(ionic, 0.411));
-  r.lsi = CalcLsi(feedPh, caMg, hco3Mg, t, s.DosedTDS.num());
-  r.stiffDavies = CalcStiffDavies(feedPh, caMg, hco3Mg, t, ionic);
-  if (caMg > 0 && hco3Mg > 0) r.ccpp = CalcCcpp(feedPh, caMg, hco3Mg, ionic, t);
+  r.lsi = CalcLsi(feedPh, caMg, hco3Mg, Celsius{t}, s.DosedTDS.num());
+  r.stiffDavies = CalcStiffDavies(feedPh, caMg, hco3Mg, Celsius{t}, Ionic{ionic});
+  if (caMg > 0 && hco3Mg > 0) {
+    const double alk = CcppAlkalinity(feedPh, hco3Mg, raw[CO3].num(), Ionic{ionic}, Celsius{t});
+    r.ccpp = CalcCcpp(feedPh, caMg, alk, Ionic{ionic}, Celsius{t});
+  }
 
   r.rawTdsText = FormatNumber(r.rawTds, "0.00");
   r.cationsCaCO3Text = FormatNumber(r.cationsCaCO3, "0.00");
@@ -379,13 +387,48 @@ double DosedPhInRange(int mode, double feedPh, double dosedPh) {
   return kept;
 }
 
+// ---------------------------------------------------------------- carbon dioxide
+
+double FeedCarbonDioxide(const ProjectState& s) {
+  const double t = s.TemperatureC.num();
+  const double k1 = CalcK1Cond(Ionic{RawIonicStrength(s, RawTdsOf(s))}, Celsius{t});
+  const double h = std::pow(10.0, -s.FeedPh.num());
+  const double co2 = 62000.0 * h * (s.RawAnalysis[HCO3].num() / 61000.0) / k1;
+  return std::isfinite(co2) && k1 > 0 ? co2 : 0.0;
+}
+
+std::optional<Refusal> CheckCarbonDioxide(const ProjectState& s, const NumberSeparators& seps) {
+  const double co2 = FeedCarbonDioxide(s);
+  if (!(co2 > kMaxCarbonDioxide)) return std::nullopt;
+  auto decimals = [&](double x) {
+    std::string t = FormatNumber(x, "0.00");
+    if (const auto point = t.find('.'); point != std::string::npos) t.replace(point, 1, seps.decimal);
+    return t;
+  };
+  return Refusal{GroupedNumber(RoundHalfEven(s.RawAnalysis[HCO3].num() * 100) / 100, seps) +
+                     " mg/l of Bicarbonate at a pH of " + decimals(s.FeedPh.num()) + " gives " +
+                     GroupedNumber(RoundHalfEven(co2), seps) +
+                     " mg/l of carbon dioxide, more than water can hold (at most " +
+                     GroupedNumber(kMaxCarbonDioxide, seps) +
+                     " mg/l).  Please check the bicarbonate and the pH",
+                 "Raw Water Error"};
+}
+
 // ---------------------------------------------------------------- calculate
 
 CalculateOutcome RunCalculateChecks(ProjectState& s, double cationsShown, double anionsShown,
                                     double tdsShown, double temperatureShown,
                                     const std::string& unit, BalanceAnion anion,
-                                    BalanceCation cation) {
+                                    BalanceCation cation, const NumberSeparators& seps) {
   CalculateOutcome out;
+
+  // 0. An analysis with more carbon dioxide than water holds is refused
+  // before anything is stored.
+  if (const auto refused = CheckCarbonDioxide(s, seps)) {
+    out.refused = true;
+    out.messages.push_back({refused->text, refused->title});
+    return out;
+  }
 
   // 1. Balance.
   if (cationsShown != 0 && anionsShown != 0) {

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/ranges.h"
 #include "core/state.h"
 #include "entry/refusal.h"
 
@@ -153,11 +154,33 @@ double DosedPhInRange(int mode, double feedPh, double dosedPh);
 bool PhCorrectionHasRange(int mode, double feedPh);
 std::string NoPhCorrectionText(int mode, double feedPh);
 
+// ---- Carbon dioxide of the analysis.
+
+// Most carbon dioxide (mg/l) an analysis may give at its pH: several times
+// what water holds at an RO plant's pressures. More comes only from a
+// bicarbonate and a pH that do not belong together (50 mg/l of bicarbonate
+// typed with a pH of 2.5), and would fill the concentrate's dissolved
+// solids with carbon dioxide.
+inline constexpr double kMaxCarbonDioxide = 10000.0;
+
+// The carbon dioxide (mg/l) that the raw analysis' bicarbonate gives at the
+// feed pH, worked out as RecalcRawWater works it out; 0 where the
+// constants have no value.
+double FeedCarbonDioxide(const ProjectState& s);
+
+// Refused, naming the bicarbonate, the pH and the carbon dioxide they give,
+// when that carbon dioxide passes kMaxCarbonDioxide; numbers written with
+// the separators given.
+std::optional<Refusal> CheckCarbonDioxide(const ProjectState& s, const NumberSeparators& seps = {});
+
 // ---- The calculate command: checks, messages in their order, corrections.
 struct CalcMessage {
   std::string text, title;
 };
 struct CalculateOutcome {
+  // An analysis refused (CheckCarbonDioxide): its one message, no other
+  // check made and nothing changed; the window stays open.
+  bool refused = false;
   std::vector<CalcMessage> messages;
   bool calciumRaised = false;      // Text1(0) shows 0.1
   bool bicarbonateRaised = false;  // Text1(11) shows 0.1
@@ -171,7 +194,7 @@ struct CalculateOutcome {
 CalculateOutcome RunCalculateChecks(ProjectState& s, double cationsShown, double anionsShown,
                                     double tdsShown, double temperatureShown,
                                     const std::string& unit, BalanceAnion anion,
-                                    BalanceCation cation);
+                                    BalanceCation cation, const NumberSeparators& seps = {});
 
 // FeedAnalysis(0..15) := RawAnalysis(0..15): the balancing ion taken out again
 // when the window is left for another one.

@@ -472,7 +472,7 @@ void Calculated::showProjection() {
   dosageFrame_->setVisible(!blocked);
 
   // A design concentrate beyond reach says so.
-  const auto beyond = BeyondReachNote(s.BrineAnalysis);
+  const auto beyond = BeyondReachNote(s);
   beyondReachNote_->setCaption(beyond ? Q(*beyond) : QString());
   beyondReachNote_->setVisible(beyond.has_value());
 }

@@ -26,7 +26,7 @@ class Calculated : public ui::Form {
   Calculated();
 
   // The hand-over: BrineAnalysis 0..15 := the concentrate at the design
-  // recovery and AdjustedFeedPh recalculated from its carbon dioxide (see
+  // recovery and AdjustedFeedPh the pH the feed was dosed to (see
   // HandOver); the user's DosedPh is left as it is.
   void handOver();
 

@@ -1,7 +1,9 @@
 #include "projection/projection.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <limits>
 #include <system_error>
 
 #include "core/chemistry.h"
@@ -32,14 +34,19 @@ int ClampedIndex(double x, int lo, int hi) {
 
 // Ionic strength (mol per kg of water) of one concentrate row, ions 0..15.
 double RowIonicStrength(const Arr<double, 0, 17>& row, double tds) {
-  const BuiltinTables& tb = Tables();
+  // z^2 / (1000 w) of each ion, worked out once: every row of every run
+  // reads them, twice.
+  static const auto kFactor = [] {
+    const BuiltinTables& tb = Tables();
+    std::array<double, 16> f{};
+    for (int k = 0; k <= 15; ++k) {
+      const double w = tb.IonWeight[k], z = tb.IonCharge[k];
+      f[k] = w > 0.0 ? z * z / (1000.0 * w) : 0.0;
+    }
+    return f;
+  }();
   double sum = 0.0;
-  for (int k = 0; k <= 15; ++k) {
-    const double w = tb.IonWeight[k];
-    if (!(w > 0.0)) continue;
-    const double z = tb.IonCharge[k];
-    sum += z * z * row[k] / (1000.0 * w);
-  }
+  for (int k = 0; k <= 15; ++k) sum += kFactor[k] * row[k];
   // Molality correction for the water the solids displace. A concentrate of
   // 1000000 mg/l or more has no water left to correct for; it keeps molarity.
   const double water = 1000000.0 - tds;
@@ -47,38 +54,122 @@ double RowIonicStrength(const Arr<double, 0, 17>& row, double tds) {
   return Finite(0.5 * sum * factor);
 }
 
+// The water constant of the feed-water calculation (no activity correction),
+// with which the dosed feed's hydroxide was worked out.
+double WaterConstant(double T) {
+  const double TK = T + 273.0;
+  return TK > 0.0 ? std::pow(10.0, -(4787.0 / TK + 7.13 * std::log10(TK) + 0.0104 * TK - 22.8)) : 0.0;
+}
+
 // Concentrate pH from the carbonate system at ionic strength I. Carbon
-// dioxide passes the membrane (its slot is held) while the alkalinity
-// A = HCO3 + 2 CO3 is concentrated; with x = CO2 K1', the hydrogen activity h
-// satisfies A h^2 - x h - 2 x K2' = 0, of which the positive root is taken.
-// That is HCO3/CO2 with K1' while carbonate is small and moves smoothly on as
-// carbonate grows. Without carbon dioxide the carbonate/bicarbonate pair
-// sets the pH; without either, the dosed feed's pH stands.
-double ConcentratePh(const Arr<double, 0, 17>& row, double I, double T, double fallback) {
-  const double k1 = CalcK1Cond(I, T);
-  const double k2 = CalcK2Cond(I, T);
+// dioxide passes the membrane (its slot is held) while the total alkalinity
+// HCO3 + 2 CO3 + OH - H is concentrated: its carbonate part as the slots
+// are, the rest (`strong`, mol/l, below 0 for an acid water) as the caller
+// concentrated it. With x = CO2 K1' the hydrogen activity h satisfies
+//   x/h + 2 x K2'/h^2 + Kw/h - h = alkalinity,
+// whose left side falls as h rises: one root, found by Newton steps on the
+// pH kept inside a bracket. Where OH and H are small beside the carbonate
+// alkalinity it is HCO3/CO2 with K1' while carbonate is small and moves
+// smoothly on as carbonate grows; for an acid water it falls as the acid
+// concentrates. Without carbon dioxide the carbonate/bicarbonate pair sets
+// the pH; without either, the dosed feed's pH stands.
+double ConcentratePh(const Arr<double, 0, 17>& row, double I, double T, double strong, double fallback) {
+  const double k1 = CalcK1Cond(Ionic{I}, Celsius{T});
+  const double k2 = CalcK2Cond(Ionic{I}, Celsius{T});
   if (!(k1 > 0.0) || !(k2 > 0.0) || !std::isfinite(k1) || !std::isfinite(k2)) return fallback;
   const double hco3 = 1.64e-5 * row[HCO3];
   const double co2 = 1.61e-5 * row[CO2];
   const double co3 = 1.67e-5 * row[CO3];
 
-  double pH;
-  if (co2 > 0.0) {
-    const double A = hco3 + 2.0 * co3;
-    if (!(A > 0.0)) return fallback;
-    const double x = co2 * k1;
-    const double h = (x + std::sqrt(x * x + 8.0 * A * x * k2)) / (2.0 * A);
-    if (!(h > 0.0)) return fallback;
-    pH = -std::log10(h);
-  } else if (co3 > 0.0 && hco3 > 0.0) {
-    pH = -std::log10(k2) + std::log10(co3 / hco3);
-  } else {
+  if (!(co2 > 0.0)) {
+    if (co3 > 0.0 && hco3 > 0.0) {
+      const double pH = -std::log10(k2) + std::log10(co3 / hco3);
+      return std::isfinite(pH) ? pH : fallback;
+    }
     return fallback;
   }
-  return std::isfinite(pH) ? pH : fallback;
+
+  const double alk = hco3 + 2.0 * co3 + strong;
+  const double x = co2 * k1, kw = WaterConstant(T);
+  if (!std::isfinite(alk) || !std::isfinite(x)) return fallback;
+  // F(u) = left side - alkalinity at pH u, rising with u; and its slope.
+  auto F = [&](double u, double* slope) {
+    const double a = std::pow(10.0, u), h = 1.0 / a;
+    const double carbonate = x * a, twice = 2.0 * x * k2 * a * a, hydroxide = kw * a;
+    *slope = std::log(10.0) * (carbonate + 2.0 * twice + hydroxide + h);
+    return carbonate + twice + hydroxide - h - alk;
+  };
+  // Start where the carbonate alone would put it (the root without OH and
+  // H), then Newton steps. Each trial narrows a bracket (F < 0 at lo, F > 0
+  // at hi); a step that leaves it halves it instead, and no step is longer
+  // than 2 while one end is still open.
+  const double A = hco3 + 2.0 * co3;
+  double u = A > 0.0 ? -std::log10((x + std::sqrt(x * x + 8.0 * A * x * k2)) / (2.0 * A)) : 7.0;
+  if (!std::isfinite(u)) u = 7.0;
+  constexpr double kOpen = std::numeric_limits<double>::infinity();
+  double lo = -kOpen, hi = kOpen, slope;
+  for (int k = 0; k < 200; ++k) {
+    const double f = F(u, &slope);
+    if (f == 0.0 || !std::isfinite(f)) break;
+    if (f < 0.0) lo = u;
+    else hi = u;
+    double next = u - f / slope;
+    const double tol = 4.0 * std::numeric_limits<double>::epsilon() * std::max(1.0, std::fabs(u));
+    // Converged: Newton's error after a step of 1e-9 is of the order of its
+    // square, below the last digits.
+    if (std::fabs(next - u) <= 1e-9 && next > lo && next < hi) {
+      u = next;
+      break;
+    }
+    if (!(next > lo && next < hi) || !std::isfinite(next)) {
+      next = std::isfinite(lo) && std::isfinite(hi) ? 0.5 * (lo + hi) : f < 0.0 ? u + 2.0 : u - 2.0;
+    } else if (!std::isfinite(lo) || !std::isfinite(hi)) {
+      next = std::clamp(next, u - 2.0, u + 2.0);
+    }
+    u = next;
+    if (hi - lo <= tol) break;
+  }
+  return std::isfinite(u) ? u : fallback;
+}
+
+// The log-mean concentration factor at recovery i (1..99).
+double LogMeanFactor(int i) {
+  const double r = i / 100.0;
+  return -std::log(1.0 - r) / r;
+}
+
+// Grows one slot of the concentrate from recovery i - 1 to i (i >= 1), for a
+// feed concentration c, with cf = LogMeanFactor(i): the log-mean form while
+// it rises with the recovery;
+// from the first recovery where that form would fall (a loosely rejected ion
+// at a high recovery), by ((101 - i) / (100 - i)) ^ rejection from the
+// recovery before. `constant` remembers that the slot has left the log-mean
+// form.
+inline double GrowSlot(double c, double before, double rejection, int i, double cf, bool& constant) {
+  if (!constant) {
+    // The permeate at the log-mean factor of a complete rejection. For a
+    // loosely rejected ion it overstates the permeate, and from some
+    // recovery on the concentrate would fall with the recovery.
+    const double cp = (1.0 - rejection) * cf * c;
+    const double logMean = (100.0 * c - i * cp) / (100.0 - i);
+    if (!(logMean < before)) return logMean;
+    constant = true;
+  }
+  return before * std::pow((101.0 - i) / (100.0 - i), rejection);
 }
 
 }  // namespace
+
+ConcentrateReach ReachOf(const Arr<double, 0, 17>& row) {
+  ConcentrateReach r;
+  r.shownSolids = ShownDissolvedSolids(row);
+  for (int k = 0; k <= 17; ++k) r.allSolids += row[k];
+  r.ionicStrength = RowIonicStrength(row, r.allSolids);
+  if (ConcentrateBeyondReach(r.shownSolids)) r.limit = ConcentrateReach::Limit::ShownSolids;
+  else if (ConcentrateBeyondReach(r.allSolids)) r.limit = ConcentrateReach::Limit::AllSolids;
+  else if (r.ionicStrength >= kReachableIonicStrength) r.limit = ConcentrateReach::Limit::IonicStrength;
+  return r;
+}
 
 int RecoveryRow(double recovery) { return ClampedIndex(recovery, 0, kLastRow); }
 
@@ -100,6 +191,14 @@ void ProjectConcentrate(ProjectState& s, ProjectionTables& t) {
     rejection[k] = tb.MembraneRejection(membrane, k);
   }
 
+  // The dosed feed's alkalinity that is not carbonate (OH - H at its pH),
+  // concentrated as the bicarbonate is: `unit` is the bicarbonate's
+  // concentration factor, a slot of 1 grown as the bicarbonate grows.
+  const double hDosed = std::pow(10.0, -dosedPh);
+  const double strongFeed = Finite(WaterConstant(T) / hDosed - hDosed);
+  double unit = 1.0;
+  bool unitConstant = false;
+
   // Per slot: whether the concentrate has left the log-mean form.
   bool constantRejection[18] = {};
   for (int i = 0; i <= kLastRow; ++i) {
@@ -109,42 +208,27 @@ void ProjectConcentrate(ProjectState& s, ProjectionTables& t) {
     } else if (i == 0) {
       row = feed;
     } else {
-      const double r = i / 100.0;
-      const double cf = -std::log(1.0 - r) / r;  // log-mean concentration factor
       const auto& before = t.BrineByRecovery[i - 1];
-      for (int k = 0; k <= 17; ++k) {
-        if (k == CO2) continue;
-        if (!constantRejection[k]) {
-          // The permeate at the log-mean factor of a complete rejection. For a
-          // loosely rejected ion it overstates the permeate, and from some
-          // recovery on the concentrate would fall with the recovery.
-          const double c = feed[k];
-          const double cp = (1.0 - rejection[k]) * cf * c;
-          const double logMean = (100.0 * c - i * cp) / (100.0 - i);
-          if (!(logMean < before[k])) {
-            row[k] = logMean;
-            continue;
-          }
-          constantRejection[k] = true;
-        }
-        // From there on the concentrate grows from the recovery before by the
-        // factor of a constant rejection.
-        row[k] = before[k] * std::pow((101.0 - i) / (100.0 - i), rejection[k]);
-      }
+      const double cf = LogMeanFactor(i);
+      for (int k = 0; k <= 17; ++k)
+        if (k != CO2) row[k] = GrowSlot(feed[k], before[k], rejection[k], i, cf, constantRejection[k]);
       row[CO2] = feed[CO2];  // carbon dioxide passes the membrane
+      unit = GrowSlot(1.0, unit, rejection[HCO3], i, cf, unitConstant);
     }
     double tds = 0.0;
     for (int k = 0; k <= 17; ++k) tds += row[k];
     t.TdsByRecovery[i] = tds;
 
-    // From kReachableTdsLimit on the projected concentrate keeps the last
-    // ionic strength computed below it; recovery 0 always computes its own.
-    double I;
-    if (fixed || tds < kReachableTdsLimit || i == 0) I = RowIonicStrength(row, tds);
-    else I = s.IonicStrength[i - 1].num();
+    // From the first recovery beyond reach the projected concentrate keeps
+    // the last ionic strength computed within reach: the chemistry ends
+    // there. Recovery 0 and a fixed concentrate always compute their own.
+    const ConcentrateReach reach = ReachOf(row);
+    double I = reach.ionicStrength;
+    if (!fixed && i > 0 && reach.beyond()) I = s.IonicStrength[i - 1].num();
     s.IonicStrength[i] = I;
 
-    if (!fixed) s.PhByRecovery[i] = ConcentratePh(row, I, T, dosedPh);
+    if (!fixed)
+      s.PhByRecovery[i] = ConcentratePh(row, std::min(I, kReachableIonicStrength), T, strongFeed * unit, dosedPh);
   }
 }
 
@@ -164,16 +248,21 @@ void CalcScalingIndices(ProjectState& s, ProjectionTables& t) {
 
   for (int i = 0; i <= kLastRow; ++i) {
     const auto& row = t.BrineByRecovery[i];
-    const double I = s.IonicStrength[i].num();
+    // Past an ionic strength of 2 the activity model gives coefficients
+    // above 1 and solubility products below 0; a concentrate there (a feed
+    // or a fixed concentrate, which keep their own) is beyond reach, and its
+    // figures are worked out at the end of the model's reach.
+    const double heldI = s.IonicStrength[i].num();
+    const double I = std::min(heldI, kReachableIonicStrength);
     const double pH = s.PhByRecovery[i].num();
     const double tds = t.TdsByRecovery[i];
     const double ca = row[Ca], hco3 = row[HCO3], po4 = row[PO4];
 
     // 1, 2: the two calcium carbonate indices. Above an ionic strength of 100
     // the Langelier index keeps the previous recovery's value.
-    t.LsiByRecovery[i] = (I < 100.0 || i == 0) ? Finite(CalcLsi(pH, ca, hco3, T, tds))
+    t.LsiByRecovery[i] = (heldI < 100.0 || i == 0) ? Finite(CalcLsi(pH, ca, hco3, Celsius{T}, tds))
                                                 : t.LsiByRecovery[i - 1];
-    t.SdiByRecovery[i] = Finite(CalcStiffDavies(pH, ca, hco3, T, I));
+    t.SdiByRecovery[i] = Finite(CalcStiffDavies(pH, ca, hco3, Celsius{T}, Ionic{I}));
 
     // 3: silica limit.
     double v = 75.0 + 2.0 * T;
@@ -183,7 +272,9 @@ void CalcScalingIndices(ProjectState& s, ProjectionTables& t) {
 
     // 4: precipitation potential; flat once above 1600 mg/l.
     if (i > 0 && s.CcppByRecovery[i - 1] > 1600.0) s.CcppByRecovery[i] = s.CcppByRecovery[i - 1];
-    else s.CcppByRecovery[i] = Finite(CalcCcpp(pH, ca, hco3, I, T));
+    else
+      s.CcppByRecovery[i] =
+          Finite(CalcCcpp(pH, ca, CcppAlkalinity(pH, hco3, row[CO3], Ionic{I}, Celsius{T}), Ionic{I}, Celsius{T}));
     const double ccpp = s.CcppByRecovery[i];
 
     // 5: aluminium limit.
@@ -205,20 +296,20 @@ void CalcScalingIndices(ProjectState& s, ProjectionTables& t) {
     // 7: sulphates and fluoride.
     const double mCa = molar(row, Ca), mSO4 = molar(row, SO4), mF = molar(row, F);
     t.IpCaSO4[i] = Finite(mCa * mSO4);
-    t.KspCaSO4[i] = Finite(CalcKspCaSO4(I, T));
+    t.KspCaSO4[i] = Finite(CalcKspCaSO4(Ionic{I}, Celsius{T}));
     t.IpBaSO4[i] = Finite(molar(row, Ba) * mSO4);
-    t.KspBaSO4[i] = Finite(CalcKspBaSO4(I, T));
+    t.KspBaSO4[i] = Finite(CalcKspBaSO4(Ionic{I}, Celsius{T}));
     t.IpSrSO4[i] = Finite(molar(row, Sr) * mSO4);
-    t.KspSrSO4[i] = Finite(CalcKspSrSO4(I, T));
+    t.KspSrSO4[i] = Finite(CalcKspSrSO4(Ionic{I}, Celsius{T}));
     t.IpCaF2[i] = Finite(mCa * mF * mF);
     t.KspCaF2[i] = I > 0.0 ? Finite(3.252e-10 * std::pow(I, 0.411)) : 0.0;
 
     // 8: calcium phosphate; at an ionic strength of 50 or more the previous
     // recovery's values stand (recovery 0 computes its own).
-    if (I < 50.0 || i == 0) {
-      t.PhcCaPO4[i] = po4 > 0.0 ? Finite(CalcPhcCaPO4(ca, po4, T)) : 0.0;
-      t.IpCaPO4[i] = t.PhcCaPO4[i] < pH ? Finite(CalcIpCaPO4(ca, po4, pH, I, T)) : 0.0;
-      t.KspCaPO4[i] = Finite(CalcKspCaPO4(ca, po4, pH, I, T));
+    if (heldI < 50.0 || i == 0) {
+      t.PhcCaPO4[i] = po4 > 0.0 ? Finite(CalcPhcCaPO4(ca, po4, Celsius{T})) : 0.0;
+      t.IpCaPO4[i] = t.PhcCaPO4[i] < pH ? Finite(CalcIpCaPO4(ca, po4, pH, Ionic{I}, Celsius{T})) : 0.0;
+      t.KspCaPO4[i] = Finite(CalcKspCaPO4(ca, po4, pH, Ionic{I}, Celsius{T}));
     } else {
       t.PhcCaPO4[i] = t.PhcCaPO4[i - 1];
       t.IpCaPO4[i] = t.IpCaPO4[i - 1];
@@ -319,11 +410,45 @@ double ShownDissolvedSolids(const Analysis& a) {
   return sum;
 }
 
-std::optional<std::string> BeyondReachNote(const Analysis& designConcentrate) {
-  const double tds = ShownDissolvedSolids(designConcentrate);
-  if (!ConcentrateBeyondReach(tds)) return std::nullopt;
-  return "At this recovery the concentrate would hold " + FormatNumber(tds, "0") +
-         " mg/l of dissolved solids, beyond what the projection, and an RO plant, can reach.";
+Arr<double, 0, 17> DesignConcentrateRow(const ProjectState& s) {
+  Arr<double, 0, 17> row;
+  for (int k = 0; k <= 15; ++k) row[k] = Finite(s.BrineAnalysis[k].num());
+  if (s.BrineFixed.num() == 1.0) {
+    row[CO2] = Finite(s.BrineAnalysis[CO2].num());
+    row[CO3] = Finite(s.BrineAnalysis[CO3].num());
+    return row;
+  }
+  // Carbon dioxide passes the membrane; the carbonate grows as the
+  // projection grows it, step by step to the design row.
+  const double rejection = Tables().MembraneRejection(ClampedIndex(s.MembraneType.num(), 0, 8), CO3);
+  const double feed = Finite(s.DosedAnalysis[CO3].num());
+  double co3 = feed;
+  bool constant = false;
+  const int design = RecoveryRow(s.Recovery.num());
+  for (int i = 1; i <= design; ++i) co3 = GrowSlot(feed, co3, rejection, i, LogMeanFactor(i), constant);
+  row[CO2] = Finite(s.DosedAnalysis[CO2].num());
+  row[CO3] = co3;
+  return row;
+}
+
+std::optional<std::string> BeyondReachNote(const ProjectState& s) {
+  const ConcentrateReach reach = ReachOf(DesignConcentrateRow(s));
+  const char* const tail = ", beyond what the projection, and an RO plant, can reach.";
+  switch (reach.limit) {
+    case ConcentrateReach::Limit::Within:
+      return std::nullopt;
+    case ConcentrateReach::Limit::ShownSolids:
+      return "At this recovery the concentrate would hold " + FormatNumber(reach.shownSolids, "0") +
+             " mg/l of dissolved solids" + tail;
+    case ConcentrateReach::Limit::AllSolids:
+      return "At this recovery the concentrate would hold " + FormatNumber(reach.allSolids, "0") +
+             " mg/l of dissolved solids, its carbon dioxide and carbonate included" + tail;
+    case ConcentrateReach::Limit::IonicStrength:
+      return "At this recovery the concentrate would reach an ionic strength of " +
+             FormatNumber(reach.ionicStrength, "0.00") +
+             ", beyond what the projection's chemistry can reach.";
+  }
+  return std::nullopt;
 }
 
 void CalcAntiscalantDoses(ProjectState& s, const ProjectionTables& t) {
@@ -342,7 +467,7 @@ void CalcAntiscalantDoses(ProjectState& s, const ProjectionTables& t) {
     const double toBrine = 100.0 / (100.0 - i);
     const double feM = t.BrineByRecovery(i, Fe) + t.BrineByRecovery(i, Mn);
     const double ccpp = s.CcppByRecovery[i];
-    const bool beyondReach = ConcentrateBeyondReach(ShownDissolvedSolids(t.BrineByRecovery[i]));
+    const bool beyondReach = ReachOf(t.BrineByRecovery[i]).beyond();
     for (int p = 1; p <= kProductCount; ++p) {
       // Silica above its untreated limit is beyond every product but 4.
       if (p != 4) as(p, SiSiO2, TermHighest) = s.ScalingLimit(i, SiSiO2).num();

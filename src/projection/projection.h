@@ -45,7 +45,11 @@ int RecoveryRow(double recovery);
 // it rises with the recovery; from the first recovery where that form would
 // fall (a loosely rejected ion at a high recovery), it grows from the recovery
 // before by ((101 - i) / (100 - i)) ^ rejection, so no projected slot ever
-// falls with the recovery or goes below zero. CO2 is never projected.
+// falls with the recovery or goes below zero. CO2 is never projected. The
+// concentrate pH conserves the dosed feed's total alkalinity
+// (HCO3 + 2 CO3 + OH - H, below 0 for an acid water), the part that is not
+// carbonate concentrated as the bicarbonate is. From the first recovery
+// beyond reach (ReachOf) the ionic strength is held.
 void ProjectConcentrate(ProjectState& s, ProjectionTables& t);
 
 // The twelve scaling values and untreated limits, CcppByRecovery and the
@@ -90,17 +94,39 @@ inline bool LevelIsDose(double level) { return level < kUntreatableLevel; }
 double ShownDissolvedSolids(const Arr<double, 0, 17>& row);
 double ShownDissolvedSolids(const Analysis& a);
 
-// Dissolved solids (mg/l) from which a concentrate is beyond reach: the
-// projection's chemistry ends there (the ionic strength is held from this
-// sum of every slot on) and no RO plant's pressure makes such a concentrate.
-// At a recovery whose concentrate shows this much or more, no product is
-// offered: the dose model gives every product kUntreatableLevel.
+// Dissolved solids (mg/l) from which a concentrate is beyond reach: no RO
+// plant's pressure makes such a concentrate.
 inline constexpr double kReachableTdsLimit = 140000.0;
-inline bool ConcentrateBeyondReach(double shownTds) { return shownTds >= kReachableTdsLimit; }
+inline bool ConcentrateBeyondReach(double tds) { return tds >= kReachableTdsLimit; }
+// Ionic strength from which a concentrate is beyond reach: past it the
+// activity coefficients grow above 1 and the solubility products fall below
+// 0, so the projection's chemistry ends there.
+inline constexpr double kReachableIonicStrength = 2.0;
+
+// Whether a concentrate (slots 0..17) is beyond reach, and by which measure,
+// the first that applies: its ions 0..15 (the solids the tables show), all
+// 18 slots (carbon dioxide and carbonate included), or its ionic strength,
+// worked out as the projection works it out. From the first recovery beyond
+// reach the projected concentrate keeps the last ionic strength within
+// reach, and at a recovery beyond reach no product is offered: the dose
+// model gives every product kUntreatableLevel.
+struct ConcentrateReach {
+  enum class Limit { Within, ShownSolids, AllSolids, IonicStrength };
+  Limit limit = Limit::Within;
+  double shownSolids = 0, allSolids = 0, ionicStrength = 0;
+  bool beyond() const { return limit != Limit::Within; }
+};
+ConcentrateReach ReachOf(const Arr<double, 0, 17>& row);
+
+// The design concentrate as the state holds it after a projection: ions
+// 0..15 from BrineAnalysis, carbon dioxide and carbonate as the projection
+// has them at the design row (from BrineAnalysis for a fixed concentrate).
+Arr<double, 0, 17> DesignConcentrateRow(const ProjectState& s);
+
 // The one sentence that the projection window and the report print for a
-// design concentrate (BrineAnalysis) beyond reach, with its dissolved solids;
-// nothing for one within reach.
-std::optional<std::string> BeyondReachNote(const Analysis& designConcentrate);
+// design concentrate (DesignConcentrateRow) beyond reach, naming the measure
+// that puts it there; nothing for one within reach.
+std::optional<std::string> BeyondReachNote(const ProjectState& s);
 
 struct RunResult {
   bool dataFileWritten = false;  // false also when no folder was given

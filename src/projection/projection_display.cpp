@@ -36,9 +36,9 @@ double Molar(const Analysis& a, int ion) {
 // analysis at ionic strength I.
 double SaltSaturation(int saltRow, const Analysis& a, double I, double T) {
   switch (saltRow) {
-    case 0: return Ratio(Molar(a, Ca) * Molar(a, SO4), CalcKspCaSO4(I, T));
-    case 1: return Ratio(Molar(a, Ba) * Molar(a, SO4), CalcKspBaSO4(I, T));
-    case 2: return Ratio(Molar(a, Sr) * Molar(a, SO4), CalcKspSrSO4(I, T));
+    case 0: return Ratio(Molar(a, Ca) * Molar(a, SO4), CalcKspCaSO4(Ionic{I}, Celsius{T}));
+    case 1: return Ratio(Molar(a, Ba) * Molar(a, SO4), CalcKspBaSO4(Ionic{I}, Celsius{T}));
+    case 2: return Ratio(Molar(a, Sr) * Molar(a, SO4), CalcKspSrSO4(Ionic{I}, Celsius{T}));
     default: {
       const double f = Molar(a, F);
       return Ratio(Molar(a, Ca) * f * f, I > 0.0 ? 3.252e-10 * std::pow(I, 0.411) : 0.0);
@@ -118,29 +118,13 @@ void CopyDesignConcentrate(ProjectState& s, const ProjectionTables& t) {
   for (int k = 0; k <= 15; ++k) s.BrineAnalysis[k] = t.BrineByRecovery(row, k);
 }
 
-std::optional<double> RecalculatedDosedPh(const ProjectState& s) {
-  const BuiltinTables& tb = Tables();
-  const int row = RecoveryRow(s.Recovery.num());
-  const double brineHco3 = s.BrineAnalysis[HCO3].num();
-  const double dosedHco3 = s.DosedAnalysis[HCO3].num();
-  const double equivalent = tb.IonCharge[HCO3] != 0 ? tb.IonWeight[HCO3] / tb.IonCharge[HCO3] : 0.0;
-  if (!(brineHco3 > 0.0) || !(dosedHco3 > 0.0) || !(equivalent > 0.0)) return std::nullopt;
-  const double asCaCO3 = 50.0 * brineHco3 / equivalent;
-  const double co2 = asCaCO3 * std::pow(10.0, 6.3 - s.PhByRecovery[row].num());
-  const double pH = 6.3 + std::log10(0.81 * dosedHco3 / co2);
-  if (!std::isfinite(pH)) return std::nullopt;
-  return pH;
+double DesignDosedPh(const ProjectState& s) {
+  return s.PhCorrection.num() == 0.0 ? s.FeedPh.num() : s.DosedPh.num();
 }
 
 void HandOver(ProjectState& s, const ProjectionTables& t) {
   CopyDesignConcentrate(s, t);
-  if (s.PhCorrection.num() == 0.0) {
-    s.AdjustedFeedPh = s.FeedPh;
-  } else if (const auto pH = RecalculatedDosedPh(s)) {
-    s.AdjustedFeedPh = *pH;
-  } else {
-    s.AdjustedFeedPh = s.DosedPh;
-  }
+  s.AdjustedFeedPh = DesignDosedPh(s);
 }
 
 void WorkOutReadDesign(ProjectState& s) {
@@ -225,8 +209,8 @@ AnalysisTables FillAnalysisTables(ProjectState& s, int row) {
                        {brinePh, &s.BrineAnalysis, IR, brineTds}};
   for (int c = 0; c < 4; ++c) {
     const double ca = (*args[c].a)[Ca].num(), hco3 = (*args[c].a)[HCO3].num();
-    v.carbonateIndex[c] = Finite(v.stiffDavies ? CalcStiffDavies(args[c].pH, ca, hco3, T, args[c].I)
-                                               : CalcLsi(args[c].pH, ca, hco3, T, args[c].tds));
+    v.carbonateIndex[c] = Finite(v.stiffDavies ? CalcStiffDavies(args[c].pH, ca, hco3, Celsius{T}, Ionic{args[c].I})
+                                               : CalcLsi(args[c].pH, ca, hco3, Celsius{T}, args[c].tds));
   }
 
   // 3. Ionic strength row.
@@ -243,8 +227,8 @@ AnalysisTables FillAnalysisTables(ProjectState& s, int row) {
   }
   const double rawCa = s.RawAnalysis[Ca].num(), rawPo4 = s.RawAnalysis[PO4].num();
   auto phosphate = [&](double pH, double* ionProduct) {
-    const double ip = CalcIpCaPO4(rawCa, rawPo4, pH, I0, T);
-    const double k = CalcKspCaPO4(rawCa, rawPo4, pH, I0, T);
+    const double ip = CalcIpCaPO4(rawCa, rawPo4, pH, Ionic{I0}, Celsius{T});
+    const double k = CalcKspCaPO4(rawCa, rawPo4, pH, Ionic{I0}, Celsius{T});
     if (ionProduct) *ionProduct = ip;
     const double q = Ratio(ip, k);
     return ip > 0.0 && q > 0.0 ? Finite(LogBase10(q)) : 0.0;
@@ -255,7 +239,8 @@ AnalysisTables FillAnalysisTables(ProjectState& s, int row) {
   v.saturation[4][2] = phosphate(dosedPh, nullptr);
   v.saturation[4][3] = s.ScalingValue(row, SiCaPO4).num();
 
-  const double ccpp = Finite(CalcCcpp(feedPh, rawCa, s.RawAnalysis[HCO3].num(), I0, T));
+  const double rawAlk = CcppAlkalinity(feedPh, s.RawAnalysis[HCO3].num(), s.RawAnalysis[CO3].num(), Ionic{I0}, Celsius{T});
+  const double ccpp = Finite(CalcCcpp(feedPh, rawCa, rawAlk, Ionic{I0}, Celsius{T}));
   v.saturation[5][0] = ccpp;
   v.saturation[5][1] = ccpp;
   v.saturation[5][2] = feedRow.ccpp;

@@ -54,15 +54,14 @@ bool CoagulantBlocksProduct(int product, int coagulantProduct);
 // BrineAnalysis 0..15 := the concentrate at the design recovery's row.
 void CopyDesignConcentrate(ProjectState& s, const ProjectionTables& t);
 
-// The dosed pH recalculated from the concentrate's carbon dioxide at the
-// design recovery; nothing when the concentrate or the dosed feed holds no
-// bicarbonate (the logarithm has no value then).
-std::optional<double> RecalculatedDosedPh(const ProjectState& s);
+// The pH the design's feed was dosed to: DosedPh with a pH correction,
+// FeedPh without one.
+double DesignDosedPh(const ProjectState& s);
 
 // What the window hands to the project state for the reports: the design
-// concentrate and AdjustedFeedPh: the recalculated dosed pH when it has a
-// value, else DosedPh; FeedPh without a pH correction. DosedPh, the user's
-// target that every projection starts from, is left as it is.
+// concentrate, and as AdjustedFeedPh the pH the feed was dosed to
+// (DesignDosedPh). DosedPh, the user's target that every projection starts
+// from, is left as it is.
 void HandOver(ProjectState& s, const ProjectionTables& t);
 
 // What follows a read of the design from its file before anyone sees it: the

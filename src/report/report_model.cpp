@@ -257,7 +257,7 @@ std::vector<std::string> ProductChoiceTexts(const ProjectState& st, const Builti
       break;
   }
   // Why no product is offered for a concentrate beyond reach.
-  if (const auto beyond = BeyondReachNote(st.BrineAnalysis)) out.push_back(CR + *beyond + CR);
+  if (const auto beyond = BeyondReachNote(st)) out.push_back(CR + *beyond + CR);
   return out;
 }
 
@@ -348,9 +348,9 @@ ToleratedLevels ComputeToleratedLevels(const ProjectState& st, const BuiltinTabl
     double trial = 0.05;
     for (int i = 0; i < kPhosphateSearchLimit; ++i) {
       trial *= 2;
-      if (CalcPhcCaPO4(caMgl, trial, T) > pH) continue;
-      const double ip = CalcIpCaPO4(caMgl, trial, pH, I, T);
-      const double k = CalcKspCaPO4(caMgl, trial, pH, I, T);
+      if (CalcPhcCaPO4(caMgl, trial, Celsius{T}) > pH) continue;
+      const double ip = CalcIpCaPO4(caMgl, trial, pH, Ionic{I}, Celsius{T});
+      const double k = CalcKspCaPO4(caMgl, trial, pH, Ionic{I}, Celsius{T});
       if (!(ip > 0 && k > 0)) continue;
       if (std::log10(ip / k) < stop) continue;
       lv.phosphate = trial / 2 * toFeed;
@@ -392,8 +392,8 @@ std::vector<ScalingSection> ScalingPotentialSections(const ProjectState& st,
   {
     const bool sdi = brineTds > 10000;
     const double idx =
-        sdi ? CalcStiffDavies(pH, caMgl, st.BrineAnalysis[HCO3].num(), T, st.IonicStrength[R].num())
-            : CalcLsi(pH, caMgl, st.BrineAnalysis[HCO3].num(), T, brineTds);
+        sdi ? CalcStiffDavies(pH, caMgl, st.BrineAnalysis[HCO3].num(), Celsius{T}, Ionic{st.IonicStrength[R].num()})
+            : CalcLsi(pH, caMgl, st.BrineAnalysis[HCO3].num(), Celsius{T}, brineTds);
     const std::string abbr = sdi ? "S&DI" : "LSI";
     out.push_back({sdi ? "Stiff and Davies Index (S&DI)" : "Langelier Saturation Index (LSI)",
                    "The reject stream has a " + abbr + " of " + F2(idx) + "." + CR + name +

@@ -272,7 +272,7 @@ void PrintScalingPotential(PageContext& c) {
   d.SetFontBold(false);
   d.SetFontSize(10);
   // The figures below are the projection's, beyond what it can reach.
-  if (const auto beyond = BeyondReachNote(c.st.BrineAnalysis)) d.PrintText(Q(*beyond) + kCR + kCR);
+  if (const auto beyond = BeyondReachNote(c.st)) d.PrintText(Q(*beyond) + kCR + kCR);
   for (const ScalingSection& s : ScalingPotentialSections(c.st, c.tables)) {
     d.SetKeepPoint();  // the last section goes along with the disclaimer
     d.SetFontBold(true);

@@ -26,18 +26,18 @@ struct Worked {
 
 TEST(Chemistry, WorkedValues) {
   const Worked cases[] = {
-      {"LSI brackish", CalcLsi(7.5, 100, 200, 25, 500), -0.0605, 0.00005},
-      {"LSI hard", CalcLsi(8, 400, 800, 25, 2000), 1.5832, 0.00005},
-      {"S&DI", CalcStiffDavies(8, 400, 800, 25, 0.2), 1.3850, 0.00005},
-      {"K1 I=0", CalcK1Cond(0, 25), 5.410e-7, 0.0005e-7},
-      {"K2 I=0", CalcK2Cond(0, 25), 4.584e-11, 0.0005e-11},
-      {"K1 I=0.01", CalcK1Cond(0.01, 25), 5.998e-7, 0.0005e-7},
-      {"K2 I=0.01", CalcK2Cond(0.01, 25), 6.249e-11, 0.0005e-11},
-      {"CaSO4 25C", CalcKspCaSO4(0.1, 25), 3.115e-4, 0.0005e-4},
-      {"CaSO4 I=0 10C", CalcKspCaSO4(0, 10), 9e-5, 1e-18},
-      {"pHc CaPO4", CalcPhcCaPO4(100, 1, 25), 10.097, 0.0005},
-      {"Ksp CaPO4", CalcKspCaPO4(100, 1, 7.5, 0, 25), 3.050e-59, 0.0005e-59},
-      {"IP CaPO4", CalcIpCaPO4(100, 1, 7.5, 0.01, 25), 1.525e-49, 0.0005e-49},
+      {"LSI brackish", CalcLsi(7.5, 100, 200, Celsius{25}, 500), -0.0605, 0.00005},
+      {"LSI hard", CalcLsi(8, 400, 800, Celsius{25}, 2000), 1.5832, 0.00005},
+      {"S&DI", CalcStiffDavies(8, 400, 800, Celsius{25}, Ionic{0.2}), 1.3850, 0.00005},
+      {"K1 I=0", CalcK1Cond(Ionic{0}, Celsius{25}), 5.410e-7, 0.0005e-7},
+      {"K2 I=0", CalcK2Cond(Ionic{0}, Celsius{25}), 4.584e-11, 0.0005e-11},
+      {"K1 I=0.01", CalcK1Cond(Ionic{0.01}, Celsius{25}), 5.998e-7, 0.0005e-7},
+      {"K2 I=0.01", CalcK2Cond(Ionic{0.01}, Celsius{25}), 6.249e-11, 0.0005e-11},
+      {"CaSO4 25C", CalcKspCaSO4(Ionic{0.1}, Celsius{25}), 3.115e-4, 0.0005e-4},
+      {"CaSO4 I=0 10C", CalcKspCaSO4(Ionic{0}, Celsius{10}), 9e-5, 1e-18},
+      {"pHc CaPO4", CalcPhcCaPO4(100, 1, Celsius{25}), 10.097, 0.0005},
+      {"Ksp CaPO4", CalcKspCaPO4(100, 1, 7.5, Ionic{0}, Celsius{25}), 3.050e-59, 0.0005e-59},
+      {"IP CaPO4", CalcIpCaPO4(100, 1, 7.5, Ionic{0.01}, Celsius{25}), 1.525e-49, 0.0005e-49},
       {"log10", LogBase10(1000), 3, 1e-12},
   };
   EXPECT_WORKED(cases);
@@ -45,29 +45,29 @@ TEST(Chemistry, WorkedValues) {
 
 TEST(Chemistry, ArgumentsThatDoNotEnter) {
   // The calcium sulphate product stops rising with temperature at 25 degrees.
-  EXPECT_EQ(CalcKspCaSO4(0.1, 30), CalcKspCaSO4(0.1, 25));
+  EXPECT_EQ(CalcKspCaSO4(Ionic{0.1}, Celsius{30}), CalcKspCaSO4(Ionic{0.1}, Celsius{25}));
   for (double T : {-5.0, 0.0, 25.0, 80.0}) {
-    EXPECT_EQ(CalcKspSrSO4(0, T), 0);
-    EXPECT_EQ(CalcKspBaSO4(0, T), 0);
-    EXPECT_EQ(CalcKspSrSO4(0.5, T), CalcKspSrSO4(0.5, 25));
-    EXPECT_EQ(CalcKspBaSO4(0.5, T), CalcKspBaSO4(0.5, 25));
-    EXPECT_EQ(CalcIpCaPO4(100, 1, 7.5, 0.01, T), CalcIpCaPO4(100, 1, 7.5, 0.01, 25));
+    EXPECT_EQ(CalcKspSrSO4(Ionic{0}, Celsius{T}), 0);
+    EXPECT_EQ(CalcKspBaSO4(Ionic{0}, Celsius{T}), 0);
+    EXPECT_EQ(CalcKspSrSO4(Ionic{0.5}, Celsius{T}), CalcKspSrSO4(Ionic{0.5}, Celsius{25}));
+    EXPECT_EQ(CalcKspBaSO4(Ionic{0.5}, Celsius{T}), CalcKspBaSO4(Ionic{0.5}, Celsius{25}));
+    EXPECT_EQ(CalcIpCaPO4(100, 1, 7.5, Ionic{0.01}, Celsius{T}), CalcIpCaPO4(100, 1, 7.5, Ionic{0.01}, Celsius{25}));
   }
-  const double ksp = CalcKspCaPO4(100, 1, 7.5, 0, 25);
-  EXPECT_EQ(CalcKspCaPO4(5, 20, 9, 0, 25), ksp);
-  EXPECT_EQ(CalcKspCaPO4(0, 0, 0, 0, 25), ksp);
+  const double ksp = CalcKspCaPO4(100, 1, 7.5, Ionic{0}, Celsius{25});
+  EXPECT_EQ(CalcKspCaPO4(5, 20, 9, Ionic{0}, Celsius{25}), ksp);
+  EXPECT_EQ(CalcKspCaPO4(0, 0, 0, Ionic{0}, Celsius{25}), ksp);
 }
 
 TEST(Chemistry, LangelierGuards) {
-  EXPECT_EQ(CalcLsi(7.5, 0.0099, 200, 25, 500), 0);
-  EXPECT_NE(CalcLsi(7.5, 0.01, 200, 25, 500), 0);
-  EXPECT_EQ(CalcLsi(7.5, 100, 0.0099, 25, 500), 0);
-  EXPECT_NE(CalcLsi(7.5, 100, 0.01, 25, 500), 0);
-  EXPECT_EQ(CalcLsi(7.5, 100, 200, 25, 0), 0);  // empty dissolved solids
-  EXPECT_EQ(CalcStiffDavies(8, 400, 800, 25, 0.00009), 0);
-  EXPECT_NE(CalcStiffDavies(8, 400, 800, 25, 0.0001), 0);
-  EXPECT_EQ(CalcStiffDavies(8, 0.0099, 800, 25, 0.2), 0);
-  EXPECT_EQ(CalcStiffDavies(8, 400, 0.0099, 25, 0.2), 0);
+  EXPECT_EQ(CalcLsi(7.5, 0.0099, 200, Celsius{25}, 500), 0);
+  EXPECT_NE(CalcLsi(7.5, 0.01, 200, Celsius{25}, 500), 0);
+  EXPECT_EQ(CalcLsi(7.5, 100, 0.0099, Celsius{25}, 500), 0);
+  EXPECT_NE(CalcLsi(7.5, 100, 0.01, Celsius{25}, 500), 0);
+  EXPECT_EQ(CalcLsi(7.5, 100, 200, Celsius{25}, 0), 0);  // empty dissolved solids
+  EXPECT_EQ(CalcStiffDavies(8, 400, 800, Celsius{25}, Ionic{0.00009}), 0);
+  EXPECT_NE(CalcStiffDavies(8, 400, 800, Celsius{25}, Ionic{0.0001}), 0);
+  EXPECT_EQ(CalcStiffDavies(8, 0.0099, 800, Celsius{25}, Ionic{0.2}), 0);
+  EXPECT_EQ(CalcStiffDavies(8, 400, 0.0099, Celsius{25}, Ionic{0.2}), 0);
 }
 
 TEST(Chemistry, StiffDaviesSegmentAtEachBoundary) {
@@ -75,7 +75,7 @@ TEST(Chemistry, StiffDaviesSegmentAtEachBoundary) {
   // pH - index - 9.7 reveals the segment's x.
   const double ca = 1 / 2.49, alk = 1 / 0.819;
   auto segmentX = [&](double I) {
-    return std::log10(10 - CalcStiffDavies(10, ca, alk, 0, I) - 9.7);
+    return std::log10(10 - CalcStiffDavies(10, ca, alk, Celsius{0}, Ionic{I}) - 9.7);
   };
   struct Case { double I, x; };
   const Case cases[] = {
@@ -105,35 +105,35 @@ TEST(Chemistry, OutsideTheDomainGivesZeroNotNaN) {
       {"log10 0", LogBase10(0), 0, 0},
       {"log10 -1", LogBase10(-1), 0, 0},
       {"log10 NaN", LogBase10(kNaN), 0, 0},
-      {"pHc Ca 0", CalcPhcCaPO4(0, 1, 25), 0, 0},
-      {"pHc Ca <0", CalcPhcCaPO4(-3, 1, 25), 0, 0},
-      {"pHc PO4 0", CalcPhcCaPO4(100, 0, 25), 0, 0},
-      {"pHc PO4 <0", CalcPhcCaPO4(100, -1, 25), 0, 0},
-      {"pHc T 0", CalcPhcCaPO4(100, 1, 0), 0, 0},
-      {"pHc T <0", CalcPhcCaPO4(100, 1, -4), 0, 0},
-      {"K1 I<0", CalcK1Cond(-0.01, 25), 0, 0},
-      {"K2 I<0", CalcK2Cond(-0.01, 25), 0, 0},
-      {"CaSO4 I<0", CalcKspCaSO4(-0.01, 25), 0, 0},
-      {"SrSO4 I<0", CalcKspSrSO4(-0.01, 25), 0, 0},
-      {"BaSO4 I<0", CalcKspBaSO4(-0.01, 25), 0, 0},
-      {"IP CaPO4 I<0", CalcIpCaPO4(100, 1, 7.5, -0.01, 25), 0, 0},
-      {"Ksp CaPO4 I<0", CalcKspCaPO4(100, 1, 7.5, -0.01, 25), 0, 0},
-      {"S&DI I<0", CalcStiffDavies(8, 400, 800, 25, -1), 0, 0},
-      {"K1 -273", CalcK1Cond(0.01, -273), 0, 0},
-      {"K2 -273", CalcK2Cond(0.01, -273), 0, 0},
-      {"K2 -300", CalcK2Cond(0.01, -300), 0, 0},
-      {"Ksp CaPO4 -273", CalcKspCaPO4(100, 1, 7.5, 0.01, -273), 0, 0},
-      {"CCPP I<0", CalcCcpp(7.5, 100, 200, -0.01, 25), 0, 0},
-      {"CCPP -273", CalcCcpp(7.5, 100, 200, 0.01, -273), 0, 0},
-      {"CCPP NaN pH", CalcCcpp(kNaN, 100, 200, 0.01, 25), 0, 0},
-      {"CCPP pH 400", CalcCcpp(400, 100, 200, 0.01, 25), 0, 0},
-      {"CCPP pH -400", CalcCcpp(-400, 100, 200, 0.01, 25), 0, 0},
+      {"pHc Ca 0", CalcPhcCaPO4(0, 1, Celsius{25}), 0, 0},
+      {"pHc Ca <0", CalcPhcCaPO4(-3, 1, Celsius{25}), 0, 0},
+      {"pHc PO4 0", CalcPhcCaPO4(100, 0, Celsius{25}), 0, 0},
+      {"pHc PO4 <0", CalcPhcCaPO4(100, -1, Celsius{25}), 0, 0},
+      {"pHc T 0", CalcPhcCaPO4(100, 1, Celsius{0}), 0, 0},
+      {"pHc T <0", CalcPhcCaPO4(100, 1, Celsius{-4}), 0, 0},
+      {"K1 I<0", CalcK1Cond(Ionic{-0.01}, Celsius{25}), 0, 0},
+      {"K2 I<0", CalcK2Cond(Ionic{-0.01}, Celsius{25}), 0, 0},
+      {"CaSO4 I<0", CalcKspCaSO4(Ionic{-0.01}, Celsius{25}), 0, 0},
+      {"SrSO4 I<0", CalcKspSrSO4(Ionic{-0.01}, Celsius{25}), 0, 0},
+      {"BaSO4 I<0", CalcKspBaSO4(Ionic{-0.01}, Celsius{25}), 0, 0},
+      {"IP CaPO4 I<0", CalcIpCaPO4(100, 1, 7.5, Ionic{-0.01}, Celsius{25}), 0, 0},
+      {"Ksp CaPO4 I<0", CalcKspCaPO4(100, 1, 7.5, Ionic{-0.01}, Celsius{25}), 0, 0},
+      {"S&DI I<0", CalcStiffDavies(8, 400, 800, Celsius{25}, Ionic{-1}), 0, 0},
+      {"K1 -273", CalcK1Cond(Ionic{0.01}, Celsius{-273}), 0, 0},
+      {"K2 -273", CalcK2Cond(Ionic{0.01}, Celsius{-273}), 0, 0},
+      {"K2 -300", CalcK2Cond(Ionic{0.01}, Celsius{-300}), 0, 0},
+      {"Ksp CaPO4 -273", CalcKspCaPO4(100, 1, 7.5, Ionic{0.01}, Celsius{-273}), 0, 0},
+      {"CCPP I<0", CalcCcpp(7.5, 100, 200, Ionic{-0.01}, Celsius{25}), 0, 0},
+      {"CCPP -273", CalcCcpp(7.5, 100, 200, Ionic{0.01}, Celsius{-273}), 0, 0},
+      {"CCPP NaN pH", CalcCcpp(kNaN, 100, 200, Ionic{0.01}, Celsius{25}), 0, 0},
+      {"CCPP pH 400", CalcCcpp(400, 100, 200, Ionic{0.01}, Celsius{25}), 0, 0},
+      {"CCPP pH -400", CalcCcpp(-400, 100, 200, Ionic{0.01}, Celsius{25}), 0, 0},
   };
   EXPECT_WORKED(cases);
   // Just inside the domain the functions compute.
-  EXPECT_GT(CalcK1Cond(0, -200), 0);
-  EXPECT_GT(CalcKspCaPO4(1, 1, 7, 0, -200), 0);
-  EXPECT_GT(CalcPhcCaPO4(100, 1, 0.5), 0);
+  EXPECT_GT(CalcK1Cond(Ionic{0}, Celsius{-200}), 0);
+  EXPECT_GT(CalcKspCaPO4(1, 1, 7, Ionic{0}, Celsius{-200}), 0);
+  EXPECT_GT(CalcPhcCaPO4(100, 1, Celsius{0.5}), 0);
 }
 
 TEST(Ccpp, WorkedExamples) {
@@ -155,11 +155,11 @@ TEST(Ccpp, WorkedExamples) {
       {11.0, 400, 300, 0.1, 25, 166.80821192566995},
   };
   for (const Case& c : cases) {
-    const CcppResult r = CalcCcppDetailed(c.pH, c.Ca, c.HCO3, c.I, c.T);
+    const CcppResult r = CalcCcppDetailed(c.pH, c.Ca, c.HCO3, Ionic{c.I}, Celsius{c.T});
     EXPECT_NEAR(r.value, c.want, 1e-9 * c.want) << c.pH << " " << c.Ca;
     EXPECT_LT(r.equilibriumPh, c.pH);
     EXPECT_FALSE(r.reachedLowestPh);
-    EXPECT_EQ(CalcCcpp(c.pH, c.Ca, c.HCO3, c.I, c.T), r.value);
+    EXPECT_EQ(CalcCcpp(c.pH, c.Ca, c.HCO3, Ionic{c.I}, Celsius{c.T}), r.value);
   }
 }
 
@@ -177,7 +177,7 @@ TEST(Ccpp, NothingPrecipitatesAtOrBelowSaturation) {
       {0.5, 100, 200, 0.01, 25},
   };
   for (const Case& c : cases) {
-    const CcppResult r = CalcCcppDetailed(c.pH, c.Ca, c.HCO3, c.I, c.T);
+    const CcppResult r = CalcCcppDetailed(c.pH, c.Ca, c.HCO3, Ionic{c.I}, Celsius{c.T});
     EXPECT_EQ(r.value, 0.0) << c.pH << " " << c.HCO3;
     EXPECT_EQ(r.equilibriumPh, c.pH) << c.pH << " " << c.HCO3;
   }
@@ -185,7 +185,7 @@ TEST(Ccpp, NothingPrecipitatesAtOrBelowSaturation) {
 
 TEST(Ccpp, NoEquilibriumAbovePh2GivesTheAlkalinityLostDownToPh2) {
   // So much calcium that the water is still above saturation at pH 2.
-  const CcppResult r = CalcCcppDetailed(3, 4e7, 6000, 0.01, 25);
+  const CcppResult r = CalcCcppDetailed(3, 4e7, 6000, Ionic{0.01}, Celsius{25});
   EXPECT_TRUE(r.reachedLowestPh);
   EXPECT_EQ(r.equilibriumPh, 2.0);
   EXPECT_NEAR(r.value, 4849.70743409607, 1e-9 * 4849.7);
@@ -196,10 +196,10 @@ TEST(Ccpp, ContinuousAndRisingWithThePh) {
   // potential by a small amount, never down.
   struct Case { double Ca, HCO3, I, maxStep; };
   for (const Case& c : {Case{100, 200, 0.01, 0.05}, Case{400, 800, 0.04, 0.15}}) {
-    double before = CalcCcpp(7.0, c.Ca, c.HCO3, c.I, 25);
+    double before = CalcCcpp(7.0, c.Ca, c.HCO3, Ionic{c.I}, Celsius{25});
     for (int k = 1; k <= 1500; ++k) {
       const double pH = 7.0 + 0.001 * k;
-      const double v = CalcCcpp(pH, c.Ca, c.HCO3, c.I, 25);
+      const double v = CalcCcpp(pH, c.Ca, c.HCO3, Ionic{c.I}, Celsius{25});
       ASSERT_GE(v, before) << pH;
       ASSERT_LE(v - before, c.maxStep) << pH;
       before = v;
@@ -215,9 +215,36 @@ TEST(Ccpp, AlwaysFiniteAndBounded) {
       for (double HCO3 : {0.0, 0.01, 3.1 * Ca, 60.0, 600.0, 6000.0})
         for (double I : {0.0, 0.01, 0.7, 2.0})
           for (double T : {0.1, 25.0, 45.0}) {
-            const CcppResult r = CalcCcppDetailed(pH, Ca, HCO3, I, T);
+            const CcppResult r = CalcCcppDetailed(pH, Ca, HCO3, Ionic{I}, Celsius{T});
             ASSERT_TRUE(std::isfinite(r.value)) << pH << " " << Ca << " " << HCO3 << " " << I << " " << T;
             ASSERT_GE(r.value, 0.0) << pH << " " << Ca << " " << HCO3 << " " << I << " " << T;
             ASSERT_LE(r.evaluations, 80) << pH << " " << Ca << " " << HCO3 << " " << I << " " << T;
           }
+}
+
+TEST(Chemistry, PrecipitationPotentialTakesTheTotalAlkalinity) {
+  // HCO3 + 62000 (2 CO3/60000 + OH - H), worked out by hand with the
+  // precipitation potential's own water constant.
+  struct Case {
+    double pH, hco3, co3, I, T, alkalinity;
+  };
+  const Case cases[] = {
+      {7.5, 200, 0, 0.01, 25, 200.02185884714441},  // near neutral: the bicarbonate
+      {9.5, 150, 30, 0.02, 20, 213.72890094442326},  // carbonate counts twice
+      {11.0, 10, 0, 0.02, 20, 64.67326771193679},    // hydroxide
+      {4.0, 0, 0, 0.01, 25, -6.1999924676255995},    // an acid water: below 0
+  };
+  for (const Case& c : cases)
+    EXPECT_NEAR(CcppAlkalinity(c.pH, c.hco3, c.co3, Ionic{c.I}, Celsius{c.T}), c.alkalinity,
+                1e-9 * std::fabs(c.alkalinity))
+        << c.pH;
+
+  // A caustic water at pH 11: its bicarbonate alone reads as more hydroxide
+  // than alkalinity (nothing precipitates); with its carbonate and hydroxide
+  // it drops calcium. Hydroxide with no carbonate at all drops none.
+  const Ionic I{0.02};
+  const Celsius T{20};
+  EXPECT_EQ(CalcCcpp(11.0, 120, 10, I, T), 0);
+  EXPECT_NEAR(CalcCcpp(11.0, 120, CcppAlkalinity(11.0, 10, 20, I, T), I, T), 43.3681883126346, 1e-6);
+  EXPECT_EQ(CalcCcpp(11.0, 120, CcppAlkalinity(11.0, 0, 0, I, T), I, T), 0);
 }

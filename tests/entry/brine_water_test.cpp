@@ -56,7 +56,7 @@ TEST(BrineEvaluation, WorkedExampleShowsEveryFigure) {
       {"Label34 BaSO4", t.satBaSO4, "519.00%"},
       {"Label35 SrSO4", t.satSrSO4, "15.32%"},
       {"Label36 CaF2", t.satCaF2, "110.60%"},
-      {"Label45 CCPP", t.ccpp, "246.5"},
+      {"Label45 CCPP", t.ccpp, "252.0"},  // its carbonate counted in the alkalinity
       {"Label37 LSI", t.lsi, "1.57"},
       {"Label38 S&DI", t.stiffDavies, "1.64"},
       {"Text1 Ca", t.mgl[Ca], "400.00"},

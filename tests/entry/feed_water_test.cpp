@@ -373,6 +373,57 @@ TEST(FeedWater, CalculateChecksBoundsAndTemperature) {
   }
 }
 
+TEST(FeedWater, CalculateRefusesMoreCarbonDioxideThanWaterHolds) {
+  // The worked water's carbon dioxide at 25 degrees, worked out by hand: 50
+  // mg/l of bicarbonate at pH 2.5 gives 265312 mg/l; 200 mg/l gives 10087 at
+  // pH 4.52 and 9858 at 4.53; the least bicarbonate at pH 2.5 gives 531.
+  struct Case {
+    double hco3, pH;
+    const char* refusal;  // nullptr: taken
+  };
+  const Case cases[] = {
+      {50, 2.5, "50 mg/l of Bicarbonate at a pH of 2.50 gives 265,312 mg/l of carbon dioxide, more than "
+                "water can hold (at most 10,000 mg/l).  Please check the bicarbonate and the pH"},
+      {200, 4.52, "200 mg/l of Bicarbonate at a pH of 4.52 gives 10,087 mg/l of carbon dioxide, more than "
+                  "water can hold (at most 10,000 mg/l).  Please check the bicarbonate and the pH"},
+      {200, 4.53, nullptr},
+      {0.1, 2.5, nullptr},
+      {0, 2.5, nullptr},  // raised to the least bicarbonate as before
+  };
+  for (const Case& c : cases) {
+    ProjectState s = WorkedExample();
+    s.RawAnalysis[HCO3] = c.hco3;
+    s.FeedPh = c.pH;
+    RecalcRawWater(s, BalanceAnion::Chloride, BalanceCation::Sodium);
+    const ProjectState before = s;
+    const CalculateOutcome o = RunCalculateChecks(s, 440, 440, 620, 25, "C", BalanceAnion::Chloride,
+                                                  BalanceCation::Sodium);
+    EXPECT_EQ(o.refused, c.refusal != nullptr) << c.hco3 << " at " << c.pH;
+    if (!c.refusal) {
+      EXPECT_LT(FeedCarbonDioxide(s), kMaxCarbonDioxide);
+      continue;
+    }
+    ASSERT_EQ(o.messages.size(), 1u);
+    EXPECT_EQ(o.messages[0].text, c.refusal);
+    EXPECT_EQ(o.messages[0].title, "Raw Water Error");
+    // Nothing changed: not the dissolved solids, the temperature or an analysis.
+    EXPECT_EQ(s.RawTDS.num(), before.RawTDS.num());
+    EXPECT_EQ(s.TemperatureC.num(), before.TemperatureC.num());
+    for (int k = 0; k <= 17; ++k) {
+      EXPECT_EQ(s.RawAnalysis[k].num(), before.RawAnalysis[k].num()) << k;
+      EXPECT_EQ(s.DosedAnalysis[k].num(), before.DosedAnalysis[k].num()) << k;
+    }
+    EXPECT_FALSE(o.recalculated);
+  }
+  // The locale's separators in the message.
+  ProjectState s = WorkedExample();
+  s.RawAnalysis[HCO3] = 50.5;
+  s.FeedPh = 2.5;
+  const auto r = CheckCarbonDioxide(s, NumberSeparators{",", "."});
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->text.substr(0, 52), "50,5 mg/l of Bicarbonate at a pH of 2,50 gives 267.9");
+}
+
 TEST(FeedWater, RecalcAfterLoadMakesTheDosedFeedValid) {
   // As a project file leaves it: the feed equal to the raw analysis, the dosed
   // analysis zero, the dissolved solids summed over all eighteen slots.

@@ -107,7 +107,7 @@ TEST_F(NewBrineWaterTest, OpensOnTheConcentrateAtTheDesignRecovery) {
                         {"Text5", "1.33E-02"}, {"Text4", "1.11E-04"}, {"Text6", "13.08 ppm"}};
   for (const auto& c : boxes) EXPECT_EQ(text(c.name), c.want) << c.name;
   const Case labels[] = {{"Label33", "18.63%"}, {"Label34", "519.00%"}, {"Label35", "15.32%"},
-                         {"Label36", "110.60%"}, {"Label45", "246.5"},  {"Label37", "1.57"},
+                         {"Label36", "110.60%"}, {"Label45", "252.0"},  {"Label37", "1.57"},
                          {"Label38", "1.64"},    {"Label24", "44.0"},   {"Label43", "Concentrate Water"},
                          {"Label26", "The following will be added to balance the analysis"}};
   for (const auto& c : labels) EXPECT_EQ(caption(c.name), c.want) << c.name;

@@ -359,6 +359,28 @@ TEST_F(RawWaterWindow, CalculateKeepsTheTemperatureRule) {
   EXPECT_NEAR(State().FeedAnalysis[Na].num(), 68.31, 0.005);
 }
 
+TEST_F(RawWaterWindow, CalculateRefusesMoreCarbonDioxideThanWaterHolds) {
+  // 50 mg/l of bicarbonate with a pH of 2.5: the message names them and the
+  // carbon dioxide they give; the window stays open and nothing is stored.
+  RegisterForms();
+  WorkedExample();
+  State().RawAnalysis[HCO3] = 50;
+  State().FeedPh = 2.5;
+  open();
+  const ProjectState before = State();
+  MessageBoxScript script;
+  QTest::mouseClick(get<PictureButton>("Command1"), Qt::LeftButton);
+  Forms::runQueue();
+  ASSERT_EQ(script.shown().size(), 1u);
+  EXPECT_TRUE(script.texts()[0].startsWith("50 mg/l of Bicarbonate at a pH of 2.50 gives 265,312 mg/l of carbon dioxide"))
+      << script.texts()[0].toStdString();
+  EXPECT_EQ(script.shown()[0].title, "Raw Water Error");
+  EXPECT_NE(Forms::find("RawWater"), nullptr);
+  EXPECT_EQ(Forms::find("Calculated"), nullptr);
+  EXPECT_EQ(State().RawTDS.num(), before.RawTDS.num());
+  for (int k = 0; k <= 17; ++k) EXPECT_EQ(State().DosedAnalysis[k].num(), before.DosedAnalysis[k].num()) << k;
+}
+
 TEST_F(RawWaterWindow, LeavingForAnotherWindow) {
   WorkedExample();
   State().PhCorrection = 1;

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QImage>
 #include <QMdiArea>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 
@@ -217,18 +218,18 @@ TEST_F(CalculatedTest, HandOverWhenItLosesActivation) {
   Calculated* c = show();
   // The print window asks for the hand-over before it builds the report.
   HandOverProjection();
-  EXPECT_NEAR(s.AdjustedFeedPh.num(), 6.6929, 5e-5);
-  s.AdjustedFeedPh = 7.0;
+  EXPECT_EQ(s.AdjustedFeedPh.num(), 7.0);
+  s.AdjustedFeedPh = 0;
   Forms::show("CalcTestOther");
   Forms::runQueue();
-  EXPECT_NEAR(s.AdjustedFeedPh.num(), 6.6929, 5e-5);
+  EXPECT_EQ(s.AdjustedFeedPh.num(), 7.0);
   EXPECT_EQ(s.DosedPh.num(), 7.0);  // the user's target stays
   EXPECT_EQ(s.BrineAnalysis[HCO3].num(), 244.08);
   // Hidden, not closed.
   EXPECT_EQ(Forms::find("Calculated"), c);
   EXPECT_FALSE(c->outerWindow()->isVisible());
 
-  // No bicarbonate in the concentrate: the adjusted feed keeps the target.
+  // Whatever the concentrate holds, the adjusted feed has the dosed pH.
   s.BrineAnalysis[HCO3] = 0;
   show();
   Forms::show("CalcTestOther");
@@ -258,7 +259,7 @@ TEST_F(CalculatedTest, ActivationsInARowShowTheSameDesign) {
   EXPECT_EQ(s.DosedPh.num(), 6.9);
   EXPECT_EQ(figures(), first);
   EXPECT_EQ(s.DosedPh.num(), 6.9);
-  EXPECT_NE(s.AdjustedFeedPh.num(), 6.9);  // the recalculated pH went to the report's value
+  EXPECT_EQ(s.AdjustedFeedPh.num(), 6.9);  // the report's value is the pH the feed was dosed to
 }
 
 TEST_F(CalculatedTest, ButtonsHandOverCloseAndOpenTheAnalysisWindows) {
@@ -275,11 +276,11 @@ TEST_F(CalculatedTest, ButtonsHandOverCloseAndOpenTheAnalysisWindows) {
                        Case{"Command1", ""}}) {
     prepare();
     s.DosedPh = 7.0;
-    s.AdjustedFeedPh = 7.0;
+    s.AdjustedFeedPh = 0;
     show();
     get<PictureButton>(c.button)->click();
     Forms::runQueue();
-    EXPECT_NEAR(s.AdjustedFeedPh.num(), 6.6929, 5e-5) << c.button;
+    EXPECT_EQ(s.AdjustedFeedPh.num(), 7.0) << c.button;
     EXPECT_EQ(s.DosedPh.num(), 7.0) << c.button;
     EXPECT_EQ(Forms::find("Calculated"), nullptr) << c.button;
     if (*c.opens) {
@@ -289,11 +290,11 @@ TEST_F(CalculatedTest, ButtonsHandOverCloseAndOpenTheAnalysisWindows) {
     }
   }
   // The title bar's close button hands over too.
-  s.AdjustedFeedPh = 7.0;
+  s.AdjustedFeedPh = 0;
   show()->outerWindow()->close();
   Forms::runQueue();
   EXPECT_EQ(Forms::find("Calculated"), nullptr);
-  EXPECT_NEAR(s.AdjustedFeedPh.num(), 6.6929, 5e-5);
+  EXPECT_EQ(s.AdjustedFeedPh.num(), 7.0);
   // Back from the feed-water window: a new projection.
   s.ProjectionDone = 0;
   show();
@@ -437,12 +438,18 @@ TEST_F(CalculatedTest, ConcentrateBeyondReachOffersNoProduct) {
   EXPECT_LT(State().BrineTDS.num(), 140000);
   EXPECT_FALSE(shown("lblBeyondReach"));
 
-  // One step up: beyond reach again.
+  // One step up: beyond reach again, by its ionic strength (the solids are
+  // far below 140000 mg/l there).
   get<VScroll>("VScroll1")->stepUp();
   EXPECT_EQ(State().Recovery.num(), best + 1);
   EXPECT_EQ(text("Label18"), "N.A.");
   EXPECT_TRUE(shown("lblBeyondReach"));
-  EXPECT_EQ(text("lblBeyondReach"), sentence());
+  EXPECT_LT(State().BrineTDS.num(), 100000);
+  EXPECT_TRUE(QRegularExpression("^At this recovery the concentrate would reach an ionic strength of 2\\.0[0-9], "
+                                 "beyond what the projection's chemistry can reach\\.$")
+                  .match(text("lblBeyondReach"))
+                  .hasMatch())
+      << text("lblBeyondReach").toStdString();
   // The analysis table in place of the bars keeps the sentence.
   get<PictureButton>("Command4")->click();
   EXPECT_TRUE(note->isVisibleTo(window));

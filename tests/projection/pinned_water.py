@@ -183,22 +183,62 @@ def ccpp(pH, ca, hco3, I, T):
     return state(hi)[1]
 
 
-def concentrate_ph(c, I, T, fallback):
-    """pH of a concentrate whose CO2 passes the membrane and whose alkalinity
-    A = HCO3 + 2 CO3 is concentrated: the positive root h of
-    A h^2 - x h - 2 x K2' = 0 with x = CO2 K1'. Without CO2 the
-    carbonate/bicarbonate pair sets it; without either, the fallback stands."""
+def water_constant(T):
+    """Kw of the feed-water calculation (4787, no activity correction)."""
+    TK = T + 273
+    return 10 ** -(4787 / TK + 7.13 * log10(TK) + 0.0104 * TK - 22.8)
+
+
+def strong_alkalinity(pH, T):
+    """OH - H of a water at its pH, mol/l: the part of its alkalinity that is
+    not carbonate."""
+    h = 10 ** -pH
+    return water_constant(T) / h - h
+
+
+def concentrate_ph(c, I, T, fallback, strong=0.0):
+    """pH of a concentrate whose CO2 passes the membrane and whose total
+    alkalinity HCO3 + 2 CO3 + OH - H is concentrated: the carbonate part as
+    its slots are, the rest (`strong`, mol/l, negative for an acid water) as
+    given. The one h of HCO3 + 2 CO3 + Kw/h - h = alkalinity with
+    HCO3 = x/h, CO3 = x K2'/h^2, x = CO2 K1'; the left side falls as h
+    rises, so plain bisection of the pH finds it to the last digit. Without
+    CO2 the carbonate/bicarbonate pair sets it; without either, the fallback
+    stands."""
     k1, k2 = k1_cond(I, T), k2_cond(I, T)
     hco3, co2, co3 = 1.64e-5 * c[HCO3], 1.61e-5 * c[CO2], 1.67e-5 * c[CO3]
     if co2 > 0:
-        a = hco3 + 2 * co3
-        if not a > 0:
-            return fallback
-        x = co2 * k1
-        return -log10((x + math.sqrt(x * x + 8 * a * x * k2)) / (2 * a))
+        alk = hco3 + 2 * co3 + strong
+        x, kw = co2 * k1, water_constant(T)
+
+        def excess(pH):  # rises with the pH
+            h = 10 ** -pH
+            return x / h + 2 * x * k2 / (h * h) + kw / h - h - alk
+        lo, hi = -10.0, 40.0
+        assert excess(lo) < 0 < excess(hi)
+        while True:
+            mid = 0.5 * (lo + hi)
+            if mid <= lo or mid >= hi:
+                break
+            if excess(mid) < 0:
+                lo = mid
+            else:
+                hi = mid
+        return hi if abs(excess(hi)) <= abs(excess(lo)) else lo
     if co3 > 0 and hco3 > 0:
         return -log10(k2) + log10(co3 / hco3)
     return fallback
+
+
+def ccpp_alkalinity(pH, hco3, co3, I, T):
+    """The total alkalinity HCO3 + 2 CO3 + OH - H that the precipitation
+    potential takes, in its unit (mg/l as HCO3 at 62000 per equivalent), with
+    OH and H as its own equations have them at the pH."""
+    g1, _, _ = davies(I)
+    TK = T + 273
+    kw = 10 ** -(4787.3 / TK + 7.13 * log10(TK) + 0.0104 * TK - 22.8) / g1 ** 2
+    h = 10 ** -pH
+    return hco3 + 62000 * (2 * co3 / 60000 + kw / h - h)
 
 
 def ksp_caso4(I, T):
@@ -274,6 +314,38 @@ def ionic_strength(c, tds):
                      for k in range(16))
 
 
+REACHABLE_TDS = 140000
+REACHABLE_IONIC_STRENGTH = 2
+
+
+def project_chemistry(feed, rejection, T, dosed_ph):
+    """Concentrate, ionic strength, pH and precipitation potential at every
+    recovery 0..99. A concentrate is beyond reach once its ions 0..15 or all
+    18 slots sum to 140000 mg/l or its ionic strength reaches 2; from there
+    the ionic strength stays at the last one within reach (recovery 0 keeps
+    its own), and every figure is worked out at an ionic strength of at most
+    2. The non-carbonate alkalinity of the dosed feed is concentrated as the
+    bicarbonate is."""
+    rows = []
+    strong = strong_alkalinity(dosed_ph, T)
+    for i, c in enumerate(concentrates(feed, rejection)):
+        tds = sum(c)
+        reached = ionic_strength(c, tds)
+        beyond = (sum(c[:16]) >= REACHABLE_TDS or tds >= REACHABLE_TDS
+                  or reached >= REACHABLE_IONIC_STRENGTH)
+        I = rows[i - 1]["I"] if (i > 0 and beyond) else reached
+        Ic = min(I, REACHABLE_IONIC_STRENGTH)
+        factor = c[HCO3] / feed[HCO3]
+        pH = concentrate_ph(c, Ic, T, dosed_ph, strong * factor)
+        if i > 0 and rows[i - 1]["ccpp"] > 1600:
+            p = rows[i - 1]["ccpp"]
+        else:
+            p = ccpp(pH, c[CA], ccpp_alkalinity(pH, c[HCO3], c[CO3], Ic, T), Ic, T)
+        rows.append({"i": i, "c": c, "tds": tds, "I": I, "Ic": Ic, "reached": reached,
+                     "beyond": beyond, "pH": pH, "ccpp": p})
+    return rows
+
+
 # ---------------------------------------------------------------- the water
 T = 20.0
 FEED_PH = 8.1
@@ -292,14 +364,10 @@ def project():
     """Every recovery 0..99: concentrate, ionic strength, pH, indices, limits,
     data-file columns; then the dose of each product."""
     rows = []
-    for i, c in enumerate(concentrates(DOSED, REJECTION)):
-        tds = sum(c)
-        assert tds < 140000
-        I = ionic_strength(c, tds)
-        pH = concentrate_ph(c, I, T, DOSED_PH)
-        ratio = (1.67e-5 * c[CO3]) / (1.61e-5 * c[CO2])
-
-        row = {"i": i, "c": c, "tds": tds, "I": I, "pH": pH, "ratio": ratio}
+    for row in project_chemistry(DOSED, REJECTION, T, DOSED_PH):
+        i, c, tds, pH = row["i"], row["c"], row["tds"], row["pH"]
+        I = row["I"]
+        row["ratio"] = (1.67e-5 * c[CO3]) / (1.61e-5 * c[CO2])
         row["lsi"] = lsi(pH, c[CA], c[HCO3], T, tds)
         row["sdi"] = stiff_davies(pH, c[CA], c[HCO3], T, I)
         v = 75 + 2 * T
@@ -308,10 +376,6 @@ def project():
         if pH > 7.8:
             v *= 0.00996 * math.exp(0.591 * pH)
         row["silica_limit"] = v
-        if i > 0 and rows[i - 1]["ccpp"] > 1600:
-            row["ccpp"] = rows[i - 1]["ccpp"]
-        else:
-            row["ccpp"] = ccpp(pH, c[CA], c[HCO3], I, T)
         a = 0.2
         if pH > 7.5:
             a = 3e-6 * math.exp(1.4946 * pH)
@@ -358,12 +422,12 @@ def project():
     max_recovery = {p: -1 for p in range(1, 10)}
     # A product whose level is no dose (999 or more) at a recovery gets at least
     # 999 at every higher one; its maximum recovery is the one below the first.
-    # A concentrate whose ions 0..15 sum to 140000 mg/l or more takes none.
+    # A concentrate beyond reach takes none.
     untreatable = {p: False for p in range(1, 10)}
     for row in rows:
         i = row["i"]
         row["dose"] = [None] * 10
-        beyond_reach = sum(row["c"][:16]) >= 140000
+        beyond_reach = row["beyond"]
         for p in range(1, 10):
             if p != 4:
                 curves[p][9][8] = row["limit"][9]
@@ -446,7 +510,7 @@ def analysis_saturation(rows):
     table = [[rows[0]["value"][s], feed[n], dosed[n], R["value"][s]] for n, s in enumerate((2, 3, 4, 5))]
     ip_raw, p_raw = phosphate(FEED_PH)
     table.append([p_raw, p_raw if ip_raw > 0 else rows[0]["value"][11], phosphate(DOSED_PH)[1], R["value"][11]])
-    c = ccpp(FEED_PH, RAW[CA], RAW[HCO3], I0, T)
+    c = ccpp(FEED_PH, RAW[CA], ccpp_alkalinity(FEED_PH, RAW[HCO3], RAW[CO3], I0, T), I0, T)
     table.append([c, c, rows[0]["ccpp"], R["ccpp"]])
     table.append([rows[0]["value"][12], mg(FEED, FEED_PH), mg(DOSED, DOSED_PH), R["value"][12]])
     return table

@@ -98,43 +98,29 @@ TEST(Activation, ProductFiveBecomesThreeOutsideEurope) {
   }
 }
 
-TEST(HandOver, AdjustedFeedPhFromTheConcentrateCarbonDioxide) {
-  ProjectState s = MakeState(kBrackish);
-  ProjectionTables t;
-  RunProjection(s, t, std::nullopt);
-  s.Recovery = 60;
-  s.PhCorrection = 1;
-  s.DosedPh = 6.9;
-  t.BrineByRecovery(60, HCO3) = 244.08;
-  s.PhByRecovery[60] = 7.3;
-  s.DosedAnalysis[HCO3] = 61.02;
-  HandOver(s, t);
-  EXPECT_EQ(s.BrineAnalysis[HCO3].num(), 244.08);
-  EXPECT_NEAR(s.AdjustedFeedPh.num(), 6.6929, 5e-5);
-  for (int k = 0; k <= 15; ++k) EXPECT_EQ(s.BrineAnalysis[k].num(), t.BrineByRecovery(60, k)) << k;
-  // The user's target is what the file keeps and the next run starts from:
-  // handing over again and again never moves it.
-  HandOver(s, t);
-  EXPECT_EQ(s.DosedPh.num(), 6.9);
-  EXPECT_NEAR(s.AdjustedFeedPh.num(), 6.6929, 5e-5);
-
-  // No bicarbonate in the concentrate or the dosed feed: the target.
-  t.BrineByRecovery(60, HCO3) = 0;
-  HandOver(s, t);
-  EXPECT_EQ(s.AdjustedFeedPh.num(), 6.9);
-  t.BrineByRecovery(60, HCO3) = 244.08;
-  s.DosedAnalysis[HCO3] = 0;
-  s.AdjustedFeedPh = 0;
-  HandOver(s, t);
-  EXPECT_EQ(s.AdjustedFeedPh.num(), 6.9);
-
-  // Without a pH correction the adjusted feed has the feed's pH.
-  s.DosedAnalysis[HCO3] = 61.02;
-  s.PhCorrection = 0;
-  s.FeedPh = 7.65;
-  HandOver(s, t);
-  EXPECT_EQ(s.AdjustedFeedPh.num(), 7.65);
-  EXPECT_EQ(s.DosedPh.num(), 6.9);
+TEST(HandOver, AdjustedFeedPhIsThePhTheFeedWasDosedTo) {
+  // Worked back from the concentrate, caustic to 10.5 read 10.14 and acid to
+  // 7.0 read 6.94: the report prints the dosed pH the design holds.
+  struct Case {
+    int correction, acid;
+    double dosedPh, want;
+  };
+  const Case cases[] = {{2, 0, 10.5, 10.5}, {2, 0, 9.0, 9.0}, {1, 1, 7.0, 7.0}, {1, 2, 6.5, 6.5}, {0, 0, 9.0, 7.6}};
+  for (const Case& c : cases) {
+    ProjectState s = MakeState(kBrackish);
+    s.PhCorrection = c.correction;
+    s.AcidType = c.acid;
+    s.DosedPh = c.dosedPh;
+    RecalcAfterLoad(s);
+    ProjectionTables t;
+    RunProjection(s, t, std::nullopt);
+    s.Recovery = 75;
+    s.AdjustedFeedPh = 0;
+    HandOver(s, t);
+    EXPECT_EQ(s.AdjustedFeedPh.num(), c.want) << c.correction << " " << c.dosedPh;
+    EXPECT_EQ(s.DosedPh.num(), c.correction ? c.dosedPh : 7.6);  // the target is never moved
+    for (int k = 0; k <= 15; ++k) EXPECT_EQ(s.BrineAnalysis[k].num(), t.BrineByRecovery(75, k)) << k;
+  }
 }
 
 TEST(AnalysisTables, LangelierUpTo10000AndStiffDaviesAbove) {

@@ -231,7 +231,7 @@ TEST(Concentrate, CarbonDioxideOfZeroKeepsThePhFinite) {
   for (int i : {0, 50, 99}) {
     const double I = s.IonicStrength[i].num();
     const double T = kBrackish.temperatureC;
-    const double want = -std::log10(CalcK2Cond(I, T)) +
+    const double want = -std::log10(CalcK2Cond(Ionic{I}, Celsius{T})) +
                         std::log10(1.67e-5 * t.BrineByRecovery(i, CO3) / (1.64e-5 * t.BrineByRecovery(i, HCO3)));
     EXPECT_NEAR(s.PhByRecovery[i].num(), want, 1e-9) << i;
   }
@@ -257,16 +257,63 @@ TEST(Concentrate, RecoveryZeroComputesItsOwnIonicStrengthAboveTheSolidsLimit) {
   for (int i = 1; i <= 99; ++i) EXPECT_EQ(s.IonicStrength[i].num(), I0) << i;
 }
 
-TEST(Concentrate, IonicStrengthIsCarriedFromThe140000Limit) {
-  ProjectState s = MakeState(kSeawater);
-  ProjectionTables t;
-  RunProjection(s, t, std::nullopt);
-  int first = -1;
-  for (int i = 0; i <= 99 && first < 0; ++i)
-    if (t.TdsByRecovery[i] >= 140000) first = i;
-  ASSERT_GT(first, 0);
-  for (int i = first; i <= 99; ++i) EXPECT_EQ(s.IonicStrength[i].num(), s.IonicStrength[first - 1].num());
-  EXPECT_GT(s.IonicStrength[first - 1].num(), s.IonicStrength[first - 2].num());
+TEST(Concentrate, IonicStrengthIsHeldFromTheFirstRecoveryBeyondReach) {
+  // Sea water reaches an ionic strength of 2 at 62 %, long before 140000
+  // mg/l; the warm sea water dosed with acid at 56 %.
+  struct Case {
+    const char* what;
+    ProjectState s;
+    int first;
+  };
+  const Case cases[] = {{"seawater", MakeState(kSeawater), 62},
+                        {"warm seawater, acid to 6.5", AcidDosed(kWarmSeawater, 6.5), 56}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ProjectState s = c.s;
+    ProjectionTables t;
+    RunProjection(s, t, std::nullopt);
+    int first = 0;
+    while (first <= 99 && !ReachOf(t.BrineByRecovery[first]).beyond()) ++first;
+    EXPECT_EQ(first, c.first);
+    ASSERT_GT(first, 1);
+    EXPECT_EQ(ReachOf(t.BrineByRecovery[first]).limit, ConcentrateReach::Limit::IonicStrength);
+    EXPECT_LT(ShownDissolvedSolids(t.BrineByRecovery[first]), kReachableTdsLimit);
+    EXPECT_GT(s.IonicStrength[first - 1].num(), s.IonicStrength[first - 2].num());
+    EXPECT_LT(s.IonicStrength[first - 1].num(), kReachableIonicStrength);
+    for (int i = first; i <= 99; ++i) EXPECT_EQ(s.IonicStrength[i].num(), s.IonicStrength[first - 1].num()) << i;
+    // No solubility product goes below 0, however far the solids go on.
+    for (int i = 0; i <= 99; ++i) EXPECT_GT(t.KspCaSO4[i], 0.0) << i;
+  }
+}
+
+TEST(Concentrate, ReachByEachMeasure) {
+  // Rows on both sides of each limit. Nitrate keeps the ionic strength low
+  // (140000 mg/l of it is 1.3), sodium chloride raises it (41000 mg/l of
+  // sodium is 1.991, 41400 is 2.013).
+  using L = ConcentrateReach::Limit;
+  struct Case {
+    const char* what;
+    double no3, na, co2;
+    L limit;
+  };
+  const Case cases[] = {
+      {"ions just below 140000", 139999.99, 0, 0, L::Within},
+      {"ions at 140000", 140000, 0, 0, L::ShownSolids},
+      {"carbon dioxide takes all 18 slots to 140000", 139950, 0, 50, L::AllSolids},
+      {"carbon dioxide short of it", 139949, 0, 50, L::Within},
+      {"ionic strength 1.991", 0, 41000, 0, L::Within},
+      {"ionic strength 2.013", 0, 41400, 0, L::IonicStrength},
+      {"both solids and ionic strength: the solids named", 100000, 41400, 0, L::ShownSolids},
+  };
+  for (const Case& c : cases) {
+    Arr<double, 0, 17> row;
+    for (int k = 0; k <= 17; ++k) row[k] = 0;
+    row[NO3] = c.no3;
+    row[Na] = c.na;
+    row[Cl] = c.na * 35.46 / 22.99;
+    row[CO2] = c.co2;
+    EXPECT_EQ(ReachOf(row).limit, c.limit) << c.what << ": I " << ReachOf(row).ionicStrength;
+  }
 }
 
 // ------------------------------------------------------------ scaling indices
@@ -361,12 +408,37 @@ TEST(ScalingIndices, PrecipitationPotentialIsFlatOnceAbove1600) {
   // Every recovery up to the first value above 1600 is computed ...
   for (int i = 0; i <= first; ++i) {
     const auto& r = t.BrineByRecovery[i];
-    EXPECT_DOUBLE_EQ(s.CcppByRecovery[i], CalcCcpp(s.PhByRecovery[i].num(), r[Ca], r[HCO3],
-                                                   s.IonicStrength[i].num(), kBrackish.temperatureC))
-        << i;
+    const double pH = s.PhByRecovery[i].num();
+    const Ionic I{s.IonicStrength[i].num()};
+    const Celsius T{kBrackish.temperatureC};
+    EXPECT_DOUBLE_EQ(s.CcppByRecovery[i], CalcCcpp(pH, r[Ca], CcppAlkalinity(pH, r[HCO3], r[CO3], I, T), I, T)) << i;
   }
   // ... and every one after it keeps that value.
   for (int i = first + 1; i <= 99; ++i) EXPECT_EQ(s.CcppByRecovery[i], s.CcppByRecovery[first]) << i;
+}
+
+TEST(ScalingIndices, CausticDosingRaisesThePrecipitationPotential) {
+  // The brackish water dosed with caustic: its carbonate and hydroxide are
+  // alkalinity too, so the dose never lowers the precipitation potential of
+  // the feed and it never passes what the water's calcium can drop (120 mg/l
+  // is 299.4 mg/l as CaCO3 at recovery 0). Counting the bicarbonate alone
+  // gave 51.0, 78.8, 99.3, 77.1 and 0 at recovery 0.
+  ProjectState plain = MakeState(kBrackish);
+  ProjectionTables t;
+  RunProjection(plain, t, std::nullopt);
+  const double undosed = plain.CcppByRecovery[0];
+  for (double pH : {9.0, 9.5, 10.0, 10.5, 11.0}) {
+    ProjectState s = MakeState(kBrackish);
+    s.PhCorrection = 2;
+    s.DosedPh = pH;
+    RecalcAfterLoad(s);
+    RunProjection(s, t, std::nullopt);
+    const double at0 = s.CcppByRecovery[0];
+    EXPECT_GT(at0, undosed) << pH;
+    EXPECT_LE(at0, 120 * 2.495) << pH;
+    EXPECT_GT(s.CcppByRecovery[75], 500) << pH;  // iron and manganese share the lower limit
+    EXPECT_DOUBLE_EQ(s.ScalingLimit(75, SiFe).num() + s.ScalingLimit(75, SiMn).num(), 1.0) << pH;
+  }
 }
 
 TEST(ScalingIndices, WaterWithoutPhosphate) {
@@ -410,8 +482,10 @@ TEST(ScalingIndices, ExtremeFixedConcentrateComputesItsOwnRecoveryZero) {
   const double I = s.IonicStrength[0].num();
   ASSERT_GE(I, 100);
   const auto& r = t.BrineByRecovery[0];
-  EXPECT_DOUBLE_EQ(t.LsiByRecovery[0], CalcLsi(7.0, r[Ca], r[HCO3], s.TemperatureC.num(), t.TdsByRecovery[0]));
-  EXPECT_DOUBLE_EQ(t.KspCaPO4[0], CalcKspCaPO4(r[Ca], r[PO4], 7.0, I, s.TemperatureC.num()));
+  EXPECT_DOUBLE_EQ(t.LsiByRecovery[0], CalcLsi(7.0, r[Ca], r[HCO3], Celsius{s.TemperatureC.num()}, t.TdsByRecovery[0]));
+  // Its figures are worked out at the end of the activity model's reach.
+  EXPECT_DOUBLE_EQ(t.KspCaPO4[0], CalcKspCaPO4(r[Ca], r[PO4], 7.0, Ionic{kReachableIonicStrength},
+                                               Celsius{s.TemperatureC.num()}));
   for (int i = 1; i <= 99; ++i) {
     EXPECT_EQ(t.LsiByRecovery[i], t.LsiByRecovery[0]);
     EXPECT_EQ(t.KspCaPO4[i], t.KspCaPO4[0]);
@@ -595,14 +669,29 @@ TEST(DoseModel, NoProductFromTheFirstRecoveryItCannotTreat) {
          c.t.BrineByRecovery(50, Fe) = 0.4999995;
        },
        every(50)},
-      // The concentrate's ions (0..15) reach 140000 mg/l at recovery 80;
-      // carbon dioxide and carbonate do not count.
-      {"concentrate beyond reach",
+      // The concentrate reaches beyond reach at recovery 80 by each measure
+      // in turn, the others within reach (nitrate: 140000 mg/l of it is an
+      // ionic strength of 1.3).
+      {"ions 0..15 reach 140000 mg/l",
+       [](DoseCase& c) {
+         for (int i = 0; i <= 99; ++i) c.t.BrineByRecovery(i, NO3) = i < 80 ? 139999.99 : 140000;
+       },
+       every(80)},
+      {"all 18 slots reach 140000 mg/l, the ions 0..15 do not",
        [](DoseCase& c) {
          for (int i = 0; i <= 99; ++i) {
-           c.t.BrineByRecovery(i, Na) = i < 80 ? 139999.99 : 140000;
+           c.t.BrineByRecovery(i, NO3) = i < 80 ? 139899.99 : 139900;
            c.t.BrineByRecovery(i, CO2) = 50;
            c.t.BrineByRecovery(i, CO3) = 50;
+         }
+       },
+       every(80)},
+      {"the ionic strength reaches 2 (1.991 below, 2.013 from 80)",
+       [](DoseCase& c) {
+         for (int i = 0; i <= 99; ++i) {
+           const double na = i < 80 ? 41000 : 41400;
+           c.t.BrineByRecovery(i, Na) = na;
+           c.t.BrineByRecovery(i, Cl) = na * 35.46 / 22.99;
          }
        },
        every(80)},
@@ -633,10 +722,10 @@ TEST(DoseModel, NoProductFromTheFirstRecoveryItCannotTreat) {
 
 // Through the whole projection: on every example water, each product's level
 // is a dose exactly up to its maximum recovery. The warm sea water's
-// concentrate passes 140000 mg/l of dissolved solids long before product 9
+// concentrate reaches an ionic strength of 2 (at 56 %) long before product 9
 // meets an index it cannot handle: its maximum stops below that recovery,
 // while the projected figures past it stay as projected, in the data file
-// too. The brackish and surface waters never come near it.
+// too. The brackish water reaches it only at 99 %, the surface water never.
 TEST(DoseModel, LevelsAgreeWithTheMaximumOnRealWaters) {
   struct Case {
     const char* what;
@@ -645,7 +734,7 @@ TEST(DoseModel, LevelsAgreeWithTheMaximumOnRealWaters) {
   };
   const Case cases[] = {{"warm seawater, acid to 6.5", AcidDosed(kWarmSeawater, 6.5), true},
                         {"seawater", MakeState(kSeawater), true},
-                        {"brackish", MakeState(kBrackish), false},
+                        {"brackish", MakeState(kBrackish), true},
                         {"surface", MakeState(kSurface), false}};
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
@@ -653,7 +742,7 @@ TEST(DoseModel, LevelsAgreeWithTheMaximumOnRealWaters) {
     ProjectionTables t;
     RunProjection(s, t, std::nullopt);
     int beyond = 0;  // the first recovery whose concentrate is beyond reach
-    while (beyond <= 99 && !ConcentrateBeyondReach(ShownDissolvedSolids(t.BrineByRecovery[beyond]))) ++beyond;
+    while (beyond <= 99 && !ReachOf(t.BrineByRecovery[beyond]).beyond()) ++beyond;
     EXPECT_EQ(beyond <= 99, k.reachesTheLimit) << beyond;
     for (int p = 1; p <= 9; ++p) {
       const int best = static_cast<int>(s.AntiscalantMaxRecovery[p].num());
@@ -667,8 +756,8 @@ TEST(DoseModel, LevelsAgreeWithTheMaximumOnRealWaters) {
   ProjectionTables t;
   RunProjection(s, t, std::nullopt);
   int beyond = 0;
-  while (!ConcentrateBeyondReach(ShownDissolvedSolids(t.BrineByRecovery[beyond]))) ++beyond;
-  ASSERT_GT(beyond, 60);
+  while (!ReachOf(t.BrineByRecovery[beyond]).beyond()) ++beyond;
+  ASSERT_EQ(beyond, 56);
   EXPECT_EQ(s.AntiscalantMaxRecovery[9].num(), beyond - 1);
   // Product 9 handles every index there: only the concentrate stops it.
   for (int sc = 1; sc <= 11; ++sc) {

@@ -23,19 +23,30 @@ the sodium of the caustic left out):
   feeds whose carbonate already exceeds their carbon dioxide;
 - the well water with no carbon dioxide at all;
 - the well water dosed with caustic to pH 11, whose hydroxide exceeds its
-  bicarbonate at the low recoveries (nothing of it is carbonate there);
-- a soft acidic water below saturation up to 91 %.
+  bicarbonate at the low recoveries;
+- a soft acidic water below saturation up to 91 %;
+- a brackish water dosed with caustic to pH 9.5 and 10.5: the precipitation
+  potential takes its carbonate and hydroxide as alkalinity, so it rises
+  with the dose where the bicarbonate alone fell;
+- a mine water at pH 2.5 with no alkalinity but the least bicarbonate the
+  analysis takes: a strong acid, whose concentrate pH falls as it
+  concentrates;
+- and the sea water, whose ionic strength reaches 2 at 62 %: beyond reach
+  from there, its ionic strength held.
 """
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from pinned_water import ccpp, concentrate_ph, concentrates, ionic_strength, k1_cond, k2_cond  # noqa: E402
+from pinned_water import (ccpp_alkalinity, ionic_strength, k1_cond, k2_cond,  # noqa: E402
+                          project_chemistry, strong_alkalinity)
 
 HCO3, CO2, CO3 = 11, 16, 17
 
 # Fraction rejected by IonIndex 0..17, for the membranes used here.
 REJECTION = {
+    2: [0.9991, 0.9989, 0.9942, 0.9925, 0.9942, 0.9942, 0.9991, 0.9991, 0.9991, 0.9948, 0.9991,
+        0.9894, 0.975, 0.9948, 0.9946, 1, 0, 0.99],
     0: [0.9981, 0.9974, 0.9963, 0.995, 0.998, 0.998, 1, 1, 1, 0.9965, 0.9984, 0.9958, 0.98, 0.99,
         0.9935, 1, 0, 0.99],
     3: [0.9959, 0.9971, 0.9937, 0.9908, 0.9937, 0.9937, 0.9959, 0.9959, 0.9959, 0.9939, 0.9965,
@@ -50,6 +61,8 @@ ALKALINE = [81.7755, 184.091, 465.237, 23.0019, 0, 0.0172757, 0.0416073, 0.06278
             381.878, 245.227, 900, 28.2946, 2.15205, 3.71803, 0.291802]
 SEA = [410, 1290, 10770, 390, 0.01, 0.001, 0.02, 8, 0, 19350, 2710, 142, 0.5, 1.3, 2, 0.05]
 SOFT = [8, 2, 10, 1, 0, 0, 0, 0, 0, 15, 10, 20, 2, 0.1, 5, 0]
+BRACKISH = [120, 40, 200, 8, 0.1, 0.02, 0.05, 1.5, 0.01, 350, 250, 300, 10, 0.8, 25, 0]
+MINE = [200, 0, 0, 0, 20, 0, 0, 0, 10, 0, 1400, 0.1, 0, 0, 0, 0]
 
 # name, ions, temperature, feed pH, dosed pH (None: no correction), membrane, CO2 kept
 WATERS = [
@@ -60,6 +73,9 @@ WATERS = [
     ("no carbon dioxide", WELL, 20.0, 7.6, None, 3, False),
     ("caustic to 11", WELL, 20.0, 7.6, 11.0, 3, True),
     ("soft", SOFT, 15.0, 6.5, None, 3, True),
+    ("brackish caustic to 9.5", BRACKISH, 20.0, 7.6, 9.5, 2, True),
+    ("brackish caustic to 10.5", BRACKISH, 20.0, 7.6, 10.5, 2, True),
+    ("mine", MINE, 20.0, 2.5, None, 3, True),
 ]
 
 
@@ -83,19 +99,9 @@ def dosed_feed(ions, T, feed_ph, dosed_ph, keep_co2):
 
 def project(feed, T, membrane, dosed_ph):
     """(pH, CCPP) at recoveries 0..99, as the projection works them out, and
-    the concentrates."""
-    rows = concentrates(feed, REJECTION[membrane])
-    out = []
-    for i, c in enumerate(rows):
-        tds = sum(c)
-        I = ionic_strength(c, tds) if (tds < 140000 or i == 0) else out[i - 1][2]
-        pH = concentrate_ph(c, I, T, dosed_ph)
-        if i > 0 and out[i - 1][1] > 1600:
-            p = out[i - 1][1]
-        else:
-            p = ccpp(pH, c[0], c[HCO3], I, T)
-        out.append((pH, p, I))
-    return [(pH, p) for pH, p, _ in out], rows
+    the projection's rows."""
+    rows = project_chemistry(feed, REJECTION[membrane], T, dosed_ph)
+    return [(r["pH"], r["ccpp"]) for r in rows], rows
 
 
 def num(x):
@@ -107,9 +113,10 @@ def ratio(c):
     return (1.67e-5 * c[CO3]) / (1.61e-5 * c[CO2])
 
 
-def check(name, feed, figures, concentrates):
+def check(name, feed, figures, rows, T, dosed_ph):
     """Each water must still show what it was chosen for."""
     ccpps = [p for _, p in figures]
+    concentrates = [r["c"] for r in rows]
     if name == "well":
         assert ratio(concentrates[93]) < 0.9 and ratio(concentrates[96]) > 1.2
     if name in ("sea", "caustic to 8.8"):
@@ -119,7 +126,24 @@ def check(name, feed, figures, concentrates):
     if name == "soft":
         assert all(p == 0 for p in ccpps[:92])
     if name == "caustic to 11":
-        assert ccpps[0] == 0 and ccpps[99] > 0
+        # More hydroxide than bicarbonate, and yet a precipitation potential.
+        assert strong_alkalinity(dosed_ph, T) * 61000 > feed[HCO3] and ccpps[0] > 0
+    if name.startswith("brackish caustic"):
+        # The carbonate and hydroxide count: the alkalinity taken is well above
+        # the bicarbonate slot alone.
+        alk = ccpp_alkalinity(dosed_ph, feed[HCO3], feed[CO3], rows[0]["I"], T)
+        assert alk > 1.2 * feed[HCO3] and ccpps[0] > 0
+    if name == "mine":
+        assert figures[0][0] < 2.6 and figures[90][0] < 1.6
+    if name == "sea":
+        # Beyond reach from 62 %, by the ionic strength alone.
+        first = next(r["i"] for r in rows if r["beyond"])
+        assert first == 62 and sum(concentrates[first]) < 140000
+        assert rows[first]["reached"] >= 2 > rows[first - 1]["reached"]
+        assert all(r["I"] == rows[first - 1]["I"] for r in rows[first:])
+    else:
+        # The others only at their last recoveries, if at all.
+        assert not any(r["beyond"] for r in rows[:98])
 
 
 def main():
@@ -135,6 +159,8 @@ def main():
     w("  double temperatureC;")
     w("  double dosedPh;")
     w("  int membrane;")
+    w("  bool acid;         // its total alkalinity is below 0: the pH falls as it concentrates")
+    w("  int firstBeyondReach;  // 100 where none is")
     w("  double pH[100];    // concentrate pH by recovery")
     w("  double ccpp[100];  // precipitation potential by recovery")
     w("};")
@@ -143,11 +169,13 @@ def main():
     for name, ions, T, feed_ph, dosed_ph, membrane, keep in WATERS:
         feed = dosed_feed(ions, T, feed_ph, dosed_ph, keep)
         ph_dosed = feed_ph if dosed_ph is None else dosed_ph
-        figures, concentrates = project(feed, T, membrane, ph_dosed)
-        check(name, feed, figures, concentrates)
+        figures, rows = project(feed, T, membrane, ph_dosed)
+        check(name, feed, figures, rows, T, ph_dosed)
         w(f"    {{\"{name}\",")
         w(f"     {{{', '.join(num(x) for x in feed)}}},")
-        w(f"     {num(T)}, {num(ph_dosed)}, {membrane},")
+        acid = feed[HCO3] / 61000 + 2 * feed[CO3] / 60000 + strong_alkalinity(ph_dosed, T) < 0
+        beyond = next((r["i"] for r in rows if r["beyond"]), 100)
+        w(f"     {num(T)}, {num(ph_dosed)}, {membrane}, {'true' if acid else 'false'}, {beyond},")
         w(f"     {{{', '.join(num(p) for p, _ in figures)}}},")
         w(f"     {{{', '.join(num(c) for _, c in figures)}}}}},")
     w("};")
@@ -158,12 +186,14 @@ def main():
 def survey():
     for name, ions, T, feed_ph, dosed_ph, membrane, keep in WATERS:
         feed = dosed_feed(ions, T, feed_ph, dosed_ph, keep)
-        figures, _ = project(feed, T, membrane, feed_ph if dosed_ph is None else dosed_ph)
+        figures, rows = project(feed, T, membrane, feed_ph if dosed_ph is None else dosed_ph)
         steps = [figures[i + 1][0] - figures[i][0] for i in range(99)]
         print(name, "pH", [round(p, 3) for p, _ in figures[::10]], "steps", round(min(steps), 4),
               round(max(steps[:95]), 4), round(max(steps), 4))
         print("   CCPP", [round(c, 3) for _, c in figures[::10]],
               "falls", min(figures[i + 1][1] - figures[i][1] for i in range(99)))
+        print("   beyond", next((r["i"] for r in rows if r["beyond"]), None),
+              "I", [round(r["I"], 3) for r in rows[::10]])
 
 
 if __name__ == "__main__":

@@ -3,8 +3,11 @@
 // file. The waters sit on both sides of where the carbonate of the
 // concentrate passes its carbon dioxide, where a water turns from below to
 // above calcite saturation, at feed pH 8 to 9, without carbon dioxide, with
-// more hydroxide than bicarbonate, and below saturation up to a high recovery. Besides
-// the figures, neither quantity may step between neighbouring recoveries.
+// more hydroxide than bicarbonate, below saturation up to a high recovery,
+// dosed with caustic far past the bicarbonate's reach, a strong acid, and a
+// sea water whose ionic strength reaches 2. Besides the figures, neither
+// quantity may step between neighbouring recoveries, and the first recovery
+// beyond reach is where it was worked out.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -56,14 +59,19 @@ TEST(SmoothConcentrate, PhAndPrecipitationPotentialAtEveryRecovery) {
       EXPECT_TRUE(Close(s.CcppByRecovery[i], w.ccpp[i], 1e-8)) << "CCPP at " << i;
     }
 
-    // No step: with carbon dioxide held and the alkalinity concentrated the
-    // pH only rises, by less than 0.1 a percent up to 96 %; the
-    // precipitation potential never falls.
+    int beyond = 0;
+    while (beyond <= 99 && !ReachOf(t.BrineByRecovery[beyond]).beyond()) ++beyond;
+    EXPECT_EQ(beyond, w.firstBeyondReach);
+
+    // No step: with carbon dioxide held and the total alkalinity
+    // concentrated the pH moves one way only (up, or down for an acid
+    // water), by less than 0.1 a percent up to 96 %; the precipitation
+    // potential never falls.
     const bool withCo2 = w.dosed[CO2] > 0;
     for (int i = 0; i < 99; ++i) {
       const double step = s.PhByRecovery[i + 1].num() - s.PhByRecovery[i].num();
       if (withCo2) {
-        EXPECT_GE(step, 0.0) << "pH falls from " << i;
+        EXPECT_GE(w.acid ? -step : step, 0.0) << "pH moves back from " << i;
       }
       if (i < 96) {
         EXPECT_LT(std::fabs(step), 0.1) << "pH steps from " << i;

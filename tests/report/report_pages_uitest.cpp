@@ -556,10 +556,11 @@ TEST(ReportPages, ConcentrateBeyondReachIsSaidOnBothPages) {
     SCOPED_TRACE(tds);
     Built b{example::ExampleDesign(true)};
     ProjectState& s = b.st;
+    // Nitrate makes up the solids: its ionic strength stays below 2.
     double others = 0;
     for (int i = 0; i <= 15; ++i)
-      if (i != Cl) others += s.BrineAnalysis[i].num();
-    s.BrineAnalysis[Cl] = tds - others;
+      if (i != NO3) others += s.BrineAnalysis[i].num();
+    s.BrineAnalysis[NO3] = tds - others;
     s.BrineTDS = tds;
     s.AntiscalantDose(75, 5) = 999;
     Build(b);
