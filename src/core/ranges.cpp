@@ -103,6 +103,22 @@ bool GroupedInThousands(std::string_view whole, char g) {
   }
 }
 
+std::optional<char> DecimalOfTwoSeparators(std::string_view digits, std::string_view marks) {
+  const std::size_t last = digits.find_last_of(marks);
+  if (last == std::string_view::npos) return std::nullopt;
+  const char decimal = digits[last];
+  const std::string_view whole = digits.substr(0, last);
+  const std::size_t other = whole.find_first_of(marks);
+  if (other == std::string_view::npos || whole.find(decimal) != std::string_view::npos) return std::nullopt;
+  const char group = whole[other];
+  for (const char c : whole)
+    if (c != group && !Digit(c)) return std::nullopt;
+  for (const char c : digits.substr(last + 1))
+    if (!Digit(c)) return std::nullopt;
+  if (!GroupedInThousands(whole, group)) return std::nullopt;
+  return decimal;
+}
+
 const NumberRange& RangeOf(RangeId id) { return kRanges.at(static_cast<std::size_t>(id)); }
 
 RangeId TemperatureRange(std::string_view unit) {
@@ -175,17 +191,14 @@ std::optional<double> ReadWholeText(std::string_view text, const NumberSeparator
   std::size_t digitsEnd = t.find_first_of("eE", first);
   if (digitsEnd == std::string::npos) digitsEnd = t.size();
   std::string kinds;  // the separators used, in the order they first stand
-  std::size_t last = std::string::npos;
   for (std::size_t i = first; i < digitsEnd; ++i) {
     if (!Separator(t[i])) continue;
     if (kinds.find(t[i]) == std::string::npos) kinds += t[i];
-    last = i;
   }
   std::optional<char> decimal, group;
   if (kinds.size() == 2) {
-    // A point and a comma together read by their places: the last is the
-    // decimal separator and stands once; the other groups the whole part.
-    decimal = t[last];
+    decimal = DecimalOfTwoSeparators(std::string_view(t).substr(first, digitsEnd - first), kinds);
+    if (!decimal) return std::nullopt;
     group = kinds[0] == *decimal ? kinds[1] : kinds[0];
   } else if (kinds.size() == 1) {
     const char s = kinds[0];

@@ -30,6 +30,21 @@ enum class ImportFormat {
   OwnProjectionText,   // "Paste Scalora PDF"
 };
 
+// What sets the importers apart, in one place: whether the text comes from a
+// file (after which the project has no file name, so that Save waits for
+// Save As), whether a slot of the analysis the file leaves without a value
+// becomes 0, whether a feed pH below 1 is set to 7 with a message, and the
+// ions the format has no place for, which keep the design's values.
+struct ImporterFacts {
+  ImportFormat format;
+  bool fromFile;
+  bool zeroFill;
+  bool phRule;
+  std::array<int, 4> kept;  // IonIndex values, the first keptCount of them
+  int keptCount;
+};
+const ImporterFacts& FactsOf(ImportFormat format);
+
 enum class ImportStatus {
   Found,       // the values below may be committed
   Refused,     // not the expected program's output
@@ -86,9 +101,8 @@ ImportResult ParseProjectionHtml(std::string_view bytes);
 ImportResult ParseProjectionText(std::string_view text);     // key word " Dow "
 ImportResult ParseOwnProjectionText(std::string_view text);  // key word " Orlena "
 
-// The last step of every parser (the rules above); `phRule` for the formats
-// whose closing steps reset a feed pH below 1.
-void SettleImport(ImportResult& r, bool phRule);
+// The last step of every parser (the rules above).
+void SettleImport(ImportResult& r);
 
 // The longest project title an import writes, in characters.
 inline constexpr std::size_t kMaxImportedTitle = 100;

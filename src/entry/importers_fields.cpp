@@ -101,7 +101,7 @@ ImportResult ParseDesFile(std::string_view bytes) {
   triplet(49, NO3, false);
   triplet(52, SiO2, true);
   // Refused when no ion was read; Mn and Al below are set, not read.
-  SettleImport(r, false);
+  SettleImport(r);
   if (r.status != ImportStatus::Found) return r;
   v.Ions[Mn] = 0.0;
   v.Ions[Al] = 0.0;
@@ -121,7 +121,7 @@ ImportResult ParseDesFile(std::string_view bytes) {
   }
   v.Recovery = num(73, "Recovery");
   v.PermeateFlow = num(74, "Permeate flow");
-  SettleImport(r, false);
+  SettleImport(r);
   return r;
 }
 
@@ -166,7 +166,7 @@ ImportResult ParseRopFile(std::string_view bytes) {
   if (const auto x = num(44, "Recovery")) v.Recovery = RoundHalfEven(100.0 * *x);
   v.DosedPh = num(48, "pH after correction");
   v.FeedPh = num(55, "Feed pH");
-  SettleImport(r, false);
+  SettleImport(r);
   return r;
 }
 

@@ -221,7 +221,8 @@ TEST_F(ImportDataTest, PastedFlowWithThousandsIsReadWhole) {
       {"Command5", "Permeate Flow          2,000,000.00 GPD", 2000000, FlowUSGPD, ""},
       {"Command5", QString::fromUtf8("Permeate Flow                 250.00 m\u00B3/hr"), 250, FlowM3PerHour, ""},
       {"Command6", "Permeate Flow                   1.50 MGD", 1500000, FlowUSGPD, ""},
-      // Numbers that disagree leave "4,166" open: the flow stays, the text is named.
+      // Rows that disagree leave "4,166" open (and the fixture's three-place
+      // sodium and potassium with it): the flow stays, the text is named.
       {"Command5", "Permeate Flow              4,166 m3/h, ratio 1,5", 50, FlowM3PerDay, "\"4,166\""},
   };
   for (const Case& c : cases) {
@@ -245,7 +246,8 @@ TEST_F(ImportDataTest, PastedFlowWithThousandsIsReadWhole) {
     for (const auto& b : boxes.shown()) shown += b.text;
     EXPECT_FALSE(shown.contains("unit \"")) << shown.toStdString();
     if (*c.message) {
-      EXPECT_TRUE(shown.contains("not found and have been left as they were: Permeate flow")) << shown.toStdString();
+      EXPECT_TRUE(shown.contains("not found and have been left as they were: Sodium, Potassium, Permeate flow."))
+          << shown.toStdString();
       EXPECT_TRUE(shown.contains(c.message)) << shown.toStdString();
     }
     EXPECT_FALSE(windowOpen());
