@@ -744,7 +744,8 @@ TEST(DesFile, CommitKeepsPhosphateAndEmptiesTheFileName) {
 
 TEST(DesFile, ShortOrNegativeFilesCommitNothing) {
   const ProjectState before = StartState();
-  const ImportResult shortFile = ParseDesFile(Fixture("hydranautics_short.des"));
+  const std::string des = Fixture("hydranautics.des");
+  const ImportResult shortFile = ParseDesFile(des.substr(0, des.find("75,100")));
   EXPECT_EQ(shortFile.status, ImportStatus::EndedEarly);
   EXPECT_NE(shortFile.refusal.find("74"), std::string::npos);
   const ImportResult negative = ParseDesFile(Fixture("hydranautics_negative.des"));
@@ -759,6 +760,47 @@ TEST(DesFile, ShortOrNegativeFilesCommitNothing) {
     EXPECT_EQ(s.BrineFixed, before.BrineFixed);
     EXPECT_EQ(s.ProjectFileName, before.ProjectFileName);
     EXPECT_EQ(s.PlantName, before.PlantName);
+  }
+}
+
+TEST(FieldFiles, ALineThatDoesNotHoldItsFieldsRefusesTheFileNamingIt) {
+  auto replaced = [](std::string text, const std::string& from, const std::string& to) {
+    text.replace(text.find(from), from.size(), to);
+    return text;
+  };
+  const std::string des = Fixture("hydranautics.des"), rop = Fixture("carol.ROP");
+  struct Case {
+    const char* name;
+    ImportResult result;
+    const char* refusal;  // the start of the refusal, or "" when the file is read
+  };
+  const std::vector<Case> cases = {
+      {"decimal comma in a .ROP", ParseRopFile(replaced(rop, "\r\n0.02\r\n", "\r\n0,02\r\n")),
+       "Line 13 of the file holds 2 values where a CAROL file has 1 "},
+      {"decimal comma in a .des", ParseDesFile(replaced(des, "300.45", "300,45")),
+       "Line 3 of the file holds 9 values where a Hydranautics file has 8 "},
+      {"decimal comma in the .des flow", ParseDesFile(replaced(des, "75,100", "75,100,45")),
+       "Line 10 of the file holds 3 values where a Hydranautics file has 2 "},
+      {".des line short of a field", ParseDesFile(replaced(des, "5.25,0,0,", "5.25,0,")),
+       "Line 5 of the file holds 7 values where a Hydranautics file has 8 "},
+      {".des on one line", ParseDesFile(Fixture("hydranautics_short.des")),
+       "Line 1 of the file holds 60 values where a Hydranautics file has 8 "},
+      // A quoted comma or line break belongs to its text.
+      {"quoted comma", ParseDesFile(replaced(des, "Harbour Caf\xe9 Works", "Harbour, Works")), ""},
+      {"quoted line break", ParseRopFile(replaced(rop, "Lakeside Works", "Lakeside\r\nWorks")), ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!*c.refusal) {
+      EXPECT_EQ(c.result.status, ImportStatus::Found) << c.result.refusal;
+      continue;
+    }
+    EXPECT_EQ(c.result.status, ImportStatus::Refused);
+    EXPECT_EQ(c.result.refusal.rfind(c.refusal, 0), 0u) << c.result.refusal;
+    ProjectState s = StartState();
+    const ProjectState before = s;
+    EXPECT_FALSE(ApplyImport(s, c.result).committed);
+    EXPECT_TRUE(s == before);
   }
 }
 
