@@ -5,10 +5,12 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <filesystem>
 #include <initializer_list>
 
 #include "core/numtext.h"
 #include "core/ranges.h"
+#include "core/safe_file.h"
 #include "core/fieldlist.h"
 #include "entry/feed_water.h"
 #include "entry/import_text.h"
@@ -435,6 +437,37 @@ ImportResult ParseProjectionText(std::string_view text) {
 
 ImportResult ParseOwnProjectionText(std::string_view text) {
   return ParsePastedProjection(text, ImportFormat::OwnProjectionText, " Orlena ", kNotOwnProjection);
+}
+
+// ------------------------------------------------------------- the file
+
+ImportFileRead ReadImportFile(const std::string& path) {
+  ImportFileRead out;
+  const std::string named = "The file \"" + path + "\"";
+  std::error_code ec;
+  const auto status = std::filesystem::status(std::filesystem::path(path), ec);
+  if (!ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+    out.refusal = "\"" + path + "\" is not a file that can be imported (it is a folder, a device or a pipe). "
+                  "Nothing has been imported.";
+    return out;
+  }
+  const DataFileRead read = ReadDataFile(path, kMaxImportFileBytes, [](std::string_view head) {
+    return head.find('\0') == std::string_view::npos;
+  });
+  switch (read.refusal) {
+    case DataFileRead::Refusal::None: out.bytes = read.bytes; break;
+    case DataFileRead::Refusal::TooLarge:
+      out.refusal = named + " is larger than any file an import reads (" +
+                    std::to_string(kMaxImportFileBytes >> 20) + " MB). Nothing has been imported.";
+      break;
+    case DataFileRead::Refusal::NotOfItsKind:
+      out.refusal = named + " is not a text file. Nothing has been imported.";
+      break;
+    case DataFileRead::Refusal::CannotOpen:
+      out.refusal = named + " could not be read. Nothing has been imported.";
+      break;
+  }
+  return out;
 }
 
 // ------------------------------------------------------------- committing

@@ -104,6 +104,19 @@ ImportResult ParseOwnProjectionText(std::string_view text);  // key word " Orlen
 // The last step of every parser (the rules above).
 void SettleImport(ImportResult& r);
 
+// Reading a file to import, with the guards of the project reader: only a
+// regular file (a folder, a pipe or a device is never opened for reading, so
+// the window never waits on one), at most kMaxImportFileBytes, and text: a
+// file whose first bytes hold a zero byte is refused before it is read
+// whole. `bytes` is the whole file when it was taken; otherwise `refusal`
+// says why, naming the file.
+inline constexpr std::size_t kMaxImportFileBytes = std::size_t{16} << 20;
+struct ImportFileRead {
+  std::optional<std::string> bytes;
+  std::string refusal;
+};
+ImportFileRead ReadImportFile(const std::string& path);
+
 // The longest project title an import writes, in characters.
 inline constexpr std::size_t kMaxImportedTitle = 100;
 

@@ -149,6 +149,26 @@ TEST_F(ImportDataTest, RefusedAndShortFilesChangeNothing) {
   EXPECT_EQ(s.ProjectFileName, before.ProjectFileName);
 }
 
+TEST_F(ImportDataTest, AFileThatIsNoTextIsRefusedBeforeItIsRead) {
+  // The project reader's guards: a file of zeros named as a page is not read
+  // whole (nor is a pipe, a device or a huge file; see ImportFile).
+  QTemporaryDir dir;
+  const QString zeros = dir.filePath("zeros.html");
+  QFile file(zeros);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(QByteArray(100000, '\0'));
+  file.close();
+  const ProjectState before = State();
+  FileDialogScript dialogs({zeros});
+  MessageBoxScript boxes;
+  click("Command3");
+  ASSERT_EQ(boxes.shown().size(), 1u);
+  EXPECT_EQ(boxes.shown()[0].text, "The file \"" + zeros + "\" is not a text file. Nothing has been imported.");
+  EXPECT_EQ(boxes.shown()[0].title, "Error");
+  EXPECT_TRUE(windowOpen());
+  EXPECT_TRUE(State() == before);
+}
+
 TEST_F(ImportDataTest, CarolFileWithALowerCaseExtension) {
   ProjectState& s = State();
   EXPECT_TRUE(MatchesPattern("carol_lower.rop", "*.ROP"));

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cctype>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
@@ -802,6 +805,42 @@ TEST(FieldFiles, ALineThatDoesNotHoldItsFieldsRefusesTheFileNamingIt) {
     EXPECT_FALSE(ApplyImport(s, c.result).committed);
     EXPECT_TRUE(s == before);
   }
+}
+
+TEST(ImportFile, OnlyARegularTextFileOfBoundedSizeIsRead) {
+  const std::string dir = ::testing::TempDir() + "import-file-" + std::to_string(::getpid());
+  std::filesystem::create_directories(dir);
+  const std::string fifo = dir + "/x.des", zeros = dir + "/zeros.html", huge = dir + "/huge.html",
+                    device = dir + "/device.des", good = dir + "/good.des";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", device);
+  std::ofstream(zeros, std::ios::binary) << std::string(4096, '\0');
+  { std::ofstream big(huge, std::ios::binary); big << "<html> Dow "; }
+  std::filesystem::resize_file(huge, kMaxImportFileBytes + 1);  // sparse: costs no disk
+  std::ofstream(good, std::ios::binary) << Fixture("hydranautics.des");
+  struct Case {
+    std::string path;
+    const char* refusal;  // part of the refusal, or "" when the file is read
+  };
+  const Case cases[] = {
+      {fifo, "is not a file that can be imported"}, {device, "is not a file that can be imported"},
+      {dir, "is not a file that can be imported"},  {zeros, "is not a text file"},
+      {huge, "is larger than any file an import reads (16 MB)"},
+      {dir + "/missing.des", "could not be read"},  {good, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    const ImportFileRead read = ReadImportFile(c.path);
+    if (!*c.refusal) {
+      ASSERT_TRUE(read.bytes);
+      EXPECT_EQ(*read.bytes, Fixture("hydranautics.des"));
+      continue;
+    }
+    EXPECT_FALSE(read.bytes);
+    EXPECT_NE(read.refusal.find(c.refusal), std::string::npos) << read.refusal;
+    EXPECT_NE(read.refusal.find("Nothing has been imported."), std::string::npos);
+  }
+  std::filesystem::remove_all(dir);
 }
 
 // ------------------------------------------------------- Toray CAROL ".ROP"
