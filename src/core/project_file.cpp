@@ -81,6 +81,27 @@ void NormaliseTemperatureUnit(ProjectState& t) {
   else if (u == "Fahr") t.TemperatureUnit = "F";
 }
 
+// A field's text as a message quotes it: its printable start, at most
+// kQuotedChars characters, with "..." where the field goes on (a zero byte,
+// a line break or a megabyte of text never reaches the message).
+constexpr std::size_t kQuotedChars = 40;
+std::string QuotedPart(const std::string& utf8) {
+  std::string out;
+  std::size_t at = 0, chars = 0;
+  while (at < utf8.size() && chars < kQuotedChars) {
+    const auto b = static_cast<unsigned char>(utf8[at]);
+    if (b < 0x20 || b == 0x7F) break;
+    std::size_t len = 1;
+    while (at + len < utf8.size() && (static_cast<unsigned char>(utf8[at + len]) & 0xC0) == 0x80) ++len;
+    if (b >= 0x80 && b < 0xC0) break;  // no character starts here
+    if (len == 2 && b == 0xC2 && static_cast<unsigned char>(utf8[at + 1]) < 0xA0) break;  // a C1 control
+    out.append(utf8, at, len);
+    at += len;
+    ++chars;
+  }
+  return "\"" + out + (at < utf8.size() ? "...\"" : "\"");
+}
+
 // A value of the file that cannot be a value of the design at all (a text
 // where a number belongs, a whole number beyond its type): the file is
 // refused with the record and the field named, since it does not end early.
@@ -99,6 +120,9 @@ class Fields {
     field_ = 0;
   }
   bool atEnd() const { return r_.atEnd(); }
+  // The text ended right after the last field read, with no line end: every
+  // record of a whole file ends with one, so the file was cut inside a record.
+  bool cutInARecord() const { return r_.lastEnded() == FieldListReader::Ended::TextEnd; }
   Value next() {
     ++field_;
     return r_.next();
@@ -163,7 +187,7 @@ class Fields {
     return v.num();
   }
   FieldValueError Refused(const Value& v, const char* belongs) const {
-    const std::string shown = v.isText() ? "\"" + v.text() + "\"" : v.isDate() ? "a date" : NumberText(v.num());
+    const std::string shown = v.isText() ? QuotedPart(v.text()) : v.isDate() ? "a date" : NumberText(v.num());
     return FieldValueError("Record " + std::to_string(record_) + " of the project file holds " + shown +
                            " in field " + std::to_string(field_) + ", where " + belongs +
                            " belongs. The project has not been opened.");
@@ -432,7 +456,7 @@ void ReadOldVersion(Fields& r, ProjectState& t, int lastIon, Value& flowUnit,
   }
   for (int i = 0; i <= lastIon; ++i) {
     r.record(3 + lastIon + i);
-    t.BrineAnalysis[i] = r.next();
+    t.BrineAnalysis[i] = r.numberValue();
   }
   if (auto idx = WaterSourceFromText(t.WaterSourceText.text())) t.WaterSourceIndex = *idx;
 }
@@ -454,8 +478,9 @@ void ReadVersion3(Fields& r, ProjectState& t, Value& flowUnit,
   }
   for (int i = 0; i <= 17; ++i) {
     r.record(20 + i);
-    // A concentrate value that is no number counts as 0, as it always has.
-    t.BrineAnalysis[i] = r.next();
+    // A number as every other number field holds it: "4,166" or "12 mg/l"
+    // refuses the file rather than giving its leading number.
+    t.BrineAnalysis[i] = r.numberValue();
   }
   // Record 38
   r.record(38);
@@ -831,8 +856,10 @@ FileResult LoadProjectBytes(ProjectState& s, std::string_view bytes, const std::
     else if (v == "Version 3") ReadVersion3(f, t, flowUnit, feed);
     else return {false, kNotAProject};
     if (v == "Version 3") extra = ReadExtraRecord(f, t);
+    if (f.cutInARecord()) return {false, kDamaged};
   } catch (const FieldValueError& e) {
-    return {false, e.what()};
+    // A field cut short ("#TRU") is no value because the file ends there.
+    return {false, f.cutInARecord() ? kDamaged : e.what()};
   } catch (const FieldListError&) {
     return {false, kDamaged};
   } catch (const std::out_of_range&) {
