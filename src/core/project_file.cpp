@@ -221,6 +221,16 @@ double FeedFromFile(double x1000) {
   return std::fabs(x1000) < 1e-250 ? 0.0 : q;
 }
 
+}  // namespace
+
+double FeedAsFileHolds(double mgl) {
+  const double x1000 = mgl * 1000;
+  if (!std::isfinite(x1000)) return mgl;
+  return FeedFromFile(ParseLeadingNumber(NumberText(x1000)));
+}
+
+namespace {
+
 const char* const kAnalysisNames[18] = {
     "Calcium",  "Magnesium", "Sodium",      "Potassium", "Iron",     "Manganese",
     "Barium",   "Strontium", "Aluminium",   "Chloride",  "Sulphate", "Bicarbonate",
@@ -818,7 +828,19 @@ FileResult SaveProject(ProjectState& s, const std::string& path, const DesignRew
   std::optional<ProjectState> held;
   for (int round = 0; round < 4; ++round) {
     ProjectState t = s;
-    if (!LoadProjectBytes(t, bytes, {}).ok) break;
+    if (const FileResult back = LoadProjectBytes(t, bytes, {}); !back.ok) {
+      // Never a file that Open refuses: the numbers as written break a limit
+      // that the design itself kept (a sum of 999999.9999999999 mg/l is
+      // written as 1000000).
+      std::string why = back.error;
+      const std::string tail = " The project has not been opened.";
+      if (why.size() >= tail.size() && why.compare(why.size() - tail.size(), tail.size(), tail) == 0)
+        why.erase(why.size() - tail.size());
+      if (round == 0)
+        return {false, "The project \"" + path + "\" has not been saved, since the file would not open again: " +
+                           why};
+      break;
+    }
     t.ProjectFileName = s.ProjectFileName;
     t.RecentProjectFiles = s.RecentProjectFiles;
     t.ProjectSaved = s.ProjectSaved;

@@ -230,8 +230,12 @@ TypedNumber ReadTypedNumber(std::string_view text, RangeId id, const NumberSepar
   TypedNumber out;
   if (v) out.value = *v;
   // A whole quantity typed with a fraction is refused as a count is: it is
-  // never rounded to a value the user did not type.
-  if (!v || !InRange(id, out.value)) out.refusal = RangeMessage(id, seps);
+  // never rounded to a value the user did not type. The value must also lie
+  // in the range as a file writes it (15 significant digits), or the box
+  // would take what a saved project cannot give back (32.00000000000001
+  // degrees Fahrenheit is written as 32).
+  if (!v || !InRange(id, out.value) || !InRange(id, ParseLeadingNumber(NumberText(out.value))))
+    out.refusal = RangeMessage(id, seps);
   return out;
 }
 

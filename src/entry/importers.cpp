@@ -9,6 +9,7 @@
 #include <initializer_list>
 
 #include "core/numtext.h"
+#include "core/project_file.h"
 #include "core/ranges.h"
 #include "core/safe_file.h"
 #include "core/fieldlist.h"
@@ -495,8 +496,10 @@ ApplyOutcome ApplyImport(ProjectState& s, const ImportResult& result) {
   }
   double tds = 0.0, largest = -1.0;
   int largestIon = 0;
+  // Summed as the project file will hold them, so that the design saves to
+  // a file that opens.
   for (int i = 0; i <= 15; ++i) {
-    tds += raw[i].num();
+    tds += FeedAsFileHolds(raw[i].num());
     if (raw[i].num() > largest) largest = raw[i].num(), largestIon = i;
   }
   if (!(tds < kMaxDissolvedSolids)) {

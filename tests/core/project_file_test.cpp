@@ -599,6 +599,27 @@ TEST(ProjectFile, FailedSaveReportsAndLeavesNoFileBehind) {
   EXPECT_EQ(entries, 1);
 }
 
+TEST(ProjectFile, ADesignWhoseFileWouldBeRefusedIsNotWritten) {
+  // 999999.9999999999 mg/l is written as 1000000 (15 digits), which Open
+  // refuses: the save says so and leaves the design and the old file alone.
+  TempDir dir;
+  const std::string path = dir.file("plant.scl");
+  ProjectState s = PopulatedDesign();
+  ASSERT_TRUE(SaveProject(s, path).ok);
+  const std::string old = ReadFileBytes(path).value_or("");
+  for (int i = 0; i <= 17; ++i) s.RawAnalysis[i] = 0;
+  s.RawAnalysis[Ca] = 999999.9999999999;
+  const ProjectState before = s;
+  const FileResult r = SaveProject(s, path);
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.error, "The project \"" + path +
+                         "\" has not been saved, since the file would not open again: The project file's feed "
+                         "analysis holds 1000000 mg/l of Calcium; the total dissolved solids must be below "
+                         "1,000,000 mg/l.");
+  EXPECT_TRUE(s == before);
+  EXPECT_EQ(ReadFileBytes(path).value_or(""), old);
+}
+
 TEST(ProjectFile, SaveReplacesAnOlderFileWhole) {
   TempDir dir;
   dir.write("p.scl", std::string(100000, 'x'));

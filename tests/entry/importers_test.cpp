@@ -646,6 +646,26 @@ TEST(ApplyImport, NegativeOrHugeAnalysesAreRefused) {
   // Just below passes.
   o = ApplyImport(s, ParseProjectionText(" Dow \nPass Streams\nCl  999970.00\n"));
   EXPECT_TRUE(o.committed);
+
+  // Below a million only beyond the 15 digits a project file writes: the
+  // saved design would not open again.
+  // Calcium alone, in a CAROL file (one field a line; Ca is field 8).
+  std::vector<std::string> lines;
+  {
+    std::istringstream in(Fixture("carol.ROP"));
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+  }
+  for (int field : {9, 10, 11, 13, 14, 15, 16, 17, 18, 20, 21, 24}) lines[field - 1] = "0\r";
+  lines[7] = "999999.9999999999\r";
+  std::string rop;
+  for (const std::string& line : lines) rop += line + "\n";
+  ProjectState clear = before;
+  for (int i = 0; i <= 17; ++i) clear.RawAnalysis[i] = 0;
+  const ProjectState unchanged = clear;
+  o = ApplyImport(clear, ParseRopFile(rop));
+  EXPECT_FALSE(o.committed);
+  EXPECT_NE(o.refusal.find("1,000,000 mg/l"), std::string::npos);
+  EXPECT_TRUE(clear == unchanged);
 }
 
 
