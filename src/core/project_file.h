@@ -69,8 +69,10 @@ FileResult SaveProject(ProjectState& s, const std::string& path, const DesignRew
 // loading steps there (temperature unit words, concentrate pH into
 // PhByRecovery, analyses divided by 1000 into RawAnalysis and FeedAnalysis,
 // DosedAnalysis cleared, RawTDS, TemperatureC, FlowUnit, water source).
-// Values that would index a table are checked: a code outside its table
-// takes its start-up value. Every number a window types or sets has its range
+// Every field is checked against its row: a code outside its table or with
+// a fraction (a flow unit, a mark of a concentrate entered by hand, a
+// temperature unit other than "C" or "F" included) takes its start-up value,
+// with a note; a flag field that holds no flag refuses the file. Every number a window types or sets has its range
 // in core/ranges.h (a whole number's fraction included): one outside it is
 // not taken, it gets its start-up value and a note names the range; so does
 // a temperature outside 0..100 degrees Celsius or a pump count above two a

@@ -46,11 +46,12 @@ constexpr std::array<NumberRange, static_cast<std::size_t>(RangeId::Count)> kRan
     // A whole percent below 100: at 100 % the filters would lose as much as
     // the RO is fed, and no plant is run that way.
     {RangeId::FilterLoss, "The filter loss", 0, 99, false, WholeKind::Count32, " %"},
+    // The coagulant, dechlorination and pH tanks keep a whole percent.
     {RangeId::AntiscalantTankStrength, "The antiscalant tank strength", 0, 100, true, WholeKind::No, " %"},
-    {RangeId::CoagulantTankStrength, "The coagulant tank strength", 0, 100, true, WholeKind::No, " %"},
+    {RangeId::CoagulantTankStrength, "The coagulant tank strength", 0, 100, true, WholeKind::Measure16, " %"},
     {RangeId::BiocideTankStrength, "The biocide tank strength", 0, 100, true, WholeKind::No, " %"},
-    {RangeId::DechlorTankStrength, "The dechlorination tank strength", 0, 100, true, WholeKind::No, " %"},
-    {RangeId::PhTankStrength, "The pH correction tank strength", 0, 100, true, WholeKind::No, " %"},
+    {RangeId::DechlorTankStrength, "The dechlorination tank strength", 0, 100, true, WholeKind::Measure16, " %"},
+    {RangeId::PhTankStrength, "The pH correction tank strength", 0, 100, true, WholeKind::Measure16, " %"},
     // Two a train at most, and trains number at most 100.
     {RangeId::PumpCount, "The number of pumps of a dosing set", 1, 200, false, WholeKind::Count16, ""},
     {RangeId::DechlorRatio, "The dechlorination ratio", 1.8, 2.4, false, WholeKind::No, ""},

@@ -854,7 +854,7 @@ TEST(ProjectFile, NumbersOutsideTheirRangesAreNotTakenAndBadFieldsNamed) {
        [](const ProjectState& s) { EXPECT_EQ(s.FilterLossPct, 3); }},
       {47, 5, "-50", true, "the file's -50", nullptr},
       {47, 5, "99", true, "", [](const ProjectState& s) { EXPECT_EQ(s.FilterLossPct, 99); }, 0},
-      {47, 7, "0", true, "coagulant tank strength must be a number above 0 and at most 100 %",
+      {47, 7, "0", true, "coagulant tank strength must be a whole number above 0 and at most 100 %",
        [](const ProjectState& s) { EXPECT_EQ(s.CoagulantTankConc, 100); }},
       {48, 5, "101", true, "dechlorination tank strength", nullptr},
       {38, 2, "-10", true, "pH correction tank strength", nullptr},
@@ -879,6 +879,32 @@ TEST(ProjectFile, NumbersOutsideTheirRangesAreNotTakenAndBadFieldsNamed) {
       {1, 20, "\"acid\"", false, "in field 20", nullptr},
       {49, 6, "\"yes\"", false, "Record 49 of the project file holds \"yes\" in field 6", nullptr},
       {41, 2, "\"drum\"", false, "Record 41 of the project file holds \"drum\" in field 2", nullptr},
+      // Every field against its row: a code outside its table or with a
+      // fraction, a unit word, a mark, a whole percent, a flag.
+      {64, 7, "5", true, "cleaner selection in the file (5) is none of the whole numbers 0 to 1",
+       [](const ProjectState& s) { EXPECT_EQ(s.AutoSelectCleaners, 1); }},
+      {1, 7, "0.5", true, "membrane type in the file (0.5)", nullptr},
+      {1, 8, "0.5", true, "pH correction in the file (0.5)", nullptr},
+      {47, 1, "2.5", true, "coagulant product in the file (2.5)", nullptr},
+      {49, 8, "0.5", true, "biocide choice in the file (0.5)", nullptr},
+      {1, 19, "-7", true, "mark of a concentrate entered by hand in the file (-7)",
+       [](const ProjectState& s) { EXPECT_EQ(s.BrineFixed, Value(0)); }},
+      {1, 19, "99", true, "mark of a concentrate entered by hand in the file (99)", nullptr},
+      {49, 6, "-1", true, "intermittent biocide dosing in the file (-1)", nullptr},
+      {49, 6, "5", true, "intermittent biocide dosing in the file (5)", nullptr},
+      {1, 5, "7", true, "flow unit in the file (7)", [](const ProjectState& s) { EXPECT_EQ(s.FlowUnit, 1); }},
+      {1, 17, "\"c\"", true, "temperature unit in the file (\"c\") is neither C nor F", [](const ProjectState& s) {
+         EXPECT_EQ(s.TemperatureUnit, Value("C"));
+         EXPECT_EQ(s.TemperatureEntered, Value(15));
+       }},
+      {38, 2, "0.5", true, "pH correction tank strength must be a whole number", nullptr},
+      {47, 7, "0.5", true, "coagulant tank strength must be a whole number", nullptr},
+      {48, 5, "0.5", true, "dechlorination tank strength must be a whole number",
+       [](const ProjectState& s) { EXPECT_NE(s.DechlorTankConc, 0); }},
+      {50, 4, "5", false, "Record 50 of the project file holds 5 in field 4, where a flag (#TRUE# or #FALSE#) belongs",
+       nullptr},
+      {1, 22, "\"yes\"", false, "Record 1 of the project file holds \"yes\" in field 22, where a flag", nullptr},
+      {65, 1, "", false, "Record 65 of the project file holds nothing in field 1, where a flag", nullptr},
       // The concentrate's fields follow the same rule: no leading number.
       {20, 1, "\"4,166\"", false, "Record 20 of the project file holds \"4,166\" in field 1, where a number belongs",
        nullptr},
