@@ -829,6 +829,7 @@ TEST(FieldFiles, ALineThatDoesNotHoldItsFieldsRefusesTheFileNamingIt) {
 
 TEST(ImportFile, OnlyARegularTextFileOfBoundedSizeIsRead) {
   const std::string dir = ::testing::TempDir() + "import-file-" + std::to_string(::getpid());
+  std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   const std::string fifo = dir + "/x.des", zeros = dir + "/zeros.html", huge = dir + "/huge.html",
                     device = dir + "/device.des", good = dir + "/good.des";
