@@ -46,10 +46,12 @@ std::string Project(ProjectState& s) {
 
 // A project load as the program takes it: the read, then the work every
 // window relies on after a read, then one projection.
-std::string LoadAndProject(ProjectState& s, std::string_view bytes, bool* loaded, std::string* error = nullptr) {
+std::string LoadAndProject(ProjectState& s, std::string_view bytes, bool* loaded, std::string* error = nullptr,
+                           std::vector<std::string>* notes = nullptr) {
   const FileResult r = LoadProjectBytes(s, bytes, "project.scl");
   *loaded = r.ok;
   if (error) *error = r.error;
+  if (notes) *notes = r.notes;
   if (!r.ok) return r.error.empty() ? "a refused project gives no message" : std::string();
   if (auto bad = Finite(s, "after the project was read"); !bad.empty()) return bad;
   RecalcAfterLoad(s);
@@ -57,16 +59,31 @@ std::string LoadAndProject(ProjectState& s, std::string_view bytes, bool* loaded
   return Project(s);
 }
 
-// Saved, loaded and saved again: the same bytes.
+// Saved, loaded and saved again: the file opens with no note (the program
+// wrote nothing its reader would not take as written) and the same bytes.
 std::string SavesStably(const ProjectState& s, const std::string& region = kRegionEurope) {
   const std::string first = ProjectFileBytes(s);
   ProjectState again = StartupState(region);
   bool loaded = false;
   std::string error;
-  if (auto bad = LoadAndProject(again, first, &loaded, &error); !bad.empty()) return bad + " (saved project)";
+  std::vector<std::string> notes;
+  if (auto bad = LoadAndProject(again, first, &loaded, &error, &notes); !bad.empty()) return bad + " (saved project)";
   if (!loaded) return "a saved project does not load again: " + error;
+  if (!notes.empty()) return "a saved project opens with a note: " + notes.front();
   const std::string second = ProjectFileBytes(again);
   if (second != first) return "a second save differs from the first";
+  return {};
+}
+
+// The file saved from a design opens with no note and holds the same fields
+// (written again, the same bytes), with no projection in between.
+std::string OpensAsSaved(const ProjectState& s) {
+  const std::string bytes = ProjectFileBytes(s);
+  ProjectState again = StartupState();
+  const FileResult r = LoadProjectBytes(again, bytes, "project.scl");
+  if (!r.ok) return "a saved project does not load again: " + r.error;
+  if (!r.notes.empty()) return "a saved project opens with a note: " + r.notes.front();
+  if (ProjectFileBytes(again) != bytes) return "a saved project opens with other fields";
   return {};
 }
 
@@ -169,8 +186,10 @@ std::string CheckImport(ImportResult (*parse)(std::string_view), std::string_vie
   if (auto bad = Finite(s, "after the import"); !bad.empty()) return bad;
   const double ph = s.FeedPh.num();
   if (!InRange(RangeId::FeedPh, ph)) return "an imported feed pH lies outside " + RangeEndsText(RangeId::FeedPh);
+  // A committed import saves to a file that opens with no note, as it
+  // stands and after one projection, and then like any other design.
+  if (auto bad = OpensAsSaved(s); !bad.empty()) return bad + " (the import as committed)";
   if (auto bad = Project(s); !bad.empty()) return bad;
-  // An imported design saves and loads like any other.
   return CheckProjectFile(ProjectFileBytes(s));
 }
 

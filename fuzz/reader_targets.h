@@ -3,7 +3,8 @@
 // reader shared by the fuzz targets and by the corpus replay that runs in
 // every build: the bytes are read, committed into a fresh start-up state, one
 // projection runs, the state must hold only finite numbers, and a project
-// saved from it must save again to the same bytes after it is loaded.
+// saved from it (and from a committed import as it stands) must open with no
+// note and save again to the same bytes.
 #include <string>
 #include <string_view>
 #include <vector>

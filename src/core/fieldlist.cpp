@@ -221,14 +221,19 @@ bool FieldListReader::atLineEnd() const { return pos_ < in_.size() && IsLineEnd(
 
 // One comma, or one line end (CR LF counts as one), if it stands here.
 void FieldListReader::consumeSeparator() {
-  if (pos_ >= in_.size()) return;
-  if (in_[pos_] == ',') {
+  lastEnded_ = Ended::Other;
+  if (pos_ >= in_.size()) {
+    lastEnded_ = Ended::TextEnd;
+  } else if (in_[pos_] == ',') {
     ++pos_;
+    lastEnded_ = Ended::Comma;
   } else if (in_[pos_] == '\r') {
     ++pos_;
     if (pos_ < in_.size() && in_[pos_] == '\n') ++pos_;
+    lastEnded_ = Ended::LineEnd;
   } else if (in_[pos_] == '\n') {
     ++pos_;
+    lastEnded_ = Ended::LineEnd;
   }
 }
 

@@ -79,6 +79,12 @@ class FieldListReader {
   // True when no further field can be read (the text has ended).
   bool atEnd() const { return pos_ >= in_.size(); }
 
+  // How the last field read was ended: by a comma, by a line end (a record
+  // of the file ends there), by the end of the text, or by nothing of these
+  // (a quoted text followed by other characters).
+  enum class Ended { Comma, LineEnd, TextEnd, Other };
+  Ended lastEnded() const { return lastEnded_; }
+
   // The next field as a dynamic value: a quoted field is always text; an
   // unquoted one is empty, #TRUE#/#FALSE# a Boolean, #yyyy-mm-dd# (with or
   // without a time, which is dropped) a date, a number when it reads wholly
@@ -105,6 +111,7 @@ class FieldListReader {
   void consumeSeparator();
   std::string in_;
   std::size_t pos_ = 0;
+  Ended lastEnded_ = Ended::Other;
 };
 
 // Conversions a typed target applies to a read value (shared with readers

@@ -40,17 +40,10 @@ std::optional<long long> Rounded(const Value& v) {
   return static_cast<long long>(std::clamp(RoundHalfEven(x), -kEnd, kEnd));
 }
 
+// A code of a table: a whole number from lo to hi ("0.5" is none).
 bool InRange(const Value& v, long long lo, long long hi) {
   const auto n = Rounded(v);
-  return n && *n >= lo && *n <= hi;
-}
-
-template <class Int>
-void Check(Int& x, long long lo, long long hi, Int startup) {
-  if (x < lo || x > hi) x = startup;
-}
-void Check(Value& v, long long lo, long long hi, const Value& startup) {
-  if (!InRange(v, lo, hi)) v = startup;
+  return n && *n >= lo && *n <= hi && static_cast<double>(*n) == v.num();
 }
 
 // Water source words of versions 1 and 2 (English and Spanish).
@@ -87,6 +80,27 @@ void NormaliseTemperatureUnit(ProjectState& t) {
   else if (u == "Fahr") t.TemperatureUnit = "F";
 }
 
+// A field's text as a message quotes it: its printable start, at most
+// kQuotedChars characters, with "..." where the field goes on (a zero byte,
+// a line break or a megabyte of text never reaches the message).
+constexpr std::size_t kQuotedChars = 40;
+std::string QuotedPart(const std::string& utf8) {
+  std::string out;
+  std::size_t at = 0, chars = 0;
+  while (at < utf8.size() && chars < kQuotedChars) {
+    const auto b = static_cast<unsigned char>(utf8[at]);
+    if (b < 0x20 || b == 0x7F) break;
+    std::size_t len = 1;
+    while (at + len < utf8.size() && (static_cast<unsigned char>(utf8[at + len]) & 0xC0) == 0x80) ++len;
+    if (b >= 0x80 && b < 0xC0) break;  // no character starts here
+    if (len == 2 && b == 0xC2 && static_cast<unsigned char>(utf8[at + 1]) < 0xA0) break;  // a C1 control
+    out.append(utf8, at, len);
+    at += len;
+    ++chars;
+  }
+  return "\"" + out + (at < utf8.size() ? "...\"" : "\"");
+}
+
 // A value of the file that cannot be a value of the design at all (a text
 // where a number belongs, a whole number beyond its type): the file is
 // refused with the record and the field named, since it does not end early.
@@ -105,6 +119,9 @@ class Fields {
     field_ = 0;
   }
   bool atEnd() const { return r_.atEnd(); }
+  // The text ended right after the last field read, with no line end: every
+  // record of a whole file ends with one, so the file was cut inside a record.
+  bool cutInARecord() const { return r_.lastEnded() == FieldListReader::Ended::TextEnd; }
   Value next() {
     ++field_;
     return r_.next();
@@ -114,7 +131,12 @@ class Fields {
     ++field_;
     return r_.nextText();
   }
-  bool boolean() { return FieldBoolean(next()); }
+  // A flag field holds #TRUE# or #FALSE#; anything else is no flag.
+  bool boolean() {
+    const Value v = next();
+    if (!v.isBoolean()) throw Refused(v, "a flag (#TRUE# or #FALSE#)");
+    return v.truthy();
+  }
   // A number field: empty reads as 0; a text that is not wholly a number, or
   // a date, is refused.
   double number() { return Number(next()); }
@@ -169,7 +191,10 @@ class Fields {
     return v.num();
   }
   FieldValueError Refused(const Value& v, const char* belongs) const {
-    const std::string shown = v.isText() ? "\"" + v.text() + "\"" : v.isDate() ? "a date" : NumberText(v.num());
+    const std::string shown = v.isText()    ? QuotedPart(v.text())
+                              : v.isDate()  ? std::string("a date")
+                              : v.isEmpty() ? std::string("nothing")
+                                            : NumberText(v.num());
     return FieldValueError("Record " + std::to_string(record_) + " of the project file holds " + shown +
                            " in field " + std::to_string(field_) + ", where " + belongs +
                            " belongs. The project has not been opened.");
@@ -178,6 +203,35 @@ class Fields {
   // Where the reader stands: the version, field 1 of record 1, has been read.
   int record_ = 1, field_ = 1;
   std::map<const void*, double> asRead_;
+};
+
+// A code outside its table, or with a fraction, is not taken: it gets its
+// start-up value, and a note names it with what the file held.
+class CodeCheck {
+ public:
+  CodeCheck(std::vector<std::string>& notes, const Fields& read) : notes_(notes), read_(read) {}
+  template <class Int>
+  void operator()(Int& x, long long lo, long long hi, Int startup, const char* name) {
+    const double held = read_.asRead(&x, static_cast<double>(x));
+    if (held >= static_cast<double>(lo) && held <= static_cast<double>(hi) && held == std::floor(held)) return;
+    note(name, NumberText(held), lo, hi, NumberText(static_cast<double>(startup)));
+    x = startup;
+  }
+  void operator()(Value& v, long long lo, long long hi, const Value& startup, const char* name) {
+    if (InRange(v, lo, hi)) return;
+    note(name, v.isEmpty() ? std::string("nothing") : v.isText() ? "\"" + v.text() + "\"" : NumberText(v.num()), lo,
+         hi, startup.isEmpty() ? std::string("nothing") : startup.text());
+    v = startup;
+  }
+
+ private:
+  void note(const char* name, const std::string& held, long long lo, long long hi, const std::string& startup) {
+    notes_.push_back(std::string("The ") + name + " in the file (" + held + ") is none of the whole numbers " +
+                     std::to_string(lo) + " to " + std::to_string(hi) + " and has not been taken; it is set to " +
+                     startup + ".");
+  }
+  std::vector<std::string>& notes_;
+  const Fields& read_;
 };
 
 // A feed value (stored x 1000): a number, or text that reads wholly as one.
@@ -202,6 +256,16 @@ double FeedFromFile(double x1000) {
   // of a number near the smallest double loses its digits): it reads as 0.
   return std::fabs(x1000) < 1e-250 ? 0.0 : q;
 }
+
+}  // namespace
+
+double FeedAsFileHolds(double mgl) {
+  const double x1000 = mgl * 1000;
+  if (!std::isfinite(x1000)) return mgl;
+  return FeedFromFile(ParseLeadingNumber(NumberText(x1000)));
+}
+
+namespace {
 
 const char* const kAnalysisNames[18] = {
     "Calcium",  "Magnesium", "Sodium",      "Potassium", "Iron",     "Manganese",
@@ -261,52 +325,70 @@ bool LiquidTemperature(double entered, const std::string& unit) {
 }
 
 // Values read from a file that index tables or divide are brought back to
-// what the tables hold: a code outside its table takes its start-up value.
-void CheckLoadedValues(ProjectState& t, std::optional<long long> flowUnit) {
+// what the tables hold: a code outside its table takes its start-up value,
+// with a note.
+void CheckLoadedValues(ProjectState& t, std::optional<long long> flowUnit, const Fields& read,
+                       std::vector<std::string>& notes) {
   ProjectState fresh;
   fresh.Region = t.Region;
   fresh.UnitSystem = t.UnitSystem;
   fresh.UserName = t.UserName;
   ApplyStartupValues(fresh);
+  CodeCheck check(notes, read);
 
-  if (flowUnit) t.FlowUnit = (*flowUnit >= 1 && *flowUnit <= 4) ? static_cast<int16_t>(*flowUnit) : fresh.FlowUnit;
-  Check(t.FlowUnit, 1, 4, fresh.FlowUnit);
+  if (flowUnit) {
+    if (*flowUnit >= 1 && *flowUnit <= 4) {
+      t.FlowUnit = static_cast<int16_t>(*flowUnit);
+    } else {
+      notes.push_back("The flow unit in the file (" + std::to_string(*flowUnit) +
+                      ") is none of the whole numbers 1 to 4 and has not been taken; it is set to " +
+                      std::to_string(fresh.FlowUnit) + ".");
+      t.FlowUnit = fresh.FlowUnit;
+    }
+  }
 
-  Check(t.WaterSourceIndex, 0, kWaterSourceCount - 1, fresh.WaterSourceIndex);
-  Check(t.MembraneType, MembraneHighRejectionSeawater, MembraneOther, fresh.MembraneType);
-  Check(t.PhCorrection, 0, 2, fresh.PhCorrection);
-  Check(t.AcidType, 1, 2, fresh.AcidType);
-  Check(t.AntiscalantProduct, 1, kProductCount, fresh.AntiscalantProduct);
+  check(t.WaterSourceIndex, 0, kWaterSourceCount - 1, fresh.WaterSourceIndex, "water source");
+  check(t.MembraneType, MembraneHighRejectionSeawater, MembraneOther, fresh.MembraneType, "membrane type");
+  check(t.PhCorrection, 0, 2, fresh.PhCorrection, "pH correction");
+  check(t.AcidType, 1, 2, fresh.AcidType, "acid");
+  check(t.AntiscalantProduct, 1, kProductCount, fresh.AntiscalantProduct, "antiscalant product");
+  // A concentrate is entered by hand (1) or projected (0, or nothing).
+  if (!t.BrineFixed.isEmpty()) check(t.BrineFixed, 0, 1, Value(0), "mark of a concentrate entered by hand");
 
-  Check(t.CoagulantProduct, 0, 4, fresh.CoagulantProduct);
-  Check(t.CoagulantMode, 0, 2, fresh.CoagulantMode);
-  Check(t.TurbidityClass, 0, 2, fresh.TurbidityClass);
-  Check(t.ColourClass, 0, 1, fresh.ColourClass);
-  Check(t.DechlorProduct, 0, 2, fresh.DechlorProduct);
-  Check(t.BiocideProduct, 0, 3, fresh.BiocideProduct);
-  Check(t.BiocideIntervalUnit, 0, 2, fresh.BiocideIntervalUnit);
-  Check(t.BiocideOwnChoice, 0, 1, fresh.BiocideOwnChoice);  // selects one of two options
-  Check(t.PhStrengthRow, 0, 19, fresh.PhStrengthRow);
-  for (int k = 1; k <= 4; ++k) Check(t.DosingArrangement[k], 0, 2, fresh.DosingArrangement[k]);
+  check(t.CoagulantProduct, 0, 4, fresh.CoagulantProduct, "coagulant product");
+  check(t.CoagulantMode, 0, 2, fresh.CoagulantMode, "coagulant dosing choice");
+  check(t.TurbidityClass, 0, 2, fresh.TurbidityClass, "turbidity class");
+  check(t.ColourClass, 0, 1, fresh.ColourClass, "colour class");
+  check(t.DechlorProduct, 0, 2, fresh.DechlorProduct, "dechlorination product");
+  check(t.BiocideProduct, 0, 3, fresh.BiocideProduct, "biocide product");
+  check(t.BiocideIntervalUnit, 0, 2, fresh.BiocideIntervalUnit, "biocide interval unit");
+  check(t.BiocideOwnChoice, 0, 1, fresh.BiocideOwnChoice, "biocide choice");  // one of two options
+  // Intermittent dosing is a flag, or the 1 and 0 the biocide window keeps.
+  if (!t.BiocideIntermittent.isBoolean())
+    check(t.BiocideIntermittent, 0, 1, fresh.BiocideIntermittent, "intermittent biocide dosing");
+  check(t.PhStrengthRow, 0, 19, fresh.PhStrengthRow, "pH correction chemical strength");
+  for (int k = 1; k <= 4; ++k)
+    check(t.DosingArrangement[k], 0, 2, fresh.DosingArrangement[k], "dosing arrangement");
 
-  Check(t.EnquiryMode, 0, 1, fresh.EnquiryMode);
-  Check(t.EnquiryPeriodUnit, 0, 3, fresh.EnquiryPeriodUnit);
-  Check(t.DeliveryTerms, 0, 4, fresh.DeliveryTerms);
+  check(t.EnquiryMode, 0, 1, fresh.EnquiryMode, "enquiry choice");
+  check(t.EnquiryPeriodUnit, 0, 3, fresh.EnquiryPeriodUnit, "enquiry period unit");
+  check(t.DeliveryTerms, 0, 4, fresh.DeliveryTerms, "delivery terms");
   for (int r = 0; r <= 6; ++r)
-    if (!t.EnquiryPack[r].isEmpty()) Check(t.EnquiryPack[r], 0, 5, fresh.EnquiryPack[r]);
+    if (!t.EnquiryPack[r].isEmpty()) check(t.EnquiryPack[r], 0, 5, fresh.EnquiryPack[r], "enquiry pack");
 
-  Check(t.ElementType, 0, 2, fresh.ElementType);
-  Check(t.StageCount, 1, 3, fresh.StageCount);
-  Check(t.StageArrangement, 0, 2, fresh.StageArrangement);
-  Check(t.PrimaryFoulant, 0, 7, fresh.PrimaryFoulant);
-  Check(t.FoulingLevel, 0, 2, fresh.FoulingLevel);
-  Check(t.CleanerPreference, 0, 2, fresh.CleanerPreference);
-  Check(t.PrimaryCleaner, 0, 11, fresh.PrimaryCleaner);
-  Check(t.SecondaryCleaner, 0, 11, fresh.SecondaryCleaner);
-  Check(t.PipeLengthUnit, 0, 1, fresh.PipeLengthUnit);
-  Check(t.PipeDiameterUnit, 0, 1, fresh.PipeDiameterUnit);
+  check(t.ElementType, 0, 2, fresh.ElementType, "element type");
+  check(t.StageCount, 1, 3, fresh.StageCount, "number of stages");
+  check(t.StageArrangement, 0, 2, fresh.StageArrangement, "stage arrangement");
+  check(t.AutoSelectCleaners, 0, 1, fresh.AutoSelectCleaners, "cleaner selection");
+  check(t.PrimaryFoulant, 0, 7, fresh.PrimaryFoulant, "primary foulant");
+  check(t.FoulingLevel, 0, 2, fresh.FoulingLevel, "fouling level");
+  check(t.CleanerPreference, 0, 2, fresh.CleanerPreference, "cleaner preference");
+  check(t.PrimaryCleaner, 0, 11, fresh.PrimaryCleaner, "primary cleaner");
+  check(t.SecondaryCleaner, 0, 11, fresh.SecondaryCleaner, "secondary cleaner");
+  check(t.PipeLengthUnit, 0, 1, fresh.PipeLengthUnit, "pipe length unit");
+  check(t.PipeDiameterUnit, 0, 1, fresh.PipeDiameterUnit, "pipe diameter unit");
   // The nominal-diameter list has 10 entries in inches and 8 in millimetres.
-  Check(t.PipeDiameterIndex, 0, t.PipeDiameterUnit == 0 ? 9 : 7, fresh.PipeDiameterIndex);
+  check(t.PipeDiameterIndex, 0, t.PipeDiameterUnit == 0 ? 9 : 7, fresh.PipeDiameterIndex, "pipe diameter");
 }
 
 // A number of the file outside the range the windows keep it in is not
@@ -410,7 +492,7 @@ void ReadRecordOneMiddle(Fields& r, ProjectState& t) {
   t.AcidType = r.numberValue();
   r.skip();
   t.FeedPh = r.numberValue();
-  t.CoagulantProduct = r.i16();
+  r.into(t.CoagulantProduct);
   t.DosedPh = r.numberValue();
   r.skip();
   t.AntiscalantProduct = r.numberValue();
@@ -438,7 +520,7 @@ void ReadOldVersion(Fields& r, ProjectState& t, int lastIon, Value& flowUnit,
   }
   for (int i = 0; i <= lastIon; ++i) {
     r.record(3 + lastIon + i);
-    t.BrineAnalysis[i] = r.next();
+    t.BrineAnalysis[i] = r.numberValue();
   }
   if (auto idx = WaterSourceFromText(t.WaterSourceText.text())) t.WaterSourceIndex = *idx;
 }
@@ -447,7 +529,7 @@ void ReadVersion3(Fields& r, ProjectState& t, Value& flowUnit,
                   Arr<std::optional<double>, 0, 17>& feed) {
   // Record 1 (its field 1, the version, has been read)
   ReadRecordOneHead(r, t, flowUnit);
-  t.WaterSourceIndex = r.i16();
+  r.into(t.WaterSourceIndex);
   ReadRecordOneMiddle(r, t);
   t.PhByRecovery[1] = r.numberValue();
   t.UserNote = r.next();
@@ -460,14 +542,15 @@ void ReadVersion3(Fields& r, ProjectState& t, Value& flowUnit,
   }
   for (int i = 0; i <= 17; ++i) {
     r.record(20 + i);
-    // A concentrate value that is no number counts as 0, as it always has.
-    t.BrineAnalysis[i] = r.next();
+    // A number as every other number field holds it: "4,166" or "12 mg/l"
+    // refuses the file rather than giving its leading number.
+    t.BrineAnalysis[i] = r.numberValue();
   }
   // Record 38
   r.record(38);
   t.PhChemicalDose = r.numberValue();
   r.into(t.PhTankConc);
-  t.PhStrengthRow = r.i16();
+  r.into(t.PhStrengthRow);
   // Records 39-45
   for (int row = 0; row <= 6; ++row) {
     r.record(39 + row);
@@ -476,34 +559,34 @@ void ReadVersion3(Fields& r, ProjectState& t, Value& flowUnit,
   }
   // Record 46
   r.record(46);
-  t.EnquiryMode = r.i16();
+  r.into(t.EnquiryMode);
   r.into(t.EnquiryPeriodCount);
-  t.EnquiryPeriodUnit = r.i16();
-  t.DeliveryTerms = r.i16();
+  r.into(t.EnquiryPeriodUnit);
+  r.into(t.DeliveryTerms);
   t.DeliveryDestination = r.text();
   // Record 47
   r.record(47);
-  t.CoagulantProduct = r.i16();
+  r.into(t.CoagulantProduct);
   for (int k = 1; k <= 3; ++k) t.CoagulantDose[k] = r.number();
   r.into(t.FilterLossPct);
-  t.CoagulantMode = r.i16();
+  r.into(t.CoagulantMode);
   r.into(t.CoagulantTankConc);
-  t.TurbidityClass = r.i16();
-  t.ColourClass = r.i16();
+  r.into(t.TurbidityClass);
+  r.into(t.ColourClass);
   // Record 48
   r.record(48);
   r.skip();
-  t.DechlorProduct = r.i16();
+  r.into(t.DechlorProduct);
   r.skip();
   t.FreeChlorine = r.number();
   r.into(t.DechlorTankConc);
   // Record 49
   r.record(49);
-  t.BiocideProduct = r.i16();
+  r.into(t.BiocideProduct);
   r.into(t.BiocideDose);
   r.into(t.BiocideMinutes);
   t.BiocideInterval = r.numberValue();
-  t.BiocideIntervalUnit = r.i16();
+  r.into(t.BiocideIntervalUnit);
   t.BiocideIntermittent = r.numberOrBoolean();
   t.BiocideTankConc = r.numberValue();
   t.BiocideOwnChoice = r.numberValue();
@@ -520,7 +603,7 @@ void ReadVersion3(Fields& r, ProjectState& t, Value& flowUnit,
   }
   for (int k = 1; k <= 4; ++k) {
     r.record(55 + k);
-    t.DosingArrangement[k] = r.i16();
+    r.into(t.DosingArrangement[k]);
   }
   // Records 60-62
   for (int s = 0; s <= 2; ++s) {
@@ -532,26 +615,26 @@ void ReadVersion3(Fields& r, ProjectState& t, Value& flowUnit,
   }
   // Record 63
   r.record(63);
-  t.ElementType = r.i16();
+  r.into(t.ElementType);
   for (int k = 0; k <= 3; ++k) r.into(t.ElementVolume[k]);
   // Record 64
   r.record(64);
   t.CleaningDesigned = r.boolean();
-  t.PrimaryFoulant = r.i16();
+  r.into(t.PrimaryFoulant);
   t.StageCount = r.numberValue();
   r.skip();
   r.into(t.CleansPerYear);
-  t.StageArrangement = r.i16();
-  t.AutoSelectCleaners = r.i16();
-  t.CleanerPreference = r.i16();
-  t.FoulingLevel = r.i16();
-  t.PrimaryCleaner = r.i16();
-  t.SecondaryCleaner = r.i16();
+  r.into(t.StageArrangement);
+  r.into(t.AutoSelectCleaners);
+  r.into(t.CleanerPreference);
+  r.into(t.FoulingLevel);
+  r.into(t.PrimaryCleaner);
+  r.into(t.SecondaryCleaner);
   t.CipTankAuto = r.boolean();
   t.PipeLength = r.number();
-  t.PipeLengthUnit = r.i16();
-  t.PipeDiameterIndex = r.i16();
-  t.PipeDiameterUnit = r.i16();
+  r.into(t.PipeLengthUnit);
+  r.into(t.PipeDiameterIndex);
+  r.into(t.PipeDiameterUnit);
   r.into(t.PipeworkPercent);
   t.PipeworkByPercent = r.boolean();
   // Records 65-72
@@ -590,23 +673,25 @@ bool ReadExtraRecord(Fields& r, ProjectState& t) {
   const Value tag = r.next();
   if (!tag.isText() || tag.text() != kExtraRecordTag) return false;
   t.DechlorRatio = FieldNumber(r.numberValue());  // empty reads as 0, no ratio
-  t.DechlorPoint = r.i16();
-  t.PrecleanBiocide = r.i16();
+  r.into(t.DechlorPoint);
+  r.into(t.PrecleanBiocide);
   t.WaterSourceText = r.next();
   return true;
 }
 
 // The values of the extra record: checked when read, and their start-up
 // values (never the previous design's) when the file does not hold them.
-void SettleExtraValues(ProjectState& t, bool read, const ProjectState& fresh) {
+void SettleExtraValues(ProjectState& t, bool read, const ProjectState& fresh, const Fields& fields,
+                       std::vector<std::string>& notes) {
   if (!read) {
     t.DechlorRatio = fresh.DechlorRatio;
     t.DechlorPoint = fresh.DechlorPoint;
     t.PrecleanBiocide = fresh.PrecleanBiocide;
     return;
   }
-  Check(t.DechlorPoint, 0, 1, fresh.DechlorPoint);
-  Check(t.PrecleanBiocide, 0, 2, fresh.PrecleanBiocide);
+  CodeCheck check(notes, fields);
+  check(t.DechlorPoint, 0, 1, fresh.DechlorPoint, "dechlorination point");
+  check(t.PrecleanBiocide, 0, 2, fresh.PrecleanBiocide, "pre-clean biocide");
 }
 
 // Manual CIP tank volumes were kept in the display unit of whoever saved the
@@ -799,7 +884,19 @@ FileResult SaveProject(ProjectState& s, const std::string& path, const DesignRew
   std::optional<ProjectState> held;
   for (int round = 0; round < 4; ++round) {
     ProjectState t = s;
-    if (!LoadProjectBytes(t, bytes, {}).ok) break;
+    if (const FileResult back = LoadProjectBytes(t, bytes, {}); !back.ok) {
+      // Never a file that Open refuses: the numbers as written break a limit
+      // that the design itself kept (a sum of 999999.9999999999 mg/l is
+      // written as 1000000).
+      std::string why = back.error;
+      const std::string tail = " The project has not been opened.";
+      if (why.size() >= tail.size() && why.compare(why.size() - tail.size(), tail.size(), tail) == 0)
+        why.erase(why.size() - tail.size());
+      if (round == 0)
+        return {false, "The project \"" + path + "\" has not been saved, since the file would not open again: " +
+                           why};
+      break;
+    }
     t.ProjectFileName = s.ProjectFileName;
     t.RecentProjectFiles = s.RecentProjectFiles;
     t.ProjectSaved = s.ProjectSaved;
@@ -840,8 +937,10 @@ FileResult LoadProjectBytes(ProjectState& s, std::string_view bytes, const std::
     else if (v == "Version 3") ReadVersion3(f, t, flowUnit, feed);
     else return {false, kNotAProject};
     if (v == "Version 3") extra = ReadExtraRecord(f, t);
+    if (f.cutInARecord()) return {false, kDamaged};
   } catch (const FieldValueError& e) {
-    return {false, e.what()};
+    // A field cut short ("#TRU") is no value because the file ends there.
+    return {false, f.cutInARecord() ? kDamaged : e.what()};
   } catch (const FieldListError&) {
     return {false, kDamaged};
   } catch (const std::out_of_range&) {
@@ -857,14 +956,22 @@ FileResult LoadProjectBytes(ProjectState& s, std::string_view bytes, const std::
   double tds = 0;
   for (int i = 0; i <= 17; ++i) tds += t.RawAnalysis[i].num();
   t.RawTDS = tds;
-  CheckLoadedValues(t, FlowUnitFromField(flowUnit));
   std::vector<std::string> notes;
+  CheckLoadedValues(t, FlowUnitFromField(flowUnit), f, notes);
   // A value that is not taken gets its start-up value: the design that was
   // open before has nothing to do with the file.
   ProjectState fresh;
   fresh.Region = t.Region;
   fresh.UnitSystem = t.UnitSystem;
   ApplyStartupValues(fresh);
+  // The unit is "C" or "F": any other word ("c") would make the temperature
+  // Fahrenheit without saying so.
+  if (const std::string unit = t.TemperatureUnit.text(); unit != "C" && unit != "F") {
+    notes.push_back("The temperature unit in the file (\"" + unit + "\") is neither C nor F; the temperature is set to " +
+                    fresh.TemperatureEntered.text() + " " + fresh.TemperatureUnit.text() + ".");
+    t.TemperatureEntered = fresh.TemperatureEntered;
+    t.TemperatureUnit = fresh.TemperatureUnit;
+  }
   // No temperature at all is none a window gives either.
   if (t.TemperatureEntered.isEmpty() || !LiquidTemperature(t.TemperatureEntered.num(), t.TemperatureUnit.text())) {
     notes.push_back("The temperature in the file (" +
@@ -878,7 +985,7 @@ FileResult LoadProjectBytes(ProjectState& s, std::string_view bytes, const std::
   }
   const double temp = t.TemperatureEntered.num();
   t.TemperatureC = TemperatureToC(temp, t.TemperatureUnit.text());
-  SettleExtraValues(t, extra, fresh);
+  SettleExtraValues(t, extra, fresh, f, notes);
   if (v == "Version 3" && !extra) TankVolumesToLitres(t);
   CheckRanges(t, fresh, f, notes);
 

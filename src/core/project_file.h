@@ -36,6 +36,11 @@ struct FileResult {
 inline constexpr int kWaterSourceCount = 7;
 std::string WaterSourceListText(int index);
 
+// A feed concentration in mg/l as a project file gives it back: written x 1000
+// with 15 significant digits and divided again. The limits of an analysis are
+// checked on it, so that no design is taken that its file would refuse.
+double FeedAsFileHolds(double mgl);
+
 // The version-3 file's bytes (Windows-1252, CR LF). Reads the state only.
 std::string ProjectFileBytes(const ProjectState& s);
 
@@ -58,15 +63,18 @@ using DesignRework = std::function<void(ProjectState&)>;
 // bytes. ProjectFileName, the recent list, ProjectSaved and ProjectionDone
 // keep their values: the caller sets ProjectSaved (and, for Save As,
 // ProjectFileName and the recent list) when the result is ok. A design the
-// reader would refuse is written as it stands and kept in memory unchanged.
+// reader would refuse is not written: the result says why, and the design and
+// the file stay as they were.
 FileResult SaveProject(ProjectState& s, const std::string& path, const DesignRework& rework = {});
 
 // Reads a project of version 1, 2 or 3 into a copy of the state and takes the
 // loading steps there (temperature unit words, concentrate pH into
 // PhByRecovery, analyses divided by 1000 into RawAnalysis and FeedAnalysis,
 // DosedAnalysis cleared, RawTDS, TemperatureC, FlowUnit, water source).
-// Values that would index a table are checked: a code outside its table
-// takes its start-up value. Every number a window types or sets has its range
+// Every field is checked against its row: a code outside its table or with
+// a fraction (a flow unit, a mark of a concentrate entered by hand, a
+// temperature unit other than "C" or "F" included) takes its start-up value,
+// with a note; a flag field that holds no flag refuses the file. Every number a window types or sets has its range
 // in core/ranges.h (a whole number's fraction included): one outside it is
 // not taken, it gets its start-up value and a note names the range; so does
 // a temperature outside 0..100 degrees Celsius or a pump count above two a

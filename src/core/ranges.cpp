@@ -46,11 +46,12 @@ constexpr std::array<NumberRange, static_cast<std::size_t>(RangeId::Count)> kRan
     // A whole percent below 100: at 100 % the filters would lose as much as
     // the RO is fed, and no plant is run that way.
     {RangeId::FilterLoss, "The filter loss", 0, 99, false, WholeKind::Count32, " %"},
+    // The coagulant, dechlorination and pH tanks keep a whole percent.
     {RangeId::AntiscalantTankStrength, "The antiscalant tank strength", 0, 100, true, WholeKind::No, " %"},
-    {RangeId::CoagulantTankStrength, "The coagulant tank strength", 0, 100, true, WholeKind::No, " %"},
+    {RangeId::CoagulantTankStrength, "The coagulant tank strength", 0, 100, true, WholeKind::Measure16, " %"},
     {RangeId::BiocideTankStrength, "The biocide tank strength", 0, 100, true, WholeKind::No, " %"},
-    {RangeId::DechlorTankStrength, "The dechlorination tank strength", 0, 100, true, WholeKind::No, " %"},
-    {RangeId::PhTankStrength, "The pH correction tank strength", 0, 100, true, WholeKind::No, " %"},
+    {RangeId::DechlorTankStrength, "The dechlorination tank strength", 0, 100, true, WholeKind::Measure16, " %"},
+    {RangeId::PhTankStrength, "The pH correction tank strength", 0, 100, true, WholeKind::Measure16, " %"},
     // Two a train at most, and trains number at most 100.
     {RangeId::PumpCount, "The number of pumps of a dosing set", 1, 200, false, WholeKind::Count16, ""},
     {RangeId::DechlorRatio, "The dechlorination ratio", 1.8, 2.4, false, WholeKind::No, ""},
@@ -101,6 +102,22 @@ bool GroupedInThousands(std::string_view whole, char g) {
     if (end == whole.size()) return group > 1;
     start = end + 1;
   }
+}
+
+std::optional<char> DecimalOfTwoSeparators(std::string_view digits, std::string_view marks) {
+  const std::size_t last = digits.find_last_of(marks);
+  if (last == std::string_view::npos) return std::nullopt;
+  const char decimal = digits[last];
+  const std::string_view whole = digits.substr(0, last);
+  const std::size_t other = whole.find_first_of(marks);
+  if (other == std::string_view::npos || whole.find(decimal) != std::string_view::npos) return std::nullopt;
+  const char group = whole[other];
+  for (const char c : whole)
+    if (c != group && !Digit(c)) return std::nullopt;
+  for (const char c : digits.substr(last + 1))
+    if (!Digit(c)) return std::nullopt;
+  if (!GroupedInThousands(whole, group)) return std::nullopt;
+  return decimal;
 }
 
 const NumberRange& RangeOf(RangeId id) { return kRanges.at(static_cast<std::size_t>(id)); }
@@ -175,17 +192,14 @@ std::optional<double> ReadWholeText(std::string_view text, const NumberSeparator
   std::size_t digitsEnd = t.find_first_of("eE", first);
   if (digitsEnd == std::string::npos) digitsEnd = t.size();
   std::string kinds;  // the separators used, in the order they first stand
-  std::size_t last = std::string::npos;
   for (std::size_t i = first; i < digitsEnd; ++i) {
     if (!Separator(t[i])) continue;
     if (kinds.find(t[i]) == std::string::npos) kinds += t[i];
-    last = i;
   }
   std::optional<char> decimal, group;
   if (kinds.size() == 2) {
-    // A point and a comma together read by their places: the last is the
-    // decimal separator and stands once; the other groups the whole part.
-    decimal = t[last];
+    decimal = DecimalOfTwoSeparators(std::string_view(t).substr(first, digitsEnd - first), kinds);
+    if (!decimal) return std::nullopt;
     group = kinds[0] == *decimal ? kinds[1] : kinds[0];
   } else if (kinds.size() == 1) {
     const char s = kinds[0];
@@ -217,8 +231,12 @@ TypedNumber ReadTypedNumber(std::string_view text, RangeId id, const NumberSepar
   TypedNumber out;
   if (v) out.value = *v;
   // A whole quantity typed with a fraction is refused as a count is: it is
-  // never rounded to a value the user did not type.
-  if (!v || !InRange(id, out.value)) out.refusal = RangeMessage(id, seps);
+  // never rounded to a value the user did not type. The value must also lie
+  // in the range as a file writes it (15 significant digits), or the box
+  // would take what a saved project cannot give back (32.00000000000001
+  // degrees Fahrenheit is written as 32).
+  if (!v || !InRange(id, out.value) || !InRange(id, ParseLeadingNumber(NumberText(out.value))))
+    out.refusal = RangeMessage(id, seps);
   return out;
 }
 

@@ -85,6 +85,14 @@ RangeId FlowRange(int flowUnit);
 // does not start with 0 ("1,234,567"; not "1,23,4", not "0,500", not "1234").
 bool GroupedInThousands(std::string_view whole, char g);
 
+// A number's digits holding two kinds of separator (a point and a comma, or
+// a locale's group mark and one of them): they read by their places. The
+// later kind is the decimal separator and stands once; the other stands only
+// between groups of three digits before it ("1.234,5", "1,234.5"). The
+// decimal separator, or nullopt when they stand otherwise ("1,23.4",
+// "1.2,3,4"). The one rule of the typed boxes and the importers.
+std::optional<char> DecimalOfTwoSeparators(std::string_view digits, std::string_view marks = ".,");
+
 // The separators a typed number is read and a number shown with: those of
 // the user's locale in the windows; a point and a comma otherwise (files,
 // notes).

@@ -95,14 +95,12 @@ void ImportData::importFile(const QString& filter, const QString& defaultExt,
   dialog.fileMustExist = true;
   if (!dialog.showOpen(this)) return;  // cancelled: nothing changes
 
-  QFile file(dialog.fileName);
-  if (!file.open(QIODevice::ReadOnly)) {
-    ShowError("The file " + dialog.fileName + " could not be read. Nothing has been imported.");
+  const ImportFileRead read = ReadImportFile(QFile::encodeName(dialog.fileName).toStdString());
+  if (!read.bytes) {
+    ShowError(QString::fromLocal8Bit(read.refusal.c_str()));
     return;
   }
-  const QByteArray bytes = file.readAll();
-  file.close();
-  finish(parse(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))));
+  finish(parse(*read.bytes));
 }
 
 void ImportData::pasteText(ImportResult (*parse)(std::string_view)) {

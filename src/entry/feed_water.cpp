@@ -5,6 +5,7 @@
 
 #include "core/chemistry.h"
 #include "core/numtext.h"
+#include "core/project_file.h"
 #include "core/ranges.h"
 
 namespace scl {
@@ -307,8 +308,10 @@ void ResetFeedToRaw(ProjectState& s) {
 std::optional<Refusal> CheckIonEntry(const ProjectState& s, int ion, double mgl) {
   if (!std::isfinite(mgl) || mgl < 0)
     return Refusal{"A concentration cannot be negative", "Raw Water Error"};
+  // Summed as a project file holds them: a design whose file Open would
+  // refuse is never taken.
   double tds = 0;
-  for (int i = 0; i <= kLastIon; ++i) tds += i == ion ? mgl : s.RawAnalysis[i].num();
+  for (int i = 0; i <= kLastIon; ++i) tds += FeedAsFileHolds(i == ion ? mgl : s.RawAnalysis[i].num());
   if (tds >= kMaxDissolvedSolids)
     return Refusal{"The total dissolved solids must be below 1,000,000 mg/l", "Raw Water Error"};
   return std::nullopt;

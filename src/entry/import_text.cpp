@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "core/fieldlist.h"
 #include "core/numtext.h"
 #include "core/ranges.h"
 
@@ -39,35 +40,76 @@ Shown ShownBy(std::string_view run) {
   const std::size_t points = static_cast<std::size_t>(std::count(run.begin(), run.end(), '.'));
   const std::size_t commas = static_cast<std::size_t>(std::count(run.begin(), run.end(), ','));
   if (points + commas == 0) return Shown::Nothing;
-  const std::size_t last = run.find_last_of(".,");
-  const char sign = run[last];
-  const Shown asSign = sign == '.' ? Shown::Point : Shown::Comma;
-  const std::string_view whole = run.substr(0, last), fraction = run.substr(last + 1);
   if (points > 0 && commas > 0) {
-    // The later separator is the decimal sign, once; the other groups.
-    if ((sign == '.' ? points : commas) != 1) return Shown::NoNumber;
-    return GroupedInThousands(whole, sign == '.' ? ',' : '.') ? asSign : Shown::NoNumber;
+    const auto decimal = DecimalOfTwoSeparators(run);
+    return !decimal ? Shown::NoNumber : *decimal == '.' ? Shown::Point : Shown::Comma;
   }
+  const char sign = points > 0 ? '.' : ',';
+  const Shown asSign = sign == '.' ? Shown::Point : Shown::Comma;
+  // One kind more than once separates thousands, and the other is the sign.
   if (points + commas > 1) return GroupedInThousands(run, sign) ? (sign == '.' ? Shown::Comma : Shown::Point) : Shown::NoNumber;
   // One separator: thousands only before exactly three digits.
+  const std::string_view fraction = run.substr(run.find(sign) + 1);
   return fraction.size() == 3 && GroupedInThousands(run, sign) ? Shown::Either : asSign;
 }
 
-// The run of a number at the start of a cut: digits and separators, blanks
-// between digits skipped until a separator has been seen; `at` is left where
-// the run stops.
+// A space that may group thousands at `at`: a blank, a no-break space (byte
+// A0 of Windows-1252) or one written as an HTML entity; its length, or 0.
+std::size_t GroupSpaceAt(std::string_view t, std::size_t at) {
+  if (at >= t.size()) return 0;
+  if (t[at] == ' ' || t[at] == '\xA0') return 1;
+  if (t[at] != '&') return 0;
+  static const char* const kEntities[] = {"&nbsp;", "&#160;", "&#xa0;", "&#8239;", "&#x202f;", "&thinsp;",
+                                          "&#8201;", "&#x2009;"};
+  for (const char* e : kEntities) {
+    const std::string_view entity(e);
+    if (t.size() - at < entity.size()) continue;
+    bool same = true;
+    for (std::size_t i = 0; i < entity.size() && same; ++i)
+      same = std::tolower(static_cast<unsigned char>(t[at + i])) == entity[i];
+    if (same) return entity.size();
+  }
+  return 0;
+}
+
+std::size_t DigitsAt(std::string_view t, std::size_t at) {
+  std::size_t n = 0;
+  while (at + n < t.size() && Digit(t[at + n])) ++n;
+  return n;
+}
+
+// The run of a number at `at`: digits and separators. A space (see
+// GroupSpaceAt) inside it groups thousands only between a first group of one
+// to three digits, or a group of three, and a group of exactly three that
+// the next character does not continue with a digit; and only before any
+// point or comma. Any other space, and a line end, ends the number, so that
+// a whole number never runs into the next column ("4166   20.10") or line.
+// `at` is left where the run stops.
 std::string NumberRun(std::string_view cut, std::size_t& at) {
   std::string run;
   bool separator = false;
-  for (; at < cut.size(); ++at) {
+  std::size_t group = 0;  // digits since the start or the last space
+  bool spaced = false;
+  while (at < cut.size()) {
     const char c = cut[at];
-    if (Blank(c) || c == '\n') {
-      if (separator) break;
+    if (Digit(c)) {
+      run += c;
+      ++group;
+      ++at;
       continue;
     }
-    if (!Digit(c) && !Separator(c)) break;
-    separator = separator || Separator(c);
-    run += c;
+    if (Separator(c)) {
+      separator = true;
+      run += c;
+      ++at;
+      continue;
+    }
+    const std::size_t space = GroupSpaceAt(cut, at);
+    if (!space || separator || group == 0 || group > 3 || (spaced && group != 3)) break;
+    if (DigitsAt(cut, at + space) != 3) break;
+    spaced = true;
+    group = 0;
+    at += space;
   }
   return run;
 }
@@ -104,7 +146,12 @@ DecimalSign DecimalSignOf(std::string_view text) {
 CutNumber ReadCutNumber(std::string_view cut, DecimalSign sign) {
   CutNumber out;
   std::size_t at = 0;
-  while (at < cut.size() && (Blank(cut[at]) || cut[at] == '\n')) ++at;
+  while (at < cut.size()) {
+    if (Blank(cut[at]) || cut[at] == '\n' || cut[at] == '\r') ++at;
+    else if (const std::size_t space = GroupSpaceAt(cut, at)) at += space;
+    else break;
+  }
+  const std::size_t begin = at;
   std::string number;
   if (at < cut.size() && (cut[at] == '+' || cut[at] == '-')) number += cut[at++];
   std::string run = NumberRun(cut, at);
@@ -121,7 +168,10 @@ CutNumber ReadCutNumber(std::string_view cut, DecimalSign sign) {
   else if ((shown == Shown::Point || shown == Shown::Comma) && bySign != Shown::Either && bySign != shown)
     decimal = Shown::NoNumber;  // the document's other numbers use the other sign
   if (decimal == Shown::Either || decimal == Shown::NoNumber) {
-    out.unclear = run;
+    // The number as the document writes it, without a separator it ends on.
+    std::string_view written = cut.substr(begin, at - begin);
+    while (!written.empty() && Separator(written.back())) written.remove_suffix(1);
+    out.unclear = std::string(written);
     out.twoReadings = decimal == Shown::Either;
     return out;
   }
@@ -141,7 +191,8 @@ std::string WordAfterNumber(std::string_view text, TextPos start) {
   std::size_t i = static_cast<std::size_t>(start - 1);
   while (i < text.size() && (Blank(text[i]) || text[i] == '\n')) ++i;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-  while (i < text.size() && (Digit(text[i]) || Separator(text[i]) || Blank(text[i]))) ++i;
+  (void)NumberRun(text, i);
+  while (i < text.size() && (Blank(text[i]) || GroupSpaceAt(text, i))) i += Blank(text[i]) ? 1 : GroupSpaceAt(text, i);
   std::size_t end = i;
   while (end < text.size() && !Blank(text[end]) && text[end] != '\r' && text[end] != '\n') ++end;
   return std::string(text.substr(i, end - i));
@@ -175,6 +226,14 @@ std::optional<FlowUnitWord> FlowUnitOfWord(std::string_view word) {
   for (const Name& n : names)
     if (w == n.word) return FlowUnitWord{n.unit, n.factor};
   return std::nullopt;
+}
+
+std::string ImportTextToCp1252(std::string_view utf8) {
+  std::string t(utf8);
+  for (const char* narrow : {"\xE2\x80\xAF", "\xE2\x80\x89"})
+    for (std::size_t at = t.find(narrow); at != std::string::npos; at = t.find(narrow, at + 2))
+      t.replace(at, 3, "\xC2\xA0");
+  return Utf8ToCp1252(t);
 }
 
 std::string JoinLinesCrLf(std::string_view bytes) {

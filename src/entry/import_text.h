@@ -30,15 +30,17 @@ enum class DecimalSign { Unknown, Point, Comma };
 // Unknown when no number shows it, or when numbers disagree.
 DecimalSign DecimalSignOf(std::string_view text);
 
-// The number a cut starts with: blanks, tabs and line feeds before it and
-// between its digits are skipped (a blank after a separator ends it), then
-// an optional sign, digits with points and commas, and an exponent written
-// with E. A separator is read as the number itself shows it, or else as the
-// document's sign does.
+// The number a cut starts with, read to its own end: blanks, tabs and line
+// ends before it are skipped, then an optional sign, digits with points and
+// commas, and an exponent written with E. A space (a blank, a no-break space,
+// or one written as an HTML entity) groups thousands only before a group of
+// exactly three digits and before any point or comma ("4 166,00" is 4166);
+// any other space, and a line end, ends the number. A separator is read as
+// the number itself shows it, or else as the document's sign does.
 struct CutNumber {
   std::optional<double> value;  // none: no number, or not read for sure
   // When the cut starts with a number that cannot be read for sure, its
-  // text, and whether it is a thousands-or-decimals puzzle ("4,166" in a
+  // text as the document writes it, and whether it is a thousands-or-decimals puzzle ("4,166" in a
   // document whose numbers do not settle it) or no number as written at all
   // ("1,23,4", or "1,5" among numbers with a decimal point).
   std::string unclear;
@@ -63,6 +65,11 @@ struct FlowUnitWord {
   double factor;
 };
 std::optional<FlowUnitWord> FlowUnitOfWord(std::string_view word);
+
+// Pasted text or a UTF-8 page in Windows-1252, as the importers search it:
+// the narrow no-break space and the thin space, which that code page lacks,
+// become its no-break space, so that they still group thousands.
+std::string ImportTextToCp1252(std::string_view utf8);
 
 // The text read line by line (lines ended by CR LF, CR or LF), each line
 // followed by CR LF, as the HTML importer holds a page.

@@ -4,10 +4,14 @@
 #include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <functional>
+#include <filesystem>
 #include <initializer_list>
 
 #include "core/numtext.h"
+#include "core/project_file.h"
 #include "core/ranges.h"
+#include "core/safe_file.h"
 #include "core/fieldlist.h"
 #include "entry/feed_water.h"
 #include "entry/import_text.h"
@@ -21,21 +25,55 @@ const char* IonDisplayName(int ion) {
   return ion >= 0 && ion < 16 ? names[ion] : "";
 }
 
+const ImporterFacts& FactsOf(ImportFormat format) {
+  static constexpr ImporterFacts kFacts[] = {
+      {ImportFormat::HydranauticsDes, true, true, false, {PO4}, 1},
+      {ImportFormat::DowProjectionHtml, true, false, true, {Fe, Mn, Al, PO4}, 4},
+      {ImportFormat::CarolRop, true, true, false, {Fe, Mn, Al}, 3},
+      {ImportFormat::DowProjectionText, false, false, true, {Fe, Mn, Al, PO4}, 4},
+      {ImportFormat::OwnProjectionText, false, false, true, {Fe, Mn, Al, PO4}, 4},
+  };
+  for (const ImporterFacts& f : kFacts)
+    if (f.format == format) return f;
+  return kFacts[0];
+}
+
 namespace {
 
 using Pos = TextPos;
 
 // Records the values of one import, and the names of those not found.
+// The cuts are gathered first and read once all are known: the numbers the
+// import reads, and nothing else of the document (no prose, no markup),
+// show its decimal sign.
 struct Collector {
   ImportResult r;
   DecimalSign sign = DecimalSign::Unknown;  // as the document's numbers show it
+  struct Cut {
+    std::string_view text;  // the number and what follows it in its cell or row
+    std::string name;
+    std::function<void(double)> store;
+  };
+  std::vector<Cut> cuts;
   void missing(const std::string& name) { r.notFound.push_back(name); }
+  void cut(std::string_view text, std::string name, std::function<void(double)> store) {
+    cuts.push_back({text, std::move(name), std::move(store)});
+  }
+  // Reads every cut gathered, in order, with the sign their numbers show.
+  void readCuts() {
+    std::string evidence;
+    for (const Cut& c : cuts) evidence.append(c.text).append("\n");
+    sign = DecimalSignOf(evidence);
+    for (const Cut& c : cuts)
+      if (const auto x = number(c.text, c.name)) c.store(*x);
+    cuts.clear();
+  }
   // The number a cut starts with. One that cannot be read for sure is not
   // found, and a note gives its text.
   std::optional<double> number(std::string_view cut, const std::string& name) {
     const CutNumber n = ReadCutNumber(cut, sign);
     if (!n.unclear.empty()) {
-      const std::string text = "\"" + n.unclear + "\"";
+      const std::string text = "\"" + Cp1252ToUtf8(n.unclear) + "\"";
       r.notes.push_back(name + ": " +
                         (n.twoReadings ? text + " separates thousands or decimals, and the other numbers of the "
                                                 "import do not show which"
@@ -131,10 +169,10 @@ void TakeFlowUnit(ImportResult& r, const std::string& word) {
 
 // What every parser does last: values the windows would not take count as not
 // found, a file without any analysis value is refused, a long project name is
-// cut. `phRule` is true for the importers whose closing steps reset a feed pH
-// below 1 to 7.
-void SettleImport(ImportResult& r, bool phRule) {
+// cut. A feed pH below 1 is left to the pH rule of the importers that have it.
+void SettleImport(ImportResult& r) {
   if (r.status != ImportStatus::Found) return;
+  const bool phRule = FactsOf(r.format).phRule;
   ImportedValues& v = r.values;
   bool anyIon = false;
   for (const auto& x : v.Ions) anyIon = anyIon || x.has_value();
@@ -197,12 +235,12 @@ ImportResult ParseProjectionHtml(std::string_view bytes) {
   Collector c;
   c.r.format = ImportFormat::DowProjectionHtml;
   // Positions count characters: a UTF-8 page is searched in Windows-1252.
-  const std::string text = JoinLinesCrLf(IsUtf8BeyondAscii(bytes) ? Utf8ToCp1252(bytes) : std::string(bytes));
+  const std::string text =
+      JoinLinesCrLf(IsUtf8BeyondAscii(bytes) ? ImportTextToCp1252(bytes) : std::string(bytes));
   if (!FindText(text, 1, " Dow ")) {
     Refuse(c.r, ImportStatus::Refused, kNotDowProjection);
     return c.r;
   }
-  c.sign = DecimalSignOf(text);
   ImportedValues& v = c.r.values;
 
   // Each value stands in the cell after its label: from 18 characters after
@@ -232,11 +270,12 @@ ImportResult ParseProjectionHtml(std::string_view bytes) {
       c.missing(l.name);
       continue;
     }
-    const auto x = c.number(CutText(text, q + 18, len), l.name);
-    if (!x) continue;
-    if (l.ion >= 0) v.Ions[static_cast<std::size_t>(l.ion)] = *x;
-    else if (l.ion == -1) v.Recovery = *x;
-    else v.FeedPh = *x;
+    const int ion = l.ion;
+    c.cut(CutText(text, q + 18, len), l.name, [&v, ion](double x) {
+      if (ion >= 0) v.Ions[static_cast<std::size_t>(ion)] = x;
+      else if (ion == -1) v.Recovery = x;
+      else v.FeedPh = x;
+    });
   }
 
   // Temperature: from 40 characters after the label to 33 characters before
@@ -246,12 +285,14 @@ ImportResult ParseProjectionHtml(std::string_view bytes) {
     if (!p) p = FindText(text, 1, "Temperature</td>");
     const auto letter = p ? FindUnitLetter(text, p) : std::nullopt;
     const Pos len = letter ? letter->at - p - 72 : -1;
-    const auto t = len < 0 ? std::nullopt : c.number(CutText(text, p + 40, len), "Temperature");
     if (len < 0) {
       c.missing("Temperature");
-    } else if (t) {
-      v.TemperatureEntered = *t;
-      v.TemperatureUnit = letter->unit;
+    } else {
+      const std::string unit = letter->unit;
+      c.cut(CutText(text, p + 40, len), "Temperature", [&v, unit](double x) {
+        v.TemperatureEntered = x;
+        v.TemperatureUnit = unit;
+      });
     }
   }
 
@@ -267,6 +308,7 @@ ImportResult ParseProjectionHtml(std::string_view bytes) {
   // Permeate flow: from 20 characters after the "<td align=" that follows the
   // label up to that cell's end tag; its unit stands in the next cell of the
   // row.
+  std::string flowUnit;
   {
     const Pos p = FindText(text, 1, "Permeate Flow");
     const Pos q = p ? FindText(text, p, "<td align=") : 0;
@@ -274,12 +316,14 @@ ImportResult ParseProjectionHtml(std::string_view bytes) {
     const Pos len = e - q - 20;
     if (!e || len < 0) {
       c.missing("Permeate flow");
-    } else if (const auto x = c.number(CutText(text, q + 20, len), "Permeate flow")) {
-      v.PermeateFlow = *x;
-      TakeFlowUnit(c.r, UnitCell(text, e));
+    } else {
+      flowUnit = UnitCell(text, e);
+      c.cut(CutText(text, q + 20, len), "Permeate flow", [&v](double x) { v.PermeateFlow = x; });
     }
   }
-  SettleImport(c.r, true);
+  c.readCuts();
+  if (v.PermeateFlow) TakeFlowUnit(c.r, flowUnit);
+  SettleImport(c.r);
   return c.r;
 }
 
@@ -287,78 +331,78 @@ ImportResult ParseProjectionHtml(std::string_view bytes) {
 
 namespace {
 
+// The row of a pasted text from `start` to the end of its line: the number
+// there is read to its own end, and the row is what shows the document's
+// decimal sign.
+std::string_view RowFrom(std::string_view text, Pos start) {
+  if (start < 1 || start > static_cast<Pos>(text.size())) return {};
+  std::string_view row = text.substr(static_cast<std::size_t>(start - 1));
+  return row.substr(0, std::min(row.find_first_of("\r\n"), row.size()));
+}
+
 ImportResult ParsePastedProjection(std::string_view utf8, ImportFormat format, std::string_view keyWord,
                                    const char* refusal) {
   Collector c;
   c.r.format = format;
-  const std::string text = Utf8ToCp1252(utf8);
+  const std::string text = ImportTextToCp1252(utf8);
   if (!FindText(text, 1, keyWord)) {
     Refuse(c.r, ImportStatus::Refused, refusal);
     return c.r;
   }
-  c.sign = DecimalSignOf(text);
   ImportedValues& v = c.r.values;
 
   // The analysis table starts at "Pass Streams"; each row is an ion's name
-  // followed by the feed concentration. The cut ends a fixed number of
-  // characters after the first "." of the row: two decimals are taken.
-  enum Kind { Cation, Anion };
+  // followed by the feed concentration, read to its own end whatever its
+  // decimal sign.
   struct Row {
     const char* key;
     int ion;
-    Kind kind;
   };
   static const Row rows[] = {
-      {"Ca ", 0, Cation},    {"Mg ", 1, Cation},   {"Na ", 2, Cation},  {"K ", 3, Cation},
+      {"Ca ", Ca},   {"Mg ", Mg},    {"Na ", Na},    {"K ", K},
       // Barium and strontium keep their decimals like the other cations:
       // 0.05 mg/l of barium decides the barium sulphate scaling.
-      {"Ba ", 6, Cation},    {"Sr ", 7, Cation},
-      {"Cl ", 9, Anion},     {"SO4 ", 10, Anion},  {"HCO3 ", 11, Anion}, {"NO3", 12, Anion},
-      {"F ", 13, Anion},     {"SiO2 ", 14, Anion},
+      {"Ba ", Ba},   {"Sr ", Sr},
+      {"Cl ", Cl},   {"SO4 ", SO4},  {"HCO3 ", HCO3}, {"NO3", NO3},
+      {"F ", F},     {"SiO2 ", SiO2},
   };
   const Pos s = FindText(text, 1, "Pass Streams");
   for (const Row& row : rows) {
     const Pos p = s ? FindText(text, s, row.key) : 0;
-    const Pos d = p ? FindText(text, p, ".") : 0;
-    const Pos keyLen = static_cast<Pos>(std::string_view(row.key).size());
-    const Pos start = row.kind == Cation ? p + 3 : p + keyLen;
-    const Pos len = row.kind == Cation ? d - p : d - p + 2;
-    if (!d || len < 0) {
+    if (!p) {
       c.missing(IonDisplayName(row.ion));
       continue;
     }
-    const auto x = c.number(CutText(text, start, len), IonDisplayName(row.ion));
-    if (!x) continue;
-    v.Ions[static_cast<std::size_t>(row.ion)] = *x;
+    const int ion = row.ion;
+    c.cut(RowFrom(text, p + static_cast<Pos>(std::string_view(row.key).size())), IonDisplayName(ion),
+          [&v, ion](double x) { v.Ions[static_cast<std::size_t>(ion)] = x; });
   }
 
-  {  // Recovery: up to two characters before the "%"; a whole percent.
+  {  // Recovery, on the row that ends with its "%"; a whole percent.
     const Pos p = FindText(text, 1, "Recovery");
     const Pos r = p ? FindText(text, p, "%") : 0;
-    const Pos len = r - p - 9;
-    if (!r || len < 0) c.missing("Recovery");
-    else if (const auto x = c.number(CutText(text, p + 8, len), "Recovery")) v.Recovery = *x;
+    if (!r) c.missing("Recovery");
+    else c.cut(RowFrom(text, p + 8), "Recovery", [&v](double x) { v.Recovery = x; });
   }
 
   {  // Feed pH, the first "pH" of the table.
     const Pos p = s ? FindText(text, s, "pH") : 0;
-    const Pos d = p ? FindText(text, p, ".") : 0;
-    const Pos len = d - p;
-    if (!d || len < 0) c.missing("Feed pH");
-    else if (const auto x = c.number(CutText(text, p + 3, len), "Feed pH")) v.FeedPh = *x;
+    if (!p) c.missing("Feed pH");
+    else c.cut(RowFrom(text, p + 2), "Feed pH", [&v](double x) { v.FeedPh = x; });
   }
 
   {  // Temperature: the number after the label, the unit its first letter C or F.
     Pos p = FindText(text, 1, "TEMPERATURE");
     if (!p) p = FindText(text, 1, "Temperature");
     const auto letter = p ? FindUnitLetter(text, p) : std::nullopt;
-    const Pos len = letter ? letter->at - p - 1 : -1;
-    const auto t = len < 0 ? std::nullopt : c.number(CutText(text, p + 11, len), "Temperature");
-    if (len < 0) {
+    if (!letter) {
       c.missing("Temperature");
-    } else if (t) {
-      v.TemperatureEntered = *t;
-      v.TemperatureUnit = letter->unit;
+    } else {
+      const std::string unit = letter->unit;
+      c.cut(CutText(text, p + 11, letter->at - p - 1), "Temperature", [&v, unit](double x) {
+        v.TemperatureEntered = x;
+        v.TemperatureUnit = unit;
+      });
     }
   }
 
@@ -370,18 +414,19 @@ ImportResult ParsePastedProjection(std::string_view utf8, ImportFormat format, s
     else v.PlantName = Value(Cp1252ToUtf8(StripOpeningSpan(std::string(CutText(text, p + 8, len)))));
   }
 
+  Pos flowAt = 0;
   {  // Permeate flow, and the unit word after its number.
     const Pos p = FindText(text, 1, "Permeate Flow");
-    const Pos d = p ? FindText(text, p, ".") : 0;
-    const Pos len = d - p + 2;
-    if (!d || len < 0) {
+    if (!p) {
       c.missing("Permeate flow");
-    } else if (const auto x = c.number(CutText(text, p + 14, len), "Permeate flow")) {
-      v.PermeateFlow = *x;
-      TakeFlowUnit(c.r, WordAfterNumber(text, p + 14));
+    } else {
+      flowAt = p + 13;
+      c.cut(RowFrom(text, flowAt), "Permeate flow", [&v](double x) { v.PermeateFlow = x; });
     }
   }
-  SettleImport(c.r, true);
+  c.readCuts();
+  if (v.PermeateFlow) TakeFlowUnit(c.r, WordAfterNumber(text, flowAt));
+  SettleImport(c.r);
   return c.r;
 }
 
@@ -395,6 +440,37 @@ ImportResult ParseOwnProjectionText(std::string_view text) {
   return ParsePastedProjection(text, ImportFormat::OwnProjectionText, " Orlena ", kNotOwnProjection);
 }
 
+// ------------------------------------------------------------- the file
+
+ImportFileRead ReadImportFile(const std::string& path) {
+  ImportFileRead out;
+  const std::string named = "The file \"" + path + "\"";
+  std::error_code ec;
+  const auto status = std::filesystem::status(std::filesystem::path(path), ec);
+  if (!ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+    out.refusal = "\"" + path + "\" is not a file that can be imported (it is a folder, a device or a pipe). "
+                  "Nothing has been imported.";
+    return out;
+  }
+  const DataFileRead read = ReadDataFile(path, kMaxImportFileBytes, [](std::string_view head) {
+    return head.find('\0') == std::string_view::npos;
+  });
+  switch (read.refusal) {
+    case DataFileRead::Refusal::None: out.bytes = read.bytes; break;
+    case DataFileRead::Refusal::TooLarge:
+      out.refusal = named + " is larger than any file an import reads (" +
+                    std::to_string(kMaxImportFileBytes >> 20) + " MB). Nothing has been imported.";
+      break;
+    case DataFileRead::Refusal::NotOfItsKind:
+      out.refusal = named + " is not a text file. Nothing has been imported.";
+      break;
+    case DataFileRead::Refusal::CannotOpen:
+      out.refusal = named + " could not be read. Nothing has been imported.";
+      break;
+  }
+  return out;
+}
+
 // ------------------------------------------------------------- committing
 
 ApplyOutcome ApplyImport(ProjectState& s, const ImportResult& result) {
@@ -404,11 +480,7 @@ ApplyOutcome ApplyImport(ProjectState& s, const ImportResult& result) {
     return out;
   }
   const ImportedValues& v = result.values;
-  const bool fileImport = result.format == ImportFormat::HydranauticsDes ||
-                          result.format == ImportFormat::DowProjectionHtml ||
-                          result.format == ImportFormat::CarolRop;
-  const bool fieldFile =
-      result.format == ImportFormat::HydranauticsDes || result.format == ImportFormat::CarolRop;
+  const ImporterFacts& facts = FactsOf(result.format);
 
   // Check the analysis as it would stand before changing anything.
   Analysis raw = s.RawAnalysis;
@@ -420,12 +492,14 @@ ApplyOutcome ApplyImport(ProjectState& s, const ImportResult& result) {
       return out;
     }
     if (x) raw[i] = *x;
-    else if (fieldFile && raw[i].isEmpty()) raw[i] = 0.0;
+    else if (facts.zeroFill && raw[i].isEmpty()) raw[i] = 0.0;
   }
   double tds = 0.0, largest = -1.0;
   int largestIon = 0;
+  // Summed as the project file will hold them, so that the design saves to
+  // a file that opens.
   for (int i = 0; i <= 15; ++i) {
-    tds += raw[i].num();
+    tds += FeedAsFileHolds(raw[i].num());
     if (raw[i].num() > largest) largest = raw[i].num(), largestIon = i;
   }
   if (!(tds < kMaxDissolvedSolids)) {
@@ -461,10 +535,7 @@ ApplyOutcome ApplyImport(ProjectState& s, const ImportResult& result) {
     }
   }
 
-  const bool phRule = result.format == ImportFormat::DowProjectionHtml ||
-                      result.format == ImportFormat::DowProjectionText ||
-                      result.format == ImportFormat::OwnProjectionText;
-  if (phRule && s.FeedPh.num() < 1) {
+  if (facts.phRule && s.FeedPh.num() < 1) {
     s.FeedPh = 7;
     out.phReset = true;
   }
@@ -480,7 +551,7 @@ ApplyOutcome ApplyImport(ProjectState& s, const ImportResult& result) {
   RecalcAfterLoad(s);
   s.RawAnalysis = imported;
   s.FeedAnalysis = feed;
-  if (fileImport) s.ProjectFileName = std::string();
+  if (facts.fromFile) s.ProjectFileName = std::string();
   // A new water is an edit of the design: Exit must warn before it is lost,
   // and no summary or report may go on with the old water's projection.
   s.ProjectSaved = 0;
@@ -488,16 +559,10 @@ ApplyOutcome ApplyImport(ProjectState& s, const ImportResult& result) {
   out.committed = true;
   // The ions the format has no place for keep the previous design's values;
   // the user has to know that they are not the imported water's.
-  std::vector<int> kept;
-  switch (result.format) {
-    case ImportFormat::HydranauticsDes: kept = {PO4}; break;
-    case ImportFormat::CarolRop: kept = {Fe, Mn, Al}; break;
-    default: kept = {Fe, Mn, Al, PO4}; break;
-  }
   std::string names;
-  for (std::size_t i = 0; i < kept.size(); ++i) {
-    if (i > 0) names += i + 1 == kept.size() ? " and " : ", ";
-    names += IonDisplayName(kept[i]);
+  for (int i = 0; i < facts.keptCount; ++i) {
+    if (i > 0) names += i + 1 == facts.keptCount ? " and " : ", ";
+    names += IonDisplayName(facts.kept[static_cast<std::size_t>(i)]);
   }
   out.notes.push_back("Not in the imported analysis, kept from the design before the import: " + names + ".");
   return out;

@@ -30,6 +30,21 @@ enum class ImportFormat {
   OwnProjectionText,   // "Paste Scalora PDF"
 };
 
+// What sets the importers apart, in one place: whether the text comes from a
+// file (after which the project has no file name, so that Save waits for
+// Save As), whether a slot of the analysis the file leaves without a value
+// becomes 0, whether a feed pH below 1 is set to 7 with a message, and the
+// ions the format has no place for, which keep the design's values.
+struct ImporterFacts {
+  ImportFormat format;
+  bool fromFile;
+  bool zeroFill;
+  bool phRule;
+  std::array<int, 4> kept;  // IonIndex values, the first keptCount of them
+  int keptCount;
+};
+const ImporterFacts& FactsOf(ImportFormat format);
+
 enum class ImportStatus {
   Found,       // the values below may be committed
   Refused,     // not the expected program's output
@@ -86,9 +101,21 @@ ImportResult ParseProjectionHtml(std::string_view bytes);
 ImportResult ParseProjectionText(std::string_view text);     // key word " Dow "
 ImportResult ParseOwnProjectionText(std::string_view text);  // key word " Orlena "
 
-// The last step of every parser (the rules above); `phRule` for the formats
-// whose closing steps reset a feed pH below 1.
-void SettleImport(ImportResult& r, bool phRule);
+// The last step of every parser (the rules above).
+void SettleImport(ImportResult& r);
+
+// Reading a file to import, with the guards of the project reader: only a
+// regular file (a folder, a pipe or a device is never opened for reading, so
+// the window never waits on one), at most kMaxImportFileBytes, and text: a
+// file whose first bytes hold a zero byte is refused before it is read
+// whole. `bytes` is the whole file when it was taken; otherwise `refusal`
+// says why, naming the file.
+inline constexpr std::size_t kMaxImportFileBytes = std::size_t{16} << 20;
+struct ImportFileRead {
+  std::optional<std::string> bytes;
+  std::string refusal;
+};
+ImportFileRead ReadImportFile(const std::string& path);
 
 // The longest project title an import writes, in characters.
 inline constexpr std::size_t kMaxImportedTitle = 100;

@@ -1,6 +1,7 @@
 // The two importers whose files are field streams of the field-list text
 // form: Hydranautics ".des" (74 fields) and Toray CAROL ".ROP" (55 fields).
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "core/fieldlist.h"
@@ -12,17 +13,58 @@ namespace scl {
 
 namespace {
 
-// Reads the first `count` fields (1-based in the result). Nullopt when the
-// file ends before the last of them.
-std::optional<std::vector<Value>> ReadFields(std::string_view bytes, int count) {
+// The fields of a file as its format lays them out in lines (1-based in
+// `fields`). A line that holds more or fewer fields than its format gives it
+// refuses the file, naming the line: a decimal comma ("300,45") splits one
+// value in two, and every later field would take its neighbour's value.
+struct FieldsRead {
+  std::vector<Value> fields;
+  bool endedEarly = false;
+  int badLine = 0;  // 1-based; 0 when every line holds its fields
+  int held = 0, wanted = 0;
+};
+
+FieldsRead ReadFields(std::string_view bytes, const std::vector<int>& perLine) {
+  using Ended = FieldListReader::Ended;
   FieldListReader reader(ForeignTextToUtf8(bytes));
-  std::vector<Value> f(static_cast<std::size_t>(count) + 1);
+  FieldsRead out;
+  out.fields.emplace_back();  // field 0 is none
   try {
-    for (int i = 1; i <= count; ++i) f[static_cast<std::size_t>(i)] = reader.next();
+    for (std::size_t line = 0; line < perLine.size(); ++line) {
+      const int want = perLine[line];
+      for (int k = 1; k <= want; ++k) {
+        if (reader.atEnd()) {
+          out.endedEarly = true;
+          return out;
+        }
+        out.fields.push_back(reader.next());
+        const Ended e = reader.lastEnded();
+        const bool lineEnds = e == Ended::LineEnd || e == Ended::TextEnd;
+        if (e == Ended::TextEnd && (k < want || line + 1 < perLine.size())) {
+          out.endedEarly = true;
+          return out;
+        }
+        if ((lineEnds && k < want) || (!lineEnds && k == want)) {
+          int held = k;
+          if (!lineEnds) {  // count the rest of the line
+            Ended more = e;
+            while (more != Ended::LineEnd && more != Ended::TextEnd && !reader.atEnd()) {
+              (void)reader.next();
+              more = reader.lastEnded();
+              ++held;
+            }
+          }
+          out.badLine = static_cast<int>(line) + 1;
+          out.held = held;
+          out.wanted = want;
+          return out;
+        }
+      }
+    }
   } catch (const FieldListError&) {
-    return std::nullopt;
+    out.endedEarly = true;
   }
-  return f;
+  return out;
 }
 
 // A field used as a number: a number or a text that is one number; an empty
@@ -32,21 +74,34 @@ std::optional<double> FieldValue(const Value& v) {
   return FieldNumber(v);
 }
 
-ImportResult EndedEarly(ImportFormat format, int count) {
+// The refusal of a file whose lines do not hold their fields, or nothing.
+std::optional<ImportResult> Unreadable(ImportFormat format, const FieldsRead& read, int count, const char* kind) {
   ImportResult r;
   r.format = format;
-  r.status = ImportStatus::EndedEarly;
-  r.refusal = "The file ended before all of its " + std::to_string(count) +
-              " values were read. Nothing has been imported.";
+  if (read.endedEarly) {
+    r.status = ImportStatus::EndedEarly;
+    r.refusal = "The file ended before all of its " + std::to_string(count) +
+                " values were read. Nothing has been imported.";
+    return r;
+  }
+  if (!read.badLine) return std::nullopt;
+  r.status = ImportStatus::Refused;
+  r.refusal = "Line " + std::to_string(read.badLine) + " of the file holds " + std::to_string(read.held) +
+              (read.held == 1 ? " value" : " values") + " where " + kind + " has " + std::to_string(read.wanted) +
+              " (a decimal comma splits a value in two), so its values cannot be told apart. Nothing has been "
+              "imported.";
   return r;
 }
 
 }  // namespace
 
 ImportResult ParseDesFile(std::string_view bytes) {
-  const auto fields = ReadFields(bytes, 74);
-  if (!fields) return EndedEarly(ImportFormat::HydranauticsDes, 74);
-  const std::vector<Value>& f = *fields;
+  // Nine lines of eight fields, then the recovery and the flow.
+  std::vector<int> lines(9, 8);
+  lines.push_back(2);
+  const FieldsRead read = ReadFields(bytes, lines);
+  if (auto refused = Unreadable(ImportFormat::HydranauticsDes, read, 74, "a Hydranautics file")) return *refused;
+  const std::vector<Value>& f = read.fields;
   ImportResult r;
   r.format = ImportFormat::HydranauticsDes;
   ImportedValues& v = r.values;
@@ -101,7 +156,7 @@ ImportResult ParseDesFile(std::string_view bytes) {
   triplet(49, NO3, false);
   triplet(52, SiO2, true);
   // Refused when no ion was read; Mn and Al below are set, not read.
-  SettleImport(r, false);
+  SettleImport(r);
   if (r.status != ImportStatus::Found) return r;
   v.Ions[Mn] = 0.0;
   v.Ions[Al] = 0.0;
@@ -121,14 +176,15 @@ ImportResult ParseDesFile(std::string_view bytes) {
   }
   v.Recovery = num(73, "Recovery");
   v.PermeateFlow = num(74, "Permeate flow");
-  SettleImport(r, false);
+  SettleImport(r);
   return r;
 }
 
 ImportResult ParseRopFile(std::string_view bytes) {
-  const auto fields = ReadFields(bytes, 55);
-  if (!fields) return EndedEarly(ImportFormat::CarolRop, 55);
-  const std::vector<Value>& f = *fields;
+  // One field a line.
+  const FieldsRead read = ReadFields(bytes, std::vector<int>(55, 1));
+  if (auto refused = Unreadable(ImportFormat::CarolRop, read, 55, "a CAROL file")) return *refused;
+  const std::vector<Value>& f = read.fields;
   ImportResult r;
   r.format = ImportFormat::CarolRop;
   ImportedValues& v = r.values;
@@ -166,7 +222,7 @@ ImportResult ParseRopFile(std::string_view bytes) {
   if (const auto x = num(44, "Recovery")) v.Recovery = RoundHalfEven(100.0 * *x);
   v.DosedPh = num(48, "pH after correction");
   v.FeedPh = num(55, "Feed pH");
-  SettleImport(r, false);
+  SettleImport(r);
   return r;
 }
 

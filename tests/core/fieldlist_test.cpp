@@ -150,3 +150,17 @@ TEST(FieldListText, Windows1252OnDisk) {
   EXPECT_EQ(Cp1252ToUtf8("\x80 \xE9 \xB0 \x93q\x94"), "€ é ° “q”");
   EXPECT_EQ(Utf8ToCp1252("ł"), "?");  // not in the code page
 }
+
+// Where a field ends tells the readers whether a record ends there: a line
+// end, the end of the text (a file cut inside its record), or a comma; a
+// quoted comma or line break is the text's own.
+TEST(FieldListText, EachFieldSaysHowItEnded) {
+  using Ended = FieldListReader::Ended;
+  FieldListReader r("1,\"a,b\"\r\n\"c\r\nd\"\n,#TRU");
+  const Ended want[] = {Ended::Comma, Ended::LineEnd, Ended::LineEnd, Ended::Comma, Ended::TextEnd};
+  for (const Ended e : want) {
+    (void)r.next();
+    EXPECT_EQ(r.lastEnded(), e);
+  }
+  EXPECT_TRUE(r.atEnd());
+}

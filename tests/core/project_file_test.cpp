@@ -517,6 +517,51 @@ TEST(ProjectFile, ForeignShortOrDamagedFilesChangeNothing) {
   }
 }
 
+TEST(ProjectFile, AFileCutInsideItsLastRecordsIsRefused) {
+  // Cut anywhere inside record 72 or the extra record after it ("#TRU", "Extr",
+  // "2.") the file gives an error and changes nothing; only a cut at a line
+  // end reads as the older file it then is.
+  ProjectState design = PopulatedDesign();
+  design.SecondaryFoulants[7] = true;
+  const std::string bytes = ProjectFileBytes(design);
+  std::size_t record72 = bytes.size() - 2;
+  for (int lines = 0; lines < 2; ++lines) record72 = bytes.rfind("\r\n", record72 - 1);
+  record72 += 2;
+  for (std::size_t cut = record72 + 1; cut < bytes.size(); ++cut) {
+    if (bytes[cut - 1] == '\r' || bytes[cut - 1] == '\n') continue;
+    SCOPED_TRACE(bytes.substr(record72, cut - record72));
+    ProjectState s = PopulatedDesign();
+    const ProjectState before = s;
+    const FileResult r = LoadProjectBytes(s, bytes.substr(0, cut), "cut.scl");
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error, "The project file is incomplete or damaged; it ends before all of the design could be read.");
+    EXPECT_TRUE(s == before);
+  }
+}
+
+TEST(ProjectFile, ARefusalQuotesAShortPrintablePartOfTheField) {
+  const std::string v3 = Fixture("project/version3.scl");
+  auto records = Records(v3);
+  struct Case {
+    std::string field;
+    std::string quoted;
+  };
+  const Case cases[] = {
+      {std::string("100\0" "000", 7), "\"100...\""},
+      {std::string(1 << 20, 'x'), "\"" + std::string(40, 'x') + "...\""},
+      {"\"caf\xe9 " + std::string(50, 'y') + "\"", "\"caf\xC3\xA9 " + std::string(35, 'y') + "...\""},
+  };
+  for (const auto& c : cases) {
+    auto r = records;
+    r[1] = c.field;
+    ProjectState s = PopulatedDesign();
+    const FileResult res = LoadProjectBytes(s, Join(r), "x.scl");
+    ASSERT_FALSE(res.ok);
+    EXPECT_EQ(res.error, "Record 2 of the project file holds " + c.quoted +
+                             " in field 1, where a number belongs. The project has not been opened.");
+  }
+}
+
 TEST(ProjectFile, MissingFileGivesAnErrorAndChangesNothing) {
   TempDir dir;
   ProjectState s = PopulatedDesign();
@@ -543,6 +588,27 @@ TEST(ProjectFile, FailedSaveReportsAndLeavesNoFileBehind) {
   int entries = 0;
   for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path())) ++entries;
   EXPECT_EQ(entries, 1);
+}
+
+TEST(ProjectFile, ADesignWhoseFileWouldBeRefusedIsNotWritten) {
+  // 999999.9999999999 mg/l is written as 1000000 (15 digits), which Open
+  // refuses: the save says so and leaves the design and the old file alone.
+  TempDir dir;
+  const std::string path = dir.file("plant.scl");
+  ProjectState s = PopulatedDesign();
+  ASSERT_TRUE(SaveProject(s, path).ok);
+  const std::string old = ReadFileBytes(path).value_or("");
+  for (int i = 0; i <= 17; ++i) s.RawAnalysis[i] = 0;
+  s.RawAnalysis[Ca] = 999999.9999999999;
+  const ProjectState before = s;
+  const FileResult r = SaveProject(s, path);
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.error, "The project \"" + path +
+                         "\" has not been saved, since the file would not open again: The project file's feed "
+                         "analysis holds 1000000 mg/l of Calcium; the total dissolved solids must be below "
+                         "1,000,000 mg/l.");
+  EXPECT_TRUE(s == before);
+  EXPECT_EQ(ReadFileBytes(path).value_or(""), old);
 }
 
 TEST(ProjectFile, SaveReplacesAnOlderFileWhole) {
@@ -588,23 +654,18 @@ TEST(ProjectFile, FoundFilesGiveAMessageOrAClampAndStayFinite) {
     std::function<void(const ProjectState&)> check;
   };
   const std::vector<Case> cases = {
-      // A flow unit beyond every whole number is a code outside the table.
-      {"flowunit-huge.scl", true, "", [](const ProjectState& s) { EXPECT_EQ(s.FlowUnit, 1); }},
+      // Its last record has no line end: the file was cut inside it.
+      {"flowunit-huge.scl", false, "incomplete or damaged", nullptr},
       {"recovery-1e70.scl", true, "recovery must be a whole number from 1 to 99 %",
        [](const ProjectState& s) { EXPECT_EQ(s.Recovery, Value(75)); }},
       {"feed-ph-320.scl", true, "feed pH in the file (320)",
        [](const ProjectState& s) { EXPECT_EQ(s.FeedPh, Value(7)); }},
-      // Its huge number is the temperature; its projected concentrate holds
-      // -1 mg/l of aluminium, as a design of a loose membrane may.
-      {"tds-overflow-feed.scl", true, "temperature in the file (1E+308", [](const ProjectState& s) {
-         EXPECT_EQ(s.TemperatureEntered, Value(15));
-         EXPECT_EQ(s.BrineAnalysis[Al].num(), -1);
-       }},
-      {"tds-overflow-fixed-concentrate.scl", false, "1E+305 mg/l of Bicarbonate", nullptr},
-      {"temperature-overflow.scl", true, "temperature in the file", [](const ProjectState& s) {
-         EXPECT_EQ(s.TemperatureEntered, Value(15));
-         EXPECT_EQ(s.TemperatureC, Value(15.0));
-       }},
+      // Its concentrate holds texts that are no numbers, a control character
+      // first: never quoted.
+      {"tds-overflow-feed.scl", false, "Record 20 of the project file holds \"...\" in field 1", nullptr},
+      {"tds-overflow-fixed-concentrate.scl", false, "Record 26 of the project file holds \"#\" in field 1",
+       nullptr},
+      {"temperature-overflow.scl", false, "Record 21 of the project file holds \"...\" in field 1", nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
@@ -784,7 +845,7 @@ TEST(ProjectFile, NumbersOutsideTheirRangesAreNotTakenAndBadFieldsNamed) {
        [](const ProjectState& s) { EXPECT_EQ(s.FilterLossPct, 3); }},
       {47, 5, "-50", true, "the file's -50", nullptr},
       {47, 5, "99", true, "", [](const ProjectState& s) { EXPECT_EQ(s.FilterLossPct, 99); }, 0},
-      {47, 7, "0", true, "coagulant tank strength must be a number above 0 and at most 100 %",
+      {47, 7, "0", true, "coagulant tank strength must be a whole number above 0 and at most 100 %",
        [](const ProjectState& s) { EXPECT_EQ(s.CoagulantTankConc, 100); }},
       {48, 5, "101", true, "dechlorination tank strength", nullptr},
       {38, 2, "-10", true, "pH correction tank strength", nullptr},
@@ -809,6 +870,38 @@ TEST(ProjectFile, NumbersOutsideTheirRangesAreNotTakenAndBadFieldsNamed) {
       {1, 20, "\"acid\"", false, "in field 20", nullptr},
       {49, 6, "\"yes\"", false, "Record 49 of the project file holds \"yes\" in field 6", nullptr},
       {41, 2, "\"drum\"", false, "Record 41 of the project file holds \"drum\" in field 2", nullptr},
+      // Every field against its row: a code outside its table or with a
+      // fraction, a unit word, a mark, a whole percent, a flag.
+      {64, 7, "5", true, "cleaner selection in the file (5) is none of the whole numbers 0 to 1",
+       [](const ProjectState& s) { EXPECT_EQ(s.AutoSelectCleaners, 1); }},
+      {1, 7, "0.5", true, "membrane type in the file (0.5)", nullptr},
+      {1, 8, "0.5", true, "pH correction in the file (0.5)", nullptr},
+      {47, 1, "2.5", true, "coagulant product in the file (2.5)", nullptr},
+      {49, 8, "0.5", true, "biocide choice in the file (0.5)", nullptr},
+      {1, 19, "-7", true, "mark of a concentrate entered by hand in the file (-7)",
+       [](const ProjectState& s) { EXPECT_EQ(s.BrineFixed, Value(0)); }},
+      {1, 19, "99", true, "mark of a concentrate entered by hand in the file (99)", nullptr},
+      {49, 6, "-1", true, "intermittent biocide dosing in the file (-1)", nullptr},
+      {49, 6, "5", true, "intermittent biocide dosing in the file (5)", nullptr},
+      {1, 5, "7", true, "flow unit in the file (7)", [](const ProjectState& s) { EXPECT_EQ(s.FlowUnit, 1); }},
+      {1, 17, "\"c\"", true, "temperature unit in the file (\"c\") is neither C nor F", [](const ProjectState& s) {
+         EXPECT_EQ(s.TemperatureUnit, Value("C"));
+         EXPECT_EQ(s.TemperatureEntered, Value(15));
+       }},
+      {38, 2, "0.5", true, "pH correction tank strength must be a whole number", nullptr},
+      {47, 7, "0.5", true, "coagulant tank strength must be a whole number", nullptr},
+      {48, 5, "0.5", true, "dechlorination tank strength must be a whole number",
+       [](const ProjectState& s) { EXPECT_NE(s.DechlorTankConc, 0); }},
+      {50, 4, "5", false, "Record 50 of the project file holds 5 in field 4, where a flag (#TRUE# or #FALSE#) belongs",
+       nullptr},
+      {1, 22, "\"yes\"", false, "Record 1 of the project file holds \"yes\" in field 22, where a flag", nullptr},
+      {65, 1, "", false, "Record 65 of the project file holds nothing in field 1, where a flag", nullptr},
+      // The concentrate's fields follow the same rule: no leading number.
+      {20, 1, "\"4,166\"", false, "Record 20 of the project file holds \"4,166\" in field 1, where a number belongs",
+       nullptr},
+      {21, 1, "\"1.234,5\"", false, "Record 21 of the project file holds \"1.234,5\" in field 1", nullptr},
+      {22, 1, "\"12 mg/l\"", false, "Record 22 of the project file holds \"12 mg/l\" in field 1", nullptr},
+      {23, 1, "\"12.5\"", true, "", [](const ProjectState& s) { EXPECT_EQ(s.BrineAnalysis[3].num(), 12.5); }, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << "record " << c.record << " field " << c.field << " = " << c.value);

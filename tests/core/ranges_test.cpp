@@ -145,6 +145,13 @@ TEST(TypedNumbers, EachFlowUnitsSmallestFlowIsAtLeastTheSame) {
   }
 }
 
+// A box takes only what a saved project gives back: the value as a file
+// writes it (15 significant digits) lies in the range too.
+TEST(TypedNumbers, AValueIsCheckedAsAFileWritesIt) {
+  EXPECT_FALSE(ReadTypedNumber("32.00000000000001", RangeId::TemperatureF).ok());
+  EXPECT_TRUE(ReadTypedNumber("32.0000000001", RangeId::TemperatureF).ok());
+}
+
 // Every range is one its integer type can hold, so no whole value stored from
 // the table wraps round.
 TEST(TypedNumbers, WholeRangesFitTheirType) {

@@ -149,6 +149,26 @@ TEST_F(ImportDataTest, RefusedAndShortFilesChangeNothing) {
   EXPECT_EQ(s.ProjectFileName, before.ProjectFileName);
 }
 
+TEST_F(ImportDataTest, AFileThatIsNoTextIsRefusedBeforeItIsRead) {
+  // The project reader's guards: a file of zeros named as a page is not read
+  // whole (nor is a pipe, a device or a huge file; see ImportFile).
+  QTemporaryDir dir;
+  const QString zeros = dir.filePath("zeros.html");
+  QFile file(zeros);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(QByteArray(100000, '\0'));
+  file.close();
+  const ProjectState before = State();
+  FileDialogScript dialogs({zeros});
+  MessageBoxScript boxes;
+  click("Command3");
+  ASSERT_EQ(boxes.shown().size(), 1u);
+  EXPECT_EQ(boxes.shown()[0].text, "The file \"" + zeros + "\" is not a text file. Nothing has been imported.");
+  EXPECT_EQ(boxes.shown()[0].title, "Error");
+  EXPECT_TRUE(windowOpen());
+  EXPECT_TRUE(State() == before);
+}
+
 TEST_F(ImportDataTest, CarolFileWithALowerCaseExtension) {
   ProjectState& s = State();
   EXPECT_TRUE(MatchesPattern("carol_lower.rop", "*.ROP"));
@@ -221,7 +241,8 @@ TEST_F(ImportDataTest, PastedFlowWithThousandsIsReadWhole) {
       {"Command5", "Permeate Flow          2,000,000.00 GPD", 2000000, FlowUSGPD, ""},
       {"Command5", QString::fromUtf8("Permeate Flow                 250.00 m\u00B3/hr"), 250, FlowM3PerHour, ""},
       {"Command6", "Permeate Flow                   1.50 MGD", 1500000, FlowUSGPD, ""},
-      // Numbers that disagree leave "4,166" open: the flow stays, the text is named.
+      // Rows that disagree leave "4,166" open (and the fixture's three-place
+      // sodium and potassium with it): the flow stays, the text is named.
       {"Command5", "Permeate Flow              4,166 m3/h, ratio 1,5", 50, FlowM3PerDay, "\"4,166\""},
   };
   for (const Case& c : cases) {
@@ -245,7 +266,8 @@ TEST_F(ImportDataTest, PastedFlowWithThousandsIsReadWhole) {
     for (const auto& b : boxes.shown()) shown += b.text;
     EXPECT_FALSE(shown.contains("unit \"")) << shown.toStdString();
     if (*c.message) {
-      EXPECT_TRUE(shown.contains("not found and have been left as they were: Permeate flow")) << shown.toStdString();
+      EXPECT_TRUE(shown.contains("not found and have been left as they were: Sodium, Potassium, Permeate flow."))
+          << shown.toStdString();
       EXPECT_TRUE(shown.contains(c.message)) << shown.toStdString();
     }
     EXPECT_FALSE(windowOpen());

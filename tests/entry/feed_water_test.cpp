@@ -217,6 +217,11 @@ TEST(FeedWater, EntryRefusals) {
   // Replacing sodium's 50: 999999.99 in all passes, a million does not.
   EXPECT_FALSE(CheckIonEntry(s, Na, 1000000 - 570 - 0.01));
   EXPECT_TRUE(CheckIonEntry(s, Na, 1000000 - 570));
+  // Below a million only beyond the 15 digits a project file writes: its
+  // file would be refused, so the entry is.
+  ProjectState clear;
+  EXPECT_TRUE(CheckIonEntry(clear, Ca, 999999.9999999999));
+  EXPECT_FALSE(CheckIonEntry(clear, Ca, 999999.999999));
   EXPECT_EQ(CheckIonEntry(s, Cl, 2e6)->title, "Raw Water Error");
 
   EXPECT_TRUE(CheckFeedPh(1.9));

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cctype>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
@@ -71,7 +75,7 @@ TEST(ImportText, ACutThatStartsWithNoNumberIsNoValue) {
     const char* unclear;  // the text a note names, or ""
   };
   const Case cases[] = {
-      {"  12.5 mg", kPoint, 12.5, ""}, {"12  3", kPoint, 123, ""}, {" -.5", kPoint, -0.5, ""},
+      {"  12.5 mg", kPoint, 12.5, ""}, {" -.5", kPoint, -0.5, ""},
       {"\n 7", kPoint, 7, ""}, {":  ", kPoint, std::nullopt, ""}, {"", kPoint, std::nullopt, ""},
       {" . ", kPoint, std::nullopt, ""}, {"- x1", kPoint, std::nullopt, ""},
       {"ate: 100", kPoint, std::nullopt, ""},  // a number must start the cut
@@ -89,6 +93,18 @@ TEST(ImportText, ACutThatStartsWithNoNumberIsNoValue) {
       // No number as written, or against the document's sign.
       {"1,23,4", kUnknown, std::nullopt, "1,23,4"}, {"1.234.5", kUnknown, std::nullopt, "1.234.5"},
       {"1,5", kPoint, std::nullopt, "1,5"},         {"1,234.5", kComma, std::nullopt, "1,234.5"},
+      // A space groups thousands as a blank does, in every form a page or a
+      // paste writes it; only before a group of three, so a whole number
+      // never runs into the next column, and never across a line end.
+      {"4 166.00", kUnknown, 4166, ""},            {"4\xA0" "166,00", kUnknown, 4166, ""},
+      {"4&nbsp;166,00", kUnknown, 4166, ""},       {"4&#8239;166,00", kUnknown, 4166, ""},
+      {"1 234 567,5", kUnknown, 1234567.5, ""},    {"\xA0" "7", kPoint, 7, ""},
+      {"4166   20.10", kPoint, 4166, ""},          {"12  3", kPoint, 12, ""},
+      {"12 3456", kPoint, 12, ""},                 {"1234 567", kPoint, 1234, ""},
+      {"12\n5", kPoint, 12, ""},                   {"12\r\n5", kPoint, 12, ""},
+      {"4,166 000", kUnknown, std::nullopt, "4,166"},  // no space after a separator
+      // A note quotes the number as the document writes it.
+      {"1\xA0" "234.5,6 mg", kUnknown, std::nullopt, "1\xA0" "234.5,6"},
   };
   for (const auto& c : cases) {
     const CutNumber n = ReadCutNumber(c.cut, c.document);
@@ -266,15 +282,18 @@ TEST(ProjectionHtml, FlowWithThousandsAndEveryUnitWord) {
       {" 100.00", "m\xB3/h", 100, FlowM3PerHour, ""},
       {" 100.00", "m\xC2\xB3/day", 100, FlowM3PerDay, ""},
       {" 1.50", "MGD", 1500000, FlowUSGPD, ""},
-      // A page whose numbers disagree leaves "4,166" open: not found, named.
-      {" 4,166", "m3/h", std::nullopt, std::nullopt, "<p>Ratio 1,5</p>"},
+      // Prose is no evidence: its "1,5" leaves the cells' points in charge.
+      {" 4,166", "m3/h", 4166, FlowM3PerHour, "<p>Ratio 1,5 (version 2.3)</p>"},
+      // A cell that disagrees leaves "4,166" open: not found, named.
+      {" 4,166", "m3/h", std::nullopt, std::nullopt, "Cl"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.value) + " " + c.unit);
     std::string p = page;
     p.replace(p.find(cell), cell.size(),
               std::string("<td align=\"center\">") + c.value + "</td><td>" + c.unit + "</td>");
-    p.insert(p.find("<table>"), c.before);
+    if (std::string_view(c.before) == "Cl") p.replace(p.find("600.00"), 6, "600,00");
+    else p.insert(p.find("<table>"), c.before);
     const ImportResult r = ParseProjectionHtml(p);
     ASSERT_EQ(r.status, ImportStatus::Found);
     EXPECT_EQ(r.values.PermeateFlow, c.flow);
@@ -296,6 +315,32 @@ TEST(ProjectionHtml, FlowWithThousandsAndEveryUnitWord) {
   EXPECT_DOUBLE_EQ(*ParseProjectionHtml(p).values.Ions[Cl], 19350);
 }
 
+TEST(ProjectionHtml, TheCellsDecideTheNumberStyleAndSpacesGroupThousands) {
+  // Decimal commas with three places: "6,000" is 6 mg/l. Only the cells show
+  // it ("0,050" cannot group thousands); the prose's "version 2.3" does not.
+  const std::string commas = Fixture("projection_commas.html");
+  const ImportResult r = ParseProjectionHtml(commas);
+  ASSERT_EQ(r.status, ImportStatus::Found);
+  const ImportResult points = ParseProjectionHtml(Fixture("projection.html"));
+  for (int i = 0; i <= 15; ++i) EXPECT_EQ(r.values.Ions[i], points.values.Ions[i]) << i;
+  EXPECT_EQ(r.values.FeedPh, 7.6);
+  EXPECT_EQ(r.values.PermeateFlow, 100);
+  EXPECT_TRUE(r.notes.empty());
+
+  // A no-break space groups thousands however the page writes it.
+  for (const char* space : {"&nbsp;", "\xA0", "&#8239;", "\xE2\x80\xAF"}) {
+    std::string page = Fixture("projection.html");
+    page.replace(page.find(">400.00<"), 8, std::string(">4") + space + "166,00<");
+    if (std::string_view(space) == "\xE2\x80\xAF") {  // a UTF-8 page: its title in UTF-8 too
+      const std::string title = "Caf\xe9";
+      page.replace(page.find(title), title.size(), "Caf\xC3\xA9");
+    }
+    const ImportResult g = ParseProjectionHtml(page);
+    ASSERT_EQ(g.status, ImportStatus::Found) << space;
+    EXPECT_EQ(g.values.Ions[Ca], 4166) << space;
+  }
+}
+
 // -------------------------------------------------------- pasted projection
 
 TEST(ProjectionText, ReadsTheCutTable) {
@@ -305,8 +350,8 @@ TEST(ProjectionText, ReadsTheCutTable) {
   const auto& v = r.values;
   struct Case { int ion; double mgl; };
   const Case ions[] = {
-      {K, 5.12},     // the cut stops two characters after the point
-      {Na, 300.45},  {Mg, 80}, {Ca, 400},  // not the "Ca" before "Pass Streams"
+      {K, 5.123},    // each number is read to its own end
+      {Na, 300.456}, {Mg, 80}, {Ca, 400},  // not the "Ca" before "Pass Streams"
       {Sr, 5.25}, {Ba, 0.05},  // barium and strontium keep their decimals
       {HCO3, 800}, {NO3, 10}, {Cl, 600}, {F, 2}, {SO4, 400}, {SiO2, 15}};
   for (const auto& c : ions) {
@@ -331,7 +376,15 @@ TEST(ProjectionText, CutEdgeCases) {
     int ion;  // -1 recovery
   };
   const Case cases[] = {
-      {" Dow \nPass Streams\nCa   45.678\n", 45.67, Ca},
+      {" Dow \nPass Streams\nCa   45.678   180.20\n", 45.678, Ca},
+      // Both styles in one paste: each number shows its own.
+      {" Dow \nPass Streams\nCa   4.166,00   20,10\nNa   12.50\n", 4166, Ca},
+      // A space groups thousands, as the paste writes it (U+00A0, U+202F).
+      {" Dow \nPass Streams\nCa   4\xC2\xA0" "166.00\n", 4166, Ca},
+      {" Dow \nPass Streams\nCa   4\xE2\x80\xAF" "166,00\n", 4166, Ca},
+      // A whole number ends where the next column starts, a row at its line end.
+      {" Dow \nPass Streams\nK   4166      20.10\n", 4166, K},
+      {" Dow \nPass Streams\nCa   12\n5\n", 12, Ca},
       {" Dow \nPass Streams\nSr   12.34\n", 12.34, Sr},
       {" Dow \nPass Streams\nCl  123.45   999.00\n", 123.45, Cl},
       {" Dow \nPass Streams\nCa  40.00\nRecovery 75.5 %\n", 76, -1},
@@ -346,6 +399,31 @@ TEST(ProjectionText, CutEdgeCases) {
     ASSERT_TRUE(x) << c.text;
     EXPECT_DOUBLE_EQ(*x, c.want) << c.text;
   }
+}
+
+TEST(ProjectionText, APasteWithDecimalCommasReadsEveryValueAndNotesQuoteItsText) {
+  // The fixture written as a German copy of the program writes it.
+  std::string commas = Fixture("projection_paste.txt");
+  for (std::size_t i = 1; i + 1 < commas.size(); ++i)
+    if (commas[i] == '.' && std::isdigit(static_cast<unsigned char>(commas[i - 1])) &&
+        std::isdigit(static_cast<unsigned char>(commas[i + 1])))
+      commas[i] = ',';
+  const ImportResult points = ParseProjectionText(Fixture("projection_paste.txt"));
+  const ImportResult r = ParseProjectionText(commas);
+  ASSERT_EQ(r.status, ImportStatus::Found);
+  EXPECT_TRUE(r.notFound.empty());
+  EXPECT_TRUE(r.notes.empty());
+  for (int i = 0; i <= 15; ++i) EXPECT_EQ(r.values.Ions[i], points.values.Ions[i]) << i;
+  EXPECT_EQ(r.values.FeedPh, 7.6);
+  EXPECT_EQ(r.values.Recovery, 74);
+  EXPECT_EQ(r.values.TemperatureEntered, 25);
+  EXPECT_EQ(r.values.PermeateFlow, 100);
+
+  // A number that is none as written is named as the paste writes it.
+  const ImportResult bad = ParseProjectionText(" Dow \nPass Streams\nCa   1\xC2\xA0" "234.5,6   20,10\nNa  1,50\n");
+  ASSERT_EQ(bad.notes.size(), 1u);
+  EXPECT_EQ(bad.notes[0], "Calcium: \"1\xC2\xA0" "234.5,6\" is no number written with one decimal sign; it has "
+                          "been left as it was.");
 }
 
 TEST(ProjectionText, TemperatureUnitIsTheFirstLetterAfterTheLabel) {
@@ -365,12 +443,14 @@ TEST(ProjectionText, SpanAroundTheTitleIsRemovedCaseNumberKept) {
 }
 
 TEST(ProjectionText, MissingHeadingsAndMarksAreReportedNotFatal) {
-  // No pH row, no "%" after Recovery, no letter after the temperature, no "."
-  // after the permeate flow; calcium and the project name alone are found.
+  // No pH row, no "%" after Recovery, no letter after the temperature;
+  // calcium, the project name and the flow (read to its own end, without a
+  // decimal point) alone are found.
   const ImportResult r = ParseProjectionText(
       " Dow \nPass Streams\nCa 40.00\nProject: X Case: 1\nRecovery 75\nPermeate Flow 100\nTemperature 25\n");
   ASSERT_EQ(r.status, ImportStatus::Found);
-  for (const char* name : {"Silica", "Feed pH", "Recovery", "Temperature", "Permeate flow"})
+  EXPECT_EQ(r.values.PermeateFlow, 100);
+  for (const char* name : {"Silica", "Feed pH", "Recovery", "Temperature"})
     EXPECT_TRUE(Contains(r.notFound, name)) << name;
   for (int i = 0; i <= 15; ++i) EXPECT_EQ(r.values.Ions[i].has_value(), i == Ca) << i;
   EXPECT_EQ(r.values.PlantName->text(), " X Case: 1");
@@ -448,10 +528,10 @@ TEST(ProjectionText, PermeateFlowComesWithItsUnit) {
 }
 
 TEST(ProjectionText, AFlowThatStaysAmbiguousIsNotFoundAndNamed) {
-  // "1,5" and "40.00" disagree, so nothing settles "4,166" (the flow's cut
-  // runs to the first point after its label).
+  // The rows "1,50" and "40.00" disagree, so nothing settles "4,166"; the
+  // prose's "2.5" is no evidence.
   const std::string text =
-      "Notes: a ratio of 1,5\nPass Streams\nCa  40.00\nPermeate Flow   4,166 m3/h\nTemperature 25.0 C\n";
+      "Notes: version 2.5\nPass Streams\nCa  40.00\nCl  1,50\nPermeate Flow   4,166 m3/h\nTemperature 25.0 C\n";
   for (const ImportResult& r : {ParseProjectionText(" Dow \n" + text), ParseOwnProjectionText(" Orlena \n" + text)}) {
     ASSERT_EQ(r.status, ImportStatus::Found);
     EXPECT_FALSE(r.values.PermeateFlow);
@@ -566,6 +646,26 @@ TEST(ApplyImport, NegativeOrHugeAnalysesAreRefused) {
   // Just below passes.
   o = ApplyImport(s, ParseProjectionText(" Dow \nPass Streams\nCl  999970.00\n"));
   EXPECT_TRUE(o.committed);
+
+  // Below a million only beyond the 15 digits a project file writes: the
+  // saved design would not open again.
+  // Calcium alone, in a CAROL file (one field a line; Ca is field 8).
+  std::vector<std::string> lines;
+  {
+    std::istringstream in(Fixture("carol.ROP"));
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+  }
+  for (int field : {9, 10, 11, 13, 14, 15, 16, 17, 18, 20, 21, 24}) lines[field - 1] = "0\r";
+  lines[7] = "999999.9999999999\r";
+  std::string rop;
+  for (const std::string& line : lines) rop += line + "\n";
+  ProjectState clear = before;
+  for (int i = 0; i <= 17; ++i) clear.RawAnalysis[i] = 0;
+  const ProjectState unchanged = clear;
+  o = ApplyImport(clear, ParseRopFile(rop));
+  EXPECT_FALSE(o.committed);
+  EXPECT_NE(o.refusal.find("1,000,000 mg/l"), std::string::npos);
+  EXPECT_TRUE(clear == unchanged);
 }
 
 
@@ -667,7 +767,8 @@ TEST(DesFile, CommitKeepsPhosphateAndEmptiesTheFileName) {
 
 TEST(DesFile, ShortOrNegativeFilesCommitNothing) {
   const ProjectState before = StartState();
-  const ImportResult shortFile = ParseDesFile(Fixture("hydranautics_short.des"));
+  const std::string des = Fixture("hydranautics.des");
+  const ImportResult shortFile = ParseDesFile(des.substr(0, des.find("75,100")));
   EXPECT_EQ(shortFile.status, ImportStatus::EndedEarly);
   EXPECT_NE(shortFile.refusal.find("74"), std::string::npos);
   const ImportResult negative = ParseDesFile(Fixture("hydranautics_negative.des"));
@@ -683,6 +784,84 @@ TEST(DesFile, ShortOrNegativeFilesCommitNothing) {
     EXPECT_EQ(s.ProjectFileName, before.ProjectFileName);
     EXPECT_EQ(s.PlantName, before.PlantName);
   }
+}
+
+TEST(FieldFiles, ALineThatDoesNotHoldItsFieldsRefusesTheFileNamingIt) {
+  auto replaced = [](std::string text, const std::string& from, const std::string& to) {
+    text.replace(text.find(from), from.size(), to);
+    return text;
+  };
+  const std::string des = Fixture("hydranautics.des"), rop = Fixture("carol.ROP");
+  struct Case {
+    const char* name;
+    ImportResult result;
+    const char* refusal;  // the start of the refusal, or "" when the file is read
+  };
+  const std::vector<Case> cases = {
+      {"decimal comma in a .ROP", ParseRopFile(replaced(rop, "\r\n0.02\r\n", "\r\n0,02\r\n")),
+       "Line 13 of the file holds 2 values where a CAROL file has 1 "},
+      {"decimal comma in a .des", ParseDesFile(replaced(des, "300.45", "300,45")),
+       "Line 3 of the file holds 9 values where a Hydranautics file has 8 "},
+      {"decimal comma in the .des flow", ParseDesFile(replaced(des, "75,100", "75,100,45")),
+       "Line 10 of the file holds 3 values where a Hydranautics file has 2 "},
+      {".des line short of a field", ParseDesFile(replaced(des, "5.25,0,0,", "5.25,0,")),
+       "Line 5 of the file holds 7 values where a Hydranautics file has 8 "},
+      {".des on one line", ParseDesFile(Fixture("hydranautics_short.des")),
+       "Line 1 of the file holds 60 values where a Hydranautics file has 8 "},
+      // A quoted comma or line break belongs to its text.
+      {"quoted comma", ParseDesFile(replaced(des, "Harbour Caf\xe9 Works", "Harbour, Works")), ""},
+      {"quoted line break", ParseRopFile(replaced(rop, "Lakeside Works", "Lakeside\r\nWorks")), ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!*c.refusal) {
+      EXPECT_EQ(c.result.status, ImportStatus::Found) << c.result.refusal;
+      continue;
+    }
+    EXPECT_EQ(c.result.status, ImportStatus::Refused);
+    EXPECT_EQ(c.result.refusal.rfind(c.refusal, 0), 0u) << c.result.refusal;
+    ProjectState s = StartState();
+    const ProjectState before = s;
+    EXPECT_FALSE(ApplyImport(s, c.result).committed);
+    EXPECT_TRUE(s == before);
+  }
+}
+
+TEST(ImportFile, OnlyARegularTextFileOfBoundedSizeIsRead) {
+  const std::string dir = ::testing::TempDir() + "import-file-" + std::to_string(::getpid());
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const std::string fifo = dir + "/x.des", zeros = dir + "/zeros.html", huge = dir + "/huge.html",
+                    device = dir + "/device.des", good = dir + "/good.des";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", device);
+  std::ofstream(zeros, std::ios::binary) << std::string(4096, '\0');
+  { std::ofstream big(huge, std::ios::binary); big << "<html> Dow "; }
+  std::filesystem::resize_file(huge, kMaxImportFileBytes + 1);  // sparse: costs no disk
+  std::ofstream(good, std::ios::binary) << Fixture("hydranautics.des");
+  struct Case {
+    std::string path;
+    const char* refusal;  // part of the refusal, or "" when the file is read
+  };
+  const Case cases[] = {
+      {fifo, "is not a file that can be imported"}, {device, "is not a file that can be imported"},
+      {dir, "is not a file that can be imported"},  {zeros, "is not a text file"},
+      {huge, "is larger than any file an import reads (16 MB)"},
+      {dir + "/missing.des", "could not be read"},  {good, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    const ImportFileRead read = ReadImportFile(c.path);
+    if (!*c.refusal) {
+      ASSERT_TRUE(read.bytes);
+      EXPECT_EQ(*read.bytes, Fixture("hydranautics.des"));
+      continue;
+    }
+    EXPECT_FALSE(read.bytes);
+    EXPECT_NE(read.refusal.find(c.refusal), std::string::npos) << read.refusal;
+    EXPECT_NE(read.refusal.find("Nothing has been imported."), std::string::npos);
+  }
+  std::filesystem::remove_all(dir);
 }
 
 // ------------------------------------------------------- Toray CAROL ".ROP"
