@@ -84,6 +84,7 @@ Lock TakeLock(int fd, int operation) {
     if (LocksUnsupported(errno)) return Lock::Unsupported;
     if (errno != EWOULDBLOCK) return Lock::Failed;
     if (Clock::now() >= deadline) return Lock::Busy;
+    if (testhooks::whileLockBusy && pause.count() == 1) testhooks::whileLockBusy();
     std::this_thread::sleep_for(pause);
     pause = std::min(pause * 2, std::chrono::milliseconds(50));
   }

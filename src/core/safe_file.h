@@ -159,6 +159,8 @@ inline std::function<void(int fd)> duringRewriteInPlace;
 inline std::function<void(int fd)> afterAccessStep;
 // How long a save or a read waits for a lock another copy holds.
 inline std::chrono::milliseconds lockPatience{3000};
+// Called once a lock is found held by another copy, before the first wait.
+inline std::function<void()> whileLockBusy;
 }  // namespace testhooks
 
 }  // namespace scl

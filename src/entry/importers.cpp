@@ -462,9 +462,11 @@ ImportFileRead ReadImportFile(const std::string& path) {
                     std::to_string(kMaxImportFileBytes >> 20) + " MB). Nothing has been imported.";
       break;
     case DataFileRead::Refusal::NotOfItsKind:
+    case DataFileRead::Refusal::CutShort:  // starts with a zero byte: no text either
       out.refusal = named + " is not a text file. Nothing has been imported.";
       break;
     case DataFileRead::Refusal::CannotOpen:
+    case DataFileRead::Refusal::Busy:
       out.refusal = named + " could not be read. Nothing has been imported.";
       break;
   }

@@ -272,8 +272,10 @@ TEST(SafeFileNames, ABackupInTheDataFolderIsFoundAfterTheDiskIsMountedAgain) {
   ::chmod(data.path().c_str(), 0777);
   const std::string p = team.file("p.scl");
   ASSERT_TRUE(Saves("Older", p));
-  ASSERT_EQ(::chown(p.c_str(), kOwner, kTeam), 0);
-  ASSERT_EQ(::chmod(p.c_str(), 0660), 0);
+  // The saver's alone: only then may its old content wait in the saver's own
+  // data folder, where no other reader would find it.
+  ASSERT_EQ(::chown(p.c_str(), kSaver, kSaversGroup), 0);
+  ASSERT_EQ(::chmod(p.c_str(), 0600), 0);
   EXPECT_FALSE(RunAsUser(kSaver, kSaversGroup, {kTeam}, [&] {
     SetSpareFolder(data.path());
     testhooks::duringRewriteInPlace = [](int) { ::raise(SIGKILL); };
@@ -284,7 +286,7 @@ TEST(SafeFileNames, ABackupInTheDataFolderIsFoundAfterTheDiskIsMountedAgain) {
   // Mounted again: the same path, another inode.
   fs::copy_file(p, p + ".copy");
   fs::rename(p + ".copy", p);
-  ::chown(p.c_str(), kOwner, kTeam);
+  ::chown(p.c_str(), kSaver, kSaversGroup);
   SetSpareFolder(data.path());
   ProjectState s;
   ApplyStartupValues(s);

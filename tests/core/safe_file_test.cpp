@@ -231,15 +231,6 @@ struct Child {
   }
 };
 
-// Whether process `pid` waits for a lock (a "->" line of /proc/locks).
-bool WaitsForALock(pid_t pid) {
-  std::ifstream locks("/proc/locks");
-  const std::string who = " " + std::to_string(pid) + " ";
-  for (std::string line; std::getline(locks, line);)
-    if (line.find("->") != std::string::npos && line.find(who) != std::string::npos) return true;
-  return false;
-}
-
 }  // namespace
 
 // A save keeps the project's owner, group, mode and list, whoever saves it:
@@ -741,20 +732,26 @@ TEST(SafeFile, AnOpenDuringARewriteInPlaceWaitsForIt) {
   goOn.closeReading();
   ASSERT_TRUE(midway.wait()) << "the save never came to a rewrite in place";
 
+  Channel waiting;
   Child reader{::fork()};
   if (reader.pid == 0) {
     goOn.closeWriting();
     readerDone.closeReading();
+    waiting.closeReading();
+    // However busy the machine, the open must outwait this save.
+    testhooks::lockPatience = std::chrono::minutes(2);
+    testhooks::whileLockBusy = [&] { waiting.give(); };
     const bool ok = OpensWithTitle(team.p, "Newer");
     readerDone.give();
     ::_exit(ok ? 0 : 1);
   }
   readerDone.closeWriting();
-  // Either the reader is seen waiting for the saver's lock, or it is done
-  // (or gone) without having waited.
-  bool waits = false;
-  for (int tries = 0; tries < 1000 && !waits && !readerDone.ready(10); ++tries) waits = WaitsForALock(reader.pid);
+  waiting.closeWriting();
+  // Either the reader says it found the saver's lock and waits, or it is
+  // done (or gone) without having waited.
+  const bool waits = waiting.wait();
   EXPECT_TRUE(waits) << "the open did not wait for the save";
+  EXPECT_FALSE(readerDone.ready(0)) << "the open ended while the save held its lock";
   goOn.closeWriting();
   EXPECT_TRUE(saver.exitedWell());
   EXPECT_TRUE(reader.exitedWell()) << "the open did not read the new design";
