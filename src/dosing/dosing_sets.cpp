@@ -135,15 +135,13 @@ DosingFlowLines MakeDosingFlowLines(const ProjectState& s) {
 AntiscalantFeed AntiscalantFeedDose(const ProjectState& s) {
   AntiscalantFeed f;
   const double recovery = s.Recovery.num();
-  const double product = s.AntiscalantProduct.num();
-  if (!(recovery > 0 && recovery < 100)) return f;
-  if (!(product >= 1 && product <= kProductCount) || RoundHalfEven(product) != product) return f;
-  const double row = RoundHalfEven(recovery);
-  if (row > 99) return f;
-  const double level = s.AntiscalantDose(static_cast<int>(row), static_cast<int>(product)).num();
-  // The concentrate level over the concentration factor 100 / (100 - recovery).
-  f.dose = level / (100.0 / (100.0 - recovery));
-  f.valid = s.ProjectionDone != 0 && LevelIsDose(level);
+  f.product = AntiscalantProductIndex(s.AntiscalantProduct.num());
+  const std::optional<int> row = DesignRecoveryRow(recovery);
+  if (!(recovery > 0 && recovery < 100) || !row || f.product == 0) return f;
+  f.level = s.AntiscalantDose(*row, f.product).num();
+  f.dose = f.level / (100.0 / (100.0 - recovery));
+  f.treatable = LevelIsDose(f.level);
+  f.valid = s.ProjectionDone != 0 && f.treatable;
   return f;
 }
 
@@ -151,7 +149,7 @@ double AntiscalantRate(const ProjectState& s, double flowToM3h, int strengthPct)
   // A product outside the table has no dose, and no gravity is read for it.
   const AntiscalantFeed f = AntiscalantFeedDose(s);
   if (f.dose == 0) return 0.0;
-  const double sg = At(Tables().AntiscalantSG, static_cast<int>(s.AntiscalantProduct.num()));
+  const double sg = At(Tables().AntiscalantSG, f.product);
   return SolutionRate(FeedFlowM3h(s, flowToM3h), f.dose, 1.0, sg, strengthPct);
 }
 
@@ -385,9 +383,8 @@ std::string PhProductCell(const ProjectState& s) {
 }
 
 std::string AntiscalantProductCell(const ProjectState& s) {
-  const double p = s.AntiscalantProduct.num();
-  if (!(p >= 0 && p <= 10) || RoundHalfEven(p) != p) return std::string();
-  return Tables().AntiscalantName[static_cast<int>(p)];
+  const int p = AntiscalantProductIndex(s.AntiscalantProduct.num());
+  return p != 0 ? Tables().AntiscalantName[p] : std::string();
 }
 
 std::string BiocideDoseCell(const ProjectState& s) {

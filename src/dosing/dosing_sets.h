@@ -97,12 +97,18 @@ DosingFlowLines MakeDosingFlowLines(const ProjectState& s);
 
 // ---- Antiscalant.
 struct AntiscalantFeed {
-  bool valid = false;  // a projection has been run and the product can treat the water
-  double dose = 0.0;   // feed dose, mg/l
+  bool valid = false;      // a projection has been run and the product can treat the water
+  bool treatable = false;  // the product can treat the water, projected or not
+  double dose = 0.0;       // feed dose, mg/l
+  double level = 0.0;      // the level the concentrate needs, mg/l
+  int product = 0;         // AntiscalantProductIndex, 0 for none
 };
-// Valid when ProjectionDone is not 0, the recovery lies above 0 and below 100
-// with its whole row within the tables, the product is 1..9 and the level the
-// concentrate needs is a dose (LevelIsDose).
+// The antiscalant's feed dose at the design recovery, for every window and
+// page: the level the concentrate needs over the concentration factor
+// 100 / (100 - Recovery). Treatable when the recovery lies above 0 and below
+// 100 with its row within the tables (DesignRecoveryRow), the product is one
+// of the products and the level is a dose (LevelIsDose); valid when treatable
+// and ProjectionDone is not 0.
 AntiscalantFeed AntiscalantFeedDose(const ProjectState& s);
 double AntiscalantRate(const ProjectState& s, double flowToM3h, int strengthPct);
 std::string AntiscalantDoseCell(const ProjectState& s);                                   // "3.0mg/l" or "n/a"

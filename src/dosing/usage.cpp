@@ -9,6 +9,7 @@
 #include "core/numtext.h"
 #include "core/ranges.h"
 #include "dosing/biocide.h"
+#include "dosing/dosing_sets.h"
 #include "projection/projection.h"
 
 namespace scl {
@@ -189,16 +190,10 @@ UsageView ComputeUsage(const ProjectState& st, const BuiltinTables& t) {
 
   // ---- Antiscalant and pH correction: only with a valid projection and a
   // product that can treat the water at the design recovery.
-  const double recovery = st.Recovery.num();
-  const int r = WholeCode(st.Recovery);
-  const int p = WholeCode(st.AntiscalantProduct);
-  bool calculated = st.ProjectionDone == 1 && recovery > 0 && recovery < 100 && r >= 0 &&
-                    r <= 99 && p >= 1 && p <= 9;
-  const double D = calculated ? st.AntiscalantDose(r, p).num() : 0;
-  calculated = calculated && LevelIsDose(D);
-  if (calculated) {
-    const double cf = 100 / (100 - recovery);
-    const double d = D / cf;
+  const AntiscalantFeed feed = AntiscalantFeedDose(st);
+  if (feed.valid) {
+    const int p = feed.product;
+    const double d = feed.dose;
     a.dailyAntiscalantKg = Q * d * 24 / 1000;
     v.antiscalant.product.text = t.AntiscalantName[p];
     v.caption[EnqAntiscalant] = t.AntiscalantName[p];
@@ -315,7 +310,7 @@ EnquiryUpdate CalcEnquiryQuantities(const EnquiryControls& c, const UsageAmounts
   EnquiryUpdate out;
   const int us = st.UnitSystem;
   const double f = WeightFactor(us);
-  const int p = WholeCode(st.AntiscalantProduct);
+  const int p = AntiscalantProductIndex(st.AntiscalantProduct.num());
 
   struct Online {
     int row;

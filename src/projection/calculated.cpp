@@ -336,8 +336,8 @@ void Calculated::buildApplication() {
 }
 
 int Calculated::product() const {
-  const double p = State().AntiscalantProduct.num();
-  return p >= 1 && p <= kProductCount ? static_cast<int>(p) : 5;
+  const int p = AntiscalantProductIndex(State().AntiscalantProduct.num());
+  return p != 0 ? p : 5;
 }
 
 void Calculated::onActivate() {

@@ -80,8 +80,6 @@ double ConcentratePh(const Arr<double, 0, 17>& row, double I, double T, double f
 
 }  // namespace
 
-int RecoveryRow(double recovery) { return ClampedIndex(recovery, 0, kLastRow); }
-
 void ProjectConcentrate(ProjectState& s, ProjectionTables& t) {
   if (s.PhCorrection.num() == 0.0) s.DosedPh = s.FeedPh;
 

@@ -75,10 +75,6 @@ std::vector<std::string> ProjectDetailsLines(const ProjectState& st);
 
 // ---------------------------------------------------------------- projection page
 
-// The whole percent nearest to Recovery (a half to the even neighbour), kept
-// within 0..99: the row every per-recovery table is read at.
-int DesignRow(double recovery);
-
 // The product's figures at the design recovery.
 struct ProductFigures {
   double levelNeeded = 0;    // D, mg/l in the concentrate
