@@ -61,8 +61,8 @@ struct ProjectState {
   // ---- Projection and design recovery
   Value Recovery;
   Arr<Value, 0, 100> PhByRecovery;
-  Arr2<Value, 0, 99, 0, 12> ScalingValue;
-  Arr2<Value, 0, 100, 0, 12> ScalingLimit;
+  Arr2<Value, 0, 99, 0, kScalingIndexCount> ScalingValue;
+  Arr2<Value, 0, 100, 0, kScalingIndexCount> ScalingLimit;
   Arr2<Value, 0, 99, 0, 10> AntiscalantDose;
   Arr<double, 0, 100> CcppByRecovery;
   Arr<Value, 0, 11> AntiscalantMaxRecovery;

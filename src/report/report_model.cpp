@@ -39,8 +39,8 @@ double Num(const Value& v) { return v.num(); }
 
 // ---------------------------------------------------------------- sections
 
-const std::array<SectionInfo, 9>& ReportSections() {
-  static const std::array<SectionInfo, 9> kSections = {{
+const std::array<SectionInfo, kReportSectionCount>& ReportSections() {
+  static const std::array<SectionInfo, kReportSectionCount> kSections = {{
       {Section::Summary, "Check6", "Summary Page"},
       {Section::Dechlorination, "Check7", "Dechlorination"},
       {Section::Coagulant, "Check8", "Coagulant"},
