@@ -68,12 +68,18 @@ double PlantSolutionRate(const ProjectState& s, double dose, double flowFactor, 
   return SolutionRate(FeedFlowM3h(s, FlowToM3hFor(s.FlowUnit)), dose, flowFactor, specificGravity, strengthPct);
 }
 
-std::array<double, 3> CoagulantSolutionRates(const ProjectState& s, double specificGravity, double strengthPct) {
+std::array<double, 3> CoagulantSolutionRates(const ProjectState& s, double specificGravity, double strengthPct,
+                                             double flowToM3h) {
   const double F = 1.0 + s.FilterLossPct / 100.0;  // dosed into the flow to the media filters
   std::array<double, 3> R{};
   for (size_t c = 0; c < 3; ++c)
-    R[c] = PlantSolutionRate(s, s.CoagulantDose[static_cast<int>(c) + 1], F, specificGravity, strengthPct);
+    R[c] = SolutionRate(FeedFlowM3h(s, flowToM3h), s.CoagulantDose[static_cast<int>(c) + 1], F, specificGravity,
+                        strengthPct);
   return R;
+}
+
+std::array<double, 3> CoagulantSolutionRates(const ProjectState& s, double specificGravity, double strengthPct) {
+  return CoagulantSolutionRates(s, specificGravity, strengthPct, FlowToM3hFor(s.FlowUnit));
 }
 
 int TrainsOf(const ProjectState& s) { return s.TrainCount >= 1 ? s.TrainCount : 1; }
@@ -240,7 +246,7 @@ CoagulantDosingSetResult CoagulantDosingSet(const ProjectState& s, double flowTo
   // Without a product the doses an earlier choice left are not dosed.
   const bool chosen = CoagulantCodeOf(s) != 0;
   std::array<double, 3> R{};
-  if (chosen) R = CoagulantSolutionRates(s, sg, strengthPct);
+  if (chosen) R = CoagulantSolutionRates(s, sg, strengthPct, flowToM3h);
 
   out.gridRate = DosingRateText(R[2], u);
   out.pumpCount = std::to_string(P);

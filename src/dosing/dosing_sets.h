@@ -54,7 +54,10 @@ double SolutionRate(double feedM3h, double dose, double flowFactor, double speci
 double PlantSolutionRate(const ProjectState& s, double dose, double flowFactor, double specificGravity,
                          double strengthPct);
 // The coagulant's at its minimum, average and maximum dose, dosed into the
-// flow to the media filters (the RO feed and the filter loss).
+// flow to the media filters (the RO feed and the filter loss); the feed flow
+// converted with the caller's factor, or with the plant's flow unit's.
+std::array<double, 3> CoagulantSolutionRates(const ProjectState& s, double specificGravity, double strengthPct,
+                                             double flowToM3h);
 std::array<double, 3> CoagulantSolutionRates(const ProjectState& s, double specificGravity, double strengthPct);
 // The number of trains the figures divide by: TrainCount, at least 1.
 int TrainsOf(const ProjectState& s);
