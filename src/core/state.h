@@ -175,14 +175,14 @@ inline constexpr bool ShowAllProducts = true;
 inline const char* const kRegionEurope = "Europe + Middle East";
 inline const char* const kRegionAmerica = "Continental America";
 
-// Every start-up value of the design that does not come from a file: the
-// values the start-up sequence gives after the profile has set Region and
-// UnitSystem (and UserName, which PreparedBy takes). Leaves the profile fields,
-// Region, UnitSystem and RecentProjectFiles as they are.
 // The version the program gives itself: shown, printed and saved. It is the
 // project's version in CMakeLists.txt.
 extern const char* const kProgramVersion;
 
+// Every start-up value of the design that does not come from a file: the
+// values the start-up sequence gives after the profile has set Region and
+// UnitSystem (and UserName, which PreparedBy takes). Leaves the profile fields,
+// Region, UnitSystem and RecentProjectFiles as they are.
 void ApplyStartupValues(ProjectState& s);
 
 // Region -> UnitSystem, exactly as start-up derives it.
