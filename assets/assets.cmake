@@ -1,7 +1,9 @@
 # Scalora's pictures: logo, background, process diagram, picture buttons,
 # toolbar icons and the application icon, all SVG, compiled into the program
-# as Qt resources under ":/assets/<file>". Qt reads them through its SVG image
-# plugin (Debian package libqt6svg6) at run time; nothing is linked for them.
+# as Qt resources under ":/assets/<file>". The windows read them through Qt's
+# SVG image plugin (Debian package libqt6svg6) at run time; the document
+# composer draws the logo and the background with Qt6::Svg, which the platform
+# links (src/platform/sources.cmake).
 #
 # Usage, from a CMakeLists.txt that builds a Qt target with AUTORCC on:
 #   include(${CMAKE_SOURCE_DIR}/assets/assets.cmake)

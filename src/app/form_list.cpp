@@ -27,10 +27,32 @@
 #include "platform/forms.h"
 #include "platform/system.h"
 
-// One line per window: Forms::add<Class>("Name"), with the window's header
-// included above. Keep the list in the order of the subsystems.
+// One line per window: Add<Class>("Name"), with the window's header included
+// above. Keep the list in the order of the subsystems.
 
 namespace scl {
+
+namespace {
+
+QStringList& Names() {
+  static QStringList names;
+  return names;
+}
+
+template <class T>
+void Add(const char* name) {
+  ui::Forms::add<T>(name);
+  Names() << name;
+}
+
+}  // namespace
+
+QStringList ProgramWindowNames() {
+  RegisterForms();
+  QStringList names = Names();
+  names.sort();
+  return names;
+}
 
 void RegisterForms() {
   static bool done = false;
@@ -42,35 +64,35 @@ void RegisterForms() {
   static DesktopEnvironment desktop;
   frmSplash::SetDesktop(&desktop);
   // Application core
-  Forms::add<frmSplash>("frmSplash");
-  Forms::add<MDImain>("MDImain");
-  Forms::add<MainScl>("MainScl");
-  Forms::add<Preferences>("Preferences");
-  Forms::add<frmabout>("frmabout");
-  Forms::add<Contacts>("Contacts");
+  Add<frmSplash>("frmSplash");
+  Add<MDImain>("MDImain");
+  Add<MainScl>("MainScl");
+  Add<Preferences>("Preferences");
+  Add<frmabout>("frmabout");
+  Add<Contacts>("Contacts");
   // Water and plant data entry
-  Forms::add<ui::PlantInfo>("PlantInfo");
-  Forms::add<ui::RawWater>("RawWater");
-  Forms::add<ui::newbrineWater>("newbrineWater");
-  Forms::add<ui::ImportData>("ImportData");
+  Add<ui::PlantInfo>("PlantInfo");
+  Add<ui::RawWater>("RawWater");
+  Add<ui::newbrineWater>("newbrineWater");
+  Add<ui::ImportData>("ImportData");
   // A project read leaves the dosed feed empty: work it out from the analysis
   // read, as the analysis window would, before anything projects from it. A
   // save reads the design back from the file it wrote, and works it out again
   // as after a read (the projection too, when it had been run).
   InstallDesignWork(&RecalcAfterLoad, &WorkOutReadDesign);
   // Scaling projection
-  Forms::add<Calculated>("Calculated");
+  Add<Calculated>("Calculated");
   // Pretreatment dosing and chemical summaries
-  Forms::add<ui::Coagulant>("Coagulant");
-  Forms::add<ChemDoseSumm>("ChemDoseSumm");
-  Forms::add<ui::Biocide>("Biocide");
-  Forms::add<ui::Dechlor>("Dechlor");
-  Forms::add<ui::ChemUseSum2>("ChemUseSum2");
+  Add<ui::Coagulant>("Coagulant");
+  Add<ChemDoseSumm>("ChemDoseSumm");
+  Add<ui::Biocide>("Biocide");
+  Add<ui::Dechlor>("Dechlor");
+  Add<ui::ChemUseSum2>("ChemUseSum2");
   // Membrane cleaning design
-  Forms::add<ui::Cleaning1>("Cleaning1");
-  Forms::add<ui::Cleaning2>("Cleaning2");
+  Add<ui::Cleaning1>("Cleaning1");
+  Add<ui::Cleaning2>("Cleaning2");
   // Report builder
-  Forms::add<newprint>("newprint");
+  Add<newprint>("newprint");
 
   // The windows whose stored changes count as unsaved work through the
   // watch (the others clear ProjectSaved as they open or activate).

@@ -18,6 +18,8 @@ enum ScalantIndex : int {
   SiLsi = 1, SiCaSO4 = 2, SiBaSO4 = 3, SiSrSO4 = 4, SiCaF2 = 5, SiFe = 6, SiMn = 7,
   SiAl = 8, SiSiO2 = 9, SiCcpp = 10, SiCaPO4 = 11, SiMgOH2 = 12
 };
+// How many scaling indices there are: ScalantIndex 1..kScalingIndexCount.
+constexpr int kScalingIndexCount = SiMgOH2;
 
 // Terms of a product's dose curve in AntiscalantData.
 enum DoseCurveTerm : int {

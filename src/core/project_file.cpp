@@ -717,9 +717,9 @@ std::string ProjectFileBytes(const ProjectState& s) {
   auto rec = [&] { w.endRecord(); };
 
   // The concentrate pH at the design recovery; none when Recovery does not
-  // round into the table (the field is then left empty).
+  // round into the tables (the field is then left empty).
   Value brinePh;
-  if (const auto n = Rounded(s.Recovery); n && *n >= 0 && *n <= 100) brinePh = s.PhByRecovery[*n];
+  if (const auto row = DesignRecoveryRow(s.Recovery.num())) brinePh = s.PhByRecovery[*row];
 
   // Record 1
   w.text("Version 3");

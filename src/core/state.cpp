@@ -1,5 +1,9 @@
 #include "core/state.h"
 
+#include <cmath>
+
+#include "core/numtext.h"
+
 namespace scl {
 
 int16_t UnitSystemForRegion(const std::string& region) {
@@ -117,6 +121,21 @@ ProjectState& State() {
 }
 
 const char* const kProgramVersion = SCALORA_VERSION;
+
+std::optional<int> DesignRecoveryRow(double recovery) {
+  const double row = RoundHalfEven(recovery);
+  if (!(row >= 0 && row <= 99)) return std::nullopt;
+  return static_cast<int>(row);
+}
+
+int RecoveryRow(double recovery) {
+  if (const auto row = DesignRecoveryRow(recovery)) return *row;
+  return std::isfinite(recovery) && recovery > 0 ? 99 : 0;
+}
+
+int AntiscalantProductIndex(double code) {
+  return code >= 1 && code <= kProductCount && std::floor(code) == code ? static_cast<int>(code) : 0;
+}
 
 double UsGallonsPerDay(double litresPerHour) { return litresPerHour * 24.0 * kUsGallonsPerLitre; }
 

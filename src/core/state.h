@@ -4,6 +4,7 @@
 // running program owns one instance (State()); calculations take the state,
 // or the pieces they need, as arguments so that a test builds its own.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "core/checked_array.h"
@@ -60,8 +61,8 @@ struct ProjectState {
   // ---- Projection and design recovery
   Value Recovery;
   Arr<Value, 0, 100> PhByRecovery;
-  Arr2<Value, 0, 99, 0, 12> ScalingValue;
-  Arr2<Value, 0, 100, 0, 12> ScalingLimit;
+  Arr2<Value, 0, 99, 0, kScalingIndexCount> ScalingValue;
+  Arr2<Value, 0, 100, 0, kScalingIndexCount> ScalingLimit;
   Arr2<Value, 0, 99, 0, 10> AntiscalantDose;
   Arr<double, 0, 100> CcppByRecovery;
   Arr<Value, 0, 11> AntiscalantMaxRecovery;
@@ -174,14 +175,14 @@ inline constexpr bool ShowAllProducts = true;
 inline const char* const kRegionEurope = "Europe + Middle East";
 inline const char* const kRegionAmerica = "Continental America";
 
-// Every start-up value of the design that does not come from a file: the
-// values the start-up sequence gives after the profile has set Region and
-// UnitSystem (and UserName, which PreparedBy takes). Leaves the profile fields,
-// Region, UnitSystem and RecentProjectFiles as they are.
 // The version the program gives itself: shown, printed and saved. It is the
 // project's version in CMakeLists.txt.
 extern const char* const kProgramVersion;
 
+// Every start-up value of the design that does not come from a file: the
+// values the start-up sequence gives after the profile has set Region and
+// UnitSystem (and UserName, which PreparedBy takes). Leaves the profile fields,
+// Region, UnitSystem and RecentProjectFiles as they are.
 void ApplyStartupValues(ProjectState& s);
 
 // Region -> UnitSystem, exactly as start-up derives it.
@@ -189,6 +190,20 @@ int16_t UnitSystemForRegion(const std::string& region);
 
 // The running program's one state.
 ProjectState& State();
+
+// The row of the per-recovery tables (0..99) that a design recovery reads:
+// the nearest whole percent, a half going to the even neighbour (74.5 -> 74,
+// 75.5 -> 76). None where that row lies outside the tables or the recovery
+// is no number.
+std::optional<int> DesignRecoveryRow(double recovery);
+// The same row held within the tables (row 0 for no number), for a window or
+// page that shows a row whatever the recovery.
+int RecoveryRow(double recovery);
+
+// The antiscalant product (1..kProductCount) that a product code names, the
+// same on every window and page; 0, no product, for a code that is not one
+// of the products' whole numbers.
+int AntiscalantProductIndex(double code);
 
 // Flow in m3/h from a value in the given FlowUnitCode (0 for an unknown unit).
 double FlowToM3PerHour(double flow, int unit);

@@ -70,7 +70,7 @@ std::string FirstNonFiniteVariable(const ProjectState& s) {
   SCL_CHECK(AntiscalantMaxRecovery);
   SCL_CHECK(BrineFixed);
   for (long i = 0; i <= 10; ++i)
-    for (long j = 0; j <= 12; ++j)
+    for (long j = 0; j <= kScalingIndexCount; ++j)
       for (long k = 0; k <= 8; ++k) w.check("AntiscalantData", s.AntiscalantData(i, j, k), i, j, k);
   SCL_CHECK(AntiscalantProduct);
   SCL_CHECK(AntiscalantTankConc);

@@ -46,7 +46,7 @@ constexpr const char* kMembraneNames[kMembraneTypes] = {
 
 // The common dose-curve row of every product, by ScalantIndex 1..12 and
 // DoseCurveTerm 1..8.
-constexpr double kCommonCurve[12][8] = {
+constexpr double kCommonCurve[kScalingIndexCount][8] = {
     /* 1 LSI / S&DI */ {0, 0.1, 0, 0, 0, 0, 0, 3},
     /* 2 CaSO4      */ {0.375, 0.96, 0, 0, 0, 0, 2, 3.5},
     /* 3 BaSO4      */ {0, 0.1, 0.3797, 0.8772, 0, 0, 1, 105},

@@ -6,10 +6,11 @@
 #include <string>
 
 #include "core/checked_array.h"
+#include "core/enums.h"
 
 namespace scl {
 
-using AntiscalantDataTable = Arr3<double, 0, 10, 0, 12, 0, 8>;
+using AntiscalantDataTable = Arr3<double, 0, 10, 0, kScalingIndexCount, 0, 8>;
 
 struct BuiltinTables {
   Arr<double, 0, 18> IonWeight;  // g/mol by IonIndex

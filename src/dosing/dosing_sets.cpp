@@ -68,12 +68,18 @@ double PlantSolutionRate(const ProjectState& s, double dose, double flowFactor, 
   return SolutionRate(FeedFlowM3h(s, FlowToM3hFor(s.FlowUnit)), dose, flowFactor, specificGravity, strengthPct);
 }
 
-std::array<double, 3> CoagulantSolutionRates(const ProjectState& s, double specificGravity, double strengthPct) {
+std::array<double, 3> CoagulantSolutionRates(const ProjectState& s, double specificGravity, double strengthPct,
+                                             double flowToM3h) {
   const double F = 1.0 + s.FilterLossPct / 100.0;  // dosed into the flow to the media filters
   std::array<double, 3> R{};
   for (size_t c = 0; c < 3; ++c)
-    R[c] = PlantSolutionRate(s, s.CoagulantDose[static_cast<int>(c) + 1], F, specificGravity, strengthPct);
+    R[c] = SolutionRate(FeedFlowM3h(s, flowToM3h), s.CoagulantDose[static_cast<int>(c) + 1], F, specificGravity,
+                        strengthPct);
   return R;
+}
+
+std::array<double, 3> CoagulantSolutionRates(const ProjectState& s, double specificGravity, double strengthPct) {
+  return CoagulantSolutionRates(s, specificGravity, strengthPct, FlowToM3hFor(s.FlowUnit));
 }
 
 int TrainsOf(const ProjectState& s) { return s.TrainCount >= 1 ? s.TrainCount : 1; }
@@ -135,15 +141,13 @@ DosingFlowLines MakeDosingFlowLines(const ProjectState& s) {
 AntiscalantFeed AntiscalantFeedDose(const ProjectState& s) {
   AntiscalantFeed f;
   const double recovery = s.Recovery.num();
-  const double product = s.AntiscalantProduct.num();
-  if (!(recovery > 0 && recovery < 100)) return f;
-  if (!(product >= 1 && product <= kProductCount) || RoundHalfEven(product) != product) return f;
-  const double row = RoundHalfEven(recovery);
-  if (row > 99) return f;
-  const double level = s.AntiscalantDose(static_cast<int>(row), static_cast<int>(product)).num();
-  // The concentrate level over the concentration factor 100 / (100 - recovery).
-  f.dose = level / (100.0 / (100.0 - recovery));
-  f.valid = s.ProjectionDone != 0 && LevelIsDose(level);
+  f.product = AntiscalantProductIndex(s.AntiscalantProduct.num());
+  const std::optional<int> row = DesignRecoveryRow(recovery);
+  if (!(recovery > 0 && recovery < 100) || !row || f.product == 0) return f;
+  f.level = s.AntiscalantDose(*row, f.product).num();
+  f.dose = f.level / (100.0 / (100.0 - recovery));
+  f.treatable = LevelIsDose(f.level);
+  f.valid = s.ProjectionDone != 0 && f.treatable;
   return f;
 }
 
@@ -151,7 +155,7 @@ double AntiscalantRate(const ProjectState& s, double flowToM3h, int strengthPct)
   // A product outside the table has no dose, and no gravity is read for it.
   const AntiscalantFeed f = AntiscalantFeedDose(s);
   if (f.dose == 0) return 0.0;
-  const double sg = At(Tables().AntiscalantSG, static_cast<int>(s.AntiscalantProduct.num()));
+  const double sg = At(Tables().AntiscalantSG, f.product);
   return SolutionRate(FeedFlowM3h(s, flowToM3h), f.dose, 1.0, sg, strengthPct);
 }
 
@@ -242,7 +246,7 @@ CoagulantDosingSetResult CoagulantDosingSet(const ProjectState& s, double flowTo
   // Without a product the doses an earlier choice left are not dosed.
   const bool chosen = CoagulantCodeOf(s) != 0;
   std::array<double, 3> R{};
-  if (chosen) R = CoagulantSolutionRates(s, sg, strengthPct);
+  if (chosen) R = CoagulantSolutionRates(s, sg, strengthPct, flowToM3h);
 
   out.gridRate = DosingRateText(R[2], u);
   out.pumpCount = std::to_string(P);
@@ -385,9 +389,8 @@ std::string PhProductCell(const ProjectState& s) {
 }
 
 std::string AntiscalantProductCell(const ProjectState& s) {
-  const double p = s.AntiscalantProduct.num();
-  if (!(p >= 0 && p <= 10) || RoundHalfEven(p) != p) return std::string();
-  return Tables().AntiscalantName[static_cast<int>(p)];
+  const int p = AntiscalantProductIndex(s.AntiscalantProduct.num());
+  return p != 0 ? Tables().AntiscalantName[p] : std::string();
 }
 
 std::string BiocideDoseCell(const ProjectState& s) {

@@ -54,7 +54,10 @@ double SolutionRate(double feedM3h, double dose, double flowFactor, double speci
 double PlantSolutionRate(const ProjectState& s, double dose, double flowFactor, double specificGravity,
                          double strengthPct);
 // The coagulant's at its minimum, average and maximum dose, dosed into the
-// flow to the media filters (the RO feed and the filter loss).
+// flow to the media filters (the RO feed and the filter loss); the feed flow
+// converted with the caller's factor, or with the plant's flow unit's.
+std::array<double, 3> CoagulantSolutionRates(const ProjectState& s, double specificGravity, double strengthPct,
+                                             double flowToM3h);
 std::array<double, 3> CoagulantSolutionRates(const ProjectState& s, double specificGravity, double strengthPct);
 // The number of trains the figures divide by: TrainCount, at least 1.
 int TrainsOf(const ProjectState& s);
@@ -97,12 +100,18 @@ DosingFlowLines MakeDosingFlowLines(const ProjectState& s);
 
 // ---- Antiscalant.
 struct AntiscalantFeed {
-  bool valid = false;  // a projection has been run and the product can treat the water
-  double dose = 0.0;   // feed dose, mg/l
+  bool valid = false;      // a projection has been run and the product can treat the water
+  bool treatable = false;  // the product can treat the water, projected or not
+  double dose = 0.0;       // feed dose, mg/l
+  double level = 0.0;      // the level the concentrate needs, mg/l
+  int product = 0;         // AntiscalantProductIndex, 0 for none
 };
-// Valid when ProjectionDone is not 0, the recovery lies above 0 and below 100
-// with its whole row within the tables, the product is 1..9 and the level the
-// concentrate needs is a dose (LevelIsDose).
+// The antiscalant's feed dose at the design recovery, for every window and
+// page: the level the concentrate needs over the concentration factor
+// 100 / (100 - Recovery). Treatable when the recovery lies above 0 and below
+// 100 with its row within the tables (DesignRecoveryRow), the product is one
+// of the products and the level is a dose (LevelIsDose); valid when treatable
+// and ProjectionDone is not 0.
 AntiscalantFeed AntiscalantFeedDose(const ProjectState& s);
 double AntiscalantRate(const ProjectState& s, double flowToM3h, int strengthPct);
 std::string AntiscalantDoseCell(const ProjectState& s);                                   // "3.0mg/l" or "n/a"

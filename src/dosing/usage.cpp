@@ -9,6 +9,7 @@
 #include "core/numtext.h"
 #include "core/ranges.h"
 #include "dosing/biocide.h"
+#include "dosing/dosing_sets.h"
 #include "projection/projection.h"
 
 namespace scl {
@@ -128,21 +129,34 @@ std::vector<std::string> PackListItems(int packRow, int unitSystem, const Builti
   return items;
 }
 
-UsageView ComputeUsage(const ProjectState& st, const BuiltinTables& t) {
-  UsageView v;
-  UsageAmounts& a = v.amounts;
-  const int us = st.UnitSystem;
-  const int period = SummaryPeriodDays(st.SummaryPeriod);
-  const double Q = FeedFlowM3h(st);
-  auto figures = [&](OnlineRowView& row, double daily) {
+namespace {
+
+// What every section of the usage summary is worked out from.
+struct UsageInputs {
+  const ProjectState& st;
+  const BuiltinTables& t;
+  int us;      // UnitSystem
+  int period;  // days of the summary period
+  double Q;    // RO feed, m3/h
+  // The per-period and per-year figures of a chemical dosed daily.
+  void figures(OnlineRowView& row, double daily) const {
     row.perPeriod = UsageFigure(daily, period, us);
     row.perYear = UsageFigure(daily, 365, us);
-  };
-  auto blankFigures = [](auto& row) {
-    row.perPeriod = kBlank;
-    row.perYear = kBlank;
-  };
+  }
+};
 
+template <class Row>
+void BlankFigures(Row& row) {
+  row.perPeriod = kBlank;
+  row.perYear = kBlank;
+}
+
+void CoagulantUsage(const UsageInputs& in, UsageView& v) {
+  const ProjectState& st = in.st;
+  const BuiltinTables& t = in.t;
+  const int us = in.us;
+  const double Q = in.Q;
+  UsageAmounts& a = v.amounts;
   // ---- Coagulant: a code outside the list counts as none.
   const int coag = CodeWithin(st.CoagulantProduct, 4);
   v.coagulant.product.text = CoagulantCaption(coag);
@@ -154,14 +168,21 @@ UsageView ComputeUsage(const ProjectState& st, const BuiltinTables& t) {
   if (coag != 0) {
     v.coagulant.dose = NumberText(st.CoagulantDose[2]) + "mg/l";
     a.dailyCoagulantKg = Q * st.CoagulantDose[2] * 24 / 1000 * (1 + st.FilterLossPct / 100.0);
-    figures(v.coagulant, a.dailyCoagulantKg);
+    in.figures(v.coagulant, a.dailyCoagulantKg);
   } else {
     v.coagulant.product.red = true;
     v.coagulant.dose = kNa;
-    blankFigures(v.coagulant);
+    BlankFigures(v.coagulant);
     v.coagulantPackEnabled = false;
   }
+}
 
+void BiocideUsage(const UsageInputs& in, UsageView& v) {
+  const ProjectState& st = in.st;
+  const BuiltinTables& t = in.t;
+  const int us = in.us;
+  const double Q = in.Q;
+  UsageAmounts& a = v.amounts;
   // ---- Biocide.
   const int bio = CodeWithin(st.BiocideProduct, 3);
   v.biocide.product.text = BiocideCaption(bio);
@@ -176,34 +197,35 @@ UsageView ComputeUsage(const ProjectState& st, const BuiltinTables& t) {
     if (BiocideDoses(st)) {
       v.biocide.dose = std::to_string(st.BiocideDose) + "mg/l";
       a.dailyBiocideKg = BiocideDailyKg(st, Q);
-      figures(v.biocide, a.dailyBiocideKg);
+      in.figures(v.biocide, a.dailyBiocideKg);
     } else {
       v.biocide.dose = kNa;
-      blankFigures(v.biocide);
+      BlankFigures(v.biocide);
     }
   } else {
     v.biocide.product.red = true;
     v.biocide.dose = kNa;
-    blankFigures(v.biocide);
+    BlankFigures(v.biocide);
   }
+}
 
+void AntiscalantAndPhUsage(const UsageInputs& in, UsageView& v) {
+  const ProjectState& st = in.st;
+  const BuiltinTables& t = in.t;
+  const int us = in.us;
+  const double Q = in.Q;
+  UsageAmounts& a = v.amounts;
   // ---- Antiscalant and pH correction: only with a valid projection and a
   // product that can treat the water at the design recovery.
-  const double recovery = st.Recovery.num();
-  const int r = WholeCode(st.Recovery);
-  const int p = WholeCode(st.AntiscalantProduct);
-  bool calculated = st.ProjectionDone == 1 && recovery > 0 && recovery < 100 && r >= 0 &&
-                    r <= 99 && p >= 1 && p <= 9;
-  const double D = calculated ? st.AntiscalantDose(r, p).num() : 0;
-  calculated = calculated && LevelIsDose(D);
-  if (calculated) {
-    const double cf = 100 / (100 - recovery);
-    const double d = D / cf;
+  const AntiscalantFeed feed = AntiscalantFeedDose(st);
+  if (feed.valid) {
+    const int p = feed.product;
+    const double d = feed.dose;
     a.dailyAntiscalantKg = Q * d * 24 / 1000;
     v.antiscalant.product.text = t.AntiscalantName[p];
     v.caption[EnqAntiscalant] = t.AntiscalantName[p];
     v.antiscalant.dose = F1(d) + "mg/l";
-    figures(v.antiscalant, a.dailyAntiscalantKg);
+    in.figures(v.antiscalant, a.dailyAntiscalantKg);
     v.packItems[EnqAntiscalant] = PackListItems(PackRowAntiscalant(p), us, t);
     if (!v.packItems[EnqAntiscalant].empty()) v.packChosen[EnqAntiscalant] = 0;
 
@@ -213,11 +235,11 @@ UsageView ComputeUsage(const ProjectState& st, const BuiltinTables& t) {
       v.ph.product.text = ph == 2 ? "NaOH" : acid == 1 ? "H2SO4" : acid == 2 ? "HCl" : "";
       v.ph.dose = F1(st.PhChemicalDose.num()) + "mg/l";
       a.dailyPhChemicalKg = Q * st.PhChemicalDose.num() * 24 / 1000;
-      figures(v.ph, a.dailyPhChemicalKg);
+      in.figures(v.ph, a.dailyPhChemicalKg);
     } else {
       v.ph.product.text = kNotRequired;
       v.ph.dose = kNa;
-      blankFigures(v.ph);
+      BlankFigures(v.ph);
     }
   } else {
     v.antiscalant.product = {kNotCalculated, true};
@@ -225,10 +247,17 @@ UsageView ComputeUsage(const ProjectState& st, const BuiltinTables& t) {
     v.caption[EnqAntiscalant] = kNotCalculated;
     v.antiscalant.dose = kBlank;
     v.ph.dose = kBlank;
-    blankFigures(v.antiscalant);
-    blankFigures(v.ph);
+    BlankFigures(v.antiscalant);
+    BlankFigures(v.ph);
   }
+}
 
+void DechlorUsage(const UsageInputs& in, UsageView& v) {
+  const ProjectState& st = in.st;
+  const BuiltinTables& t = in.t;
+  const int us = in.us;
+  const double Q = in.Q;
+  UsageAmounts& a = v.amounts;
   // ---- Dechlorination.
   const int dechlor = CodeWithin(st.DechlorProduct, 2);
   const double C = st.FreeChlorine, R = st.DechlorRatio;
@@ -242,15 +271,21 @@ UsageView ComputeUsage(const ProjectState& st, const BuiltinTables& t) {
     if (st.DechlorPoint == 0) A *= 1 + st.FilterLossPct / 100.0;
     if (dechlor == 1) A /= 0.3;
     a.dailyDechlorKg = A;
-    figures(v.dechlor, A);
+    in.figures(v.dechlor, A);
   } else {
     v.dechlor.product.red = true;
-    blankFigures(v.dechlor);
+    BlankFigures(v.dechlor);
   }
   v.dechlorRowVisible = dechlor != 2;
   v.packItems[EnqDechlor] = PackListItems(PackRowDechlor(dechlor), us, t);
   if (!v.packItems[EnqDechlor].empty()) v.packChosen[EnqDechlor] = 0;
+}
 
+void CleaningUsage(const UsageInputs& in, UsageView& v) {
+  const ProjectState& st = in.st;
+  const BuiltinTables& t = in.t;
+  const int us = in.us;
+  UsageAmounts& a = v.amounts;
   // ---- Cleaning chemicals.
   auto cleanerName = [&](int code) -> std::string {
     return code >= 0 && code <= 15 ? t.CleanerNames[code] : std::string();
@@ -305,6 +340,18 @@ UsageView ComputeUsage(const ProjectState& st, const BuiltinTables& t) {
     }
     v.cleaningRowsVisible = false;
   }
+}
+
+}  // namespace
+
+UsageView ComputeUsage(const ProjectState& st, const BuiltinTables& t) {
+  UsageView v;
+  const UsageInputs in{st, t, st.UnitSystem, SummaryPeriodDays(st.SummaryPeriod), FeedFlowM3h(st)};
+  CoagulantUsage(in, v);
+  BiocideUsage(in, v);
+  AntiscalantAndPhUsage(in, v);
+  DechlorUsage(in, v);
+  CleaningUsage(in, v);
   return v;
 }
 
@@ -315,7 +362,7 @@ EnquiryUpdate CalcEnquiryQuantities(const EnquiryControls& c, const UsageAmounts
   EnquiryUpdate out;
   const int us = st.UnitSystem;
   const double f = WeightFactor(us);
-  const int p = WholeCode(st.AntiscalantProduct);
+  const int p = AntiscalantProductIndex(st.AntiscalantProduct.num());
 
   struct Online {
     int row;

@@ -30,8 +30,8 @@ const char* const kIonCaptions[16] = {"Calcium", "Magnesium", "Sodium",   "Potas
 
 // Bar captions by ScalantIndex 1..12: the element of Label21 and its text
 // (row 1's caption follows the carbonate index and is set with the tables).
-constexpr int kBarLabel[12] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 17, 18};
-const char* const kBarCaption[12] = {"LSI", "CaSO4", "BaSO4", "SrSO4", "CaF", "Fe",
+constexpr int kBarLabel[kScalingIndexCount] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 17, 18};
+const char* const kBarCaption[kScalingIndexCount] = {"LSI", "CaSO4", "BaSO4", "SrSO4", "CaF", "Fe",
                                      "Mn",  "Al",    "SiO2",  "CaCO3", "CaPO4", "MgOH"};
 
 // Cells of the saturation-index table, by row (CaSO4, BaSO4, SrSO4, CaF,
@@ -156,7 +156,7 @@ void Calculated::buildBars() {
   auto* box = Make<Shape>(indexFrame_, "Shape2", 840, 360, 5880, 3120);
   box->setFillColour(kWhite);
   box->setBorderColour(kLightGrey);
-  for (int k = 0; k < 12; ++k) {
+  for (int k = 0; k < kScalingIndexCount; ++k) {
     barCaptions_[kBarLabel[k]] = MakeLabelAt(indexFrame_, "Label21", kBarLabel[k], 120, 480 + 240 * k, 660,
                                              195, kBarCaption[k], Qt::AlignRight | Qt::AlignTop);
   }
@@ -166,7 +166,7 @@ void Calculated::buildBars() {
     line->setLine(x, 360, x, 3480);
     line->setColour(kLightGrey);
   }
-  for (int k = 0; k < 12; ++k) {
+  for (int k = 0; k < kScalingIndexCount; ++k) {
     bars_[k] = MakeAt<Shape>(indexFrame_, "Shape1", k, 840, 480 + 240 * k, 0, 195);
     bars_[k]->setBorderColour(0x00404040);
   }
@@ -336,8 +336,8 @@ void Calculated::buildApplication() {
 }
 
 int Calculated::product() const {
-  const double p = State().AntiscalantProduct.num();
-  return p >= 1 && p <= kProductCount ? static_cast<int>(p) : 5;
+  const int p = AntiscalantProductIndex(State().AntiscalantProduct.num());
+  return p != 0 ? p : 5;
 }
 
 void Calculated::onActivate() {
@@ -450,7 +450,7 @@ void Calculated::showProjection() {
   PublishProductLimits(s, p, row);
 
   // 2. The bars.
-  for (int k = 0; k < 12; ++k) {
+  for (int k = 0; k < kScalingIndexCount; ++k) {
     const int sc = k + 1;
     const ScalingBar bar = MakeScalingBar(s.ScalingValue(row, sc).num(), s.AntiscalantData(p, sc, TermHighest));
     bars_[k]->setFillColour(static_cast<quint32>(bar.red) | (static_cast<quint32>(bar.green) << 8) |

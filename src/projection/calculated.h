@@ -94,7 +94,7 @@ class Calculated : public ui::Form {
   ui::Label* coagulantNotice_ = nullptr;
   ui::Label* beyondReachNote_ = nullptr;
   ui::PictureButton* maximiseButton_ = nullptr;
-  ui::Shape* bars_[12] = {};
+  ui::Shape* bars_[kScalingIndexCount] = {};
   ui::Label* barCaptions_[19] = {};
   ui::Label* analysisCells_[88] = {};
   ui::Label* indexCells_[40] = {};

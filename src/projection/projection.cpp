@@ -171,8 +171,6 @@ ConcentrateReach ReachOf(const Arr<double, 0, 17>& row) {
   return r;
 }
 
-int RecoveryRow(double recovery) { return ClampedIndex(recovery, 0, kLastRow); }
-
 void ProjectConcentrate(ProjectState& s, ProjectionTables& t) {
   if (s.PhCorrection.num() == 0.0) s.DosedPh = s.FeedPh;
 

@@ -34,11 +34,6 @@ struct ProjectionTables {
   Arr<double, 0, 100> IpMgOH2, KspMgOH2;
 };
 
-// The row every per-recovery table is read at for a design recovery: the
-// nearest whole percent, a half going to the even neighbour (74.5 -> 74,
-// 75.5 -> 76), kept within 0..99.
-int RecoveryRow(double recovery);
-
 // Concentrate, dissolved solids, ionic strength and pH at recoveries 0..99
 // (or the fixed concentrate while BrineFixed is 1). Sets DosedPh to FeedPh
 // first when there is no pH correction. Each ion takes the log-mean form while

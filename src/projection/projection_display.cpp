@@ -141,7 +141,7 @@ namespace {
 // its scaling values and its precipitation potential.
 struct FeedRow {
   double ionicStrength = 0;
-  Arr<double, 0, 12> scaling;
+  Arr<double, 0, kScalingIndexCount> scaling;
   double ccpp = 0;
 };
 
@@ -162,7 +162,7 @@ FeedRow FeedRowOf(const ProjectState& s) {
   }
   FeedRow f;
   f.ionicStrength = from->IonicStrength[0].num();
-  for (int sc = 1; sc <= 12; ++sc) f.scaling[sc] = from->ScalingValue(0, sc).num();
+  for (int sc = 1; sc <= kScalingIndexCount; ++sc) f.scaling[sc] = from->ScalingValue(0, sc).num();
   f.ccpp = from->CcppByRecovery[0];
   return f;
 }

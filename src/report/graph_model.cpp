@@ -15,10 +15,7 @@ std::string Tabs(int n) { return std::string(static_cast<size_t>(n), TAB); }
 
 std::string F2(double x) { return FormatNumber(x, "0.00"); }
 
-int ProductCode(const ProjectState& st) {
-  const double p = st.AntiscalantProduct.num();
-  return (p >= 1 && p <= kProductCount && p == std::floor(p)) ? static_cast<int>(p) : 0;
-}
+int ProductCode(const ProjectState& st) { return AntiscalantProductIndex(st.AntiscalantProduct.num()); }
 
 }  // namespace
 
@@ -44,7 +41,7 @@ std::array<SaturationBar, kSaturationRows> SaturationBars(const ProjectState& st
       {"CaPO4", true, SiCaPO4, SiCaPO4},     {"MgOH", true, SiMgOH2, SiMgOH2},
       {"CaCO3", true, SiCcpp, SiCcpp},
   };
-  const int r = DesignRow(st.Recovery.num());
+  const int r = RecoveryRow(st.Recovery.num());
   const int p = ProductCode(st);
   std::array<SaturationBar, kSaturationRows> bars;
   for (int k = 0; k < kSaturationRows; ++k) {

@@ -24,25 +24,26 @@ namespace scl {
 
 namespace {
 
-struct BoxDesign {
-  const char* name;
-  const char* caption;
+// Where each section's box stands, in the order of ReportSections(), which
+// gives its name and caption. On screen "Projection Graph" stands above
+// "Scaling Potential"; the report takes the scaling-potential page first.
+struct BoxPlace {
   int top;
   int width;
 };
-// On screen "Projection Graph" stands above "Scaling Potential"; the report
-// takes the scaling-potential page first (the order of ReportSections()).
-constexpr BoxDesign kBoxes[9] = {
-    {"Check6", "Summary Page", 120, 1815},
-    {"Check7", "Dechlorination", 480, 1815},
-    {"Check8", "Coagulant", 840, 1815},
-    {"Check9", "Biocide ", 1200, 1815},
-    {"check1", "Antiscalant Projection", 1560, 2175},
-    {"Check2", "Scaling Potential", 2280, 2415},
-    {"Check3", "Projection Graph", 1920, 2415},
-    {"Check10", "Cleaning Instructions", 2640, 2415},
-    {"Check11", "Chemical Quotation Request", 3000, 2415},
+constexpr BoxPlace kBoxPlaces[] = {
+    {120, 1815},  {480, 1815},  {840, 1815},  {1200, 1815}, {1560, 2175},
+    {2280, 2415}, {1920, 2415}, {2640, 2415}, {3000, 2415},
 };
+static_assert(std::size(kBoxPlaces) == report::kReportSectionCount, "one place for each section's box");
+
+// The place of the quotation request's box among the boxes.
+size_t QuotationBox() {
+  const auto& sections = report::ReportSections();
+  size_t i = 0;
+  while (i + 1 < sections.size() && sections[i].section != report::Section::QuotationRequest) ++i;
+  return i;
+}
 
 // The folder a PDF goes to when the design has no project file.
 QString FallbackPdfFolder() {
@@ -98,14 +99,15 @@ void newprint::onLoad() {
   column_->setWidget(column);
 
   for (size_t i = 0; i < boxes_.size(); ++i) {
-    const BoxDesign& d = kBoxes[i];
-    auto* box = ui::Make<ui::CheckBox>(column, d.name, 240, d.top, d.width, 375);
-    box->setCaption(d.caption);
+    const report::SectionInfo& section = report::ReportSections()[i];
+    const BoxPlace& at = kBoxPlaces[i];
+    auto* box = ui::Make<ui::CheckBox>(column, section.box, 240, at.top, at.width, 375);
+    box->setCaption(section.caption);
     box->setValue(1);
     box->setStyleSheet("background-color: white;");
     boxes_[i] = box;
   }
-  boxes_[8]->setValue(0);
+  boxes_[QuotationBox()]->setValue(0);
   background_ = ui::Make<ui::CheckBox>(column, "Check4", 240, 4320, 2535, 255);
   background_->setCaption("Include background logo");
   background_->setValue(1);
@@ -138,7 +140,7 @@ void newprint::onLoad() {
   dialog_.overwritePrompt = true;  // an existing file is replaced only on a Yes
 
   // The quotation request is offered ticked when the enquiry holds packs.
-  if (report::QuotationTickedAtOpening(State())) boxes_[8]->setValue(1);
+  if (report::QuotationTickedAtOpening(State())) boxes_[QuotationBox()]->setValue(1);
 
   // The report prints the concentrate and pH of the design recovery: hand the
   // projection's current values over first, as leaving its window does.

@@ -80,7 +80,7 @@ class newprint : public ui::Form {
   DocComposer doc_;
   DocPreview* preview_ = nullptr;
   QScrollArea* column_ = nullptr;
-  std::array<ui::CheckBox*, 9> boxes_{};  // in the order of ReportSections()
+  std::array<ui::CheckBox*, report::kReportSectionCount> boxes_{};  // in the order of ReportSections()
   report::SectionBoxes sections_{};
   int printedSections_ = 0;               // of the document as last built
   ui::CheckBox* background_ = nullptr;    // Check4

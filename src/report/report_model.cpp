@@ -11,6 +11,7 @@
 #include "core/enums.h"
 #include "core/numtext.h"
 #include "core/project_name.h"
+#include "dosing/dosing_sets.h"
 #include "projection/projection.h"
 
 namespace scl::report {
@@ -22,11 +23,7 @@ std::string Tabs(int n) { return std::string(static_cast<size_t>(n), TAB); }
 std::string F2(double x) { return FormatNumber(x, "0.00"); }
 
 // The product code as an index that the tables accept, or 0.
-int ProductIndex(const ProjectState& st) {
-  const double p = st.AntiscalantProduct.num();
-  if (!(p >= 1 && p <= kProductCount)) return 0;
-  return static_cast<int>(p);
-}
+int ProductIndex(const ProjectState& st) { return AntiscalantProductIndex(st.AntiscalantProduct.num()); }
 
 std::string ProductName(const ProjectState& st, const BuiltinTables& t) {
   const int p = ProductIndex(st);
@@ -44,8 +41,8 @@ double Num(const Value& v) { return v.num(); }
 
 // ---------------------------------------------------------------- sections
 
-const std::array<SectionInfo, 9>& ReportSections() {
-  static const std::array<SectionInfo, 9> kSections = {{
+const std::array<SectionInfo, kReportSectionCount>& ReportSections() {
+  static const std::array<SectionInfo, kReportSectionCount> kSections = {{
       {Section::Summary, "Check6", "Summary Page"},
       {Section::Dechlorination, "Check7", "Dechlorination"},
       {Section::Coagulant, "Check8", "Coagulant"},
@@ -128,22 +125,15 @@ std::vector<std::string> ProjectDetailsLines(const ProjectState& st) {
 
 // ---------------------------------------------------------------- projection page
 
-int DesignRow(double recovery) {
-  if (!std::isfinite(recovery)) return 0;
-  const double r = RoundHalfEven(recovery);
-  return static_cast<int>(std::clamp(r, 0.0, 99.0));
-}
-
 ProductFigures ComputeProductFigures(const ProjectState& st, const BuiltinTables& t) {
   ProductFigures f;
   const double rec = Num(st.Recovery);
-  const int row = DesignRow(rec);
   const int p = ProductIndex(st);
-  f.levelNeeded = p ? st.AntiscalantDose(row, p).num() : kUntreatableLevel;
-  f.workable = p && LevelIsDose(f.levelNeeded) && rec > 0 && rec < 100;
+  f.levelNeeded = p ? st.AntiscalantDose(RecoveryRow(rec), p).num() : kUntreatableLevel;
+  const AntiscalantFeed feed = AntiscalantFeedDose(st);
+  f.workable = feed.treatable;
   if (!f.workable) return f;
-  // The concentration factor is 100 / (100 - Recovery).
-  f.feedDose = f.levelNeeded * (100 - rec) / 100;
+  f.feedDose = feed.dose;
   const double flowM3h = FlowToM3PerHour(st.PermeateFlow.num(), st.FlowUnit);
   f.productRate = flowM3h * 100 / rec * f.feedDose / 1000;
   f.dailyProduct = 24 * f.productRate;
@@ -197,7 +187,7 @@ std::vector<std::array<std::string, 5>> AnalysisTableRows(const ProjectState& st
   double rawTds = 0;
   for (int i = 0; i <= 15; ++i) rawTds += st.RawAnalysis[i].num();
   rows.push_back({"TDS", F2(rawTds), F2(Num(st.DosedTDS)), F2(Num(st.BrineTDS)), " "});
-  const int row = DesignRow(Num(st.Recovery));
+  const int row = RecoveryRow(Num(st.Recovery));
   rows.push_back({"pH", F2(Num(st.FeedPh)), F2(Num(st.AdjustedFeedPh)), F2(st.PhByRecovery[row].num()), " "});
   return rows;
 }
@@ -308,7 +298,7 @@ ToleratedLevels ComputeToleratedLevels(const ProjectState& st, const BuiltinTabl
   const int p = ProductIndex(st);
   const double rec = Num(st.Recovery);
   if (!p || !(rec < 100)) return lv;
-  const int R = DesignRow(rec);
+  const int R = RecoveryRow(rec);
   const auto& a = st.AntiscalantData;
   const double D = st.AntiscalantDose(R, p).num();
   const double I = st.IonicStrength[R].num();
@@ -365,7 +355,7 @@ ToleratedLevels ComputeToleratedLevels(const ProjectState& st, const BuiltinTabl
 std::vector<ScalingSection> ScalingPotentialSections(const ProjectState& st,
                                                      const BuiltinTables& t) {
   const int p = ProductIndex(st);
-  const int R = DesignRow(Num(st.Recovery));
+  const int R = RecoveryRow(Num(st.Recovery));
   const std::string name = ProductName(st, t);
   const auto& a = st.AntiscalantData;
   auto limit = [&](int j) { return p ? a(p, j, TermHighest) : 0.0; };

@@ -41,8 +41,12 @@ struct SectionInfo {
   const char* caption;  // its caption
 };
 
-// The sections in the order the report prints them.
-const std::array<SectionInfo, 9>& ReportSections();
+// How many sections a report has.
+inline constexpr int kReportSectionCount = 9;
+
+// The sections in the order the report prints them, with the print window's
+// box of each.
+const std::array<SectionInfo, kReportSectionCount>& ReportSections();
 
 // Whether the section's design exists (a section whose gate fails is not
 // offered).
@@ -74,10 +78,6 @@ const ContactColumns& SupplierContacts();
 std::vector<std::string> ProjectDetailsLines(const ProjectState& st);
 
 // ---------------------------------------------------------------- projection page
-
-// The whole percent nearest to Recovery (a half to the even neighbour), kept
-// within 0..99: the row every per-recovery table is read at.
-int DesignRow(double recovery);
 
 // The product's figures at the design recovery.
 struct ProductFigures {

@@ -72,7 +72,7 @@ struct SectionBox {
   bool ticked = true;
   bool enabled = true;
 };
-using SectionBoxes = std::array<SectionBox, 9>;  // in the order of ReportSections()
+using SectionBoxes = std::array<SectionBox, kReportSectionCount>;  // in the order of ReportSections()
 
 // Builds the whole report: a section whose gate fails has its box disabled
 // (it keeps its tick) and prints nothing; each ticked, enabled section with a

@@ -9,6 +9,7 @@
 #include "core/profile.h"
 #include "dosing/biocide.h"
 #include "dosing/dechlor.h"
+#include "dosing/dosing_sets.h"
 #include "dosing/usage.h"
 #include "projection/projection.h"
 #include "report/report_model.h"
@@ -26,7 +27,7 @@ int WholeCode(const Value& v) {
 // The pack row of the product an enquiry row asks for.
 int EnquiryPackRow(const ProjectState& st, int row) {
   switch (row) {
-    case EnqAntiscalant: return PackRowAntiscalant(WholeCode(st.AntiscalantProduct));
+    case EnqAntiscalant: return PackRowAntiscalant(AntiscalantProductIndex(st.AntiscalantProduct.num()));
     case EnqCoagulant: return PackRowCoagulant(st.CoagulantProduct);
     case EnqBiocide: return PackRowBiocide(st.BiocideProduct);
     case EnqPrimaryCleaner: return PackRowCleaner(st.PrimaryCleaner);
@@ -74,24 +75,6 @@ Plant PlantOf(const ProjectState& st) {
   return p;
 }
 
-// The antiscalant's concentrate level at the design recovery, when the
-// calculation stands: a valid projection, a recovery that a concentration
-// factor exists for, a product in the table and a level that is a dose.
-std::optional<double> AntiscalantLevel(const ProjectState& st, int* product) {
-  const double recovery = st.Recovery.num();
-  const int r = WholeCode(st.Recovery);
-  const int p = WholeCode(st.AntiscalantProduct);
-  *product = p;
-  if (st.ProjectionDone != 1 || !(recovery > 0 && recovery < 100) || r < 0 || r > 99 || p < 1 ||
-      p > 9)
-    return std::nullopt;
-  const double level = st.AntiscalantDose(r, p).num();
-  if (!LevelIsDose(level)) return std::nullopt;
-  return level;
-}
-
-double ConcentrationFactor(const ProjectState& st) { return 100 / (100 - st.Recovery.num()); }
-
 std::string CleanerName(const BuiltinTables& t, int code) {
   return code >= 0 && code <= 15 ? t.CleanerNames[code] : std::string();
 }
@@ -101,18 +84,17 @@ std::string AntiscalantNameOf(const BuiltinTables& t, int code) {
 }
 
 std::string AntiscalantBlock(const ProjectState& st, const BuiltinTables& t, const Plant& pl) {
-  int p = 0;
-  const std::optional<double> level = AntiscalantLevel(st, &p);
-  if (!level) return "The antiscalant calculation has not been completed for this project.";
-  const double dose = *level / ConcentrationFactor(st);
+  const AntiscalantFeed feed = AntiscalantFeedDose(st);
+  if (!feed.valid) return "The antiscalant calculation has not been completed for this project.";
+  const double dose = feed.dose;
   const double A = pl.yearlyKg(dose);
-  std::string s = t.AntiscalantName[p] + " is the selected product at a dose of " +
+  std::string s = t.AntiscalantName[feed.product] + " is the selected product at a dose of " +
                   FormatNumber(dose, "0.00") +
                   "mg/l. Assuming the plant operates continuously, then this will require " +
                   FormatNumber(A * pl.f, "0") + pl.u + " of antiscalant per year. ";
   if (Unrequested(st, EnqAntiscalant))
     s += "This may be supplied in " +
-         PackOptionsText(PackRowAntiscalant(p), A, PackListStyle::BySize, st, t);
+         PackOptionsText(PackRowAntiscalant(feed.product), A, PackListStyle::BySize, st, t);
   return s;
 }
 
@@ -291,9 +273,8 @@ std::optional<std::vector<std::string>> ConsumptionTableRows(const ProjectState&
   };
   row("Chemical", "Product ", pl.u + " per " + word, pl.u + " per year");
 
-  int p = 0;
-  if (const std::optional<double> level = AntiscalantLevel(st, &p))
-    daily("Antiscalant", t.AntiscalantName[p], pl.dailyKg(*level / ConcentrationFactor(st)));
+  if (const AntiscalantFeed feed = AntiscalantFeedDose(st); feed.valid)
+    daily("Antiscalant", t.AntiscalantName[feed.product], pl.dailyKg(feed.dose));
   if (st.CoagulantProduct > 0)
     daily("Coagulant", CoagulantCaption(st.CoagulantProduct),
           pl.dailyKg(st.CoagulantDose[2]) * (1 + st.FilterLossPct / 100.0));
@@ -351,7 +332,7 @@ QuotationLetter QuotationLetterText(const ProjectState& st, const BuiltinTables&
     int row;
     std::string name;
   };
-  const int as = WholeCode(st.AntiscalantProduct);
+  const int as = AntiscalantProductIndex(st.AntiscalantProduct.num());
   const int dechlor = st.DechlorProduct;
   const Row rows[] = {
       {EnqAntiscalant, AntiscalantNameOf(t, as)},

@@ -144,7 +144,7 @@ TEST_F(EveryWindow, TabGoesByReadingOrderInEveryWindow) {
   MessageBoxScript boxes;
   startProjected();
   if (HasFatalFailure()) return;
-  for (const QString& name : Forms::registeredNames()) {
+  for (const QString& name : ProgramWindowNames()) {
     if (name == "MDImain" || name == "frmSplash" || kOwnTabOrder.contains(name)) continue;
     SCOPED_TRACE(name.toStdString());
     Form* f = Forms::show(name);
@@ -176,7 +176,7 @@ TEST_F(EveryWindow, EachWindowOpensAtItsTopLeftWithTheFocusOnItsFirstControl) {
   startProjected();
   if (HasFatalFailure()) return;
   const QString shots = qEnvironmentVariable("SCALORA_SCREENSHOTS");
-  for (const QString& name : Forms::registeredNames()) {
+  for (const QString& name : ProgramWindowNames()) {
     if (name == "MDImain" || name == "frmSplash" || name == "MainScl") continue;
     SCOPED_TRACE(name.toStdString());
     Forms::close(name);  // the projection is open already: it is opened anew

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPointer>
 #include <functional>
 
 #include "app/form_list.h"
@@ -54,7 +55,8 @@ TEST_F(UnsavedEdits, EveryStoredChangeClearsProjectSavedAndNoOtherEventDoes) {
       {"Biocide", [](Form* f) { Get<ComboBox>(f, "Combo1")->setListIndex(2); }},
       {"Dechlor", [](Form* f) { Get<TextBox>(f, "Text1")->setText("0.7"); }},
       {"ChemDoseSumm", [](Form* f) {
-         static OptionButton* chosen = nullptr;
+         // The option chosen by the first edit, forgotten with its window.
+         static QPointer<OptionButton> chosen;
          if (!chosen || !chosen->value()) chosen = OtherOption(f, "Option1");
          ASSERT_NE(chosen, nullptr);
          chosen->setValue(true);

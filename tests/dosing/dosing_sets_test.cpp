@@ -280,6 +280,8 @@ TEST(CoagulantDosing, WorkedPlantMetricAndUs) {
   EXPECT_EQ(c.capacity[2], (std::array<std::string, 3>{"16", "109", "466"}));
   EXPECT_EQ(c.capacity[1], (std::array<std::string, 3>{"3", "22", "93"}));
   EXPECT_EQ(c.capacity[0], (std::array<std::string, 3>{"0", "2", "9"}));
+  // The flow is converted with the caller's factor, as in every other set.
+  EXPECT_EQ(CoagulantDosingSet(s, 2 * kM3h, 100, 2).gridRate, "1.296l/hour");
 
   s.UnitSystem = UnitsUS;
   const CoagulantDosingSetResult us = CoagulantDosingSet(s, kM3h, 100, 2);

@@ -209,10 +209,20 @@ TEST_F(PlantInfoWindow, ChoicesStoredAtOnceAndTextsOnlyWhenConfirmed) {
   leave();
 }
 
+// Today's date shows in the picker: the day the window opened on, or the
+// next one where midnight passed meanwhile.
+void ExpectToday(const QDate& shown, const QDate& dayBefore) {
+  const QDate dayAfter = QDate::currentDate();
+  EXPECT_TRUE(shown == dayBefore || shown == dayAfter)
+      << shown.toString(Qt::ISODate).toStdString() << " is not "
+      << dayBefore.toString(Qt::ISODate).toStdString();
+}
+
 TEST_F(PlantInfoWindow, ProjectionDateStaysEmptyUntilChanged) {
+  QDate day = QDate::currentDate();
   open();
   auto* picker = get<DatePicker>("DTPicker1");
-  EXPECT_EQ(picker->value(), QDate::currentDate());
+  ExpectToday(picker->value(), day);
   EXPECT_TRUE(State().ProjectionDate.isEmpty());
   ok();
   EXPECT_TRUE(State().ProjectionDate.isEmpty());
@@ -228,8 +238,9 @@ TEST_F(PlantInfoWindow, ProjectionDateStaysEmptyUntilChanged) {
 
   // An empty text from a file shows today, and is left as it is.
   State().ProjectionDate = "";
+  day = QDate::currentDate();
   open();
-  EXPECT_EQ(get<DatePicker>("DTPicker1")->value(), QDate::currentDate());
+  ExpectToday(get<DatePicker>("DTPicker1")->value(), day);
   EXPECT_EQ(State().ProjectionDate, Value(""));
 }
 

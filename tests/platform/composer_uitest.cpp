@@ -17,6 +17,7 @@
 
 #include "platform/DocComposer.h"
 #include "platform/DocPreview.h"
+#include "support/run_tool.h"
 
 using scl::DocComposer;
 using scl::DocItem;
@@ -48,12 +49,7 @@ DocComposer Doc12() {
   return d;
 }
 
-QString RunTool(const QString& program, const QStringList& args) {
-  QProcess p;
-  p.start(program, args);
-  p.waitForFinished(30000);
-  return QString::fromUtf8(p.readAllStandardOutput());
-}
+using scl::test::RunTool;
 
 // The document as the program writes it (into memory), kept in a file for
 // the PDF tools.

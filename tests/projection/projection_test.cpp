@@ -559,12 +559,20 @@ TEST(DoseModel, SalinityClassChoosesTheMinimum) {
   CalcAntiscalantDoses(at.s, at.t);
   DoseCase sea(30000);
   CalcAntiscalantDoses(sea.s, sea.t);
-  const auto& tb = Tables();
+  // The sea water's level, mg/l in the concentrate, by product: at 65 % the
+  // product's sea-water minimum over the factor 100 / 35 (1.5 mg/l: 4.29);
+  // at 66 % the larger of its two minimums over 100 / 34 (2 mg/l: 5.88).
+  const struct {
+    double at65, at66;
+  } sea65and66[] = {
+      {4.2857142857, 5.8823529412}, {4.2857142857, 5.8823529412}, {2.8571428571, 5.8823529412},
+      {4.2857142857, 5.8823529412}, {2.8571428571, 6.4705882353}, {3.5714285714, 7.3529411765},
+      {6.4285714286, 8.0882352941}, {7.1428571429, 8.8235294118}, {2.8571428571, 5.8823529412},
+  };
   for (int p = 1; p <= 9; ++p) {
     EXPECT_EQ(at.Dose(40, p), 0) << p;  // exactly 15000 takes no minimum
-    EXPECT_DOUBLE_EQ(sea.Dose(65, p), tb.AntiscalantMinDoseSea[p] * 100 / 35) << p;
-    EXPECT_DOUBLE_EQ(sea.Dose(66, p),
-                     std::max(tb.AntiscalantMinDoseSea[p], tb.AntiscalantMinDose[p]) * 100 / 34) << p;
+    EXPECT_NEAR(sea.Dose(65, p), sea65and66[p - 1].at65, 1e-9) << p;
+    EXPECT_NEAR(sea.Dose(66, p), sea65and66[p - 1].at66, 1e-9) << p;
   }
 }
 

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -17,18 +16,14 @@
 #include "report/example_design.h"
 #include "report/report_pages.h"
 #include "support/qt_print.h"
+#include "support/run_tool.h"
 
 using namespace scl;
 using namespace scl::report;
 
 namespace {
 
-QString RunTool(const QString& program, const QStringList& args) {
-  QProcess p;
-  p.start(program, args);
-  p.waitForFinished(60000);
-  return QString::fromUtf8(p.readAllStandardOutput());
-}
+using scl::test::RunTool;
 
 // The example plant with the worked cleaning design: one train, two stages
 // cleaned individually with 2 and 1 vessels of six 8040 elements.

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -13,18 +12,14 @@
 #include "report/coagulant_page.h"
 #include "report/newprint.h"
 #include "report/report_pages.h"
+#include "support/run_tool.h"
 
 using namespace scl;
 using namespace scl::report;
 
 namespace {
 
-QString RunTool(const QString& program, const QStringList& args) {
-  QProcess p;
-  p.start(program, args);
-  p.waitForFinished(60000);
-  return QString::fromUtf8(p.readAllStandardOutput());
-}
+using scl::test::RunTool;
 
 // 100 m3/hour at 75 %, filter loss 3 %, Floccor 6600 at 0.5 / 2 / 4 mg/l in a
 // 50 % tank, two pumps in the common set, two trains.

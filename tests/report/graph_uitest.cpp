@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFontMetricsF>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -16,18 +15,14 @@
 #include "report/newprint.h"
 #include "report/graph_model.h"
 #include "report/graph_page.h"
+#include "support/run_tool.h"
 
 using namespace scl;
 using namespace scl::report;
 
 namespace {
 
-QString RunTool(const QString& program, const QStringList& args) {
-  QProcess p;
-  p.start(program, args);
-  p.waitForFinished(60000);
-  return QString::fromUtf8(p.readAllStandardOutput());
-}
+using scl::test::RunTool;
 
 QDateTime FixedClock() { return QDateTime(QDate(2026, 12, 4), QTime(9, 5)); }
 

@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPrinter>
-#include <QProcess>
 #include <QProgressDialog>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -27,18 +26,14 @@
 #include "report/example_design.h"
 #include "report/newprint.h"
 #include "support/scope_end.h"
+#include "support/run_tool.h"
 
 using namespace scl;
 using namespace scl::ui;
 
 namespace {
 
-QString RunTool(const QString& program, const QStringList& args) {
-  QProcess p;
-  p.start(program, args);
-  p.waitForFinished(60000);
-  return QString::fromUtf8(p.readAllStandardOutput());
-}
+using scl::test::RunTool;
 
 QByteArray ReadBytes(const QString& path) {
   QFile f(path);

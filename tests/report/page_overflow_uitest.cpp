@@ -12,7 +12,6 @@
 #include <cmath>
 #include <map>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include "platform/commondialog.h"
@@ -20,6 +19,7 @@
 #include "report/example_design.h"
 #include "report/newprint.h"
 #include "report/report_pages.h"
+#include "support/run_tool.h"
 
 using namespace scl;
 using namespace scl::report;
@@ -28,12 +28,7 @@ namespace {
 
 constexpr double kLetterWidth = 12240, kLetterHeight = 15840;
 
-QString RunTool(const QString& program, const QStringList& args) {
-  QProcess p;
-  p.start(program, args);
-  p.waitForFinished(60000);
-  return QString::fromUtf8(p.readAllStandardOutput());
-}
+using scl::test::RunTool;
 
 size_t BoxOf(Section s) {
   const auto& sections = ReportSections();

@@ -8,6 +8,8 @@
 #include "core/enums.h"
 #include "core/numtext.h"
 #include "core/tables.h"
+#include "dosing/dosing_sets.h"
+#include "dosing/usage.h"
 #include "report/report_model.h"
 
 using namespace scl;
@@ -154,6 +156,29 @@ TEST(ProjectionPage, ProductFiguresAndTheirTexts) {
   }
 }
 
+// A product code names one product on the projection page, the dosing and
+// usage summaries alike, or none: a code between two products names neither.
+TEST(ProjectionPage, AProductCodeNamesTheSameProductOnEveryPage) {
+  const struct {
+    double code;
+    int product;
+  } cases[] = {{3, 3}, {2.7, 0}, {2.5, 0}, {0, 0}, {10, 0}};
+  for (const auto& c : cases) {
+    ProjectState s = Example();
+    s.ProjectionDone = 1;
+    s.AntiscalantProduct = c.code;
+    for (int p = 1; p <= kProductCount; ++p) s.AntiscalantDose(75, p) = 12;
+    const bool named = c.product != 0;
+    const std::string name = named ? Tables().AntiscalantName[c.product] : "";
+    EXPECT_EQ(AntiscalantFeedDose(s).product, c.product) << c.code;
+    EXPECT_EQ(AntiscalantFeedDose(s).valid, named) << c.code;
+    EXPECT_EQ(AntiscalantProductCell(s), name) << c.code;
+    EXPECT_EQ(ComputeProductFigures(s, Tables()).workable, named) << c.code;
+    EXPECT_EQ(ComputeUsage(s, Tables()).antiscalant.product.text, named ? name : "Not Calculated")
+        << c.code;
+  }
+}
+
 TEST(ProjectionPage, UnworkableDosesAndRecoveriesPrintXX) {
   BuiltinTables t;
   t.AntiscalantName[5] = "Tarox 2500";
@@ -168,7 +193,7 @@ TEST(ProjectionPage, UnworkableDosesAndRecoveriesPrintXX) {
   for (const Case& c : cases) {
     ProjectState s = Example();
     s.Recovery = c.recovery;
-    s.AntiscalantDose(DesignRow(c.recovery), 5) = c.level;
+    s.AntiscalantDose(RecoveryRow(c.recovery), 5) = c.level;
     s.DosingArrangement[ArrAntiscalant] = 1;
     s.PumpCount[PumpAntiscalant] = 2;
     const ProductFigures f = ComputeProductFigures(s, t);

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -18,18 +17,14 @@
 #include "core/numtext.h"
 #include "projection/projection.h"
 #include "projection/projection_display.h"
+#include "support/run_tool.h"
 
 using namespace scl;
 using namespace scl::report;
 
 namespace {
 
-QString RunTool(const QString& program, const QStringList& args) {
-  QProcess p;
-  p.start(program, args);
-  p.waitForFinished(60000);
-  return QString::fromUtf8(p.readAllStandardOutput());
-}
+using scl::test::RunTool;
 
 QDateTime FixedClock() { return QDateTime(QDate(2026, 12, 4), QTime(9, 5)); }
 

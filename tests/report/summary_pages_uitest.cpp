@@ -5,7 +5,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -25,18 +24,14 @@
 #include "report/dechlor_page.h"
 #include "report/graph_page.h"
 #include "support/scope_end.h"
+#include "support/run_tool.h"
 
 using namespace scl;
 using namespace scl::report;
 
 namespace {
 
-QString RunTool(const QString& program, const QStringList& args) {
-  QProcess p;
-  p.start(program, args);
-  p.waitForFinished(60000);
-  return QString::fromUtf8(p.readAllStandardOutput());
-}
+using scl::test::RunTool;
 
 // The example plant with every chemical chosen, a cleaning design and an
 // enquiry that asks for antiscalant and coagulant.

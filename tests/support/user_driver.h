@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <map>
@@ -23,6 +22,7 @@
 #include "core/state.h"
 #include "platform/forms.h"
 #include "platform/system.h"
+#include "support/run_tool.h"
 
 namespace scl::test {
 
@@ -50,13 +50,6 @@ class RoadDesktop : public StartupEnvironment {
   std::string dataFolder() override { return folder; }
   std::string commandLine() override { return {}; }
 };
-
-inline QString RunTool(const QString& program, const QStringList& args) {
-  QProcess p;
-  p.start(program, args);
-  p.waitForFinished(60000);
-  return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 class UserDriver : public ::testing::Test {
  protected:
