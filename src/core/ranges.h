@@ -84,13 +84,24 @@ RangeId FlowRange(int flowUnit);
 // between groups of three digits after a first group of one to three that
 // does not start with 0 ("1,234,567"; not "1,23,4", not "0,500", not "1234").
 bool GroupedInThousands(std::string_view whole, char g);
+// The same where the groups before the last three digits hold `size` digits
+// each (2 for lakhs: "1,00,000"); a size of 3 is GroupedInThousands.
+bool GroupedBy(std::string_view whole, char g, int size);
 
 // The separators a typed number is read and a number shown with: those of
 // the user's locale in the windows; a point and a comma otherwise (files,
-// notes).
+// notes). `groupSize` is the size of the groups before the last three digits
+// (2 where the locale groups in lakhs).
+//
+// A locale's separator is also read in the form a keyboard types it: a blank
+// for a no-break or narrow no-break space, an apostrophe for a right single
+// quotation mark. Where the locale's separators are not on a Latin keyboard
+// at all (an Arabic decimal separator), a point is read as the decimal
+// separator and a comma as the group separator besides the locale's own.
 struct NumberSeparators {
   std::string decimal = ".";
   std::string group = ",";
+  int groupSize = 3;
 };
 
 // "The number of trains must be a whole number from 1 to 100", its numbers
@@ -127,5 +138,12 @@ std::string GroupedNumber(double x, const NumberSeparators& seps = {});
 
 // A number as a box shows it: no grouping, the decimal separator given.
 std::string BoxNumberText(double x, const NumberSeparators& seps);
+
+// A text the model wrote with a point (a figure in a display format, a
+// message, a caption) as a window or a page shows it: every decimal point
+// between two digits becomes the decimal separator given, and every comma
+// that groups thousands (a digit before it, three digits and no further digit
+// after it) the group separator given. Other points and commas stay.
+std::string ShownNumbers(std::string_view text, const NumberSeparators& seps);
 
 }  // namespace scl

@@ -145,12 +145,12 @@ void PlantInfo::onActivate() {
   titleBox_->setText(Q(v.title));
   notesBox_->setText(Q(v.note));
   preparedByBox_->setText(Q(v.preparedBy));
-  flowBox_->setText(BoxShown(v.flowText));
+  flowBox_->showValue(BoxShown(v.flowText));
   inputUnits_->setListIndex(v.unitIndex);
   waterSource_->setText(Q(v.waterSourceText));
   (v.perTrain ? sizedOption_ : splitOption_)->setValue(true);
-  trainsSplitBox_->setText(Q(v.trainsText));
-  trainsSizedBox_->setText(Q(v.trainsText));
+  trainsSplitBox_->showValue(Q(v.trainsText));
+  trainsSizedBox_->showValue(Q(v.trainsText));
 
   // 9.
   s.ProjectionDone = 0;
@@ -185,11 +185,14 @@ void PlantInfo::savePlantInfo() {
   e.perTrain = sizedOption_->value();
   e.unitIndex = inputUnits_->listIndex();
   e.seps = BoxSeparators();
+  const ProjectState& s = State();
+  e.flowAsShown = flowBox_->showsValue() && (e.perTrain ? trainsSizedBox_ : trainsSplitBox_)->showsValue() &&
+                  e.perTrain == s.PerTrainFlow && e.unitIndex + 1 == s.FlowUnit;
   if (const std::optional<Refusal> no = SavePlantInfo(State(), e)) {
     MsgBox(Q(no->text), MsgStyle::ExclamationOk, Q(no->title));
     // The refused box keeps its previous value; the window stays open.
-    if (CheckPlantFlow(e)) flowBox_->setText(BoxShown(PlantInfoFromState(State()).flowText));
-    else (e.perTrain ? trainsSizedBox_ : trainsSplitBox_)->setText(QString::number(State().TrainCount));
+    if (CheckPlantFlow(e)) flowBox_->showValue(BoxShown(PlantInfoFromState(State()).flowText));
+    else (e.perTrain ? trainsSizedBox_ : trainsSplitBox_)->showValue(QString::number(State().TrainCount));
     return;
   }
   closeForm();
