@@ -304,7 +304,7 @@ void Biocide::showBiocideRecommendation() {
   ProjectState& s = State();
   const std::optional<BiocideRecommendation> r = RecommendBiocide(s.WaterSourceIndex, s.TemperatureC);
   if (!r) return;
-  programmeOptions_[0]->setCaption(Q(r->text));
+  programmeOptions_[0]->setCaption(BoxShown(r->text));
   if (r->days == 0 || !programmeOptions_[0]->value()) return;
 
   ApplyRecommendedProgramme(s, r->days);
@@ -345,7 +345,7 @@ void Biocide::updateBiocideControls() {
 }
 
 void Biocide::updateBiocidePumpRate() {
-  pumpRateCaption_->setCaption(Q(BiocidePumpRateLine(State(), S(doseBox_->text()), BoxSeparators())));
+  pumpRateCaption_->setCaption(BoxShown(BiocidePumpRateLine(State(), S(doseBox_->text()), BoxSeparators())));
 }
 
 // ---------------------------------------------------------------- handlers

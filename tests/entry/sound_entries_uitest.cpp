@@ -924,6 +924,41 @@ TEST_F(SoundEntries, WhatABoxShowsReadsBack) {
          return caption("Label18") + " " + caption("Label8") + " " + caption("Label13") + " " + caption("Label19");
        },
        "2.20 1646 3.149 52.48"},
+      // No figure of a window shows the model's own point or comma where the
+      // locale has other separators.
+      {"figures of every window",
+       [](SoundEntries& t) {
+         test::PutWorkedAnalysis(State());
+         Kq20(State());
+         State().CoagulantProduct = 1;
+         State().CoagulantDose[2] = 2.5;
+         State().DechlorProduct = 1;
+         State().FreeChlorine = 0.5;
+         std::string out;
+         for (const char* form : {"RawWater", "Calculated", "Coagulant", "Biocide", "Dechlor", "ChemDoseSumm"}) {
+           t.open(form);
+           int foreign = 0, figures = 0;
+           auto count = [&](const QString& shown) {
+             const std::string p = Pt(shown);
+             for (std::size_t i = 1; i + 1 < p.size(); ++i) {
+               if (!std::isdigit(static_cast<unsigned char>(p[i - 1])) || !std::isdigit(static_cast<unsigned char>(p[i + 1])))
+                 continue;
+               // A point the locale takes for its group separator groups no three digits.
+               auto digit = [&](std::size_t k) { return k < p.size() && std::isdigit(static_cast<unsigned char>(p[k])); };
+               const bool grouping = digit(i + 1) && digit(i + 2) && digit(i + 3) && !digit(i + 4);
+               foreign += p[i] == '?' || (p[i] == ',' && !grouping);
+               figures += p[i] == '.';
+             }
+           };
+           for (const Label* l : Forms::find(form)->findChildren<Label*>()) count(l->text());
+           for (const TextBox* b : Forms::find(form)->findChildren<TextBox*>()) count(b->text());
+           out += std::string(form) + ":" + std::to_string(foreign) + (figures > 0 ? " " : "(none) ");
+           Forms::close(form);
+           Forms::runQueue();
+         }
+         return out;
+       },
+       "RawWater:0 Calculated:0 Coagulant:0 Biocide:0 Dechlor:0 ChemDoseSumm:0 "},
       // The clipboard's shortcuts, select all and undo work in the analysis
       // boxes; what is pasted is read as anything typed.
       {"Ctrl+A, C, V, X and Z in the analysis boxes",
