@@ -82,29 +82,69 @@ std::string Replaced(std::string t, std::string_view from, std::string_view to) 
   return t;
 }
 
-// The mark a locale's separator is read as.
-char MarkOf(const std::string& sep, char otherwise) {
-  if (sep == "." || sep == ",") return sep[0];
-  return otherwise;
+bool SpaceLike(std::string_view s) { return s == " " || s == "\u00a0" || s == "\u202f"; }
+bool ApostropheLike(std::string_view s) { return s == "'" || s == "\u2019"; }
+bool OnLatinKeyboard(std::string_view s) { return s == "." || s == "," || SpaceLike(s) || ApostropheLike(s); }
+
+// The text with the locale's separators, in every form a user types them,
+// turned into the marks the reading below works with: a point or a comma
+// stays itself, any other group separator becomes '_' (which no number holds
+// otherwise), any other decimal separator a point.
+struct Marked {
+  std::string text;
+  Marks marks;
+};
+Marked MarkSeparators(std::string t, const NumberSeparators& seps) {
+  std::string decimal = seps.decimal, group = seps.group;
+  if (!OnLatinKeyboard(decimal) || !OnLatinKeyboard(group)) {
+    // Separators no Latin keyboard has (U+066B, U+066C): a point and a comma
+    // stand for them, and the locale's own read as those.
+    t = Replaced(t, decimal, ".");
+    t = Replaced(t, group, ",");
+    decimal = ".";
+    group = ",";
+  }
+  Marks m{'.', '_'};
+  if (decimal == ",") m.decimal = ',';
+  else if (decimal != ".") t = Replaced(t, decimal, ".");
+  if (group == "." || group == ",") {
+    m.group = group[0];
+  } else if (SpaceLike(group)) {
+    for (const char* blank : {" ", "\u00a0", "\u202f"}) t = Replaced(t, blank, "_");
+  } else if (ApostropheLike(group)) {
+    for (const char* quote : {"'", "\u2019"}) t = Replaced(t, quote, "_");
+  } else {
+    t = Replaced(t, group, "_");
+  }
+  return {std::move(t), m};
 }
 
 }  // namespace
 
-bool GroupedInThousands(std::string_view whole, char g) {
+bool GroupedBy(std::string_view whole, char g, int size) {
   std::size_t start = 0, group = 0;
+  const std::size_t first = static_cast<std::size_t>(size);
   while (true) {
     const std::size_t end = std::min(whole.find(g, start), whole.size());
     const std::string_view part = whole.substr(start, end - start);
     for (char c : part)
       if (!Digit(c)) return false;
-    if (group == 0 ? (part.empty() || part.size() > 3 || part[0] == '0') : part.size() != 3) return false;
+    const bool last = end == whole.size();
+    if (group == 0) {
+      if (part.empty() || part.size() > (last ? 3 : first) || part[0] == '0') return false;
+    } else if (part.size() != (last ? 3 : first)) {
+      return false;
+    }
     ++group;
-    if (end == whole.size()) return group > 1;
+    if (last) return group > 1;
     start = end + 1;
   }
 }
 
-std::optional<char> DecimalOfTwoSeparators(std::string_view digits, std::string_view marks) {
+bool GroupedInThousands(std::string_view whole, char g) { return GroupedBy(whole, g, 3); }
+
+std::optional<char> DecimalOfTwoSeparators(std::string_view digits, std::string_view marks, char localeGroup,
+                                           int localeGroupSize) {
   const std::size_t last = digits.find_last_of(marks);
   if (last == std::string_view::npos) return std::nullopt;
   const char decimal = digits[last];
@@ -116,7 +156,9 @@ std::optional<char> DecimalOfTwoSeparators(std::string_view digits, std::string_
     if (c != group && !Digit(c)) return std::nullopt;
   for (const char c : digits.substr(last + 1))
     if (!Digit(c)) return std::nullopt;
-  if (!GroupedInThousands(whole, group)) return std::nullopt;
+  const bool localeGrouping = group == localeGroup && localeGroupSize != 3 && localeGroupSize > 0 &&
+                              GroupedBy(whole, group, localeGroupSize);
+  if (!GroupedInThousands(whole, group) && !localeGrouping) return std::nullopt;
   return decimal;
 }
 
@@ -149,8 +191,24 @@ std::string GroupedNumber(double x, const NumberSeparators& seps) {
   std::size_t end = t.find_first_of(".E");
   if (end == std::string::npos) end = t.size();
   if (end < t.size() && t[end] == '.') t.replace(end, 1, seps.decimal);
-  for (std::size_t i = end; i > sign + 3; i -= 3) t.insert(i - 3, seps.group);
+  const std::size_t size = seps.groupSize > 0 ? static_cast<std::size_t>(seps.groupSize) : 3;
+  for (std::size_t i = end, step = 3; i > sign + step; i -= step, step = size) t.insert(i - step, seps.group);
   return t;
+}
+
+std::string ShownNumbers(std::string_view text, const NumberSeparators& seps) {
+  std::string out;
+  out.reserve(text.size());
+  auto digitAt = [&](std::size_t i) { return i < text.size() && Digit(text[i]); };
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    const bool afterDigit = i > 0 && Digit(text[i - 1]);
+    if (c == '.' && afterDigit && digitAt(i + 1)) out += seps.decimal;
+    else if (c == ',' && afterDigit && digitAt(i + 1) && digitAt(i + 2) && digitAt(i + 3) && !digitAt(i + 4))
+      out += seps.group;
+    else out += c;
+  }
+  return out;
 }
 
 std::string RangeMessage(RangeId id, const NumberSeparators& seps) {
@@ -183,9 +241,15 @@ std::optional<double> ReadWholeText(std::string_view text, const NumberSeparator
   // never skipped, so "12<line break>5" does not become 125.
   if (text.find_first_of("\r\n") != std::string_view::npos) return std::nullopt;
   if (text.find('_') != std::string_view::npos) return std::nullopt;
-  const Marks locale{MarkOf(seps.decimal, '.'), MarkOf(seps.group, '_')};
-  std::string t = locale.group == '_' ? Replaced(std::string(text), seps.group, "_") : std::string(text);
-  if (locale.decimal == '.' && seps.decimal != ".") t = Replaced(t, seps.decimal, ".");
+  const Marked marked = MarkSeparators(std::string(text), seps);
+  const Marks locale = marked.marks;
+  std::string t = marked.text;
+  // Groups of three digits, or of the locale's own size where its separator
+  // groups them so (lakhs).
+  auto grouped = [&](std::string_view whole, char g) {
+    return GroupedInThousands(whole, g) || (g == locale.group && seps.groupSize != 3 && seps.groupSize > 0 &&
+                                            GroupedBy(whole, g, seps.groupSize));
+  };
 
   // The separators stand in the digits before any exponent, after any sign.
   const std::size_t first = !t.empty() && (t[0] == '+' || t[0] == '-') ? 1 : 0;
@@ -198,13 +262,14 @@ std::optional<double> ReadWholeText(std::string_view text, const NumberSeparator
   }
   std::optional<char> decimal, group;
   if (kinds.size() == 2) {
-    decimal = DecimalOfTwoSeparators(std::string_view(t).substr(first, digitsEnd - first), kinds);
+    decimal = DecimalOfTwoSeparators(std::string_view(t).substr(first, digitsEnd - first), kinds, locale.group,
+                                     seps.groupSize);
     if (!decimal) return std::nullopt;
     group = kinds[0] == *decimal ? kinds[1] : kinds[0];
   } else if (kinds.size() == 1) {
     const char s = kinds[0];
     const std::string_view digits = std::string_view(t).substr(first, digitsEnd - first);
-    if (s == locale.group && GroupedInThousands(digits, s)) group = s;
+    if (s == locale.group && grouped(digits, s)) group = s;
     else decimal = s;
   } else if (kinds.size() > 2) {
     return std::nullopt;
@@ -213,7 +278,7 @@ std::optional<double> ReadWholeText(std::string_view text, const NumberSeparator
   if (decimal) {
     at = t.find(*decimal, first);
     if (*decimal == '_' || at != t.rfind(*decimal, digitsEnd - 1)) return std::nullopt;
-    if (group && !GroupedInThousands(std::string_view(t).substr(first, at - first), *group)) return std::nullopt;
+    if (group && !grouped(std::string_view(t).substr(first, at - first), *group)) return std::nullopt;
   }
   if (group) {
     // The group separators stand only before the decimal separator.

@@ -84,21 +84,35 @@ RangeId FlowRange(int flowUnit);
 // between groups of three digits after a first group of one to three that
 // does not start with 0 ("1,234,567"; not "1,23,4", not "0,500", not "1234").
 bool GroupedInThousands(std::string_view whole, char g);
+// The same where the groups before the last three digits hold `size` digits
+// each (2 for lakhs: "1,00,000"); a size of 3 is GroupedInThousands.
+bool GroupedBy(std::string_view whole, char g, int size);
 
 // A number's digits holding two kinds of separator (a point and a comma, or
 // a locale's group mark and one of them): they read by their places. The
 // later kind is the decimal separator and stands once; the other stands only
 // between groups of three digits before it ("1.234,5", "1,234.5"). The
 // decimal separator, or nullopt when they stand otherwise ("1,23.4",
-// "1.2,3,4"). The one rule of the typed boxes and the importers.
-std::optional<char> DecimalOfTwoSeparators(std::string_view digits, std::string_view marks = ".,");
+// "1.2,3,4"). The one rule of the typed boxes and the importers. A locale
+// that groups otherwise (lakhs) gives its group mark and group size, which
+// then stand for that mark as well.
+std::optional<char> DecimalOfTwoSeparators(std::string_view digits, std::string_view marks = ".,",
+                                           char localeGroup = '\0', int localeGroupSize = 3);
 
 // The separators a typed number is read and a number shown with: those of
 // the user's locale in the windows; a point and a comma otherwise (files,
-// notes).
+// notes). `groupSize` is the size of the groups before the last three digits
+// (2 where the locale groups in lakhs).
+//
+// A locale's separator is also read in the form a keyboard types it: a blank
+// for a no-break or narrow no-break space, an apostrophe for a right single
+// quotation mark. Where the locale's separators are not on a Latin keyboard
+// at all (an Arabic decimal separator), a point is read as the decimal
+// separator and a comma as the group separator besides the locale's own.
 struct NumberSeparators {
   std::string decimal = ".";
   std::string group = ",";
+  int groupSize = 3;
 };
 
 // "The number of trains must be a whole number from 1 to 100", its numbers
@@ -135,5 +149,12 @@ std::string GroupedNumber(double x, const NumberSeparators& seps = {});
 
 // A number as a box shows it: no grouping, the decimal separator given.
 std::string BoxNumberText(double x, const NumberSeparators& seps);
+
+// A text the model wrote with a point (a figure in a display format, a
+// message, a caption) as a window or a page shows it: every decimal point
+// between two digits becomes the decimal separator given, and every comma
+// that groups thousands (a digit before it, three digits and no further digit
+// after it) the group separator given. Other points and commas stay.
+std::string ShownNumbers(std::string_view text, const NumberSeparators& seps);
 
 }  // namespace scl

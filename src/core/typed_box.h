@@ -17,7 +17,8 @@ class TextBox;
 NumberSeparators BoxSeparators();
 
 // A number as a box shows it, with the locale's decimal separator; and a
-// number's text as the model writes it (a point) as a box shows it.
+// text the model writes with a point (a number, a figure in a display
+// format, a message) as a window shows it, with the locale's separators.
 QString BoxNumber(double x);
 QString BoxShown(const std::string& numberText);
 
@@ -31,13 +32,18 @@ std::optional<double> BoxTextNumber(const QString& text);
 // is said about a text on its way to a number.
 std::optional<double> TypedBoxValue(const TextBox* box, RangeId id);
 
+// The number to store from a box while it is typed: none while the box
+// still shows the value it was given (TextBox::showValue), else as above.
+std::optional<double> EditedBoxValue(const TextBox* box, RangeId id);
+
 // The number of a box that is left or confirmed; when it is refused, the
 // message naming the range is shown with the title and nothing is returned.
 std::optional<double> TakeTypedBox(const TextBox* box, RangeId id, const QString& title);
 
 // A box that stores its number while it is typed: the stored value it held
 // when it was entered is given back to `restore` (which stores it and shows
-// it) when the box is left holding a refused text. `stored` reads the value.
+// it) when the box is left holding a refused text. A box left showing the
+// value it was given is not read at all. `stored` reads the value.
 // `rule`, when given, is a further rule of the box for a number in range (one
 // that stands on another box): the message it returns refuses the number as
 // the range does.

@@ -166,12 +166,12 @@ void Biocide::buildControls() {
   GuardTypedBox(
       temperatureBox_, [this] { return TemperatureRange(S(temperatureUnit_->text())); }, kTitle,
       [] { return State().TemperatureEntered.num(); },
-      [this](double before) { setBox(temperatureBox_, BoxNumber(before)); });
+      [this](double before) { showBox(temperatureBox_, BoxNumber(before)); });
   GuardTypedBox(
       doseBox_, [] { return RangeId::BiocideDose; }, kTitle, [] { return double(State().BiocideDose); },
       [this](double before) {
         State().BiocideDose = static_cast<int32_t>(before);
-        setBox(doseBox_, QString::number(State().BiocideDose));
+        showBox(doseBox_, QString::number(State().BiocideDose));
       });
   // The dosing time and the interval between doses are checked against each
   // other whichever of them changes.
@@ -180,7 +180,7 @@ void Biocide::buildControls() {
       [] { return double(State().BiocideMinutes); },
       [this](double before) {
         State().BiocideMinutes = static_cast<int32_t>(before);
-        setBox(minutesBox_, QString::number(State().BiocideMinutes));
+        showBox(minutesBox_, QString::number(State().BiocideMinutes));
       },
       [](double minutes) { return scheduleRefusal(minutes, std::nullopt, std::nullopt); });
   GuardTypedBox(
@@ -189,7 +189,7 @@ void Biocide::buildControls() {
       [this](double before) {
         // An interval never stored (a continuous dose) stays empty.
         if (!State().BiocideInterval.isEmpty()) State().BiocideInterval = before;
-        setBox(intervalBox_, BoxShown(State().BiocideInterval.text()));
+        showBox(intervalBox_, BoxShown(State().BiocideInterval.text()));
         updateBiocidePumpRate();
       },
       [](double interval) { return scheduleRefusal(std::nullopt, interval, std::nullopt); });
@@ -219,7 +219,7 @@ void Biocide::openingSequence() {
   temperatureUnit_->addItems({"C", "F"});
   // Every unit but "C" is calculated as Fahrenheit, and is shown so.
   temperatureUnit_->setListIndex(s.TemperatureUnit.text() == "C" ? 0 : 1);
-  setBox(temperatureBox_, BoxShown(s.TemperatureEntered.text()));
+  showBox(temperatureBox_, BoxShown(s.TemperatureEntered.text()));
   s.TemperatureC = TemperatureToC(s.TemperatureEntered.num(), S(temperatureUnit_->text()));
   // 4. The source's name (a source outside the list shows the text stored
   // with it).
@@ -235,7 +235,7 @@ void Biocide::openingSequence() {
   pick(product_, s.BiocideProduct);
   // 7.
   const std::optional<double> feed = RoFeedFlow(s);
-  feedFlow_->setCaption(feed ? Q(FormatNumber(*feed, "0.00")) : QStringLiteral("n/a"));
+  feedFlow_->setCaption(feed ? BoxShown(FormatNumber(*feed, "0.00")) : QStringLiteral("n/a"));
   chooseOption(programmeOptions_, static_cast<int>(s.BiocideOwnChoice.num()));
   // "n/a" stands without the unit.
   feedFlowUnit_->setCaption(feed && s.FlowUnitNames.inRange(s.FlowUnit) ? Q(s.FlowUnitNames[s.FlowUnit])
@@ -243,9 +243,9 @@ void Biocide::openingSequence() {
   // 8.
   if (s.BiocideProduct > 0) {
     pick(intervalUnit_, s.BiocideIntervalUnit);
-    setBox(minutesBox_, QString::number(s.BiocideMinutes));
-    setBox(intervalBox_, Q(s.BiocideInterval.text()));
-    setBox(doseBox_, QString::number(s.BiocideDose));
+    showBox(minutesBox_, QString::number(s.BiocideMinutes));
+    showBox(intervalBox_, BoxShown(s.BiocideInterval.text()));
+    showBox(doseBox_, QString::number(s.BiocideDose));
     chooseOption(modeOptions_, s.BiocideIntermittent.truthy() ? 1 : 0);
   }
   // The tank strength is shown whatever the product: the pump rate of a
@@ -277,6 +277,11 @@ void Biocide::setBox(TextBox* box, const QString& text) {
   if (box->text() != text) box->setText(text);
 }
 
+void Biocide::showBox(TextBox* box, const QString& text) {
+  if (box->text() != text) box->showValue(text);
+  else box->markShown();
+}
+
 void Biocide::pick(ComboBox* box, int index) {
   if (index < 0 || index >= box->listCount()) return;
   if (box->listIndex() != index) box->setListIndex(index);
@@ -299,7 +304,7 @@ void Biocide::showBiocideRecommendation() {
   ProjectState& s = State();
   const std::optional<BiocideRecommendation> r = RecommendBiocide(s.WaterSourceIndex, s.TemperatureC);
   if (!r) return;
-  programmeOptions_[0]->setCaption(Q(r->text));
+  programmeOptions_[0]->setCaption(BoxShown(r->text));
   if (r->days == 0 || !programmeOptions_[0]->value()) return;
 
   ApplyRecommendedProgramme(s, r->days);
@@ -340,7 +345,7 @@ void Biocide::updateBiocideControls() {
 }
 
 void Biocide::updateBiocidePumpRate() {
-  pumpRateCaption_->setCaption(Q(BiocidePumpRateLine(State(), S(doseBox_->text()), BoxSeparators())));
+  pumpRateCaption_->setCaption(BoxShown(BiocidePumpRateLine(State(), S(doseBox_->text()), BoxSeparators())));
 }
 
 // ---------------------------------------------------------------- handlers
@@ -358,7 +363,7 @@ void Biocide::temperatureChanged(const QString& unit) {
   // Only a number the analysis window would accept is stored while typing;
   // the box is settled when it is left.
   if (storing()) {
-    const std::optional<double> t = TypedBoxValue(temperatureBox_, TemperatureRange(S(unit)));
+    const std::optional<double> t = EditedBoxValue(temperatureBox_, TemperatureRange(S(unit)));
     if (t) storeTemperature(*t, S(unit));
   }
   showBiocideRecommendation();
@@ -375,7 +380,7 @@ void Biocide::temperatureSettled() {
   const std::optional<double> t = TakeTypedBox(temperatureBox_, TemperatureRange(unit), kTitle);
   if (!t) {
     pick(temperatureUnit_, s.TemperatureUnit.text() == "C" ? 0 : 1);
-    setBox(temperatureBox_, BoxShown(s.TemperatureEntered.text()));
+    showBox(temperatureBox_, BoxShown(s.TemperatureEntered.text()));
     return;
   }
   storeTemperature(*t, unit);
@@ -460,15 +465,10 @@ void Biocide::intervalChanged() {
 }
 
 void Biocide::storeInterval() {
-  const std::optional<double> v = TypedBoxValue(intervalBox_, RangeId::BiocideInterval);
-  if (!v) return;
-  // A number written with a point is kept as the text typed (readers take
-  // its numeric value, the report prints it as typed); any other, a decimal
-  // comma among them, is kept as the number it reads as.
-  const std::string trimmed = S(intervalBox_->text().trimmed());
-  const bool plainWhole = trimmed == NumberText(*v) && *v == RoundHalfEven(*v);
-  if (IsNumericText(trimmed) && !plainWhole) State().BiocideInterval = trimmed;
-  else State().BiocideInterval = *v;
+  // The interval is kept as the number the box read, never as the text
+  // typed: "1.000" read as a thousand hours must not be dosed every hour.
+  if (const std::optional<double> v = EditedBoxValue(intervalBox_, RangeId::BiocideInterval))
+    State().BiocideInterval = *v;
 }
 
 void Biocide::storeSchedule() {

@@ -54,6 +54,8 @@ class Biocide : public Form {
 
   // Setting a control from code: its handler runs only when the value changes.
   void setBox(TextBox* box, const QString& text);
+  // Shows a stored value: a box left showing it stores nothing.
+  void showBox(TextBox* box, const QString& text);
   void pick(ComboBox* box, int index);
   void chooseOption(OptionButton* const (&options)[2], int index);
   // The handlers' store of the programme choice, skipped while the window

@@ -5,6 +5,7 @@
 
 #include "core/numtext.h"
 #include "core/state.h"
+#include "core/typed_box.h"
 #include "dosing/dosing_sets.h"
 #include "platform/controls.h"
 #include "platform/qtext.h"
@@ -183,38 +184,38 @@ void ChemDoseSumm::onLoad() {
 
   // 9. Flow lines.
   const DosingFlowLines flows = MakeDosingFlowLines(s);
-  permeateFlow_->setCaption(Q(flows.permeate));
-  feedFlow_->setCaption(Q(flows.feed));
+  permeateFlow_->setCaption(BoxShown(flows.permeate));
+  feedFlow_->setCaption(BoxShown(flows.feed));
   permeatePerTrain_->setVisible(flows.perTrain);
   feedPerTrain_->setVisible(flows.perTrain);
   if (flows.perTrain) {
-    permeatePerTrain_->setCaption(Q(flows.permeatePerTrain));
-    feedPerTrain_->setCaption(Q(flows.feedPerTrain));
+    permeatePerTrain_->setCaption(BoxShown(flows.permeatePerTrain));
+    feedPerTrain_->setCaption(BoxShown(flows.feedPerTrain));
   }
 
   // 10, 11. Products and doses.
-  acidProduct_->setCaption(Q(PhProductCell(s)));
-  acidDose_->setCaption(Q(PhDoseCell(s)));
+  acidProduct_->setCaption(BoxShown(PhProductCell(s)));
+  acidDose_->setCaption(BoxShown(PhDoseCell(s)));
   if (PhCorrectionOf(s) != 0) chooseOption(ph_, s.DosingArrangement[ArrPhCorrection]);
-  antiscalantProduct_->setCaption(Q(AntiscalantProductCell(s)));
-  coagulantProduct_->setCaption(Q(CoagulantProductCell(s)));
-  biocideProduct_->setCaption(Q(BiocideProductCell(s)));
-  dechlorProduct_->setCaption(Q(DechlorProductCell(s)));
-  dechlorDose_->setCaption(Q(DechlorDoseCell(s)));
-  biocideDose_->setCaption(Q(BiocideDoseCell(s)));
-  coagulantDose_->setCaption(Q(CoagulantDoseCell(s)));
+  antiscalantProduct_->setCaption(BoxShown(AntiscalantProductCell(s)));
+  coagulantProduct_->setCaption(BoxShown(CoagulantProductCell(s)));
+  biocideProduct_->setCaption(BoxShown(BiocideProductCell(s)));
+  dechlorProduct_->setCaption(BoxShown(DechlorProductCell(s)));
+  dechlorDose_->setCaption(BoxShown(DechlorDoseCell(s)));
+  biocideDose_->setCaption(BoxShown(BiocideDoseCell(s)));
+  coagulantDose_->setCaption(BoxShown(CoagulantDoseCell(s)));
 
   // 12. Only "Biozan MT2" is made up here at a strength of the user's choice.
   bio_.tank->setVisible(BiocideCodeOf(s) == 3);
 
   // 13. Tank strengths.
-  biocideStrength_->setCaption(Q(StrengthCell(s.BiocideTankConc.num())));
+  biocideStrength_->setCaption(BoxShown(StrengthCell(s.BiocideTankConc.num())));
   setScroll(coagTank_, s.CoagulantTankConc);
-  coagulantStrength_->setCaption(Q(StrengthCell(coagTank_->value())));
+  coagulantStrength_->setCaption(BoxShown(StrengthCell(coagTank_->value())));
   setScroll(anti_.tank, SpinPosition(s.AntiscalantTankConc.num()));
-  antiscalantStrength_->setCaption(Q(StrengthCell(anti_.tank->value())));
+  antiscalantStrength_->setCaption(BoxShown(StrengthCell(anti_.tank->value())));
   setScroll(dechlor_.tank, s.DechlorTankConc);
-  dechlorStrength_->setCaption(Q(StrengthCell(dechlor_.tank->value())));
+  dechlorStrength_->setCaption(BoxShown(StrengthCell(dechlor_.tank->value())));
   setScroll(bio_.tank, SpinPosition(s.BiocideTankConc.num()));
   setScroll(ph_.tank, s.PhTankConc);
 
@@ -237,7 +238,7 @@ void ChemDoseSumm::onLoad() {
     anti_.frame->hide();
     antiscalantDose_->setCaption("n/a");
   } else {
-    antiscalantDose_->setCaption(Q(AntiscalantDoseCell(s)));
+    antiscalantDose_->setCaption(BoxShown(AntiscalantDoseCell(s)));
     chooseOption(anti_, s.DosingArrangement[ArrAntiscalant]);
     ShowAntiscalantDosing();
     Move(headingMarker_, ColumnLeft(ColAntiscalant), kHeadingTop);
@@ -422,17 +423,17 @@ int ChemDoseSumm::arrangementOf(const SetFrame& f) {
 }
 
 void ChemDoseSumm::showLines(SetFrame& f, const DosingSetLines& lines) {
-  f.pumpLine->setCaption(Q(lines.pumpLine));
+  f.pumpLine->setCaption(BoxShown(lines.pumpLine));
   if (lines.common) {
-    f.ratingLine->setCaption(Q(lines.ratingLine));
-    f.oneTrainLine->setCaption(Q(lines.oneTrainLine));
-    f.allPumpsLine->setCaption(Q(lines.allPumpsLine));
+    f.ratingLine->setCaption(BoxShown(lines.ratingLine));
+    f.oneTrainLine->setCaption(BoxShown(lines.oneTrainLine));
+    f.allPumpsLine->setCaption(BoxShown(lines.allPumpsLine));
   }
   // Hidden lines keep their last text.
   for (QWidget* w : {static_cast<QWidget*>(f.pumps), static_cast<QWidget*>(f.ratingLine),
                      static_cast<QWidget*>(f.oneTrainLine), static_cast<QWidget*>(f.allPumpsLine)})
     w->setVisible(lines.common);
-  for (int d = 0; d < 3; ++d) f.capacity[d]->setCaption(Q(lines.capacity[d]));
+  for (int d = 0; d < 3; ++d) f.capacity[d]->setCaption(BoxShown(lines.capacity[d]));
 }
 
 void ChemDoseSumm::setScroll(VScroll* s, int value) {
@@ -460,20 +461,20 @@ void ChemDoseSumm::ShowAntiscalantDosing() {
 void ChemDoseSumm::ShowBiocideDosing() {
   const BiocideDosingSetResult r =
       BiocideDosingSet(State(), flowToM3h_, arrangementOf(bio_), bio_.tank->value(), bio_.pumps->value());
-  biocideDose_->setCaption(Q(r.doseCell));
+  biocideDose_->setCaption(BoxShown(r.doseCell));
   showLines(bio_, r.lines);
-  biocideRate_->setCaption(Q(r.rateCell));
+  biocideRate_->setCaption(BoxShown(r.rateCell));
 }
 
 void ChemDoseSumm::ShowCoagulantDosing() {
   const CoagulantDosingSetResult r =
       CoagulantDosingSet(State(), flowToM3h_, coagTank_->value(), coagPumps_->value());
-  coagulantRate_->setCaption(Q(r.gridRate));
-  coagPumpCount_->setCaption(Q(r.pumpCount));
-  coagRatingLine_->setCaption(Q(r.ratingLine));
+  coagulantRate_->setCaption(BoxShown(r.gridRate));
+  coagPumpCount_->setCaption(BoxShown(r.pumpCount));
+  coagRatingLine_->setCaption(BoxShown(r.ratingLine));
   for (int c = 0; c < 3; ++c) {
-    for (int row = 0; row < 4; ++row) coagFlows_[row][c]->setCaption(Q(r.flows[c][row]));
-    for (int d = 0; d < 3; ++d) coagCapacity_[d][c]->setCaption(Q(r.capacity[c][d]));
+    for (int row = 0; row < 4; ++row) coagFlows_[row][c]->setCaption(BoxShown(r.flows[c][row]));
+    for (int d = 0; d < 3; ++d) coagCapacity_[d][c]->setCaption(BoxShown(r.capacity[c][d]));
   }
 }
 
@@ -482,8 +483,8 @@ void ChemDoseSumm::ShowPhCorrectionDosing() {
   const PhDosingSetResult r = PhCorrectionDosingSet(State(), flowToM3h_, row, arrangementOf(ph_),
                                                     ph_.tank->value(), ph_.pumps->value());
   showLines(ph_, r.lines);
-  acidStrength_->setCaption(Q(r.concCell));
-  acidRate_->setCaption(Q(r.rateCell));
+  acidStrength_->setCaption(BoxShown(r.concCell));
+  acidRate_->setCaption(BoxShown(r.rateCell));
 }
 
 void ChemDoseSumm::ShowDechlorDosing() {
@@ -526,41 +527,41 @@ void ChemDoseSumm::closeButton() {
 
 void ChemDoseSumm::antiscalantTankChange() {
   const int v = anti_.tank->value();
-  antiscalantStrength_->setCaption(Q(StrengthCell(v)));
-  anti_.strength->setCaption(Q(StrengthCell(v)));
-  if (antiscalantValid()) antiscalantRate_->setCaption(Q(AntiscalantRateCell(State(), flowToM3h_, v)));
+  antiscalantStrength_->setCaption(BoxShown(StrengthCell(v)));
+  anti_.strength->setCaption(BoxShown(StrengthCell(v)));
+  if (antiscalantValid()) antiscalantRate_->setCaption(BoxShown(AntiscalantRateCell(State(), flowToM3h_, v)));
   State().AntiscalantTankConc = v;
   ShowAntiscalantDosing();
 }
 
 void ChemDoseSumm::biocideTankChange() {
   const int v = bio_.tank->value();
-  biocideStrength_->setCaption(Q(StrengthCell(v)));
-  bio_.strength->setCaption(Q(StrengthCell(v)));
+  biocideStrength_->setCaption(BoxShown(StrengthCell(v)));
+  bio_.strength->setCaption(BoxShown(StrengthCell(v)));
   ShowBiocideDosing();  // reads the scroll itself; the store follows
   State().BiocideTankConc = v;
 }
 
 void ChemDoseSumm::coagulantTankChange() {
   const int v = coagTank_->value();
-  coagulantStrength_->setCaption(Q(StrengthCell(v)));
-  coagStrength_->setCaption(Q(StrengthCell(v)));
+  coagulantStrength_->setCaption(BoxShown(StrengthCell(v)));
+  coagStrength_->setCaption(BoxShown(StrengthCell(v)));
   State().CoagulantTankConc = static_cast<int16_t>(v);
   ShowCoagulantDosing();
 }
 
 void ChemDoseSumm::dechlorTankChange() {
   const int v = dechlor_.tank->value();
-  dechlorStrength_->setCaption(Q(StrengthCell(v)));
-  dechlor_.strength->setCaption(Q(StrengthCell(v)));
-  dechlorRate_->setCaption(Q(DechlorRateCell(State(), flowToM3h_, v)));
+  dechlorStrength_->setCaption(BoxShown(StrengthCell(v)));
+  dechlor_.strength->setCaption(BoxShown(StrengthCell(v)));
+  dechlorRate_->setCaption(BoxShown(DechlorRateCell(State(), flowToM3h_, v)));
   State().DechlorTankConc = static_cast<int16_t>(v);
   ShowDechlorDosing();
 }
 
 void ChemDoseSumm::phTankChange() {
   const int v = ph_.tank->value();
-  ph_.strength->setCaption(Q(StrengthCell(v)));
+  ph_.strength->setCaption(BoxShown(StrengthCell(v)));
   State().PhTankConc = static_cast<int16_t>(v);
   ShowPhCorrectionDosing();
 }

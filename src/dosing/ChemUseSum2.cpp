@@ -341,25 +341,25 @@ void ChemUseSum2::showUsage() {
     const OnlineRowView& row = *rows[i];
     online_[i][0]->setCaption(Q(row.product.text));
     Paint(online_[i][0], row.product.red);
-    online_[i][1]->setCaption(Q(row.dose));
-    online_[i][2]->setCaption(Q(row.perPeriod));
-    online_[i][3]->setCaption(Q(row.perYear));
+    online_[i][1]->setCaption(BoxShown(row.dose));
+    online_[i][2]->setCaption(BoxShown(row.perPeriod));
+    online_[i][3]->setCaption(BoxShown(row.perYear));
   }
   const CleaningRowView* cleaning[3] = {&view_.primary, &view_.secondary, &view_.cip};
   for (int i = 0; i < 3; ++i) {
     const CleaningRowView& row = *cleaning[i];
     cleaning_[i][0]->setCaption(Q(row.product.text));
     Paint(cleaning_[i][0], row.product.red);
-    cleaning_[i][1]->setCaption(Q(row.application));
-    cleaning_[i][2]->setCaption(Q(row.perClean));
-    cleaning_[i][3]->setCaption(Q(row.perYear));
+    cleaning_[i][1]->setCaption(BoxShown(row.application));
+    cleaning_[i][2]->setCaption(BoxShown(row.perClean));
+    cleaning_[i][3]->setCaption(BoxShown(row.perYear));
   }
 
   // The enquiry's captions, pack lists and the rows that do not apply.
   for (int r = 0; r < kEnquiryRows; ++r) {
-    if (view_.caption[r]) caption_[r]->setCaption(Q(*view_.caption[r]));
+    if (view_.caption[r]) caption_[r]->setCaption(BoxShown(*view_.caption[r]));
     packLists_[r]->clear();
-    for (const std::string& item : view_.packItems[r]) packLists_[r]->addItem(Q(item));
+    for (const std::string& item : view_.packItems[r]) packLists_[r]->addItem(BoxShown(item));
     if (view_.packChosen[r] >= 0) packLists_[r]->setListIndex(view_.packChosen[r]);
   }
   packLists_[EnqCoagulant]->setEnabled(view_.coagulantPackEnabled);
@@ -400,7 +400,7 @@ void ChemUseSum2::periodChosen() {
   // Every online row, with or without figures of its own.
   const double daily[5] = {a.dailyAntiscalantKg, a.dailyCoagulantKg, a.dailyBiocideKg,
                            a.dailyDechlorKg, a.dailyPhChemicalKg};
-  for (int i = 0; i < 5; ++i) online_[i][2]->setCaption(Q(UsageFigure(daily[i], days, st.UnitSystem)));
+  for (int i = 0; i < 5; ++i) online_[i][2]->setCaption(BoxShown(UsageFigure(daily[i], days, st.UnitSystem)));
 }
 
 void ChemUseSum2::termsChosen() {
@@ -434,8 +434,8 @@ void ChemUseSum2::calcEnquiryQuantities() {
   calculating_ = true;
   const EnquiryUpdate u = CalcEnquiryQuantities(enquiryControls(), view_.amounts, State(), Tables());
   for (int r = 0; r < kEnquiryRows; ++r) {
-    if (u.quantityText[r]) quantityBoxes_[r]->setText(Q(*u.quantityText[r]));
-    if (u.comment[r] && comment_[r]) comment_[r]->setCaption(Q(*u.comment[r]));
+    if (u.quantityText[r]) quantityBoxes_[r]->setText(BoxShown(*u.quantityText[r]));
+    if (u.comment[r] && comment_[r]) comment_[r]->setCaption(BoxShown(*u.comment[r]));
   }
   calculating_ = false;
 }

@@ -252,7 +252,7 @@ void Coagulant::buildControls() {
         [i] { return State().CoagulantDose[i + 1]; },
         [this, i](double before) {
           State().CoagulantDose[i + 1] = before;
-          doses_[i]->setText(BoxNumber(before));
+          doses_[i]->showValue(BoxNumber(before));
         });
   }
   connect(loss_, &VScroll::change, this, [this] { lossChange(); });
@@ -279,8 +279,8 @@ void Coagulant::onLoad() {
 
   // 4. The flows with the stored loss.
   const CoagulantFlowTexts flows = CoagulantFlows(s, s.FilterLossPct);
-  roFeedFlow_->setCaption(Q(flows.feed));
-  filterFeedFlow_->setCaption(Q(flows.filters));
+  roFeedFlow_->setCaption(BoxShown(flows.feed));
+  filterFeedFlow_->setCaption(BoxShown(flows.filters));
 
   // 5. The spin controls; a stored value outside their range is brought
   // into it, and a changed position stores itself again.
@@ -342,7 +342,7 @@ bool Coagulant::eventFilter(QObject* obj, QEvent* e) {
 
 void Coagulant::showTypicalCoagulantText() {
   if (const auto sentence = TypicalCoagulantText(State().WaterSourceIndex))
-    typicalSentence_->setCaption(Q(*sentence));
+    typicalSentence_->setCaption(BoxShown(*sentence));
 }
 
 void Coagulant::waterSourceClick() {
@@ -379,8 +379,9 @@ void Coagulant::doseSelection() {
 
 void Coagulant::setDoseBoxes() {
   for (int i = 0; i < 3; ++i) {
-    const QString text = Q(NumberText(State().CoagulantDose[i + 1]));
-    if (doses_[i]->text() != text) doses_[i]->setText(text);
+    const QString text = BoxNumber(State().CoagulantDose[i + 1]);
+    if (doses_[i]->text() != text) doses_[i]->showValue(text);
+    else doses_[i]->markShown();
   }
 }
 
@@ -393,7 +394,7 @@ void Coagulant::showRateTable(bool on) {
 void Coagulant::updateCoagulantPumpRates() {
   const CoagulantRateView v = CoagulantRates(State(), Tables(), strength_->value());
   if (v.rates)
-    for (int i = 0; i < 3; ++i) rates_[i]->setCaption(Q((*v.rates)[static_cast<size_t>(i)]));
+    for (int i = 0; i < 3; ++i) rates_[i]->setCaption(BoxShown((*v.rates)[static_cast<size_t>(i)]));
   rateHeading_->setCaption(Q(v.heading));
   // The unit stays whole on the heading's second line.
   rateHeading_->setText(rateHeading_->text().replace('/', QStringLiteral("/\u2060")));
@@ -402,7 +403,7 @@ void Coagulant::updateCoagulantPumpRates() {
 
 void Coagulant::doseChange(int i) {
   // Only a dose in range is stored while it is typed.
-  if (const std::optional<double> v = TypedBoxValue(doses_[i], RangeId::CoagulantDose))
+  if (const std::optional<double> v = EditedBoxValue(doses_[i], RangeId::CoagulantDose))
     State().CoagulantDose[i + 1] = *v;
   updateCoagulantPumpRates();
 }
@@ -410,7 +411,7 @@ void Coagulant::doseChange(int i) {
 void Coagulant::lossChange() {
   const int pos = loss_->value();
   lossCaption_->setCaption(QString::number(pos) + "%");
-  filterFeedFlow_->setCaption(Q(CoagulantFlows(State(), pos).filters));
+  filterFeedFlow_->setCaption(BoxShown(CoagulantFlows(State(), pos).filters));
   State().FilterLossPct = pos;
   updateCoagulantPumpRates();
 }

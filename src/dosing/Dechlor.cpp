@@ -121,7 +121,7 @@ void Dechlor::buildControls() {
       chlorineBox_, [] { return RangeId::FreeChlorine; }, "Dechlorination", [] { return State().FreeChlorine; },
       [this](double before) {
         State().FreeChlorine = before;
-        chlorineBox_->setText(BoxNumber(before));
+        chlorineBox_->showValue(BoxNumber(before));
         updateDechlorPumpRate();
       });
   connect(ratioScroll_, &QScrollBar::valueChanged, this, [this] { ratioChanged(); });
@@ -143,7 +143,7 @@ void Dechlor::loadStep() {
     product_->setListIndex(s.DechlorProduct);
   keepStrength_ = false;
   // 3.
-  ratioCaption_->setCaption(Q(DechlorRatioText(s.DechlorRatio)));
+  ratioCaption_->setCaption(BoxShown(DechlorRatioText(s.DechlorRatio)));
   const double position = RoundHalfEven(s.DechlorRatio * 10.0);
   ratioScroll_->setValue(std::isfinite(position) ? static_cast<int>(std::clamp(position, 18.0, 24.0)) : 18);
   // 4. A strength the range does not allow (above 40 % for the powder, only
@@ -153,7 +153,7 @@ void Dechlor::loadStep() {
     s.DechlorTankConc = static_cast<int16_t>(strengthScroll_->value());
   strengthCaption_->setCaption(QString::number(strengthScroll_->value()) + "% w/v");
   // 5.
-  chlorineBox_->setText(BoxNumber(s.FreeChlorine));
+  chlorineBox_->showValue(BoxNumber(s.FreeChlorine));
   // 6.
   pointOptions_[s.DechlorPoint == kDechlorAfterFilters ? 1 : 0]->setValue(true);
   // 7.
@@ -168,7 +168,7 @@ void Dechlor::updateDechlorPumpRate() {
   pumpRateCaption_->setVisible(entry != kDechlorNone);
   pumpRateHeading_->setVisible(entry != kDechlorNone);
   const int point = dosingPoint();
-  flowCaption_->setCaption(Q(DechlorFlowText(s, point)));
+  flowCaption_->setCaption(BoxShown(DechlorFlowText(s, point)));
   DechlorRateInputs in;
   in.entry = entry;
   in.point = point;
@@ -176,7 +176,7 @@ void Dechlor::updateDechlorPumpRate() {
   in.chlorine = s.FreeChlorine;
   in.ratio = ratioScroll_->value() / 10.0;
   in.strength = strengthScroll_->value();
-  pumpRateCaption_->setCaption(Q(DechlorPumpRateText(s, in)));
+  pumpRateCaption_->setCaption(BoxShown(DechlorPumpRateText(s, in)));
 }
 
 void Dechlor::productPicked() {
@@ -194,19 +194,19 @@ void Dechlor::productTyped() {
 }
 
 void Dechlor::chlorineChanged() {
-  if (const std::optional<double> v = TypedBoxValue(chlorineBox_, RangeId::FreeChlorine)) State().FreeChlorine = *v;
+  if (const std::optional<double> v = EditedBoxValue(chlorineBox_, RangeId::FreeChlorine)) State().FreeChlorine = *v;
   updateDechlorPumpRate();
 }
 
 void Dechlor::ratioChanged() {
   const double ratio = ratioScroll_->value() / 10.0;
-  ratioCaption_->setCaption(Q(DechlorRatioText(ratio)));
+  ratioCaption_->setCaption(BoxShown(DechlorRatioText(ratio)));
   State().DechlorRatio = ratio;
   updateDechlorPumpRate();
 }
 
 void Dechlor::pointChosen(int i) {
-  flowCaption_->setCaption(Q(DechlorFlowText(State(), i)));
+  flowCaption_->setCaption(BoxShown(DechlorFlowText(State(), i)));
   filterLossNote_->setVisible(i == 0);
   State().DechlorPoint = static_cast<int16_t>(i);
   updateDechlorPumpRate();

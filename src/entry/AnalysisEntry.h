@@ -9,11 +9,11 @@ namespace scl::ui {
 
 class Form;
 
-// A comma becomes a full stop; Backspace passes; Enter moves the focus to the
-// next control as Tab does and still reaches the control; every other key
-// below "." or above "9" is discarded, control keys included (so the
-// clipboard's shortcuts do nothing in these windows). The space bar still
-// presses the button that has the focus.
+// The keys of FilterAnalysisKey pass (digits, separators, sign, exponent and
+// control keys, so that the clipboard's shortcuts, select all and undo work
+// as in every box); Enter moves the focus to the next control as Tab does and
+// still reaches the control; every other key is discarded. The space bar
+// still presses the button that has the focus.
 void AnalysisKeyFilter(Form& form, int& keyAscii);
 
 }  // namespace scl::ui

@@ -161,12 +161,12 @@ void PlantInfo::onActivate() {
   titleBox_->setText(Q(v.title));
   notesBox_->setText(Q(v.note));
   preparedByBox_->setText(Q(v.preparedBy));
-  flowBox_->setText(BoxShown(v.flowText));
+  flowBox_->showValue(BoxShown(v.flowText));
   inputUnits_->setListIndex(v.unitIndex);
   waterSource_->setText(Q(v.waterSourceText));
   (v.perTrain ? sizedOption_ : splitOption_)->setValue(true);
-  trainsSplitBox_->setText(Q(v.trainsText));
-  trainsSizedBox_->setText(Q(v.trainsText));
+  trainsSplitBox_->showValue(Q(v.trainsText));
+  trainsSizedBox_->showValue(Q(v.trainsText));
 
   // 9.
   s.ProjectionDone = 0;
@@ -219,6 +219,9 @@ PlantInfoEntry PlantInfo::entries() const {
   e.perTrain = sizedOption_->value();
   e.unitIndex = inputUnits_->listIndex();
   e.seps = BoxSeparators();
+  const ProjectState& s = State();
+  e.flowAsShown = flowBox_->showsValue() && (e.perTrain ? trainsSizedBox_ : trainsSplitBox_)->showsValue() &&
+                  e.perTrain == s.PerTrainFlow && e.unitIndex + 1 == s.FlowUnit;
   return e;
 }
 
@@ -227,8 +230,8 @@ bool PlantInfo::storeEntries() {
   if (const std::optional<Refusal> no = SavePlantInfo(State(), e)) {
     MsgBox(Q(no->text), MsgStyle::ExclamationOk, Q(no->title));
     // The refused box keeps its previous value; the window stays open.
-    if (CheckPlantFlow(e)) flowBox_->setText(BoxShown(PlantInfoFromState(State()).flowText));
-    else (e.perTrain ? trainsSizedBox_ : trainsSplitBox_)->setText(QString::number(State().TrainCount));
+    if (CheckPlantFlow(e)) flowBox_->showValue(BoxShown(PlantInfoFromState(State()).flowText));
+    else (e.perTrain ? trainsSizedBox_ : trainsSplitBox_)->showValue(QString::number(State().TrainCount));
     return false;
   }
   // The frame's caption names the plant and its flow, whichever window the

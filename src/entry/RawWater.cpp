@@ -245,7 +245,7 @@ void RawWater::buildControls() {
       [] { return State().TemperatureEntered.num(); },
       [this](double before) {
         State().TemperatureEntered = before;
-        temperatureBox_->setText(BoxNumber(before));
+        temperatureBox_->showValue(BoxNumber(before));
         temperatureFromBox(false);
       });
   connect(balanceAnionList_, &ComboBox::click, this, [this] { balanceIons(); });
@@ -282,7 +282,7 @@ void RawWater::onLoad() {
 
   // 2. The dosed pH.
   const double b = modeIndex == 0 ? s.FeedPh.num() : s.DosedPh.num();
-  dosedPhBox_->setText(Q(FormatNumber(b, "0.00")));
+  dosedPhBox_->setText(BoxShown(FormatNumber(b, "0.00")));
   dosedPhScroll_->setValue(static_cast<int>(std::clamp(std::floor(10.0 * b), -32768.0, 32767.0)));
 
   // 3. Opening the analysis makes the project unsaved and the projection stale.
@@ -304,9 +304,9 @@ void RawWater::onLoad() {
   // in line with the stored temperature and unit.
   // Every unit but "C" is calculated as Fahrenheit, and is shown so.
   const int unitIndex = s.TemperatureUnit.text() == "C" ? 0 : 1;
-  temperatureBox_->setText(BoxShown(s.TemperatureEntered.text()));
+  temperatureBox_->showValue(BoxShown(s.TemperatureEntered.text()));
   temperatureUnit_->setListIndex(unitIndex);
-  feedPhBox_->setText(Q(FormatNumber(s.FeedPh.num(), "0.00")));
+  feedPhBox_->showValue(BoxShown(FormatNumber(s.FeedPh.num(), "0.00")));
 
   // 7. Title.
   const std::string plant = s.PlantName.text();
@@ -326,9 +326,9 @@ void RawWater::fillIonRowsOnOpening() {
 }
 
 void RawWater::setIonRowTexts(int ion, const IonRowTexts& t) {
-  shownIonText_[1][ion] = Q(t.mgl);
-  shownIonText_[2][ion] = Q(t.caco3);
-  shownIonText_[3][ion] = Q(t.meq);
+  shownIonText_[1][ion] = BoxShown(t.mgl);
+  shownIonText_[2][ion] = BoxShown(t.caco3);
+  shownIonText_[3][ion] = BoxShown(t.meq);
   mglBoxes_[ion]->setText(shownIonText_[1][ion]);
   caco3Boxes_[ion]->setText(shownIonText_[2][ion]);
   meqBoxes_[ion]->setText(shownIonText_[3][ion]);
@@ -361,6 +361,10 @@ void RawWater::recalcRawWater() {
   totalCations_ = r.cationsCaCO3;
   totalAnions_ = r.anionsCaCO3;
   showResult(r);
+  // The totals as their display formats round them, which the checks of
+  // Calculate take: read from the model's own texts, never from the boxes.
+  shownTotals_ = {ParseLeadingNumber(r.cationsCaCO3Text), ParseLeadingNumber(r.anionsCaCO3Text),
+                  ParseLeadingNumber(r.rawTdsText)};
 }
 
 void RawWater::balanceIons() {
@@ -368,38 +372,38 @@ void RawWater::balanceIons() {
 }
 
 void RawWater::showResult(const FeedWaterResult& r) {
-  tdsBox_->setText(Q(r.rawTdsText));
-  cationsCaCO3Box_->setText(Q(r.cationsCaCO3Text));
-  cationsMeqBox_->setText(Q(r.cationsMeqText));
-  anionsCaCO3Box_->setText(Q(r.anionsCaCO3Text));
-  anionsMeqBox_->setText(Q(r.anionsMeqText));
-  ionicStrengthBox_->setText(Q(r.ionicStrengthText));
+  tdsBox_->setText(BoxShown(r.rawTdsText));
+  cationsCaCO3Box_->setText(BoxShown(r.cationsCaCO3Text));
+  cationsMeqBox_->setText(BoxShown(r.cationsMeqText));
+  anionsCaCO3Box_->setText(BoxShown(r.anionsCaCO3Text));
+  anionsMeqBox_->setText(BoxShown(r.anionsMeqText));
+  ionicStrengthBox_->setText(BoxShown(r.ionicStrengthText));
   showBalance(r.balance);
 
-  feedCo2Box_->setText(Q(r.feed.co2Text));
-  feedCo3Box_->setText(Q(r.feed.co3Text));
-  feedHBox_->setText(Q(r.feed.hText));
-  feedOhBox_->setText(Q(r.feed.ohText));
+  feedCo2Box_->setText(BoxShown(r.feed.co2Text));
+  feedCo3Box_->setText(BoxShown(r.feed.co3Text));
+  feedHBox_->setText(BoxShown(r.feed.hText));
+  feedOhBox_->setText(BoxShown(r.feed.ohText));
   if (r.dosedComputed) {
-    dosedCo2Box_->setText(Q(r.dosed.co2Text));
-    dosedCo3Box_->setText(Q(r.dosed.co3Text));
-    dosedHBox_->setText(Q(r.dosed.hText));
-    dosedOhBox_->setText(Q(r.dosed.ohText));
+    dosedCo2Box_->setText(BoxShown(r.dosed.co2Text));
+    dosedCo3Box_->setText(BoxShown(r.dosed.co3Text));
+    dosedHBox_->setText(BoxShown(r.dosed.hText));
+    dosedOhBox_->setText(BoxShown(r.dosed.ohText));
   }
-  if (r.doseComputed) doseCaption_->setCaption(Q(r.doseText));
+  if (r.doseComputed) doseCaption_->setCaption(BoxShown(r.doseText));
 
-  caSO4Saturation_->setCaption(Q(r.satCaSO4Text));
-  baSO4Saturation_->setCaption(Q(r.satBaSO4Text));
-  srSO4Saturation_->setCaption(Q(r.satSrSO4Text));
-  caF2Saturation_->setCaption(Q(r.satCaF2Text));
-  lsi_->setCaption(Q(r.lsiText));
-  stiffDavies_->setCaption(Q(r.stiffDaviesText));
-  ccpp_->setCaption(Q(r.ccppText));
+  caSO4Saturation_->setCaption(BoxShown(r.satCaSO4Text));
+  baSO4Saturation_->setCaption(BoxShown(r.satBaSO4Text));
+  srSO4Saturation_->setCaption(BoxShown(r.satSrSO4Text));
+  caF2Saturation_->setCaption(BoxShown(r.satCaF2Text));
+  lsi_->setCaption(BoxShown(r.lsiText));
+  stiffDavies_->setCaption(BoxShown(r.stiffDaviesText));
+  ccpp_->setCaption(BoxShown(r.ccppText));
 }
 
 void RawWater::showBalance(const BalanceResult& b) {
-  if (b.difference > 0) anionAmount_->setCaption(Q(b.anionAmountText));
-  else if (b.difference < 0) cationAmount_->setCaption(Q(b.cationAmountText));
+  if (b.difference > 0) anionAmount_->setCaption(BoxShown(b.anionAmountText));
+  else if (b.difference < 0) cationAmount_->setCaption(BoxShown(b.cationAmountText));
   balanceAnionList_->setVisible(b.anionSide);
   anionAmount_->setVisible(b.anionSide);
   balanceCationList_->setVisible(!b.anionSide);
@@ -425,7 +429,7 @@ void RawWater::ionBoxLeft(int column, int ion) {
     if (!InRange(RangeId::IonConcentration, mgl))
       MsgBox(BoxRangeMessage(RangeId::IonConcentration), MsgStyle::ExclamationOk, "Raw Water Error");
     else if (const std::optional<Refusal> no = CheckIonEntry(State(), ion, mgl))
-      MsgBox(Q(no->text), MsgStyle::ExclamationOk, Q(no->title));
+      MsgBox(BoxShown(no->text), MsgStyle::ExclamationOk, Q(no->title));
     else
       State().RawAnalysis[ion] = mgl;
   }
@@ -437,14 +441,16 @@ void RawWater::ionBoxLeft(int column, int ion) {
 void RawWater::feedPhLeft() {
   ProjectState& s = State();
   // A text that is not wholly a number is no pH: the range's message says so.
+  // The box shows the pH rounded: passed through without an edit, it stores
+  // nothing.
+  if (feedPhBox_->showsValue()) return;
   const double ph = BoxTextNumber(feedPhBox_->text()).value_or(std::nan(""));
   if (const std::optional<Refusal> no = CheckFeedPh(ph)) {
-    MsgBox(Q(no->text), MsgStyle::ExclamationOk, Q(no->title));
-    feedPhBox_->setText(Q(FormatNumber(s.FeedPh.num(), "0.00")));
+    MsgBox(BoxShown(no->text), MsgStyle::ExclamationOk, Q(no->title));
   } else {
     s.FeedPh = ph;
-    feedPhBox_->setText(Q(FormatNumber(ph, "0.00")));
   }
+  feedPhBox_->showValue(BoxShown(FormatNumber(s.FeedPh.num(), "0.00")));
   // The calculation keeps the dosed pH within the correction's range at the
   // new feed pH; the spin and its box follow.
   recalcRawWater();
@@ -454,7 +460,7 @@ void RawWater::feedPhLeft() {
     dosedPhScroll_->setRange(spin.top, spin.bottom);
     dosedPhScroll_->setValue(
         static_cast<int>(std::clamp(std::floor(10.0 * dosed + 1e-9), -32768.0, 32767.0)));
-    dosedPhBox_->setText(Q(FormatNumber(s.DosedPh.num(), "0.00")));
+    dosedPhBox_->setText(BoxShown(FormatNumber(s.DosedPh.num(), "0.00")));
   }
 }
 
@@ -463,7 +469,7 @@ void RawWater::temperatureFromBox(bool storeEntered) {
   const std::string unit = S(temperatureUnit_->text());
   // Only a temperature in range is stored while it is typed; the box is
   // settled when it is left.
-  const std::optional<double> t = TypedBoxValue(temperatureBox_, TemperatureRange(unit));
+  const std::optional<double> t = EditedBoxValue(temperatureBox_, TemperatureRange(unit));
   if (storeEntered && t) s.TemperatureEntered = *t;
   s.TemperatureUnit = unit;
   s.TemperatureC = TemperatureToC(s.TemperatureEntered.num(), unit);
@@ -504,14 +510,14 @@ void RawWater::phCorrectionMode() {
   if (dosed && !PhCorrectionHasRange(mode, s.FeedPh.num())) {
     // The dosed pH stays the feed pH: the box shows it, and a mode picked by
     // the user is told why nothing is dosed.
-    dosedPhBox_->setText(Q(FormatNumber(s.DosedPh.num(), "0.00")));
-    if (loaded_) MsgBox(Q(NoPhCorrectionText(mode, s.FeedPh.num())), MsgStyle::ExclamationOk, "pH Correction");
+    dosedPhBox_->setText(BoxShown(FormatNumber(s.DosedPh.num(), "0.00")));
+    if (loaded_) MsgBox(BoxShown(NoPhCorrectionText(mode, s.FeedPh.num())), MsgStyle::ExclamationOk, "pH Correction");
   }
 }
 
 void RawWater::dosedPhChanged() {
   const double ph = dosedPhScroll_->value() / 10.0;
-  dosedPhBox_->setText(Q(FormatNumber(ph, "0.00")));
+  dosedPhBox_->setText(BoxShown(FormatNumber(ph, "0.00")));
   State().DosedPh = ph;
   recalcRawWater();
 }
@@ -519,13 +525,13 @@ void RawWater::dosedPhChanged() {
 void RawWater::calculateCommand() {
   ProjectState& s = State();
   const CalculateOutcome o = RunCalculateChecks(
-      s, ParseLeadingNumber(S(cationsCaCO3Box_->text())), ParseLeadingNumber(S(anionsCaCO3Box_->text())),
-      ParseLeadingNumber(S(tdsBox_->text())), s.TemperatureEntered.num(),
-      S(temperatureUnit_->text()), chosenAnion(), chosenCation(), BoxSeparators());
-  for (const CalcMessage& m : o.messages) MsgBox(Q(m.text), MsgStyle::ExclamationOk, Q(m.title));
+      s, shownTotals_[0], shownTotals_[1], shownTotals_[2], s.TemperatureEntered.num(),
+      S(temperatureUnit_->text()), chosenAnion(), chosenCation());
+  // The model writes its figures with a point; the box's locale shows them.
+  for (const CalcMessage& m : o.messages) MsgBox(BoxShown(m.text), MsgStyle::ExclamationOk, Q(m.title));
   if (o.refused) return;  // the analysis stays open to be mended
-  if (o.calciumRaised) mglBoxes_[Ca]->setText(shownIonText_[1][Ca] = "0.1");
-  if (o.bicarbonateRaised) mglBoxes_[HCO3]->setText(shownIonText_[1][HCO3] = "0.1");
+  if (o.calciumRaised) mglBoxes_[Ca]->setText(shownIonText_[1][Ca] = BoxShown("0.1"));
+  if (o.bicarbonateRaised) mglBoxes_[HCO3]->setText(shownIonText_[1][HCO3] = BoxShown("0.1"));
   if (o.recalculated) {
     totalCations_ = o.result.cationsCaCO3;
     totalAnions_ = o.result.anionsCaCO3;

@@ -45,6 +45,8 @@ class RawWater : public Form {
 
   // The totals of the last recalculation, mg/l as CaCO3.
   double totalCations_ = 0, totalAnions_ = 0;
+  // Cations and anions as CaCO3 and the dissolved solids, as their boxes show them.
+  std::array<double, 3> shownTotals_{};
   bool closingByCommand_ = false;
 
   std::array<TextBox*, 16> mglBoxes_{}, caco3Boxes_{}, meqBoxes_{};

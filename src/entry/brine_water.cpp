@@ -161,7 +161,8 @@ std::optional<Refusal> BrineIonEntry(ProjectState& s, int ion, BrineUnit unit, s
   double tds = mgl;
   for (int i = 0; i <= 15; ++i)
     if (i != ion) tds += s.BrineAnalysis[i].num();
-  if (!(tds < kMaxEnteredConcentrateSolids)) return Refusal{kConcentrateSolidsMessage, kBrineWindowTitle};
+  if (!(tds < kMaxEnteredConcentrateSolids))
+    return Refusal{ShownNumbers(kConcentrateSolidsMessage, seps), kBrineWindowTitle};
   s.BrineAnalysis[ion] = mgl;
   return std::nullopt;
 }

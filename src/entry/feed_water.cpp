@@ -318,9 +318,16 @@ std::optional<Refusal> CheckIonEntry(const ProjectState& s, int ion, double mgl)
 }
 
 int FilterAnalysisKey(int keyAscii) {
-  if (keyAscii == kKeyBackspace || keyAscii == kKeyEnter) return keyAscii;
+  // Control characters are no part of a number: the clipboard's shortcuts,
+  // select all and undo (and Backspace, Enter, Delete) do what they do in
+  // every box.
+  if ((keyAscii >= 0 && keyAscii < 32) || keyAscii == 127) return keyAscii;
   // A comma stays a comma: the locale's reading decides what it separates.
   if (keyAscii == ',' || keyAscii == '-' || keyAscii == '+' || keyAscii == 'e' || keyAscii == 'E') return keyAscii;
+  // The group and decimal separators of every locale, as their keyboards
+  // type them: the one reader of the boxes decides what they mean here.
+  for (int separator : {int{' '}, int{'\''}, 0x00A0, 0x202F, 0x2019, 0x066B, 0x066C})
+    if (keyAscii == separator) return keyAscii;
   if (keyAscii < '.' || keyAscii > '9') return 0;
   return keyAscii;
 }

@@ -112,10 +112,12 @@ inline constexpr double kMaxDissolvedSolids = 1000000.0;
 std::optional<Refusal> CheckIonEntry(const ProjectState& s, int ion, double mgl);
 
 // The key filter of the analysis windows, on the character code of a typed
-// key: Backspace and Enter pass (Enter also moves to the next control); the
-// digits, ".", ",", "/" pass, and so do a sign and an exponent, which change
-// the number (the box then reads what was typed, and refuses what it cannot
-// take); every other key is discarded (0).
+// key: control characters pass (Enter also moves to the next control, and
+// the clipboard's shortcuts work); the digits, ".", ",", "/" pass, and so do
+// a sign, an exponent and the separators a locale groups or splits a number
+// with (a blank, an apostrophe, their typographic forms, the Arabic ones),
+// which the box then reads as every box does, refusing what it cannot take;
+// every other key is discarded (0).
 inline constexpr int kKeyBackspace = 8, kKeyEnter = 13;
 int FilterAnalysisKey(int keyAscii);
 

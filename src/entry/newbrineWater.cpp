@@ -20,7 +20,10 @@ constexpr quint32 kRed = 0x000000FF;       // anions
 constexpr quint32 kGreen = 0x00008000;     // the pH entry
 
 
+// A refusal of an entry, worded with the locale's separators already.
 void Show(const Refusal& m) { MsgBox(Q(m.text), MsgStyle::ExclamationOk, Q(m.title)); }
+// A message the model wrote with a point.
+void ShowPointText(const Refusal& m) { MsgBox(BoxShown(m.text), MsgStyle::ExclamationOk, Q(m.title)); }
 
 // Rows of the ion table from the top: y, label name, caption, ion.
 struct IonRow {
@@ -254,7 +257,7 @@ void newbrineWater::phEntry() {
 }
 
 void newbrineWater::showPh() {
-  shownPhText_ = Q(FormatNumber(State().PhByRecovery[1].num(), "0.00"));
+  shownPhText_ = BoxShown(FormatNumber(State().PhByRecovery[1].num(), "0.00"));
   phBox_->setText(shownPhText_);
 }
 
@@ -267,33 +270,36 @@ void newbrineWater::showRowTexts(int ion) {
   const IonRowTexts row = FormatIonRow(ion, State().BrineAnalysis[ion].num(), false);
   auto& boxes = ionBoxes_[static_cast<std::size_t>(ion)];
   auto& shown = shownIonText_[static_cast<std::size_t>(ion)];
-  shown = {Q(row.mgl), Q(row.caco3), Q(row.meq)};
+  shown = {BoxShown(row.mgl), BoxShown(row.caco3), BoxShown(row.meq)};
   for (std::size_t col = 0; col < 3; ++col) boxes[col]->setText(shown[col]);
 }
 
 void newbrineWater::recalcBrine() {
   const BrineEvaluation e = RecalcBrine(State());
   const BrineTexts t = FormatBrine(e);
-  tdsBox_->setText(Q(t.tds));
+  tdsBox_->setText(BoxShown(t.tds));
   // Each total is stored before its box is written: the balance that the
   // box's change runs sees the new total.
   totalCations_ = e.totalCations;
-  cationsCaCO3Box_->setText(Q(t.cationCaCO3));
-  cationsMeqBox_->setText(Q(t.cationMeq));
+  cationsCaCO3Box_->setText(BoxShown(t.cationCaCO3));
+  cationsMeqBox_->setText(BoxShown(t.cationMeq));
   totalAnions_ = e.totalAnions;
-  anionsCaCO3Box_->setText(Q(t.anionCaCO3));
-  anionsMeqBox_->setText(Q(t.anionMeq));
-  ionicStrengthBox_->setText(Q(t.ionicStrength));
-  alkalinityBox_->setText(Q(t.alkalinity));
-  co3Box_->setText(Q(t.co3));
-  co2Box_->setText(Q(t.co2));
-  caSO4Saturation_->setCaption(Q(t.satCaSO4));
-  baSO4Saturation_->setCaption(Q(t.satBaSO4));
-  srSO4Saturation_->setCaption(Q(t.satSrSO4));
-  caF2Saturation_->setCaption(Q(t.satCaF2));
-  ccpp_->setCaption(Q(t.ccpp));
-  lsi_->setCaption(Q(t.lsi));
-  stiffDavies_->setCaption(Q(t.stiffDavies));
+  anionsCaCO3Box_->setText(BoxShown(t.anionCaCO3));
+  anionsMeqBox_->setText(BoxShown(t.anionMeq));
+  ionicStrengthBox_->setText(BoxShown(t.ionicStrength));
+  alkalinityBox_->setText(BoxShown(t.alkalinity));
+  co3Box_->setText(BoxShown(t.co3));
+  co2Box_->setText(BoxShown(t.co2));
+  caSO4Saturation_->setCaption(BoxShown(t.satCaSO4));
+  baSO4Saturation_->setCaption(BoxShown(t.satBaSO4));
+  srSO4Saturation_->setCaption(BoxShown(t.satSrSO4));
+  caF2Saturation_->setCaption(BoxShown(t.satCaF2));
+  ccpp_->setCaption(BoxShown(t.ccpp));
+  lsi_->setCaption(BoxShown(t.lsi));
+  stiffDavies_->setCaption(BoxShown(t.stiffDavies));
+  // The totals as their boxes show them, which OK and the automatic balance
+  // take: read from the model's own texts, never from the boxes.
+  shownTotals_ = {ParseLeadingNumber(t.cationCaCO3), ParseLeadingNumber(t.anionCaCO3)};
 }
 
 void newbrineWater::showBrineBalance() {
@@ -301,8 +307,8 @@ void newbrineWater::showBrineBalance() {
   const BrineBalance b =
       ShowBrineBalance(totalCations_, totalAnions_, balanceAnionList_->text().toStdString(),
                        balanceCationList_->text().toStdString());
-  if (b.anionAmount) anionAmount_->setCaption(Q(*b.anionAmount));
-  if (b.cationAmount) cationAmount_->setCaption(Q(*b.cationAmount));
+  if (b.anionAmount) anionAmount_->setCaption(BoxShown(*b.anionAmount));
+  if (b.cationAmount) cationAmount_->setCaption(BoxShown(*b.cationAmount));
   balanceCationList_->setVisible(b.showCationList);
   cationAmount_->setVisible(b.showCationList);
   balanceAnionList_->setVisible(!b.showCationList);
@@ -321,11 +327,8 @@ void newbrineWater::showBrineBalance() {
   }
 }
 
-double newbrineWater::shownTotal(const TextBox* box) const { return ParseLeadingNumber(box->text().toStdString()); }
-
 void newbrineWater::ok() {
-  for (const Refusal& m : BrineOk(State(), shownTotal(cationsCaCO3Box_), shownTotal(anionsCaCO3Box_)))
-    Show(m);
+  for (const Refusal& m : BrineOk(State(), shownTotals_[0], shownTotals_[1])) ShowPointText(m);
   leaveForProjection();
 }
 
@@ -337,7 +340,7 @@ void newbrineWater::clear() {
 void newbrineWater::onDeactivate() {
   if (closing_) return;
   if (autobalanceBox_->value())
-    BrineAutobalance(State(), shownTotal(cationsCaCO3Box_), shownTotal(anionsCaCO3Box_),
+    BrineAutobalance(State(), shownTotals_[0], shownTotals_[1],
                      balanceAnionList_->text().toStdString(), balanceCationList_->text().toStdString());
   leaveForProjection();
 }

@@ -42,7 +42,6 @@ class newbrineWater : public Form {
   void ok();
   void clear();
   void leaveForProjection();
-  double shownTotal(const TextBox* box) const;
 
   std::array<std::array<TextBox*, 3>, 16> ionBoxes_{};
   // What each ion box was last given to show: a box left with that text
@@ -60,6 +59,8 @@ class newbrineWater : public Form {
   CheckBox* autobalanceBox_ = nullptr;
   Frame* balanceFrame_ = nullptr;
   int32_t totalCations_ = 0, totalAnions_ = 0;
+  // Cations and anions as CaCO3, as their boxes show them.
+  std::array<double, 2> shownTotals_{};
   bool closing_ = false;  // OK or Clear closes the window: that is no leaving
 };
 

@@ -49,7 +49,7 @@ std::optional<Refusal> SavePlantInfo(ProjectState& s, const PlantInfoEntry& e) {
   const double flow = ReadTypedNumber(e.flowText, range, e.seps).value;
   // The flow of one train times the trains is the plant's flow: it must be
   // one the plant could have been given directly.
-  const double total = e.perTrain ? flow * trains.value : flow;
+  const double total = e.flowAsShown ? s.PermeateFlow.num() : e.perTrain ? flow * trains.value : flow;
   if (!InRange(range, total))
     return Refusal{"The permeate flowrate of all the trains together (" + GroupedNumber(total, e.seps) +
                        ") is too large: " + RangeMessage(range, e.seps),

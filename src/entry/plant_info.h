@@ -34,6 +34,10 @@ struct PlantInfoEntry {
   bool perTrain = false;         // Option1(1) chosen
   int unitIndex = -1;
   NumberSeparators seps;         // the locale's, with which the boxes are read
+  // The flow, the trains, the unit and the per-train choice are all as the
+  // window showed them: the stored flow stays as it is (the flow of one train
+  // is shown rounded to 15 digits, and times the trains would not give it).
+  bool flowAsShown = false;
 };
 
 // The flow box reads as every number box reads, with the entry's separators.

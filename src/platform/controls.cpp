@@ -40,15 +40,26 @@ int ArrayIndexOf(const QWidget* w) {
 // ---------------------------------------------------------------- TextBox
 
 TextBox::TextBox(QWidget* parent) : QLineEdit(parent) {
-  connect(this, &QLineEdit::textEdited, this, [this] { emit change(); });
+  connect(this, &QLineEdit::textEdited, this, [this] {
+    shownValue_.reset();
+    emit change();
+  });
 }
 
 void TextBox::setText(const QString& t) {
+  if (!showing_) shownValue_.reset();
   QLineEdit::setText(t);
   emit change();
 }
 
 void TextBox::clear() { setText(QString()); }
+
+void TextBox::showValue(const QString& t) {
+  shownValue_ = t;
+  showing_ = true;
+  setText(t);
+  showing_ = false;
+}
 
 void TextBox::select(int start, int length) {
   const int len = text().length();

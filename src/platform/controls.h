@@ -50,6 +50,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QWidget>
+#include <optional>
 
 #include "platform/units.h"
 
@@ -105,6 +106,13 @@ class TextBox : public QLineEdit, public Focusable {
   // Sets the text and fires change(), whether or not the text differs.
   void setText(const QString& t);
   void clear();
+  // Shows a stored value (setText), remembering the text: until the text is
+  // edited or set otherwise the box shows that value, and leaving the box
+  // stores nothing (a value shown rounded must not come back rounded).
+  void showValue(const QString& t);
+  bool showsValue() const { return shownValue_ && text() == *shownValue_; }
+  // The text the box holds is the stored value's (shown by other means).
+  void markShown() { shownValue_ = text(); }
   // Select the first n characters whenever the box gets the focus (0: off).
   void setSelectOnFocus(int n) { selectOnFocus_ = n; }
   // SelStart / SelLength as the designs use them.
@@ -122,6 +130,8 @@ class TextBox : public QLineEdit, public Focusable {
 
  private:
   int selectOnFocus_ = 0;
+  std::optional<QString> shownValue_;
+  bool showing_ = false;
 };
 
 // A text box of several lines.

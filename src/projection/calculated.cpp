@@ -4,6 +4,7 @@
 
 #include "core/numtext.h"
 #include "core/state.h"
+#include "core/typed_box.h"
 #include "core/tables.h"
 #include "platform/controls.h"
 #include "platform/qtext.h"
@@ -17,7 +18,7 @@ using namespace ui;
 
 namespace {
 
-QString Fmt(double x, const char* pattern) { return Q(FormatNumber(x, pattern)); }
+QString Fmt(double x, const char* pattern) { return BoxShown(FormatNumber(x, pattern)); }
 
 constexpr quint32 kRed = 0x000000FF;
 constexpr quint32 kDarkRed = 0x00000080;
@@ -421,20 +422,25 @@ void Calculated::doseTexts() {
   const ProjectState& s = State();
   const double level = s.AntiscalantDose(RecoveryRow(s.Recovery.num()), product()).num();
   const DoseTexts d = MakeDoseTexts(level, s.Recovery.num());
-  brineLevelBox_->setText(Q(d.brineLevel));
-  feedDose_->setCaption(Q(d.feedDose));
+  brineLevelBox_->setText(BoxShown(d.brineLevel));
+  feedDose_->setCaption(BoxShown(d.feedDose));
+  // The dose as shown ("N.A." is none), which the pump rate stands on.
+  shownFeedDose_ = ParseLeadingNumber(d.feedDose);
 }
 
 void Calculated::feedFlowText() {
   const ProjectState& s = State();
-  if (const auto t = FeedFlowText(s.PermeateFlow.num(), s.Recovery.num())) feedFlow_->setCaption(Q(*t));
+  if (const auto t = FeedFlowText(s.PermeateFlow.num(), s.Recovery.num())) {
+    feedFlow_->setCaption(BoxShown(*t));
+    shownFeedFlow_ = ParseLeadingNumber(*t);
+  }
 }
 
 void Calculated::pumpRateText() {
-  // The rate from the dose and flow as shown; US gallons and ml/min from the
-  // unrounded rate.
-  const double rate = PumpRateLitresPerHour(ParseLeadingNumber(feedDose_->text().toStdString()),
-                                            ParseLeadingNumber(feedFlow_->text().toStdString()), flowToM3h_,
+  // The rate from the dose and flow as shown (as their display formats round
+  // them, never read back from the labels, whose separators are the
+  // locale's); US gallons and ml/min from the unrounded rate.
+  const double rate = PumpRateLitresPerHour(shownFeedDose_, shownFeedFlow_, flowToM3h_,
                                             dilutionScroll_->value(), Tables().AntiscalantSG[product()]);
   pumpRateLitres_->setCaption(Fmt(rate, "0.000"));
   pumpRateGallons_->setCaption(Fmt(UsGallonsPerDay(rate), "0.00"));
@@ -473,7 +479,7 @@ void Calculated::showProjection() {
 
   // A design concentrate beyond reach says so.
   const auto beyond = BeyondReachNote(s);
-  beyondReachNote_->setCaption(beyond ? Q(*beyond) : QString());
+  beyondReachNote_->setCaption(beyond ? BoxShown(*beyond) : QString());
   beyondReachNote_->setVisible(beyond.has_value());
 }
 

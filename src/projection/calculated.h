@@ -60,6 +60,8 @@ class Calculated : public ui::Form {
 
   ProjectionTables tables_;
   double flowToM3h_ = 0.0;
+  // The feed dose and the feed flow as their captions show them, rounded.
+  double shownFeedDose_ = 0.0, shownFeedFlow_ = 0.0;
   bool closing_ = false;
 
   ui::Image* backgroundPicture_ = nullptr;

@@ -8,7 +8,7 @@ namespace scl::report {
 
 void PrintBiocideSection(PageContext& c) {
   const BiocideSectionText t = BiocideSectionTexts(c.st);
-  PrintOneChemicalSection(c, {"Biocide Dosing", Q(t.opening), Q(t.pumpRate), Q(t.usage),
+  PrintOneChemicalSection(c, {"Biocide Dosing", Fig(t.opening), Fig(t.pumpRate), Fig(t.usage),
                               t.designRate, t.strength, c.st.DosingArrangement[ArrBiocide],
                               c.st.PumpCount[PumpBiocide]});
 }

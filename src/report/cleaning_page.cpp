@@ -84,7 +84,7 @@ void PrintCleaningSelection(PageContext& c) {
   d.SetFontBold(true);
   d.PrintText(QString(kCleaningSelectionTitle) + kCR + kCR);
   d.SetFontBold(false);
-  d.PrintText(Q(t.selection));
+  d.PrintText(Fig(t.selection));
   CloseBlock(c, top);
   top = d.CursorY();
 
@@ -93,7 +93,7 @@ void PrintCleaningSelection(PageContext& c) {
   d.PrintText(QString(kArrayDetailsTitle) + kCR);
   d.SetFontBold(false);
   d.PrintText(kCR);
-  d.PrintText(Q(t.array));
+  d.PrintText(Fig(t.array));
   CloseBlock(c, top);
   top = d.CursorY();
 
@@ -102,13 +102,13 @@ void PrintCleaningSelection(PageContext& c) {
   d.PrintText(QString(kFoulantsTitle) + kCR);
   d.SetFontBold(false);
   d.PrintText(kCR);
-  d.PrintText(Q(t.foulants));
+  d.PrintText(Fig(t.foulants));
   CloseBlock(c, top);
   top = d.CursorY();
 
   // The quantities, with the volumes per stage in columns at 17, 29 and 41 %
   // of the page width.
-  PrintQuantities(d, Q(t.quantities));
+  PrintQuantities(d, Fig(t.quantities));
   if (t.volumeTable) {
     const double pw = d.PageWidth();
     auto column = [pw](int n) { return pw * (0.12 * n + 0.05); };
@@ -119,16 +119,16 @@ void PrintCleaningSelection(PageContext& c) {
     }
     d.PrintText(kCR);
     for (const CleaningVolumeRow& row : t.volumeRows) {
-      d.PrintText(Q(row.label));
+      d.PrintText(Fig(row.label));
       for (size_t i = 0; i < row.values.size(); ++i) {
         d.SetCursorX(column(static_cast<int>(i) + 1));
-        d.PrintText(Q(row.values[i]));
+        d.PrintText(Fig(row.values[i]));
       }
-      d.PrintText(Q(t.volumeWord) + kCR);
+      d.PrintText(Fig(t.volumeWord) + kCR);
     }
-    d.PrintText(Q(t.basis));
+    d.PrintText(Fig(t.basis));
   }
-  d.PrintText(Q(t.closing));
+  d.PrintText(Fig(t.closing));
   CloseBlock(c, top);
 }
 

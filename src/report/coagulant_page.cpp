@@ -18,11 +18,11 @@ void PrintCoagulantSection(PageContext& c) {
   const CoagulantReport r = CoagulantReportFigures(c.st);
 
   double top = BeginDosingSection(c, "Coagulant Dosing");
-  d.PrintText(Q(r.opening));
+  d.PrintText(Fig(r.opening));
   top = CloseDosingBlock(c, top);
 
   PrintPumpRateHeading(c);
-  for (const std::string& row : r.tableRows) d.AddTableRow(Q(row));
+  for (const std::string& row : r.tableRows) d.AddTableRow(Fig(row));
   d.PrintText(kCR + kCR);
   top = CloseDosingBlock(c, top);
 
@@ -34,7 +34,7 @@ void PrintCoagulantSection(PageContext& c) {
   PrintPumpDesignHeading(c);
   for (const CoagulantReport::Group& g : r.groups) {
     d.SetFontUnderline(true);
-    d.PrintText(Q(g.title) + kCR);
+    d.PrintText(Fig(g.title) + kCR);
     d.SetFontUnderline(false);
     PrintPumpDesignCommonSet(c, g.rate, r.strength, r.pumps);
   }

@@ -8,7 +8,7 @@ namespace scl::report {
 
 void PrintDechlorinationSection(PageContext& c) {
   const DechlorSectionText t = DechlorSectionTexts(c.st);
-  PrintOneChemicalSection(c, {"Dechlorination", Q(t.opening), Q(t.pumpRate), Q(t.usage),
+  PrintOneChemicalSection(c, {"Dechlorination", Fig(t.opening), Fig(t.pumpRate), Fig(t.usage),
                               t.designRate, static_cast<double>(c.st.DechlorTankConc),
                               c.st.DosingArrangement[ArrDechlor], c.st.PumpCount[PumpDechlor]});
 }

@@ -71,7 +71,7 @@ void PrintPumpDesignHeading(PageContext& c) {
 
 void PrintPumpDesignCommonSet(PageContext& c, double rate, double strength, int pumps) {
   for (const std::string& line : CommonSetLines(PumpDesignFor(c.st, rate, strength, 1, pumps)))
-    c.doc.PrintText(Q(line));
+    c.doc.PrintText(Fig(line));
 }
 
 void PrintPumpDesignClosing(PageContext& c, double top) {
@@ -96,7 +96,7 @@ void PrintPumpDesignBlock(PageContext& c, double rate, double strength, int arra
   PrintPumpDesignHeading(c);
   for (const std::string& line :
        PumpDesignLines(PumpDesignFor(c.st, rate, strength, arrangement, pumps)))
-    c.doc.PrintText(Q(line));
+    c.doc.PrintText(Fig(line));
   PrintPumpDesignClosing(c, top);
 }
 

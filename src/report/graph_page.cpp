@@ -91,7 +91,7 @@ double PrintChart(PageContext& c, double H) {
   for (int k = 0; k < kSaturationRows; ++k) {
     const SaturationBar& b = bars[static_cast<size_t>(k)];
     const double y = T + RowTop(k) * H;
-    const QString label = Q(b.label);
+    const QString label = Fig(b.label);
     d.SetCursorY(y);
     d.SetCursorX(kLabelRight * W - d.MeasureTextWidth(label));
     d.PrintText(label);
@@ -106,7 +106,7 @@ double PrintChart(PageContext& c, double H) {
   const auto& axis = AxisLabels();
   for (int i = 0; i < 7; ++i) {
     d.SetCursorX(W * AxisPosition(i));
-    d.PrintText(Q(axis[static_cast<size_t>(i)]));
+    d.PrintText(Fig(axis[static_cast<size_t>(i)]));
   }
 
   Rectangle(d, 0.03 * W, T + kBoxTop * H, 0.97 * W, T + kBoxBottom * H, kHollow);
@@ -140,7 +140,7 @@ void PrintSaturationChart(PageContext& c) {
   d.SetFontBold(false);
   d.PrintText(kCR);
   for (const std::string& line : GraphProductChoiceLines(c.st, c.tables))
-    PrintTwoColumnLine(d, Q(line));
+    PrintTwoColumnLine(d, Fig(line));
   d.PrintText(kCR);
   CloseBlock(c, top);
   top = d.CursorY();
@@ -152,7 +152,7 @@ void PrintSaturationChart(PageContext& c) {
     d.PrintText("Acid Dosing" + kCR);
     d.SetFontBold(false);
     d.PrintText(kCR);
-    d.PrintText(Q(*acid));
+    d.PrintText(Fig(*acid));
     d.PrintText(kCR + kCR);
     CloseBlock(c, top);
   }

@@ -28,7 +28,22 @@ void PrintQuotationRequest(PageContext& c) {
   d.SetFontBold(true);
   d.PrintText(Q(letter.title) + QChar(13));
   d.SetFontBold(false);
-  d.PrintText(Q(letter.body));
+  // The letter's figures (quantities, pack sizes, the time given) are shown
+  // as the windows show them; what the user typed (name, e-mail, company,
+  // telephone and fax, the destination) keeps its points. The figures stand
+  // between the request and the wish for a quote, the destination after it.
+  const std::string& body = letter.body;
+  const std::string::size_type from = body.find("following items:");
+  const std::string::size_type to = body.find("Please provide your quote");
+  if (from == std::string::npos || to == std::string::npos || to < from) {
+    d.PrintText(Q(body));
+    return;
+  }
+  const std::string::size_type destination = body.find_first_of("\r\n", to);
+  d.PrintText(Q(body.substr(0, from)));
+  d.PrintText(Fig(body.substr(from, to - from)));
+  d.PrintText(Q(body.substr(to, destination == std::string::npos ? std::string::npos : destination - to)));
+  if (destination != std::string::npos) d.PrintText(Fig(body.substr(destination)));
 }
 
 }  // namespace scl::report

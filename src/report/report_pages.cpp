@@ -7,6 +7,7 @@
 #include <map>
 
 #include "core/enums.h"
+#include "core/typed_box.h"
 #include "platform/qtext.h"
 #include "projection/projection.h"
 #include "report/biocide_page.h"
@@ -171,6 +172,8 @@ void PrintPageFrame(PageContext& c) {
   d.SetMarginBottom(PH - footerTop + kFooterGap);
 }
 
+QString Fig(const std::string& text) { return ui::BoxShown(text); }
+
 void PrintProjectDetails(PageContext& c, double keepWith) {
   DocComposer& d = c.doc;
   d.SetCursorY(FrameBodyTop(d));
@@ -180,7 +183,10 @@ void PrintProjectDetails(PageContext& c, double keepWith) {
   d.PrintText("Project Details" + kCR);
   d.SetFontBold(false);
   d.PrintText(kCR);
-  for (const std::string& line : ProjectDetailsLines(c.st)) d.PrintText(Q(line));
+  // The first line names the project as the user typed it; the others are
+  // figures.
+  const std::vector<std::string> lines = ProjectDetailsLines(c.st);
+  for (size_t i = 0; i < lines.size(); ++i) d.PrintText(i == 0 ? Q(lines[i]) : Fig(lines[i]));
   // The block never stands alone at the foot of a page: the start of the
   // section's first block stands under it, and that block stays with it.
   d.KeepWithNext(keepWith >= 0 ? keepWith : kFirstBlockLines * d.LineHeight());
@@ -221,11 +227,11 @@ void PrintProjection(PageContext& c) {
   d.PrintText(kCR);
   d.PrintText(Q(AnalysisParagraph(st)));
   d.SetSectionSetting(0);
-  for (const auto& row : AnalysisTableRows(st)) d.AddTableRow(Q(AnalysisTableRowText(row)));
+  for (const auto& row : AnalysisTableRows(st)) d.AddTableRow(Fig(AnalysisTableRowText(row)));
   d.PrintText(kCR);
   d.PrintText("Water Source:\t\t" + Q(st.WaterSourceText.text()) + kCR);
   d.PrintText("Water Temperature:\t");
-  const QString temperature = Q(PlainText(st.TemperatureEntered)) + " degrees " +
+  const QString temperature = Fig(PlainText(st.TemperatureEntered)) + " degrees " +
                               Q(st.TemperatureUnit.text()) + kCR;
   if (d.CursorX() == 3240)
     d.PrintText(temperature);
@@ -241,7 +247,7 @@ void PrintProjection(PageContext& c) {
   d.PrintText("Product Choice\t\t\t\t\t\tApplication" + kCR);
   d.SetFontBold(false);
   d.PrintText(kCR);
-  for (const std::string& text : ProductChoiceTexts(st, c.tables)) PrintTwoColumnLine(d, Q(text));
+  for (const std::string& text : ProductChoiceTexts(st, c.tables)) PrintTwoColumnLine(d, Fig(text));
   d.PrintText(kCR);
   CloseBlock(c, top);
   top = d.CursorY();
@@ -253,7 +259,7 @@ void PrintProjection(PageContext& c) {
     d.PrintText("pH Correction" + kCR);
     d.SetFontBold(false);
     d.PrintText(kCR);
-    d.PrintText(Q(*ph));
+    d.PrintText(Fig(*ph));
     d.PrintText(kCR + kCR);
     CloseBlock(c, top);
   }
@@ -272,13 +278,13 @@ void PrintScalingPotential(PageContext& c) {
   d.SetFontBold(false);
   d.SetFontSize(10);
   // The figures below are the projection's, beyond what it can reach.
-  if (const auto beyond = BeyondReachNote(c.st)) d.PrintText(Q(*beyond) + kCR + kCR);
+  if (const auto beyond = BeyondReachNote(c.st)) d.PrintText(Fig(*beyond) + kCR + kCR);
   for (const ScalingSection& s : ScalingPotentialSections(c.st, c.tables)) {
     d.SetKeepPoint();  // the last section goes along with the disclaimer
     d.SetFontBold(true);
-    d.PrintText(Q(s.heading));
+    d.PrintText(Fig(s.heading));
     d.SetFontBold(false);
-    d.PrintText(kCR + kCR + Q(s.body));
+    d.PrintText(kCR + kCR + Fig(s.body));
   }
 
   // The disclaimer stands at 0.87 of the page height (higher on a page too

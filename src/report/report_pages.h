@@ -37,6 +37,15 @@ struct PageContext {
 // moved whole to a page of its own, away from it, but runs on over the foot
 // of the page.
 void PrintPageFrame(PageContext& c);
+
+// A text of the model that holds figures (written with a point) as the page
+// prints it: with the separators of the user's locale, exactly as a window
+// shows the same text (ui::BoxShown), so that a page and a window never
+// disagree on a figure. Texts that are not figures (the program's version,
+// the date, names and addresses the user typed, the supplier's contacts) go
+// to the composer through Q and keep their points; the model's own texts
+// (files, "data.csv") are never touched.
+QString Fig(const std::string& text);
 void PrintProjectDetails(PageContext& c, double keepWith = -1);
 // Closes a boxed block whose top was `top`: a hollow rectangle from 0.03 to
 // 0.97 of the page width, from the top to 150 twips above the cursor. A block

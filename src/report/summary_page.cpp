@@ -28,7 +28,7 @@ void PrintSummaryPage(PageContext& c) {
   c.doc.SetFontItalic(false);
   PrintPageFrame(c);
   PrintProjectDetails(c);
-  for (const SummaryBlock& b : SummaryBlocks(c.st, c.tables)) PrintBlock(c, Q(b.title), Q(b.body));
+  for (const SummaryBlock& b : SummaryBlocks(c.st, c.tables)) PrintBlock(c, Q(b.title), Fig(b.body));
   PrintConsumptionSummary(c);
 }
 
@@ -42,7 +42,7 @@ void PrintConsumptionSummary(PageContext& c) {
   d.SetFontBold(false);
   d.PrintText(kCR);
   d.SetSectionSetting(0);
-  for (const std::string& row : *rows) d.AddTableRow(Q(row));
+  for (const std::string& row : *rows) d.AddTableRow(Fig(row));
   d.PrintText(kCR + kCR);
   CloseBlock(c, top);
 }

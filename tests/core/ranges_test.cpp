@@ -116,6 +116,59 @@ TEST(TypedNumbers, ALoneSeparatorReadsAsTheLocaleGroups) {
   EXPECT_EQ(ReadWholeText("1_500", kEnglish), std::nullopt);
 }
 
+// Separators as people type them: the keyboard's blank for a no-break or
+// narrow no-break space, an apostrophe for U+2019, lakhs where the locale
+// groups so, and a point and a comma where the locale's own separators are
+// not on a Latin keyboard.
+TEST(TypedNumbers, SeparatorsAsTyped) {
+  const NumberSeparators french{",", "\u202f"}, russian{",", "\u00a0"}, swiss{".", "\u2019"},
+      indian{".", ",", 2}, egyptian{"\u066b", "\u066c"};
+  struct Case {
+    const char* text;
+    const NumberSeparators* seps;
+    std::optional<double> read;
+  };
+  const Case cases[] = {
+      {"1 500", &french, 1500},
+      {"1 500,5", &russian, 1500.5},
+      {"1\u00a0500", &french, 1500},  // any of the three spaces stands for the others
+      {"1\u202f500", &russian, 1500},
+      {"1 50", &french, std::nullopt},
+      {"12 5", &russian, std::nullopt},
+      {"1 500", &kEnglish, std::nullopt},  // no blank groups where the locale has none
+      {"1'500", &swiss, 1500},
+      {"1\u2019500.25", &swiss, 1500.25},
+      {"1'500", &kGerman, std::nullopt},
+      {"1,00,000", &indian, 100000},
+      {"12,34,567.5", &indian, 1234567.5},
+      {"1,000,000", &indian, 1000000},  // thousands read as well
+      {"1,00,000", &kEnglish, std::nullopt},
+      {"1,0,000", &indian, std::nullopt},
+      {"1,500", &egyptian, 1500},  // a comma groups, a point splits
+      {"1.5", &egyptian, 1.5},
+      {"1,234.5", &egyptian, 1234.5},
+      {"1\u066c234\u066b5", &egyptian, 1234.5},
+      {"4\u066b990", &egyptian, 4.99},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(ReadWholeText(c.text, *c.seps), c.read);
+  }
+  // What a window shows in such a locale reads back as itself.
+  EXPECT_EQ(GroupedNumber(1e9, indian), "1,00,00,00,000");
+  EXPECT_EQ(ReadWholeText(GroupedNumber(1e9, indian), indian), 1e9);
+  EXPECT_EQ(ReadWholeText(GroupedNumber(1234567.5, swiss), swiss), 1234567.5);
+  EXPECT_EQ(ReadWholeText(GroupedNumber(1234567.5, egyptian), egyptian), 1234567.5);
+}
+
+// A text the model wrote with a point shows with the locale's separators:
+// decimal points and thousands commas between digits, nothing else.
+TEST(TypedNumbers, ShownNumbers) {
+  EXPECT_EQ(ShownNumbers("8.000l/hour, 1,234.5 and 500,000 mg/l", kGerman), "8,000l/hour, 1.234,5 and 500.000 mg/l");
+  EXPECT_EQ(ShownNumbers("N.A. 1,5 2.", kGerman), "N.A. 1,5 2.");
+  EXPECT_EQ(ShownNumbers("4.990", NumberSeparators{"\u066b", "\u066c"}), "4\u066b990");
+}
+
 // The message names the range in the words the user reads, with the
 // locale's separators.
 TEST(TypedNumbers, MessagesNameTheRange) {

@@ -340,7 +340,7 @@ TEST_F(BiocideWindow, BoxesStoreNumbersOnly) {
   }
   EXPECT_EQ(s.BiocideMinutes, 60);
   type(box("Text2"), "1.5");
-  EXPECT_EQ(s.BiocideInterval, Value("1.5"));
+  EXPECT_EQ(s.BiocideInterval, Value(1.5));  // the number read, never the text typed
   type(box("Text2"), "7");
   EXPECT_EQ(s.BiocideInterval, Value(7));
 

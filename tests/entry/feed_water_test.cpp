@@ -204,8 +204,11 @@ TEST(FeedWater, AnalysisKeyFilter) {
       {',', ','}, {'.', '.'}, {'/', '/'}, {'0', '0'}, {'9', '9'}, {8, 8}, {13, 13},
       // A sign and an exponent change the number: they are kept, never dropped.
       {'-', '-'}, {'+', '+'}, {'e', 'e'}, {'E', 'E'},
-      {' ', 0},   {':', 0},   {'a', 0},   {3, 0},  // Ctrl+C
-      {22, 0},                                    // Ctrl+V
+      {':', 0},   {'a', 0},   {0x2212, 0},
+      // The clipboard's shortcuts, select all and undo are no characters.
+      {3, 3}, {22, 22}, {24, 24}, {1, 1}, {26, 26}, {127, 127},
+      // Separators a locale types; the box's reading decides.
+      {' ', ' '}, {'\'', '\''}, {0x00A0, 0x00A0}, {0x202F, 0x202F}, {0x2019, 0x2019}, {0x066B, 0x066B},
   };
   for (const Case& c : cases) EXPECT_EQ(FilterAnalysisKey(c.key), c.passed) << c.key;
 }

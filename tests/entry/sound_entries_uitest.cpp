@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
 #include <QLocale>
 #include <QScrollBar>
 #include <QTest>
@@ -11,6 +13,7 @@
 
 #include "app/form_list.h"
 #include "core/numtext.h"
+#include "core/ranges.h"
 #include "core/project_file.h"
 #include "core/typed_box.h"
 #include "projection/projection.h"
@@ -66,7 +69,15 @@ class SoundEntries : public ::testing::Test {
     TextBox* t = get<TextBox>(box);
     t->setFocus(Qt::MouseFocusReason);
     t->selectAll();
-    QTest::keyClicks(t, keys);
+    // Characters beyond ASCII (a locale's separators) as a keyboard sends them.
+    for (const QChar c : keys) {
+      if (c.unicode() < 128) {
+        QTest::keyClick(t, c.toLatin1());
+      } else {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(t, &press);
+      }
+    }
     get<QWidget>(next)->setFocus(Qt::MouseFocusReason);
     Forms::runQueue();
   }
@@ -117,6 +128,43 @@ class SoundEntries : public ::testing::Test {
   QLocale startLocale_;
 };
 
+// A shown text in the point form of the model's texts: the locale's decimal
+// separator as a point, its group separator as a comma, and any point or
+// comma that is not the locale's as "?" (a box that shows the model's own
+// point where the locale has another separator).
+std::string Pt(const QString& shown) {
+  const QLocale locale;
+  std::string out;
+  for (const QChar c : shown) {
+    if (QString(c) == locale.decimalPoint()) out += '.';
+    else if (QString(c) == locale.groupSeparator()) out += ',';
+    else if (c == '.' || c == ',') out += '?';
+    else out += QString(c).toStdString();
+  }
+  return out;
+}
+
+// A number grouped in thousands (or lakhs) as a user of the locale types it
+// on a Latin keyboard: a blank for a space, an apostrophe for U+2019, a point
+// and a comma where the locale's own are not on the keyboard.
+QString Keyboard(double x) {
+  NumberSeparators seps = BoxSeparators();
+  if (seps.group == "\u00a0" || seps.group == "\u202f") seps.group = " ";
+  else if (seps.group == "\u2019") seps.group = "'";
+  else if (seps.group != "." && seps.group != ",") seps = {".", ",", seps.groupSize};
+  return QString::fromStdString(GroupedNumber(x, seps));
+}
+
+// A shortcut as the keyboard sends it: the key with Ctrl and its control
+// character as the text.
+void Ctrl(QWidget* w, Qt::Key key) {
+  const QString code(QChar(key - Qt::Key_A + 1));
+  QKeyEvent press(QEvent::KeyPress, key, Qt::ControlModifier, code);
+  QApplication::sendEvent(w, &press);
+  QKeyEvent release(QEvent::KeyRelease, key, Qt::ControlModifier, code);
+  QApplication::sendEvent(w, &release);
+}
+
 void Kq20(ProjectState& s) {
   s.BiocideOwnChoice = 1;
   s.BiocideProduct = 2;
@@ -152,7 +200,7 @@ TEST_F(SoundEntries, EachEntryStoresASoundValue) {
          return t.text("Text43").toStdString() + " " + N(s.DosedPh.num()) + " " +
                 (s.PhChemicalDose.num() >= 0 ? "dose" : "negative dose");
        },
-       "8.60 8.6 dose"},
+       "8.60 8.6 dose", "8,60 8.6 dose"},
       {"hydrochloric acid to 7.4, then feed pH 6.0",
        [](SoundEntries& t) {
          test::PutWorkedAnalysis(State());
@@ -487,7 +535,7 @@ TEST_F(SoundEntries, EachEntryStoresASoundValue) {
          return out + t.get<Label>("Label4")->caption().toStdString();
        },
        "10.50.5 10.50.5 10.50.5 10.50.5 10.50.5 10.50.5 1.78 litres/hour",
-       "10.50,5 10.50,5 10.50,5 10.50,5 10.50,5 10.50,5 1.78 litres/hour"},
+       "10.50,5 10.50,5 10.50,5 10.50,5 10.50,5 10.50,5 1,78 litres/hour"},
       // The cleaning page: counts whole and in range, lengths with a comma.
       {"vessels -5",
        [](SoundEntries& t) {
@@ -731,6 +779,8 @@ TEST_F(SoundEntries, EachEntryStoresASoundValue) {
                 N(State().PhChemicalDose.num());
        },
        "Acid cannot lower a feed pH of 2.50 within the pH range of 4 to 12: the dosed pH stays the feed pH and no "
+       "chemical is dosed 2.5 0",
+       "Acid cannot lower a feed pH of 2,50 within the pH range of 4 to 12: the dosed pH stays the feed pH and no "
        "chemical is dosed 2.5 0"},
       // A pH correction without a dosed pH from 4 to 12 doses nothing, and
       // the design saved opens again without a note.
@@ -758,6 +808,8 @@ TEST_F(SoundEntries, EachEntryStoresASoundValue) {
                 N(State().PhChemicalDose.num());
        },
        "Caustic cannot raise a feed pH of 12.00 within the pH range of 4 to 12: the dosed pH stays the feed pH "
+       "and no chemical is dosed 12 0",
+       "Caustic cannot raise a feed pH of 12,00 within the pH range of 4 to 12: the dosed pH stays the feed pH "
        "and no chemical is dosed 12 0"},
   };
   // Every row is entered by a user with an English and with a German locale.
@@ -771,6 +823,187 @@ TEST_F(SoundEntries, EachEntryStoresASoundValue) {
       QLocale::setDefault(locale);
       MessageBoxScript unasked;  // a row that looks at no message still sees none shown
       EXPECT_EQ(c.enter(*this), german && !c.german.empty() ? c.german : c.expected);
+    }
+  }
+}
+
+// What a box shows is what it holds, in the user's locale: shown with the
+// locale's separators, typed back with one digit changed it reads as that
+// digit changed, left without an edit it stores nothing, and a figure
+// worked out from others never passes through a label's text. Each row runs
+// in six locales and gives the same result in each.
+TEST_F(SoundEntries, WhatABoxShowsReadsBack) {
+  struct Case {
+    const char* what;
+    std::function<std::string(SoundEntries&)> enter;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"feed calcium in meq/l, its last digit changed",
+       [](SoundEntries& t) {
+         test::PutWorkedAnalysis(State());
+         State().RawAnalysis[Ca] = 100;
+         t.open("RawWater");
+         const QString shown = t.text("Text3_0");
+         const std::string said = t.typed("Text3_0", shown.left(shown.size() - 1) + "1", "Text37");
+         return Pt(shown) + " " + said + FormatNumber(State().RawAnalysis[Ca].num(), "0.00");
+       },
+       "4.990 100.02"},
+      {"concentrate calcium in meq/l, its last digit changed",
+       [](SoundEntries& t) {
+         test::PutWorkedAnalysis(State());
+         State().BrineAnalysis[Ca] = 400;
+         t.open("newbrineWater");
+         const QString shown = t.text("Text3_0");
+         const std::string said = t.typed("Text3_0", shown.left(shown.size() - 1) + "1", "Text37");
+         return Pt(shown) + " " + said + FormatNumber(State().BrineAnalysis[Ca].num(), "0.00");
+       },
+       "19.960 400.02"},
+      {"feed pH 7.125 passed through",
+       [](SoundEntries& t) {
+         test::PutWorkedAnalysis(State());
+         State().FeedPh = 7.125;
+         t.open("RawWater");
+         t.get<TextBox>("Text37")->setFocus(Qt::TabFocusReason);
+         t.get<QWidget>("Text7")->setFocus(Qt::TabFocusReason);
+         Forms::runQueue();
+         return Pt(t.text("Text37")) + " " + N(State().FeedPh.num());
+       },
+       "7.13 7.125"},
+      {"flow of one train of three confirmed unchanged",
+       [](SoundEntries& t) {
+         State().PerTrainFlow = true;
+         State().TrainCount = 3;
+         t.open("PlantInfo");
+         const std::string shown = Pt(t.text("FRate"));
+         QTest::mouseClick(t.get<PictureButton>("Command1"), Qt::LeftButton);
+         Forms::runQueue();
+         return shown + " " + N(State().PermeateFlow.num());
+       },
+       "33.3333333333333 100"},
+      {"biocide interval of a thousand hours, grouped",
+       [](SoundEntries& t) {
+         Kq20(State());
+         State().BiocideIntervalUnit = 0;
+         t.open("Biocide");
+         const std::string said = t.typed("Text2", Keyboard(1000), "Text1");
+         const Value& v = State().BiocideInterval;
+         return said + N(v.num()) + (v.isNumber() ? " number" : " text");
+       },
+       "1000 number"},
+      {"permeate flow of a hundred thousand, grouped",
+       [](SoundEntries& t) { return t.plantOk(Keyboard(100000).toUtf8().constData(), false, "1"); }, " 100000 1"},
+      // The analysis boxes' keys and every other box follow one rule: what
+      // the flow box takes, the calcium box takes as the same number.
+      {"flow and calcium read the same texts alike",
+       [](SoundEntries& t) {
+         std::string out;
+         for (const char* typed : {"1 500", "1'500", "1,500", "1.500", "1\u2019500"}) {
+           test::PutWorkedAnalysis(State());
+           const std::string flow = t.plantOk(typed, false, "1");
+           const std::string flowTaken = flow.find("must be") == std::string::npos ? N(State().PermeateFlow.num()) : "refused";
+           t.open("RawWater");
+           const std::string said = t.typed("Text1_0", QString::fromUtf8(typed), "Text37");
+           const std::string caTaken = said.empty() ? N(State().RawAnalysis[Ca].num()) : "refused";
+           out += flowTaken == caTaken ? "same " : "differ(" + flowTaken + "|" + caTaken + ") ";
+           Forms::close("RawWater");
+           Forms::runQueue();
+         }
+         return out;
+       },
+       "same same same same same "},
+      // The pump rate stands on the dose and the flow as shown, never on the
+      // labels' text.
+      {"projection pump rate",
+       [](SoundEntries& t) {
+         test::PutWorkedAnalysis(State());
+         State().PermeateFlow = 1234.5;
+         t.open("Calculated");
+         Form* f = Forms::find("Calculated");
+         auto caption = [f](const char* name) { return Pt(f->findChild<Label*>(name)->text()); };
+         return caption("Label18") + " " + caption("Label8") + " " + caption("Label13") + " " + caption("Label19");
+       },
+       "2.20 1646 3.149 52.48"},
+      // No figure of a window shows the model's own point or comma where the
+      // locale has other separators.
+      {"figures of every window",
+       [](SoundEntries& t) {
+         test::PutWorkedAnalysis(State());
+         Kq20(State());
+         State().CoagulantProduct = 1;
+         State().CoagulantDose[2] = 2.5;
+         State().DechlorProduct = 1;
+         State().FreeChlorine = 0.5;
+         std::string out;
+         for (const char* form : {"RawWater", "Calculated", "Coagulant", "Biocide", "Dechlor", "ChemDoseSumm"}) {
+           t.open(form);
+           int foreign = 0, figures = 0;
+           auto count = [&](const QString& shown) {
+             const std::string p = Pt(shown);
+             for (std::size_t i = 1; i + 1 < p.size(); ++i) {
+               if (!std::isdigit(static_cast<unsigned char>(p[i - 1])) || !std::isdigit(static_cast<unsigned char>(p[i + 1])))
+                 continue;
+               // A point the locale takes for its group separator groups no three digits.
+               auto digit = [&](std::size_t k) { return k < p.size() && std::isdigit(static_cast<unsigned char>(p[k])); };
+               const bool grouping = digit(i + 1) && digit(i + 2) && digit(i + 3) && !digit(i + 4);
+               foreign += p[i] == '?' || (p[i] == ',' && !grouping);
+               figures += p[i] == '.';
+             }
+           };
+           for (const Label* l : Forms::find(form)->findChildren<Label*>()) count(l->text());
+           for (const TextBox* b : Forms::find(form)->findChildren<TextBox*>()) count(b->text());
+           out += std::string(form) + ":" + std::to_string(foreign) + (figures > 0 ? " " : "(none) ");
+           Forms::close(form);
+           Forms::runQueue();
+         }
+         return out;
+       },
+       "RawWater:0 Calculated:0 Coagulant:0 Biocide:0 Dechlor:0 ChemDoseSumm:0 "},
+      // The clipboard's shortcuts, select all and undo work in the analysis
+      // boxes; what is pasted is read as anything typed.
+      {"Ctrl+A, C, V, X and Z in the analysis boxes",
+       [](SoundEntries& t) {
+         test::PutWorkedAnalysis(State());
+         t.open("RawWater");
+         TextBox* ca = t.get<TextBox>("Text1_0");
+         TextBox* mg = t.get<TextBox>("Text1_1");
+         ca->setFocus(Qt::MouseFocusReason);
+         Ctrl(ca, Qt::Key_A);
+         QTest::keyClicks(ca, "20");
+         mg->setFocus(Qt::MouseFocusReason);
+         Forms::runQueue();
+         std::string out = N(State().RawAnalysis[Ca].num());
+         ca->setFocus(Qt::MouseFocusReason);
+         Ctrl(ca, Qt::Key_A);
+         Ctrl(ca, Qt::Key_C);
+         out += QApplication::clipboard()->text() == ca->text() ? " copied" : " not copied";
+         mg->setFocus(Qt::MouseFocusReason);
+         Ctrl(mg, Qt::Key_A);
+         Ctrl(mg, Qt::Key_V);
+         out += mg->text() == ca->text() ? " pasted" : " not pasted";
+         ca->setFocus(Qt::MouseFocusReason);
+         Forms::runQueue();
+         out += " " + N(State().RawAnalysis[Mg].num());
+         mg->setFocus(Qt::MouseFocusReason);
+         const QString before = mg->text();
+         Ctrl(mg, Qt::Key_A);
+         Ctrl(mg, Qt::Key_X);
+         out += mg->text().isEmpty() && QApplication::clipboard()->text() == before ? " cut" : " not cut";
+         Ctrl(mg, Qt::Key_Z);
+         out += mg->text() == before ? " undone" : " not undone";
+         return out;
+       },
+       "20 copied pasted 20 cut undone"},
+  };
+  for (const char* name : {"en_US", "de_DE", "fr_FR", "de_CH", "en_IN", "ar_EG"}) {
+    SCOPED_TRACE(name);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      TearDown();
+      SetUp();
+      QLocale::setDefault(QLocale(QString::fromLatin1(name)));
+      MessageBoxScript unasked;
+      EXPECT_EQ(c.enter(*this), c.expected);
     }
   }
 }

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -277,6 +278,40 @@ TEST(SummaryPages, QuotationLetterAsPdf) {
   // No box of its own: only the details block's.
   EXPECT_EQ(Boxes(r.doc.Pages()[0]).size(), 1u);
   ExpectNoOverlaps(r.doc.Pages()[0]);
+}
+
+// In a locale with other separators the letter's figures (a quantity, a
+// pack size) are printed as the windows show them, while what the user typed
+// (company, telephone and fax, the destination) keeps its points.
+TEST(SummaryPages, QuotationLetterFiguresInTheLocale) {
+  const QLocale start;
+  const AtScopeEnd restore([&] { QLocale::setDefault(start); });
+  Profile profile;
+  profile.nameAndEmail = "Ana Ruiz###ana.1@example.com";
+  profile.region = kRegionEurope;
+  profile.telephone = "030.555.0101";
+  profile.fax = "030.555.0102";
+  ProfileFile file(&profile);
+  ProjectState st = FullDesign();
+  st.EnquiryQty[EnqAntiscalant] = 2.5;
+  st.UserCompany = "Water 2.0";
+  st.UserEmail = "ana.1@example.com";
+  st.DeliveryDestination = "Pier 4.2";
+  const std::pair<const char*, const char*> locales[] = {{"en_US", "2.5"}, {"de_DE", "2,5"}, {"fr_FR", "2,5"}};
+  for (const auto& [name, quantity] : locales) {
+    SCOPED_TRACE(name);
+    QLocale::setDefault(QLocale(QString::fromLatin1(name)));
+    Report r{st};
+    Build(r, {Section::QuotationRequest});
+    ASSERT_EQ(r.doc.PageCount(), 1);
+    const QString p = r.doc.Pages()[0].lines().join(' ');
+    EXPECT_TRUE(p.contains("email ana.1@example.com Company Water 2.0 Tel 030.555.0101 Fax 030.555.0102 "))
+        << p.toStdString();
+    EXPECT_TRUE(p.contains(QString::fromLatin1(quantity) + " x 230 kg packs of Tarox 2500 2 x 1000 kg packs"))
+        << p.toStdString();
+    EXPECT_TRUE(p.contains("Please provide your quote CIF Pier 4.2 This is sufficient chemical for 1 months."))
+        << p.toStdString();
+  }
 }
 
 TEST(SummaryPages, LetterFollowsTheProfileAtEveryBuild) {
