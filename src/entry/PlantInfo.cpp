@@ -185,6 +185,7 @@ void PlantInfo::savePlantInfo() {
   e.perTrain = sizedOption_->value();
   e.unitIndex = inputUnits_->listIndex();
   e.seps = BoxSeparators();
+  const int16_t trainsBefore = State().TrainCount;
   if (const std::optional<Refusal> no = SavePlantInfo(State(), e)) {
     MsgBox(Q(no->text), MsgStyle::ExclamationOk, Q(no->title));
     // The refused box keeps its previous value; the window stays open.
@@ -192,6 +193,9 @@ void PlantInfo::savePlantInfo() {
     else (e.perTrain ? trainsSizedBox_ : trainsSplitBox_)->setText(QString::number(State().TrainCount));
     return;
   }
+  // Fewer trains allow fewer pumps a set: each count follows its new limit,
+  // as the dosing summary's spins would set it.
+  if (State().TrainCount != trainsBefore) KeepPumpCountsWithinTrains(State());
   closeForm();
 }
 
