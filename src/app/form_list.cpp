@@ -8,6 +8,7 @@
 #include "core/mdi_main.h"
 #include "core/preferences.h"
 #include "core/splash.h"
+#include "core/state.h"
 #include "core/unsaved_edits.h"
 #include "cleaning/Cleaning1.h"
 #include "cleaning/Cleaning2.h"
@@ -76,10 +77,18 @@ void RegisterForms() {
   Add<ui::newbrineWater>("newbrineWater");
   Add<ui::ImportData>("ImportData");
   // A project read leaves the dosed feed empty: work it out from the analysis
-  // read, as the analysis window would, before anything projects from it. A
-  // save reads the design back from the file it wrote, and works it out again
-  // as after a read (the projection too, when it had been run).
-  InstallDesignWork(&RecalcAfterLoad, &WorkOutReadDesign);
+  // read, with the design's balancing ions, as the analysis window would,
+  // before anything projects from it. Quantities typed for an enquiry were
+  // confirmed for no chemicals this program has seen. A save never changes
+  // the design; it works out, on a copy, what its file opens to (the
+  // projection too, when it had been run), to write the bytes that design
+  // writes again.
+  InstallDesignWork(
+      [](ProjectState& s) {
+        s.EnquiryConfirmedFor.clear();
+        RecalcAfterLoad(s);
+      },
+      &WorkOutReadDesign);
   // Scaling projection
   Add<Calculated>("Calculated");
   // Pretreatment dosing and chemical summaries

@@ -95,10 +95,10 @@ void RunProjectLoadedHandlers();
 // subsystems above core, so the program installs them once, at start:
 // RegisterForms (app/form_list.cpp) gives the analysis worked out
 // (RecalcAfterLoad) as the work after every read (a project loaded handler)
-// and, for a save, the design read back from the written file worked out
-// the same way, with the projection run again when it had been
-// (WorkOutReadDesign; see SaveProject). Until then a read leaves the dosed
-// feed empty and a save reworks nothing.
+// and, for a save, the work that finds what the written file opens to, on a
+// copy, with the projection run again when it had been (WorkOutReadDesign;
+// see SaveProject: the open design never changes). Until then a read leaves
+// the dosed feed empty and a save writes the design as it stands.
 void InstallDesignWork(DesignRework afterRead, DesignRework afterSave);
 
 // Before a save that would lose characters: names the fields and says that

@@ -119,9 +119,13 @@ class Fields {
     field_ = 0;
   }
   bool atEnd() const { return r_.atEnd(); }
-  // The text ended right after the last field read, with no line end: every
-  // record of a whole file ends with one, so the file was cut inside a record.
-  bool cutInARecord() const { return r_.lastEnded() == FieldListReader::Ended::TextEnd; }
+  // The text ended right after the last field read, or after the comma that
+  // announces another field, with no line end: every record of a whole file
+  // ends with one, so the file was cut inside a record.
+  bool cutInARecord() const {
+    return r_.lastEnded() == FieldListReader::Ended::TextEnd ||
+           (r_.lastEnded() == FieldListReader::Ended::Comma && r_.atEnd());
+  }
   Value next() {
     ++field_;
     return r_.next();
@@ -662,6 +666,10 @@ void WriteExtraRecord(FieldListWriter& w, const ProjectState& s) {
   w.integer(s.DechlorPoint);
   w.integer(s.PrecleanBiocide);
   w.value(s.WaterSourceText);
+  // The ions that balance the analysis: a reader that knows only the fields
+  // before them stops before them.
+  w.integer(s.BalancingAnion);
+  w.integer(s.BalancingCation);
   w.endRecord();
 }
 
@@ -676,6 +684,11 @@ bool ReadExtraRecord(Fields& r, ProjectState& t) {
   r.into(t.DechlorPoint);
   r.into(t.PrecleanBiocide);
   t.WaterSourceText = r.next();
+  // Files written before the balancing ions were kept end here: theirs are
+  // chloride and sodium, as the window chose at every opening then.
+  t.BalancingAnion = t.BalancingCation = 0;
+  if (!r.atEnd()) t.BalancingAnion = r.i16();
+  if (!r.atEnd()) t.BalancingCation = r.i16();
   return true;
 }
 
@@ -687,11 +700,15 @@ void SettleExtraValues(ProjectState& t, bool read, const ProjectState& fresh, co
     t.DechlorRatio = fresh.DechlorRatio;
     t.DechlorPoint = fresh.DechlorPoint;
     t.PrecleanBiocide = fresh.PrecleanBiocide;
+    t.BalancingAnion = fresh.BalancingAnion;
+    t.BalancingCation = fresh.BalancingCation;
     return;
   }
   CodeCheck check(notes, fields);
   check(t.DechlorPoint, 0, 1, fresh.DechlorPoint, "dechlorination point");
   check(t.PrecleanBiocide, 0, 2, fresh.PrecleanBiocide, "pre-clean biocide");
+  check(t.BalancingAnion, 0, 1, fresh.BalancingAnion, "balancing anion");
+  check(t.BalancingCation, 0, 1, fresh.BalancingCation, "balancing cation");
 }
 
 // Manual CIP tank volumes were kept in the display unit of whoever saved the
@@ -711,6 +728,22 @@ void TankVolumesToLitres(ProjectState& t) {
 std::string WaterSourceListText(int index) {
   return index >= 0 && index < kWaterSourceCount ? kWaterSources[index] : kWaterSources[0];
 }
+
+namespace {
+
+// A dosed pH that is the feed pH doses nothing (no pH correction, or one
+// with no range at that feed pH). An acid feed (pH 2 to 4) then lies below
+// the range every dosed pH is read in: it is written at the nearer end of
+// that range, which doses nothing either and reads back without a note.
+Value DosedPhToWrite(const ProjectState& s) {
+  const double dosed = s.DosedPh.num();
+  const NumberRange& range = RangeOf(RangeId::DosedPh);
+  if (s.DosedPh.isEmpty() || InRange(RangeId::DosedPh, dosed) || dosed != s.FeedPh.num() || !std::isfinite(dosed))
+    return s.DosedPh;
+  return Value(std::clamp(dosed, range.low, range.high));
+}
+
+}  // namespace
 
 std::string ProjectFileBytes(const ProjectState& s) {
   FieldListWriter w;
@@ -734,7 +767,7 @@ std::string ProjectFileBytes(const ProjectState& s) {
   w.empty();
   w.value(s.FeedPh);
   w.integer(s.CoagulantProduct);
-  w.value(s.DosedPh);
+  w.value(DosedPhToWrite(s));
   w.empty();
   w.value(s.AntiscalantProduct);
   w.value(s.TemperatureEntered);
@@ -876,44 +909,85 @@ std::vector<std::string> TextsAProjectFileCannotHold(const ProjectState& s) {
   return out;
 }
 
+namespace {
+
+// Whether two project files hold the same design: the same fields, texts
+// and flags alike, numbers alike to far more digits than any window or page
+// shows (the file keeps 15).
+bool SameDesignInFiles(std::string_view a, std::string_view b) {
+  FieldListReader ra = FieldListReader::FromBytes(a), rb = FieldListReader::FromBytes(b);
+  try {
+    while (!ra.atEnd() && !rb.atEnd()) {
+      const Value x = ra.next(), y = rb.next();
+      if (x.isNumber() && y.isNumber()) {
+        const double p = x.num(), q = y.num();
+        if (p == q) continue;
+        if (!(std::fabs(p - q) <= 1e-9 * std::max({1.0, std::fabs(p), std::fabs(q)}))) return false;
+      } else if (!(x == y)) {
+        return false;
+      }
+    }
+  } catch (const FieldListError&) {
+    return false;
+  }
+  return ra.atEnd() && rb.atEnd();
+}
+
+// A text as the file's characters keep it ("?" for what they cannot hold).
+void KeepAsWritten(Value& v) {
+  if (v.isText() && !Cp1252CanHold(v.text())) v = Cp1252ToUtf8(Utf8ToCp1252(v.text()));
+}
+
+}  // namespace
+
 FileResult SaveProject(ProjectState& s, const std::string& path, const DesignRework& rework) {
-  // The design as the file holds it: read back from the bytes and worked out
-  // again, until writing it gives the bytes it was read from (a worked-out
-  // value, carbon dioxide for one, then follows from the numbers as written).
-  std::string bytes = ProjectFileBytes(s);
-  std::optional<ProjectState> held;
+  // The file holds the design as it stands. Numbers keep 15 digits, so a
+  // value worked out from numbers with more (an analysis typed in meq/l) may
+  // work out a last digit apart once the file is read: the bytes are those
+  // the file's own design writes again once read and worked out, so that a
+  // save after opening it gives the same bytes. Such bytes are taken only
+  // when they are read with no note and hold the same design; otherwise the
+  // design is written as it stands.
+  const std::string asItStands = ProjectFileBytes(s);
+  std::string bytes = asItStands;
   for (int round = 0; round < 4; ++round) {
     ProjectState t = s;
-    if (const FileResult back = LoadProjectBytes(t, bytes, {}); !back.ok) {
+    const FileResult read = LoadProjectBytes(t, bytes, {});
+    if (!read.ok && round == 0) {
       // Never a file that Open refuses: the numbers as written break a limit
       // that the design itself kept (a sum of 999999.9999999999 mg/l is
       // written as 1000000).
-      std::string why = back.error;
+      std::string why = read.error;
       const std::string tail = " The project has not been opened.";
       if (why.size() >= tail.size() && why.compare(why.size() - tail.size(), tail.size(), tail) == 0)
         why.erase(why.size() - tail.size());
-      if (round == 0)
-        return {false, "The project \"" + path + "\" has not been saved, since the file would not open again: " +
-                           why};
+      return {false, "The project \"" + path + "\" has not been saved, since the file would not open again: " + why};
+    }
+    if (!read.ok || !read.notes.empty()) {
+      bytes = asItStands;
       break;
     }
-    t.ProjectFileName = s.ProjectFileName;
-    t.RecentProjectFiles = s.RecentProjectFiles;
-    t.ProjectSaved = s.ProjectSaved;
     t.ProjectionDone = s.ProjectionDone;
     if (rework) rework(t);
     std::string again = ProjectFileBytes(t);
-    held = std::move(t);
     if (again == bytes) break;
     bytes = std::move(again);
   }
+  if (bytes != asItStands && !SameDesignInFiles(bytes, asItStands)) bytes = asItStands;
   std::string why;
   if (!WriteFileReplacing(path, bytes, &why)) {
     FileResult res{false, "The project \"" + path + "\" could not be saved: " + why + "."};
     res.offerSaveAs = why == kFolderTakesNoKeptCopy;
     return res;
   }
-  if (held) s = std::move(*held);
+  // The design stays as it is; only a text whose characters the file cannot
+  // keep now reads as the file holds it, as the user was told before.
+  for (Value* v : {&s.PlantName, &s.PreparedBy, &s.TemperatureUnit, &s.UserNote, &s.WaterSourceText}) KeepAsWritten(*v);
+  for (int row = 0; row <= 6; ++row) {
+    KeepAsWritten(s.EnquiryQty[row]);
+    KeepAsWritten(s.EnquiryPack[row]);
+  }
+  if (!Cp1252CanHold(s.DeliveryDestination)) s.DeliveryDestination = Cp1252ToUtf8(Utf8ToCp1252(s.DeliveryDestination));
   return {true, {}};
 }
 

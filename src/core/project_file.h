@@ -2,8 +2,10 @@
 // The project file (".scl"): the whole design in 72 records of field-list
 // text, "Version 3" written; versions 1, 2 and 3 read. One extra record after
 // record 72 (which readers of version 3 never reach) holds the dechlorination
-// ratio and point, the pre-clean biocide and the water source as typed; a
-// file without it gives those their start-up values, and its manual CIP tank
+// ratio and point, the pre-clean biocide, the water source as typed and the
+// ions that balance the analysis; a file without it gives those their
+// start-up values (a record that ends after the water source: chloride and
+// sodium), and its manual CIP tank
 // volumes are taken in the opening user's unit (files with it hold litres).
 #include <functional>
 #include <string>
@@ -55,16 +57,19 @@ std::vector<std::string> TextsAProjectFileCannotHold(const ProjectState& s);
 using DesignRework = std::function<void(ProjectState&)>;
 
 // Writes the design to path safely (see core/safe_file.h): on failure the old
-// file is untouched and the result names the file and says why. After a save
-// that worked, the design is the design the file holds: the state is read
-// back from the written bytes (texts as the file's characters hold them,
-// numbers as written) and `rework` works out again what follows from them, so
-// that opening the file gives the same design and a save after it the same
-// bytes. ProjectFileName, the recent list, ProjectSaved and ProjectionDone
-// keep their values: the caller sets ProjectSaved (and, for Save As,
-// ProjectFileName and the recent list) when the result is ok. A design the
-// reader would refuse is not written: the result says why, and the design and
-// the file stay as they were.
+// file is untouched and the result names the file and says why. A save
+// never changes the design: only a text whose characters the file cannot
+// keep reads afterwards as the file holds it. The bytes written are the
+// design's; where a value worked out from numbers of more than 15 digits
+// would work out a last digit apart from the file, they are the bytes the
+// file's own design, read and worked out again by `rework`, writes, so that
+// opening the file and saving it gives the same bytes (taken only when that
+// design is read with no note and is the same design to far more digits
+// than any window shows). ProjectFileName, the recent list, ProjectSaved and
+// ProjectionDone keep their values: the caller sets ProjectSaved (and, for
+// Save As, ProjectFileName and the recent list) when the result is ok.
+// A design the reader would refuse is not written: the result says why, and
+// the design and the file stay as they were.
 FileResult SaveProject(ProjectState& s, const std::string& path, const DesignRework& rework = {});
 
 // Reads a project of version 1, 2 or 3 into a copy of the state and takes the

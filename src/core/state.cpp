@@ -1,6 +1,8 @@
 #include "core/state.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "core/numtext.h"
 
@@ -28,6 +30,10 @@ void ApplyStartupValues(ProjectState& s) {
   s.PerTrainFlow = false;
   s.WaterSourceText = "Unknown";
   s.MembraneType = 2;
+
+  // The analysis is balanced with chloride or sodium.
+  s.BalancingAnion = 0;
+  s.BalancingCation = 0;
 
   // Analyses: 0 for slots 0..17, slot 18 stays empty.
   for (Analysis* a : {&s.RawAnalysis, &s.FeedAnalysis, &s.DosedAnalysis, &s.BrineAnalysis})
@@ -79,6 +85,7 @@ void ApplyStartupValues(ProjectState& s) {
 
   // Dosing sets
   for (int i = 0; i <= 4; ++i) s.PumpCount[i] = 1;
+  s.EnquiryConfirmedFor.clear();
   s.PhTankConc = 100;
 
   // Usage summary and enquiry
@@ -147,6 +154,17 @@ double FlowToM3PerHour(double flow, int unit) {
     case FlowUSGPD: return flow * 0.227 / 1440.0;
     default: return 0.0;
   }
+}
+
+int MostPumpsPerSet(int trains) {
+  // No train at all still has one; the count is a small integer.
+  return std::clamp(2 * std::max(trains, 1), 1, static_cast<int>(std::numeric_limits<int16_t>::max()));
+}
+
+void KeepPumpCountsWithinTrains(ProjectState& s) {
+  const int most = MostPumpsPerSet(s.TrainCount);
+  for (int k = 0; k <= 4; ++k)
+    s.PumpCount[k] = static_cast<int16_t>(std::clamp(static_cast<int>(s.PumpCount[k]), 1, most));
 }
 
 }  // namespace scl

@@ -41,6 +41,11 @@ struct ProjectState {
   Value BrineTDS;
   Value BrineAlkalinity;
   Arr<Value, 0, 100> IonicStrength;
+  // The ions that balance the analysis, as the feed-water window's two
+  // lists hold them: anion 0 chloride, 1 sulphate; cation 0 sodium,
+  // 1 calcium. Saved in the file's extra record.
+  int16_t BalancingAnion = 0;
+  int16_t BalancingCation = 0;
 
   // ---- Temperature
   Value TemperatureEntered;
@@ -136,6 +141,10 @@ struct ProjectState {
   Arr<Value, 0, 10> EnquiryPack;
   int16_t DeliveryTerms = 0;
   std::string DeliveryDestination;
+  // The chemicals and consumption the enquiry's typed quantities were
+  // confirmed for (see dosing/usage.h); empty when none is known. Never
+  // saved: a design read or started anew has none.
+  std::string EnquiryConfirmedFor;
 
   // ---- Cleaning design (stage arrays: elements 0..2 are stages 1..3)
   Value StageCount;
@@ -204,6 +213,14 @@ int RecoveryRow(double recovery);
 // same on every window and page; 0, no product, for a code that is not one
 // of the products' whole numbers.
 int AntiscalantProductIndex(double code);
+
+// The most pumps a common dosing set may have: two a train (one train at
+// least). The dosing summary offers 1 up to this.
+int MostPumpsPerSet(int trains);
+// Each pump count brought within 1 and MostPumpsPerSet(TrainCount), as the
+// dosing summary's pump spins would bring it: what the plant's trains allow
+// stays as it is.
+void KeepPumpCountsWithinTrains(ProjectState& s);
 
 // Flow in m3/h from a value in the given FlowUnitCode (0 for an unknown unit).
 double FlowToM3PerHour(double flow, int unit);

@@ -447,6 +447,9 @@ void ChemUseSum2::storeEnquiry() {
     MsgBox(Q(*no), MsgStyle::ExclamationOk, "Chemical Usage");
     return;
   }
+  // What the quantities were confirmed for: typed ones stay the design's
+  // only while it needs the same chemicals.
+  State().EnquiryConfirmedFor = EnquiryBasis(State(), Tables());
   enquiryFrame_->hide();
   closeForm();
 }

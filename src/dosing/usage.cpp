@@ -481,4 +481,66 @@ std::optional<std::string> StoreEnquiry(ProjectState& st, const EnquiryControls&
   return std::nullopt;
 }
 
+// ---------------------------------------------------------------- enquiry and design
+
+std::string EnquiryBasis(const ProjectState& st, const BuiltinTables& t) {
+  const UsageAmounts a = ComputeUsage(st, t).amounts;
+  const int p = WholeCode(st.AntiscalantProduct);
+  std::string b = "units " + std::to_string(st.UnitSystem);
+  auto add = [&b](const char* what, double x) { b += std::string("; ") + what + " " + NumberText(x); };
+  add("antiscalant", PackRowAntiscalant(p));
+  add("coagulant", PackRowCoagulant(CodeWithin(st.CoagulantProduct, 4)));
+  add("biocide", PackRowBiocide(CodeWithin(st.BiocideProduct, 3)));
+  add("dechlorination", PackRowDechlor(CodeWithin(st.DechlorProduct, 2)));
+  add("first cleaner", PackRowCleaner(st.PrimaryCleaner));
+  add("second cleaner", PackRowCleaner(st.SecondaryCleaner));
+  add("pre-clean biocide", st.PrecleanBiocide);
+  add("cleans a year", st.CleansPerYear);
+  add("fouling", st.FoulingLevel);
+  add("antiscalant a day", a.dailyAntiscalantKg);
+  add("coagulant a day", a.dailyCoagulantKg);
+  add("biocide a day", a.dailyBiocideKg);
+  add("dechlorination a day", a.dailyDechlorKg);
+  add("cleaning solution", a.cleanVolumePerTrain);
+  return b;
+}
+
+EnquiryFit SettleEnquiry(ProjectState& st, const BuiltinTables& t) {
+  bool asks = false;
+  for (int r = 0; r < kEnquiryRows; ++r) asks = asks || st.EnquiryQty[r].num() > 0;
+  if (!asks) return EnquiryFit::NothingAsked;
+  if (st.EnquiryMode != 0)
+    return st.EnquiryConfirmedFor == EnquiryBasis(st, t) ? EnquiryFit::Current : EnquiryFit::NeedsConfirming;
+
+  // The enquiry as the summary would work it out with the stored period and
+  // packs.
+  EnquiryControls c;
+  c.sufficientFor = true;
+  c.periodText = std::to_string(std::max<int>(st.EnquiryPeriodCount, 0));
+  c.periodUnit = st.EnquiryPeriodUnit >= 0 && st.EnquiryPeriodUnit <= 3 ? st.EnquiryPeriodUnit : 2;
+  for (int r = 0; r < kEnquiryRows; ++r) {
+    const double pack = st.EnquiryPack[r].num();
+    c.packChosen[static_cast<size_t>(r)] = pack >= 1 && pack <= 5 ? static_cast<int>(pack) - 1 : -1;
+  }
+  const EnquiryUpdate u = CalcEnquiryQuantities(c, ComputeUsage(st, t).amounts, st, t);
+  // A row the period does not work out (the pre-clean biocide's, a row
+  // without a pack) keeps the quantity typed for it, as the summary does:
+  // it is the design's only while the design needs the same chemicals.
+  const bool sameChemicals = st.EnquiryConfirmedFor == EnquiryBasis(st, t);
+  std::array<double, kEnquiryRows> q{};
+  for (int r = 0; r < kEnquiryRows; ++r) {
+    const auto& text = u.quantityText[static_cast<size_t>(r)];
+    if (!text) {
+      q[static_cast<size_t>(r)] = st.EnquiryQty[r].num();
+      if (q[static_cast<size_t>(r)] > 0 && !sameChemicals) return EnquiryFit::NeedsConfirming;
+      continue;
+    }
+    q[static_cast<size_t>(r)] = ParseLeadingNumber(*text);
+    if (!InRange(RangeId::EnquiryQuantity, q[static_cast<size_t>(r)])) return EnquiryFit::NeedsConfirming;
+  }
+  for (int r = 0; r < kEnquiryRows; ++r)
+    if (u.quantityText[static_cast<size_t>(r)]) st.EnquiryQty[r] = Value(q[static_cast<size_t>(r)]);
+  return EnquiryFit::Current;
+}
+
 }  // namespace scl

@@ -137,4 +137,28 @@ std::optional<std::string> EnquiryPeriodRefusal(const EnquiryControls& c, double
 std::optional<std::string> StoreEnquiry(ProjectState& st, const EnquiryControls& c,
                                         const std::string& destination);
 
+// ---------------------------------------------------------------- enquiry and design
+
+// What the enquiry's quantities stand on: the product and pack row of every
+// enquiry row, the daily consumption, the cleaning per clean and the unit
+// system, as one text. Two designs with the same text need the same packs.
+std::string EnquiryBasis(const ProjectState& st, const BuiltinTables& t);
+
+// Whether the stored enquiry is the design's as it now stands.
+enum class EnquiryFit {
+  NothingAsked,     // no row asks for a pack
+  Current,          // the stored quantities are the design's
+  NeedsConfirming,  // they are not, and cannot be worked out again
+};
+// Brings a confirmed enquiry up to the design as it now stands (after New or
+// Open, or once its consumption changed): "Sufficient chemical for" a period
+// is worked out again from the design for the period and packs it names and
+// stored; quantities typed by the user (every row under "Use the volumes
+// below", the rows a period does not work out under the other) stay the
+// design's only while its chemicals and consumption are those they were
+// confirmed for (EnquiryConfirmedFor). NeedsConfirming for typed quantities
+// confirmed for anything else, and for a period that now needs more packs
+// than an enquiry quantity holds (nothing is stored then).
+EnquiryFit SettleEnquiry(ProjectState& st, const BuiltinTables& t);
+
 }  // namespace scl

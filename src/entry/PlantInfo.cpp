@@ -227,6 +227,7 @@ PlantInfoEntry PlantInfo::entries() const {
 
 bool PlantInfo::storeEntries() {
   const PlantInfoEntry e = entries();
+  const int16_t trainsBefore = State().TrainCount;
   if (const std::optional<Refusal> no = SavePlantInfo(State(), e)) {
     MsgBox(Q(no->text), MsgStyle::ExclamationOk, Q(no->title));
     // The refused box keeps its previous value; the window stays open.
@@ -234,6 +235,9 @@ bool PlantInfo::storeEntries() {
     else (e.perTrain ? trainsSizedBox_ : trainsSplitBox_)->showValue(QString::number(State().TrainCount));
     return false;
   }
+  // Fewer trains allow fewer pumps a set: each count follows its new limit,
+  // as the dosing summary's spins would set it.
+  if (State().TrainCount != trainsBefore) KeepPumpCountsWithinTrains(State());
   // The frame's caption names the plant and its flow, whichever window the
   // user turns to next.
   MainScl::RefreshIfOpen();

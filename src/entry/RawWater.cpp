@@ -248,8 +248,15 @@ void RawWater::buildControls() {
         temperatureBox_->showValue(BoxNumber(before));
         temperatureFromBox(false);
       });
-  connect(balanceAnionList_, &ComboBox::click, this, [this] { balanceIons(); });
-  connect(balanceCationList_, &ComboBox::click, this, [this] { balanceIons(); });
+  // The balancing ions are the design's: kept as they are picked.
+  connect(balanceAnionList_, &ComboBox::click, this, [this] {
+    if (balanceAnionList_->listIndex() >= 0) State().BalancingAnion = static_cast<int16_t>(balanceAnionList_->listIndex());
+    balanceIons();
+  });
+  connect(balanceCationList_, &ComboBox::click, this, [this] {
+    if (balanceCationList_->listIndex() >= 0) State().BalancingCation = static_cast<int16_t>(balanceCationList_->listIndex());
+    balanceIons();
+  });
   connect(cationsCaCO3Box_, &TextBox::change, this, [this] { balanceIons(); });
   connect(anionsCaCO3Box_, &TextBox::change, this, [this] { balanceIons(); });
   connect(acidList_, &ComboBox::click, this, [this] {
@@ -289,13 +296,13 @@ void RawWater::onLoad() {
   s.ProjectSaved = 0;
   s.ProjectionDone = 0;
 
-  // 4. Temperature unit and balancing lists; the balance starts from
-  // "Chloride" and "Sodium" at every opening.
+  // 4. Temperature unit and balancing lists; the lists show the design's
+  // balancing ions.
   temperatureUnit_->addItems({"C", "F"});
   balanceAnionList_->addItems({"Chloride", "Sulphate"});
   balanceCationList_->addItems({"Sodium", "Calcium"});
-  balanceAnionList_->setListIndex(0);
-  balanceCationList_->setListIndex(0);
+  balanceAnionList_->setListIndex(DesignBalanceAnion(s) == BalanceAnion::Sulphate ? 1 : 0);
+  balanceCationList_->setListIndex(DesignBalanceCation(s) == BalanceCation::Calcium ? 1 : 0);
 
   // 5. Every row in the opening formats.
   fillIonRowsOnOpening();

@@ -295,8 +295,16 @@ FeedWaterResult RecalcRawWater(ProjectState& s, BalanceAnion anion, BalanceCatio
   return r;
 }
 
+BalanceAnion DesignBalanceAnion(const ProjectState& s) {
+  return s.BalancingAnion == 1 ? BalanceAnion::Sulphate : BalanceAnion::Chloride;
+}
+
+BalanceCation DesignBalanceCation(const ProjectState& s) {
+  return s.BalancingCation == 1 ? BalanceCation::Calcium : BalanceCation::Sodium;
+}
+
 void RecalcAfterLoad(ProjectState& s) {
-  RecalcRawWater(s, BalanceAnion::Chloride, BalanceCation::Sodium);
+  RecalcRawWater(s, DesignBalanceAnion(s), DesignBalanceCation(s));
 }
 
 void ResetFeedToRaw(ProjectState& s) {
@@ -358,7 +366,9 @@ PhSpinSetup PhSpinFor(int mode, double feedPh, double previousDosedPh) {
     start = previousDosedPh < feedTenth ? 10.0 * previousDosedPh : 10.0 * feedPh - 1.0;
   } else {
     p.top = 110;
-    p.bottom = whole(10.0 * feedPh + 1.0);
+    // Never below the lowest dosed pH a file or a box takes (an acid feed
+    // dosed with caustic starts there).
+    p.bottom = std::max(whole(10.0 * feedPh + 1.0), static_cast<int>(std::lround(10.0 * RangeOf(RangeId::DosedPh).low)));
     start = previousDosedPh > feedPh ? 10.0 * previousDosedPh : 10.0 * feedPh + 1.0;
   }
   p.changeRange = true;

@@ -96,10 +96,14 @@ struct FeedWaterResult {
 // rather than dividing by zero; a negative sum is also taken as 0.
 FeedWaterResult RecalcRawWater(ProjectState& s, BalanceAnion anion, BalanceCation cation);
 
-// Run after a project has been read: the calculation with the default
-// balancing ions ("Chloride", "Sodium") and the project's own pH correction,
-// so that FeedAnalysis, DosedAnalysis and the dissolved solids hold what the
-// analysis window would have left.
+// The design's balancing ions (BalancingAnion, BalancingCation): chloride
+// and sodium unless sulphate or calcium is chosen.
+BalanceAnion DesignBalanceAnion(const ProjectState& s);
+BalanceCation DesignBalanceCation(const ProjectState& s);
+
+// Run after a project has been read: the calculation with the design's own
+// balancing ions and pH correction, so that FeedAnalysis, DosedAnalysis and
+// the dissolved solids hold what the analysis window would have left.
 void RecalcAfterLoad(ProjectState& s);
 
 // ---- Entry rules.

@@ -14,6 +14,8 @@
 
 #include "core/safe_file.h"
 #include "core/state.h"
+#include "core/tables.h"
+#include "dosing/usage.h"
 #include "projection/calculated.h"
 #include "platform/DocPreview.h"
 #include "platform/controls.h"
@@ -139,8 +141,17 @@ void newprint::onLoad() {
   dialog_.filter = "PDF Files (*.pdf)| *.pdf";
   dialog_.overwritePrompt = true;  // an existing file is replaced only on a Yes
 
-  // The quotation request is offered ticked when the enquiry holds packs.
-  if (report::QuotationTickedAtOpening(State())) boxes_[QuotationBox()]->setValue(1);
+  // The quotation request asks for the design's own chemicals: a confirmed
+  // enquiry is worked out again for the design as it stands, and one that
+  // cannot be is not printed until it is confirmed again. It is offered
+  // ticked when the enquiry holds packs.
+  enquiryNote_ = ui::Make<ui::Label>(column, "Label2", 240, 3360, 2535, 900);
+  enquiryNote_->setWordWrap(true);
+  enquiryNote_->setCaption(kConfirmEnquiryAgain);
+  const bool confirmAgain = SettleEnquiry(State(), Tables()) == EnquiryFit::NeedsConfirming;
+  enquiryNote_->setVisible(confirmAgain);
+  if (confirmAgain) boxes_[QuotationBox()]->setEnabled(false);
+  else if (report::QuotationTickedAtOpening(State())) boxes_[QuotationBox()]->setValue(1);
 
   // The report prints the concentrate and pH of the design recovery: hand the
   // projection's current values over first, as leaving its window does.

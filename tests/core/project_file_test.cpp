@@ -61,6 +61,8 @@ ProjectState PopulatedDesign() {
     tds += raw[i];
   }
   s.RawTDS = tds;
+  s.BalancingAnion = 1;
+  s.BalancingCation = 1;
   s.BrineAnalysis[0] = 401.5;
   s.BrineAnalysis[5] = Value();  // empty concentrate values stay empty
   s.BrineAnalysis[9] = "603.2";   // text as a window stored it
@@ -363,7 +365,7 @@ TEST(ProjectFile, ExtraRecordFollowsTheLastVersion3Record) {
   saved.UserNote = "note";
   const std::vector<std::string> records = Records(ProjectFileBytes(saved));
   ASSERT_EQ(records.size(), 73u);
-  EXPECT_EQ(records[72], "\"Extra 1\",2.4,0,1,\"River Intake\"");
+  EXPECT_EQ(records[72], "\"Extra 1\",2.4,0,1,\"River Intake\",1,1");
 
   // The first 72 records are a whole version-3 file: a reader that stops
   // there reads the same design, and this reader, given only them, gives the
@@ -381,6 +383,10 @@ TEST(ProjectFile, ExtraRecordFollowsTheLastVersion3Record) {
   EXPECT_EQ(old.DechlorPoint, 1);
   EXPECT_EQ(old.PrecleanBiocide, 0);
   EXPECT_EQ(old.WaterSourceText, Value("Surface Water")) << "the list text of the index";
+  EXPECT_EQ(full.BalancingAnion, 1);
+  EXPECT_EQ(full.BalancingCation, 1);
+  EXPECT_EQ(old.BalancingAnion, 0);
+  EXPECT_EQ(old.BalancingCation, 0);
   // Tank volumes: litres in a file with the extra record; in a file without
   // it, the unit of the user who opens it (here US gallons).
   for (int st = 0; st <= 2; ++st) {
@@ -390,12 +396,17 @@ TEST(ProjectFile, ExtraRecordFollowsTheLastVersion3Record) {
 
   // Values the design cannot use take their start-up values; a ratio the
   // dechlorination window does not offer is named in a note.
-  struct Case { const char* record; double ratio; int16_t point, biocide; };
+  // A record written before the balancing ions were kept ends after the
+  // water source: chloride and sodium, as the window then always chose.
+  struct Case { const char* record; double ratio; int16_t point, biocide, anion = 0, cation = 0; };
   for (const Case& c : {Case{"\"Extra 1\",2.4,7,-1,\"x\"", 2.4, 1, 0},
                         Case{"\"Extra 1\",-2,1,2,\"x\"", 1.8, 1, 2},
                         Case{"\"Extra 1\",2.1,0,3,\"x\"", 2.1, 0, 0},
                         Case{"\"Extra 1\",1e300,0,1,\"x\"", 1.8, 0, 1},
-                        Case{"\"Extra 1\",0.5,0,1,\"x\"", 1.8, 0, 1}}) {
+                        Case{"\"Extra 1\",0.5,0,1,\"x\"", 1.8, 0, 1},
+                        Case{"\"Extra 1\",2.2,0,1,\"x\",1,0", 2.2, 0, 1, 1, 0},
+                        Case{"\"Extra 1\",2.2,0,1,\"x\",0,1", 2.2, 0, 1, 0, 1},
+                        Case{"\"Extra 1\",2.2,0,1,\"x\",2,-1", 2.2, 0, 1, 0, 0}}) {
     std::vector<std::string> r = first72;
     r.push_back(c.record);
     ProjectState t = StartupState();
@@ -408,6 +419,8 @@ TEST(ProjectFile, ExtraRecordFollowsTheLastVersion3Record) {
     EXPECT_EQ(t.DechlorRatio, c.ratio) << c.record;
     EXPECT_EQ(t.DechlorPoint, c.point) << c.record;
     EXPECT_EQ(t.PrecleanBiocide, c.biocide) << c.record;
+    EXPECT_EQ(t.BalancingAnion, c.anion) << c.record;
+    EXPECT_EQ(t.BalancingCation, c.cation) << c.record;
   }
   // Anything else after record 72 is no extra record; a cut-short one is
   // damage, which changes nothing.
@@ -1070,51 +1083,87 @@ TEST(ProjectFile, ADesignProjectedAtAHighRecoveryOpensAgain) {
   EXPECT_EQ(ProjectFileBytes(again), saved);
 }
 
-// Analyses typed in meq/l or as CaCO3 hold more than 15 significant digits,
-// and so can a flow worked out from a per-train value. After a save the
-// design is the one the file holds (numbers as written, texts as the file's
-// characters keep them, every worked-out value from them again): reopening
-// it and projecting again gives the same design, and saving that the same
-// bytes.
+// A save never changes the design, and the file it writes is the design: a
+// design as the windows leave it, saved twice, writes the same bytes, and
+// opens with no note and the same analysis and concentrate. Analyses
+// typed in meq/l or as CaCO3 hold more than 15 significant digits, and so
+// can a flow worked out from a per-train value; an acid feed (pH 2 to 4)
+// lies below the range every dosed pH is read in; a balance with calcium or
+// sulphate is kept in the file.
 TEST(ProjectFile, ASavedDesignIsTheDesignItsFileHolds) {
   std::mt19937 random(24);
   std::uniform_real_distribution<double> meq(0.01, 9.0);
-  for (int design = 0; design < 12; ++design) {
-    SCOPED_TRACE(design);
-    TempDir dir;
-    ProjectState s = StartupState();
-    s.PlantName = "\xCE\xA9mega \xC5\x81\xC3\xB3" "d\xC5\xBA \xE6\xB0\xB4";  // Ωmega Łódź 水
+  auto typedInMeq = [&](ProjectState& s) {
     s.PermeateFlow = 1234.567890123456789;
     for (int ion : {Ca, Mg, Na, K, Cl, SO4, HCO3, NO3, SiO2})
       s.RawAnalysis[ion] = meq(random) * Tables().IonWeight[ion] / std::max(1.0, std::fabs(Tables().IonCharge[ion]));
+  };
+  auto analysis = [](ProjectState& s, std::initializer_list<std::pair<int, double>> mgl) {
+    for (const auto& [ion, x] : mgl) s.RawAnalysis[ion] = x;
+  };
+  struct Case {
+    const char* name;
+    std::function<void(ProjectState&)> make;
+  };
+  const Case cases[] = {
+      {"typed in meq/l", typedInMeq},
+      {"typed in meq/l, 2", typedInMeq},
+      {"acid feed, no correction",
+       [&](ProjectState& s) {
+         analysis(s, {{Ca, 80}, {Na, 120}, {Cl, 250}, {SO4, 60}, {HCO3, 5}});
+         s.FeedPh = 3.2;
+         s.PhCorrection = 0;
+       }},
+      {"acid feed, an acid that has nothing to dose",
+       [&](ProjectState& s) {
+         analysis(s, {{Ca, 80}, {Na, 120}, {Cl, 250}, {SO4, 60}, {HCO3, 5}});
+         s.FeedPh = 3.2;
+         s.PhCorrection = 1;
+         s.DosedPh = 3.2;
+       }},
+      {"anions balanced with calcium",
+       [&](ProjectState& s) {
+         analysis(s, {{Ca, 120}, {Mg, 30}, {Na, 180}, {Cl, 420}, {SO4, 150}, {HCO3, 200}});
+         s.BalancingCation = 1;
+       }},
+      {"cations balanced with sulphate",
+       [&](ProjectState& s) {
+         analysis(s, {{Ca, 160}, {Mg, 40}, {Na, 250}, {Cl, 200}, {HCO3, 150}});
+         s.BalancingAnion = 1;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    ProjectState s = StartupState();
+    s.PlantName = "\xCE\xA9mega \xC5\x81\xC3\xB3" "d\xC5\xBA \xE6\xB0\xB4";  // Ωmega Łódź 水
+    c.make(s);
     s.FeedAnalysis = s.RawAnalysis;
-    s.Recovery = 70 + design;
-    RecalcAfterLoad(s);
-    ProjectionTables t;
-    RunProjection(s, t, std::nullopt);
-    HandOver(s, t);
+    s.Recovery = 75;
+    // As the windows leave it: worked out and projected.
     s.ProjectionDone = 1;
+    WorkOutReadDesign(s);
+    ProjectState before = s;
 
     ASSERT_TRUE(SaveProject(s, dir.file("a.scl"), &WorkOutReadDesign).ok);
     const std::string first = dir.read("a.scl");
+    // Only the characters the file cannot keep are gone.
     EXPECT_EQ(s.PlantName.text(), "?mega ?\xC3\xB3" "d? ?");
-    EXPECT_EQ(s.PermeateFlow.num(), 1234.56789012346);
-    EXPECT_EQ(s.ProjectionDone, 1);
-    EXPECT_EQ(ProjectFileBytes(s), first);
+    before.PlantName = s.PlantName;
+    EXPECT_TRUE(s == before);
+    ASSERT_TRUE(SaveProject(s, dir.file("b.scl"), &WorkOutReadDesign).ok);
+    EXPECT_EQ(dir.read("b.scl"), first);
 
     // Reopened as the program opens it, then projected as the window does.
     ProjectState again = StartupState();
-    ASSERT_TRUE(LoadProject(again, dir.file("a.scl"), "").ok);
+    const FileResult read = LoadProject(again, dir.file("a.scl"), "");
+    ASSERT_TRUE(read.ok) << read.error;
+    EXPECT_EQ(read.notes, std::vector<std::string>());
     RecalcAfterLoad(again);
-    RunProjection(again, t, std::nullopt);
-    HandOver(again, t);
-    for (int ion = 0; ion <= 17; ++ion) {
-      EXPECT_EQ(again.RawAnalysis[ion].num(), s.RawAnalysis[ion].num()) << ion;
-      EXPECT_EQ(again.BrineAnalysis[ion].num(), s.BrineAnalysis[ion].num()) << ion;
-    }
+    for (int ion = 0; ion <= 15; ++ion) EXPECT_NEAR(again.DosedAnalysis[ion].num(), s.DosedAnalysis[ion].num(), 1e-9) << ion;
     again.ProjectionDone = 1;
-    ASSERT_TRUE(SaveProject(again, dir.file("b.scl"), &WorkOutReadDesign).ok);
-    EXPECT_EQ(dir.read("b.scl"), first);
+    WorkOutReadDesign(again);
+    for (int ion = 0; ion <= 17; ++ion) EXPECT_NEAR(again.BrineAnalysis[ion].num(), s.BrineAnalysis[ion].num(), 1e-9) << ion;
   }
 }
 

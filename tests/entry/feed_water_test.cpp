@@ -280,6 +280,10 @@ TEST(FeedWater, DosedPhStaysOnTheCorrectionsSideOfTheFeed) {
       {2, 12.0, 12.1, 12.0},
       {1, 4.1, 3.9, 4.0},    // an acid range of one step
       {0, 6.0, 7.4, 7.4},    // no correction: untouched
+      // An acid feed dosed with caustic reaches 4 at least, a pH the file
+      // keeps.
+      {2, 3.2, 3.5, 4.0},
+      {2, 3.2, 6.5, 6.5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.mode) + " " + std::to_string(c.feedPh) + " " + std::to_string(c.dosedPh));
@@ -310,6 +314,7 @@ TEST(FeedWater, PhSpinRanges) {
       {2, 7.5, 12.0, 110, 76, 110}, // remembered above the range: to its end
       {1, 7.25, 7.5, 72, 40, 72},   // 71.5 rounds to the even 72
       {2, 7.25, 7.0, 110, 74, 74},  // 73.5 rounds to the even 74
+      {2, 3.2, 3.0, 110, 40, 40},   // an acid feed: from 4, not from 3.3
   };
   for (const Case& c : cases) {
     const PhSpinSetup p = PhSpinFor(c.mode, c.feedPh, c.previous);

@@ -113,8 +113,8 @@ TEST_F(FeedWiring, ReadingAProjectWorksOutTheDosedFeed) {
   EXPECT_EQ(s.ProjectSaved, 1);
 }
 
-// A save reads the design back from the file it wrote: the dosed feed, which
-// the file does not hold, is worked out again as after a read.
+// A save never changes the design: what the file does not hold (the dosed
+// feed) stays as it was.
 TEST_F(FeedWiring, SavingAProjectWorksOutTheDesignItReadsBack) {
   QTemporaryDir dir;
   ProjectState& s = State();
@@ -123,10 +123,10 @@ TEST_F(FeedWiring, SavingAProjectWorksOutTheDesignItReadsBack) {
   s.AcidType = 1;
   s.DosedPh = 6.5;
   s.ProjectFileName = dir.filePath("harbour.scl").toStdString();
+  const Analysis dosed = s.DosedAnalysis;
   MessageBoxScript boxes;
   ASSERT_TRUE(SaveProjectCommand());
-  EXPECT_NEAR(s.DosedAnalysis[Na].num(), 68.31, 0.005);
-  EXPECT_NEAR(s.DosedAnalysis[SO4].num(), 148.87, 0.005);
+  EXPECT_TRUE(s.DosedAnalysis == dosed);
   EXPECT_EQ(s.ProjectSaved, 1);
 }
 

@@ -2,11 +2,14 @@
 // found by name.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <QApplication>
 #include <QMdiArea>
 #include <QTest>
 #include <QVBoxLayout>
 
+#include "core/project_file.h"
 #include "core/state.h"
 #include "entry/PlantInfo.h"
 #include "platform/controls.h"
@@ -158,6 +161,36 @@ TEST_F(PlantInfoWindow, OkStoresTheFlowAndTrains) {
     EXPECT_EQ(box("Text1")->text(), QString::number(c.count));
     EXPECT_EQ(box("Text2")->text(), QString::number(c.count));
     leave();
+  }
+}
+
+// Fewer trains allow fewer pumps a set: each count follows its new limit (two
+// a train) as the dosing summary would set it; more trains change none, and
+// the design then saves to a file that opens with no note.
+TEST_F(PlantInfoWindow, PumpCountsFollowTheTrains) {
+  struct Case {
+    const char* trains;
+    std::array<int16_t, 5> before, after;
+  };
+  const Case cases[] = {
+      {"1", {10, 1, 3, 2, 7}, {2, 1, 2, 2, 2}},
+      {"2", {10, 1, 3, 4, 5}, {4, 1, 3, 4, 4}},
+      {"8", {10, 1, 3, 4, 5}, {10, 1, 3, 4, 5}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.trains);
+    State().TrainCount = 5;
+    for (int k = 0; k <= 4; ++k) State().PumpCount[k] = c.before[static_cast<size_t>(k)];
+    open();
+    option(0)->setValue(true);
+    box("Text1")->setText(c.trains);
+    ok();
+    ASSERT_EQ(Forms::find("PlantInfo"), nullptr);
+    for (int k = 0; k <= 4; ++k) EXPECT_EQ(State().PumpCount[k], c.after[static_cast<size_t>(k)]) << k;
+    ProjectState reread = State();
+    const FileResult r = LoadProjectBytes(reread, ProjectFileBytes(State()), "x.scl");
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.notes, std::vector<std::string>());
   }
 }
 

@@ -402,13 +402,14 @@ TEST_F(RawWaterWindow, LeavingForAnotherWindow) {
   EXPECT_EQ(State().PhCorrection.num(), 1);
   EXPECT_EQ(State().AcidType.num(), 1);
 
-  // Reopened, the balancing choices are the defaults again.
+  // The balancing choices are the design's: reopened, the lists show them.
   open();
   get<ComboBox>("Combo3")->setListIndex(1);
   Forms::show("OtherWindow");
   Forms::runQueue();
+  EXPECT_EQ(State().BalancingCation, 1);
   open();
-  EXPECT_EQ(get<ComboBox>("Combo3")->text(), "Sodium");
+  EXPECT_EQ(get<ComboBox>("Combo3")->text(), "Calcium");
   EXPECT_EQ(get<ComboBox>("Combo2")->text(), "Chloride");
 }
 

@@ -25,6 +25,8 @@
 #include "platform/units.h"
 #include "report/example_design.h"
 #include "report/newprint.h"
+#include "dosing/usage.h"
+#include "core/tables.h"
 #include "support/scope_end.h"
 #include "support/run_tool.h"
 
@@ -204,8 +206,18 @@ TEST_F(PrintWindow, QuotationTickedByTheEnquiryRowsZeroToFour) {
   Forms::close("newprint");
   Forms::runQueue();
   State().EnquiryQty[EnqAntiscalant] = 2;
+  State().EnquiryConfirmedFor = EnquiryBasis(State(), Tables());  // confirmed for this design
   w = Open();
   EXPECT_EQ(Box(w, "Check11")->value(), 1);
+  Forms::close("newprint");
+  Forms::runQueue();
+  // Typed for other chemicals: not printed until confirmed again, and the
+  // window says so.
+  State().EnquiryConfirmedFor = "another design";
+  w = Open();
+  EXPECT_EQ(Box(w, "Check11")->value(), 0);
+  EXPECT_FALSE(Box(w, "Check11")->isEnabled());
+  EXPECT_TRUE(w->findChild<ui::Label*>("Label2")->isVisibleTo(w));
 }
 
 TEST_F(PrintWindow, CreateAdobePdfWritesTheReport) {
