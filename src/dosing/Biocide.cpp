@@ -19,14 +19,6 @@ constexpr quint32 kBlue = 0x00FF0000;
 constexpr quint32 kGrey = 0x00808080;
 constexpr int kIntervalDays = 1;
 
-Label* MakeLabel(QWidget* parent, const char* name, int x, int y, int w, int h,
-                 const char* caption = nullptr) {
-  auto* l = Make<Label>(parent, name, x, y, w, h);
-  l->setTransparent(true);
-  if (caption) l->setCaption(caption);
-  return l;
-}
-
 constexpr const char* kTitle = "Biocide Dosing";
 
 // A typed whole number of its range, read with the locale's separators;

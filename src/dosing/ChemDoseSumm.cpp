@@ -36,23 +36,11 @@ constexpr int kFrameTop = 3000;
 constexpr int kFrameWidth = 9735;
 constexpr int kFrameHeight = 4455;
 
+// The summary's labels stand centred on their height.
+constexpr Qt::Alignment kMiddleLeft = Qt::AlignLeft | Qt::AlignVCenter;
+
 // Chemical columns, left to right.
 enum Column { ColCoagulant = 0, ColAntiscalant = 1, ColBiocide = 2, ColDechlor = 3, ColAcid = 4 };
-
-Label* MakeLabel(QWidget* parent, const QString& name, int x, int y, int w, int h, const QString& caption) {
-  auto* l = Make<Label>(parent, name, x, y, w, h);
-  l->setCaption(caption);
-  l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  return l;
-}
-
-Label* MakeLabelAt(QWidget* parent, const QString& name, int index, int x, int y, int w, int h,
-                   const QString& caption) {
-  auto* l = MakeAt<Label>(parent, name, index, x, y, w, h);
-  l->setCaption(caption);
-  l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  return l;
-}
 
 void Emphasise(QWidget* w, bool underline) {
   QFont f = w->font();
@@ -262,17 +250,17 @@ void ChemDoseSumm::hideCoveredFrames() {
 // ---------------------------------------------------------------- building
 
 void ChemDoseSumm::buildGrid() {
-  permeateFlow_ = MakeLabel(this, "Label33", 240, 120, 4815, 255, QString());
-  permeatePerTrain_ = MakeLabel(this, "Label34", 240, 420, 4815, 255, QString());
-  feedFlow_ = MakeLabel(this, "Label31", 5400, 120, 4815, 255, QString());
-  feedPerTrain_ = MakeLabel(this, "Label32", 5400, 420, 4815, 255, QString());
+  permeateFlow_ = MakeLabel(this, "Label33", 240, 120, 4815, 255, QString(), kMiddleLeft);
+  permeatePerTrain_ = MakeLabel(this, "Label34", 240, 420, 4815, 255, QString(), kMiddleLeft);
+  feedFlow_ = MakeLabel(this, "Label31", 5400, 120, 4815, 255, QString(), kMiddleLeft);
+  feedPerTrain_ = MakeLabel(this, "Label32", 5400, 420, 4815, 255, QString(), kMiddleLeft);
 
   // The marker lies beneath the headings' texts; it starts beside the grid.
   headingMarker_ = Make<Shape>(this, "Shape22", ColumnLeft(5) + 120, kHeadingTop, kColumnWidth, kCellHeight);
   headingMarker_->setFillColour(kLightCyan);
   headingMarker_->setBorderColour(kLightCyan);
 
-  auto* corner = MakeLabel(this, "Label17", kGridLeft, kHeadingTop, kColumnWidth, kCellHeight, "Chemical");
+  auto* corner = MakeLabel(this, "Label17", kGridLeft, kHeadingTop, kColumnWidth, kCellHeight, "Chemical", kMiddleLeft);
   Emphasise(corner, true);
   // Chemical headings, by column: Label2, Label1, Label3, Label4, Label5.
   const char* const headingNames[5] = {"Label2", "Label1", "Label3", "Label4", "Label5"};
@@ -280,7 +268,7 @@ void ChemDoseSumm::buildGrid() {
   Label* byColumn[5];
   for (int c = 0; c < 5; ++c) {
     byColumn[c] = MakeLabel(this, headingNames[c], ColumnLeft(c), kHeadingTop, kColumnWidth, kCellHeight,
-                            headingCaptions[c]);
+                            headingCaptions[c], kMiddleLeft);
     Emphasise(byColumn[c], false);
   }
   // heading_ by the chemical's number in its name: Label1 .. Label5.
@@ -293,8 +281,8 @@ void ChemDoseSumm::buildGrid() {
   const char* const rowNames[4] = {"Label18", "Label19", "Label6", "Label20"};
   const char* const rowCaptions[4] = {"Product", "Dose Rate", "Conc.", "Pump Rate"};
   for (int r = 0; r < 4; ++r)
-    Emphasise(MakeLabel(this, rowNames[r], kGridLeft, kRowTop + kRowStep * r, kColumnWidth, kCellHeight,
-                        rowCaptions[r]),
+    Emphasise(MakeLabel(this, rowNames[r], kGridLeft, kRowTop + kRowStep * r, kColumnWidth, kCellHeight, rowCaptions[r],
+                        kMiddleLeft),
               true);
 
   // Cells by row (product, dose, strength, pump rate) and column (coagulant, antiscalant, biocide,
@@ -310,8 +298,8 @@ void ChemDoseSumm::buildGrid() {
       {&coagulantRate_, &antiscalantRate_, &biocideRate_, &dechlorRate_, &acidRate_}};
   for (int r = 0; r < 4; ++r)
     for (int c = 0; c < 5; ++c)
-      *cells[r][c] = MakeLabel(this, cellNames[r][c], ColumnLeft(c), kRowTop + kRowStep * r, kColumnWidth,
-                               kCellHeight, QString());
+      *cells[r][c] = MakeLabel(this, cellNames[r][c], ColumnLeft(c), kRowTop + kRowStep * r, kColumnWidth, kCellHeight,
+                               QString(), kMiddleLeft);
   antiscalantRate_->setCaption("0.0 l/hour");
 }
 
@@ -321,8 +309,8 @@ ChemDoseSumm::SetFrame ChemDoseSumm::buildSetFrame(const SetFrameNames& n) {
   f.frame->setCaption(n.caption);
   QWidget* p = f.frame;
 
-  MakeLabel(p, n.tankCaption, 240, 360, 1695, 255, "Tank Concentration");
-  f.strength = MakeLabel(p, n.strength, 1980, 360, 615, 255, "100%");
+  MakeLabel(p, n.tankCaption, 240, 360, 1695, 255, "Tank Concentration", kMiddleLeft);
+  f.strength = MakeLabel(p, n.strength, 1980, 360, 615, 255, "100%", kMiddleLeft);
   f.tank = MakeTankScroll(p, n.tank, 2640, 300);
 
   for (int i = 0; i < 3; ++i) {
@@ -333,22 +321,22 @@ ChemDoseSumm::SetFrame ChemDoseSumm::buildSetFrame(const SetFrameNames& n) {
 
   // In a common set the count stands alone, the spin beside it and the
   // rating line after that; otherwise the pump line runs across them.
-  f.pumpLine = MakeLabel(p, n.lines[0], 240, 2040, 6255, 255, QString());
+  f.pumpLine = MakeLabel(p, n.lines[0], 240, 2040, 6255, 255, QString(), kMiddleLeft);
   f.pumps = MakePumpScroll(p, n.pumps, 600, 1980);
-  f.ratingLine = MakeLabel(p, n.lines[1], 960, 2040, 5535, 255, QString());
-  f.oneTrainLine = MakeLabel(p, n.lines[2], 240, 2520, 6255, 255, QString());
-  f.allPumpsLine = MakeLabel(p, n.lines[3], 240, 2820, 6255, 255, QString());
+  f.ratingLine = MakeLabel(p, n.lines[1], 960, 2040, 5535, 255, QString(), kMiddleLeft);
+  f.oneTrainLine = MakeLabel(p, n.lines[2], 240, 2520, 6255, 255, QString(), kMiddleLeft);
+  f.allPumpsLine = MakeLabel(p, n.lines[3], 240, 2820, 6255, 255, QString(), kMiddleLeft);
   for (QWidget* w : {static_cast<QWidget*>(f.pumps), static_cast<QWidget*>(f.ratingLine),
                      static_cast<QWidget*>(f.oneTrainLine), static_cast<QWidget*>(f.allPumpsLine)})
     w->hide();
 
-  MakeLabel(p, n.capacityCaption, 6840, 360, 1695, 255, "Tank Capacity");
-  MakeLabel(p, n.daysCaption, 6840, 720, 855, 255, "Days");
-  f.unit = MakeLabel(p, n.unit, 7800, 720, 1095, 255, "Litres");
+  MakeLabel(p, n.capacityCaption, 6840, 360, 1695, 255, "Tank Capacity", kMiddleLeft);
+  MakeLabel(p, n.daysCaption, 6840, 720, 855, 255, "Days", kMiddleLeft);
+  f.unit = MakeLabel(p, n.unit, 7800, 720, 1095, 255, "Litres", kMiddleLeft);
   const char* const days[3] = {"1", "7", "30"};
   for (int d = 0; d < 3; ++d) {
-    MakeLabel(p, n.dayCaptions[d], 6840, 1080 + 360 * d, 855, 255, days[d]);
-    f.capacity[d] = MakeLabel(p, n.capacity[d], 7800, 1080 + 360 * d, 1095, 255, QString());
+    MakeLabel(p, n.dayCaptions[d], 6840, 1080 + 360 * d, 855, 255, days[d], kMiddleLeft);
+    f.capacity[d] = MakeLabel(p, n.capacity[d], 7800, 1080 + 360 * d, 1095, 255, QString(), kMiddleLeft);
   }
   return f;
 }
@@ -358,8 +346,8 @@ void ChemDoseSumm::buildCoagulantFrame() {
   coagFrame_->setCaption("Coagulant");
   QWidget* p = coagFrame_;
 
-  MakeLabel(p, "Label79", 240, 360, 1695, 255, "Tank Concentration");
-  coagStrength_ = MakeLabel(p, "Label78", 1980, 360, 615, 255, "100%");
+  MakeLabel(p, "Label79", 240, 360, 1695, 255, "Tank Concentration", kMiddleLeft);
+  coagStrength_ = MakeLabel(p, "Label78", 1980, 360, 615, 255, "100%", kMiddleLeft);
   coagTank_ = MakeTankScroll(p, "VScroll6", 2640, 300);
 
   // The coagulant is always dosed by a common set: its arrangement options
@@ -371,37 +359,39 @@ void ChemDoseSumm::buildCoagulantFrame() {
     o->hide();
   }
 
-  coagPumpCount_ = MakeLabel(p, "Label77", 240, 840, 375, 255, QString());
+  coagPumpCount_ = MakeLabel(p, "Label77", 240, 840, 375, 255, QString(), kMiddleLeft);
   coagPumps_ = MakePumpScroll(p, "VScroll5", 600, 780);
-  coagRatingLine_ = MakeLabel(p, "Label76", 960, 840, 5535, 255, QString());
+  coagRatingLine_ = MakeLabel(p, "Label76", 960, 840, 5535, 255, QString(), kMiddleLeft);
 
   const int columnLeft[3] = {3240, 4440, 5640};
   const char* const doses[3] = {"Min Dose", "Avg Dose", "Max Dose"};
-  for (int c = 0; c < 3; ++c) Emphasise(MakeLabelAt(p, "Label68", c, columnLeft[c], 1260, 1095, 255, doses[c]), false);
+  for (int c = 0; c < 3; ++c)
+    Emphasise(MakeLabelAt(p, "Label68", c, columnLeft[c], 1260, 1095, 255, doses[c], kMiddleLeft), false);
 
   // Pump flows: with one train running, then with all trains running.
-  MakeLabelAt(p, "Label70", 0, 240, 1530, 2895, 255, "One train running");
-  MakeLabelAt(p, "Label70", 1, 240, 2340, 2895, 255, "All trains running");
+  MakeLabelAt(p, "Label70", 0, 240, 1530, 2895, 255, "One train running", kMiddleLeft);
+  MakeLabelAt(p, "Label70", 1, 240, 2340, 2895, 255, "All trains running", kMiddleLeft);
   struct Row { const char* caption; const char* name; const char* cells; int top; };
   const Row rows[4] = {{"One Pump", "Label75", "Label110", 1800},
                        {"All Pumps", "Label74", "Label111", 2070},
                        {"One Pump", "Label114", "Label112", 2610},
                        {"All Pumps", "Label115", "Label113", 2880}};
   for (int r = 0; r < 4; ++r) {
-    MakeLabel(p, rows[r].name, 480, rows[r].top, 2655, 255, rows[r].caption);
+    MakeLabel(p, rows[r].name, 480, rows[r].top, 2655, 255, rows[r].caption, kMiddleLeft);
     for (int c = 0; c < 3; ++c)
-      coagFlows_[r][c] = MakeLabelAt(p, rows[r].cells, c, columnLeft[c], rows[r].top, 1095, 255, QString());
-    coagFlowUnits_[r] = MakeLabelAt(p, "Label71", r, 6840, rows[r].top, 1095, 255, "l/hour");
+      coagFlows_[r][c] =
+          MakeLabelAt(p, rows[r].cells, c, columnLeft[c], rows[r].top, 1095, 255, QString(), kMiddleLeft);
+    coagFlowUnits_[r] = MakeLabelAt(p, "Label71", r, 6840, rows[r].top, 1095, 255, "l/hour", kMiddleLeft);
   }
 
-  coagCapacityCaption_ = MakeLabel(p, "Label73", 240, 3240, 2895, 255, "Tank Capacity Litres");
+  coagCapacityCaption_ = MakeLabel(p, "Label73", 240, 3240, 2895, 255, "Tank Capacity Litres", kMiddleLeft);
   const char* const days[3] = {"1 Day", "7 Days", "30 Days"};
   const char* const capacityNames[3] = {"Label67", "Label66", "Label65"};
   for (int d = 0; d < 3; ++d) {
     const int top = 3510 + 270 * d;
-    MakeLabelAt(p, "Label69", d, 480, top, 2655, 255, days[d]);
+    MakeLabelAt(p, "Label69", d, 480, top, 2655, 255, days[d], kMiddleLeft);
     for (int c = 0; c < 3; ++c)
-      coagCapacity_[d][c] = MakeLabelAt(p, capacityNames[d], c, columnLeft[c], top, 1095, 255, QString());
+      coagCapacity_[d][c] = MakeLabelAt(p, capacityNames[d], c, columnLeft[c], top, 1095, 255, QString(), kMiddleLeft);
   }
 }
 

@@ -66,14 +66,6 @@ QPixmap FilterVesselPicture(int wTwips, int hTwips) {
   return pm;
 }
 
-Label* MakeLabel(QWidget* parent, const char* name, int x, int y, int w, int h,
-                 const QString& caption = {}) {
-  auto* l = Make<Label>(parent, name, x, y, w, h);
-  l->setTransparent(true);
-  if (!caption.isEmpty()) l->setCaption(caption);
-  return l;
-}
-
 Label* MakeBoxed(QWidget* parent, const QString& name, int x, int y, int w, int h) {
   auto* l = Make<Label>(parent, name, x, y, w, h);
   l->setFrameStyle(QFrame::Box | QFrame::Plain);

@@ -20,14 +20,6 @@ constexpr quint32 kGrey = 0x00808080;
 constexpr int kWaterLineY = 1920;
 constexpr int kDesignWidth = 9885;
 
-Label* MakeLabel(QWidget* parent, const char* name, int x, int y, int w, int h,
-                 const char* caption = nullptr) {
-  auto* l = Make<Label>(parent, name, x, y, w, h);
-  l->setTransparent(true);
-  if (caption) l->setCaption(caption);
-  return l;
-}
-
 }  // namespace
 
 Dechlor::Dechlor() : Form("Dechlor", FormKind::MdiMaximised) {}

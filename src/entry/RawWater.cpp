@@ -41,14 +41,8 @@ constexpr int kRightW = 5520;
 
 constexpr quint32 kBlue = 0x00FF0000;  // &H00BBGGRR&
 constexpr quint32 kRed = 0x000000FF;
-
-Label* MakeLabel(QWidget* parent, const QString& name, const QString& caption, int x, int y,
-                 int w, int h, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
-  auto* l = Make<Label>(parent, name, x, y, w, h);
-  l->setCaption(caption);
-  l->setAlignment(align);
-  return l;
-}
+// A caption beside a box stands centred on the box's height.
+constexpr Qt::Alignment kMiddleLeft = Qt::AlignLeft | Qt::AlignVCenter;
 
 TextBox* MakeDisplay(QWidget* parent, const QString& name, int x, int y, int w) {
   auto* t = Make<TextBox>(parent, name, x, y, w, kBoxH);
@@ -68,15 +62,15 @@ void RawWater::buildControls() {
   SetFont(this, "MS Sans Serif", 8.25);
   setKeyPreview(true);
 
-  title_ = MakeLabel(this, "Label43", "Raw Water", kNameX, 60, 9900, 360);
+  title_ = MakeLabel(this, "Label43", kNameX, 60, 9900, 360, "Raw Water", kMiddleLeft);
   SetFont(title_, "Arial", 12, true);
 
   // ---- Ion table
-  MakeLabel(this, "label99", "Ion", kNameX, kHeadY, kNameW, 255);
-  MakeLabel(this, "Label13", "mg/l Ion", kCol1X, kHeadY, kColW, 255, Qt::AlignCenter);
+  MakeLabel(this, "label99", kNameX, kHeadY, kNameW, 255, "Ion", kMiddleLeft);
+  MakeLabel(this, "Label13", kCol1X, kHeadY, kColW, 255, "mg/l Ion", Qt::AlignCenter);
   MakeAt<Label>(this, "Label14", 0, kCol2X, kHeadY, kColW, 255)->setCaption("mg/l CaCO3");
   findChild<Label*>(ArrayName("Label14", 0))->setAlignment(Qt::AlignCenter);
-  MakeLabel(this, "Label15", "meq/l", kCol3X, kHeadY, kColW, 255, Qt::AlignCenter);
+  MakeLabel(this, "Label15", kCol3X, kHeadY, kColW, 255, "meq/l", Qt::AlignCenter);
 
   int row = 0;
   auto ionRow = [&](const IonRow& r, quint32 colour) {
@@ -97,7 +91,7 @@ void RawWater::buildControls() {
   auto totalsRow = [&](const char* name, const char* caption, TextBox*& caco3, const char* caco3Name,
                        TextBox*& meq, const char* meqName) {
     const int y = kRowY + row * kRowStep;
-    MakeLabel(this, name, caption, kNameX, y, kNameW, kBoxH);
+    MakeLabel(this, name, kNameX, y, kNameW, kBoxH, caption, kMiddleLeft);
     caco3 = MakeDisplay(this, caco3Name, kCol2X, y, kColW);
     meq = MakeDisplay(this, meqName, kCol3X, y, kColW);
     ++row;
@@ -108,20 +102,20 @@ void RawWater::buildControls() {
   totalsRow("lblTotalAnions", "Total Anions", anionsCaCO3Box_, "Text41", anionsMeqBox_, "Text42");
   {
     const int y = kRowY + row * kRowStep;
-    MakeLabel(this, "lblTDS", "TDS", kNameX, y, kNameW, kBoxH);
+    MakeLabel(this, "lblTDS", kNameX, y, kNameW, kBoxH, "TDS", kMiddleLeft);
     tdsBox_ = MakeDisplay(this, "Text38", kCol1X, y, kColW);
     ++row;
     const int y2 = kRowY + row * kRowStep;
-    MakeLabel(this, "lblIonicStrength", "Ionic Strength", kNameX, y2, kNameW, kBoxH);
+    MakeLabel(this, "lblIonicStrength", kNameX, y2, kNameW, kBoxH, "Ionic Strength", kMiddleLeft);
     ionicStrengthBox_ = MakeDisplay(this, "Text8", kCol1X, y2, kColW);
   }
 
   // ---- pH adjustment
   phFrame_ = Make<Frame>(this, "Frame2", kRightX, 420, kRightW, 2760);
   phFrame_->setCaption("pH Adjustment");
-  MakeLabel(phFrame_, "Label28", "Feed Water", 1080, 240, 1260, 255, Qt::AlignCenter);
-  dosedHeading_ = MakeLabel(phFrame_, "Label39", "Dosed Water", 2400, 240, 1260, 255, Qt::AlignCenter);
-  MakeLabel(phFrame_, "Label16", "pH", 120, 540, 900, 255);
+  MakeLabel(phFrame_, "Label28", 1080, 240, 1260, 255, "Feed Water", Qt::AlignCenter);
+  dosedHeading_ = MakeLabel(phFrame_, "Label39", 2400, 240, 1260, 255, "Dosed Water", Qt::AlignCenter);
+  MakeLabel(phFrame_, "Label16", 120, 540, 900, 255, "pH", kMiddleLeft);
   feedPhBox_ = Make<TextBox>(phFrame_, "Text37", 1080, 510, 1260, kBoxH);
   feedPhBox_->setAlignment(Qt::AlignRight);
   feedPhBox_->setSelectOnFocus(5);
@@ -145,11 +139,11 @@ void RawWater::buildControls() {
   TextBox** dosedBoxes[] = {&dosedCo2Box_, &dosedCo3Box_, &dosedHBox_, &dosedOhBox_};
   for (int i = 0; i < 4; ++i) {
     const auto& c = carbonate[i];
-    MakeLabel(phFrame_, c.label, c.caption, 120, c.y, 900, kBoxH);
+    MakeLabel(phFrame_, c.label, 120, c.y, 900, kBoxH, c.caption, kMiddleLeft);
     *feedBoxes[i] = MakeDisplay(phFrame_, c.feed, 1080, c.y, 1260);
     *dosedBoxes[i] = MakeDisplay(phFrame_, c.dosed, 2400, c.y, 1260);
   }
-  doseCaption_ = MakeLabel(phFrame_, "Label41", "", 120, 2280, 5160, 285);
+  doseCaption_ = MakeLabel(phFrame_, "Label41", 120, 2280, 5160, 285, "", kMiddleLeft);
   doseCaption_->hide();
 
   // ---- Temperature
@@ -173,14 +167,12 @@ void RawWater::buildControls() {
   // ---- Ionic balance
   balanceFrame_ = Make<Frame>(this, "Frame5", 7200, 3300, kRightX + kRightW - 7200, 1500);
   balanceFrame_->setCaption("Ionic Balance");
-  balanceNote_ = MakeLabel(balanceFrame_, "Label26", "The following will be added to balance the analysis",
-                           120, 240, 2640, 480, Qt::AlignLeft | Qt::AlignTop);
+  balanceNote_ = MakeLabel(balanceFrame_, "Label26", 120, 240, 2640, 480,
+                           "The following will be added to balance the analysis", Qt::AlignLeft | Qt::AlignTop);
   balanceNote_->setWordWrap(true);
-  anionAmount_ =
-      MakeLabel(balanceFrame_, "Label24", "", 120, 840, 960, kBoxH, Qt::AlignRight | Qt::AlignVCenter);
-  cationAmount_ =
-      MakeLabel(balanceFrame_, "Label25", "", 120, 840, 960, kBoxH, Qt::AlignRight | Qt::AlignVCenter);
-  balanceUnit_ = MakeLabel(balanceFrame_, "Label27", "mg/l", 1140, 840, 480, kBoxH);
+  anionAmount_ = MakeLabel(balanceFrame_, "Label24", 120, 840, 960, kBoxH, "", Qt::AlignRight | Qt::AlignVCenter);
+  cationAmount_ = MakeLabel(balanceFrame_, "Label25", 120, 840, 960, kBoxH, "", Qt::AlignRight | Qt::AlignVCenter);
+  balanceUnit_ = MakeLabel(balanceFrame_, "Label27", 1140, 840, 480, kBoxH, "mg/l", kMiddleLeft);
   balanceAnionList_ = Make<ComboBox>(balanceFrame_, "Combo2", 1680, 825, 1100, 315);
   balanceAnionList_->setStyle(ComboBox::Style::ListOnly);
   balanceCationList_ = Make<ComboBox>(balanceFrame_, "Combo3", 1680, 825, 1100, 315);
@@ -209,9 +201,8 @@ void RawWater::buildControls() {
                       &ccpp_};
   for (int i = 0; i < 7; ++i) {
     const int y = 270 + i * 250;
-    MakeLabel(scalingFrame_, scaling[i].label, scaling[i].caption, 120, y, 3600, 250);
-    *values[i] =
-        MakeLabel(scalingFrame_, scaling[i].value, "", 3840, y, 1400, 250, Qt::AlignRight | Qt::AlignVCenter);
+    MakeLabel(scalingFrame_, scaling[i].label, 120, y, 3600, 250, scaling[i].caption, kMiddleLeft);
+    *values[i] = MakeLabel(scalingFrame_, scaling[i].value, 3840, y, 1400, 250, "", Qt::AlignRight | Qt::AlignVCenter);
   }
 
   // Enter and Tab go down the mg/l column, then through the pH and

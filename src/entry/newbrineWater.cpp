@@ -47,13 +47,6 @@ constexpr IonRow kRows[] = {
 constexpr int kColumnX[3] = {1320, 2040, 2760};
 constexpr int kBoxW = 732, kRowH = 240;
 
-Label* MakeLabel(QWidget* parent, const QString& name, int index, const QString& caption, int x, int y,
-                 int w, int h) {
-  Label* l = index < 0 ? Make<Label>(parent, name, x, y, w, h) : MakeAt<Label>(parent, name, index, x, y, w, h);
-  l->setCaption(caption);
-  return l;
-}
-
 TextBox* MakeDisplayBox(QWidget* parent, const QString& name, int x, int y, int w, int h) {
   TextBox* t = Make<TextBox>(parent, name, x, y, w, h);
   t->setAlignment(Qt::AlignRight);
@@ -72,7 +65,7 @@ void newbrineWater::buildControls() {
   SetFont(this, "Arial", 8.25, true);
   setKeyPreview(true);
 
-  title_ = MakeLabel(this, "Label43", -1, "CONCENTRATE WATER", 2640, 120, 3135, 375);
+  title_ = MakeLabel(this, "Label43", 2640, 120, 3135, 375, "CONCENTRATE WATER");
   title_->setAlignment(Qt::AlignCenter);
   SetFont(title_, "Arial", 12, true);
 
@@ -81,7 +74,7 @@ void newbrineWater::buildControls() {
       {"label99", -1, "Ion", 120, 1000}, {"Label13", -1, "mg/l Ion", 1440, 600},
       {"Label14", 0, "mg/l CaCO3", 2040, 720}, {"Label15", -1, "meq/l", 2760, 720}};
   for (const auto& h : heads) {
-    Label* l = MakeLabel(this, h.name, h.index, h.caption, h.x, 560, h.w, 460);
+    Label* l = MakeLabelAt(this, h.name, h.index, h.x, 560, h.w, 460, h.caption);
     l->setWordWrap(true);
     l->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
     QFont f = l->font();
@@ -90,7 +83,7 @@ void newbrineWater::buildControls() {
   }
 
   for (const IonRow& row : kRows) {
-    MakeLabel(this, row.label, row.labelIndex, row.caption, 120, row.y, 1200, kRowH);
+    MakeLabelAt(this, row.label, row.labelIndex, 120, row.y, 1200, kRowH, row.caption);
     const quint32 colour = row.ion <= Al ? kDarkBlue : kRed;
     for (int col = 0; col < 3; ++col) {
       static const char* const names[3] = {"Text1", "Text2", "Text3"};
@@ -103,15 +96,15 @@ void newbrineWater::buildControls() {
     }
   }
 
-  MakeLabel(this, "Label18", -1, "Total Cations", 120, 3480, 1200, kRowH);
+  MakeLabel(this, "Label18", 120, 3480, 1200, kRowH, "Total Cations");
   cationsCaCO3Box_ = MakeDisplayBox(this, "Text39", kColumnX[1], 3480, kBoxW, kRowH);
   cationsMeqBox_ = MakeDisplayBox(this, "Text40", kColumnX[2], 3480, kBoxW, kRowH);
-  MakeLabel(this, "Label19", -1, "Total Anions", 120, 5760, 1200, kRowH);
+  MakeLabel(this, "Label19", 120, 5760, 1200, kRowH, "Total Anions");
   anionsCaCO3Box_ = MakeDisplayBox(this, "Text41", kColumnX[1], 5760, kBoxW, kRowH);
   anionsMeqBox_ = MakeDisplayBox(this, "Text42", kColumnX[2], 5760, kBoxW, kRowH);
-  MakeLabel(this, "Label17", -1, "TDS", 120, 6240, 1200, kRowH);
+  MakeLabel(this, "Label17", 120, 6240, 1200, kRowH, "TDS");
   tdsBox_ = MakeDisplayBox(this, "Text38", kColumnX[0], 6240, kBoxW, kRowH);
-  MakeLabel(this, "Label42", -1, "Ionic Strength", 120, 6600, 1200, kRowH);
+  MakeLabel(this, "Label42", 120, 6600, 1200, kRowH, "Ionic Strength");
   ionicStrengthBox_ = MakeDisplayBox(this, "Text8", kColumnX[0], 6600, kBoxW, kRowH);
   connect(cationsCaCO3Box_, &TextBox::change, this, [this] { showBrineBalance(); });
   connect(anionsCaCO3Box_, &TextBox::change, this, [this] { showBrineBalance(); });
@@ -128,9 +121,8 @@ void newbrineWater::buildControls() {
   Label* captions[7] = {};
   for (int k = 0; k < 7; ++k) {
     const int y = 300 + 285 * k;
-    captions[k] =
-        MakeLabel(scalingFrame, scaling[k].captionName, -1, scaling[k].caption, 120, y, 2400, kRowH);
-    values[k] = MakeLabel(scalingFrame, scaling[k].valueName, -1, "", 2520, y, 855, kRowH);
+    captions[k] = MakeLabel(scalingFrame, scaling[k].captionName, 120, y, 2400, kRowH, scaling[k].caption);
+    values[k] = MakeLabel(scalingFrame, scaling[k].valueName, 2520, y, 855, kRowH);
     values[k]->setAlignment(Qt::AlignRight);
   }
   caSO4Saturation_ = values[0];
@@ -145,7 +137,7 @@ void newbrineWater::buildControls() {
   // pH and the carbonate species.
   Frame* phFrame = Make<Frame>(this, "Frame1", 4560, 3480, 3495, 1695);
   phFrame->setCaption("pH");
-  MakeLabel(phFrame, "Label16", -1, "pH", 120, 300, 1200, kRowH);
+  MakeLabel(phFrame, "Label16", 120, 300, 1200, kRowH, "pH");
   phBox_ = Make<TextBox>(phFrame, "Text37", 2280, 300, 1095, 285);
   phBox_->setAlignment(Qt::AlignRight);
   phBox_->setSelectOnFocus(5);
@@ -155,7 +147,7 @@ void newbrineWater::buildControls() {
       {"Label20", "CO2", "Text6", 660}, {"Label12", "CO3", "Text4", 960}, {"Label21", "Total Alk", "Text5", 1260}};
   TextBox* speciesBoxes[3] = {};
   for (int k = 0; k < 3; ++k) {
-    MakeLabel(phFrame, species[k].label, -1, species[k].caption, 120, species[k].y, 1200, kRowH);
+    MakeLabel(phFrame, species[k].label, 120, species[k].y, 1200, kRowH, species[k].caption);
     TextBox* t = MakeDisplayBox(phFrame, species[k].box, 1680, species[k].y, 1695, kRowH);
     t->setFrame(false);
     speciesBoxes[k] = t;
@@ -167,16 +159,16 @@ void newbrineWater::buildControls() {
   // Ionic balance.
   balanceFrame_ = Make<Frame>(this, "Frame5", 4560, 5280, 3495, 1215);
   balanceFrame_->setCaption("Ionic Balance");
-  balanceNote_ = MakeLabel(balanceFrame_, "Label26", -1, "", 120, 200, 3255, 420);
+  balanceNote_ = MakeLabel(balanceFrame_, "Label26", 120, 200, 3255, 420);
   balanceNote_->setWordWrap(true);
   balanceAnionList_ = Make<ComboBox>(balanceFrame_, "Combo2", 120, 630, 1455, 300);
   balanceCationList_ = Make<ComboBox>(balanceFrame_, "Combo3", 120, 630, 1455, 300);
   for (ComboBox* c : {balanceAnionList_, balanceCationList_}) c->setStyle(ComboBox::Style::ListOnly);
-  anionAmount_ = MakeLabel(balanceFrame_, "Label24", -1, "", 1680, 660, 855, 255);
-  cationAmount_ = MakeLabel(balanceFrame_, "Label25", -1, "", 1680, 660, 855, 255);
+  anionAmount_ = MakeLabel(balanceFrame_, "Label24", 1680, 660, 855, 255);
+  cationAmount_ = MakeLabel(balanceFrame_, "Label25", 1680, 660, 855, 255);
   anionAmount_->setAlignment(Qt::AlignRight);
   cationAmount_->setAlignment(Qt::AlignRight);
-  balanceUnit_ = MakeLabel(balanceFrame_, "Label27", -1, "mg/l", 2640, 660, 600, 255);
+  balanceUnit_ = MakeLabel(balanceFrame_, "Label27", 2640, 660, 600, 255, "mg/l");
   autobalanceBox_ = Make<CheckBox>(balanceFrame_, "Check1", 120, 945, 1815, 240);
   autobalanceBox_->setCaption("Autobalance");
   for (QWidget* w :

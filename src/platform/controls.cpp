@@ -224,6 +224,19 @@ void Label::setTransparent(bool t) {
   setAttribute(Qt::WA_NoSystemBackground, t);
 }
 
+Label* MakeLabel(QWidget* parent, const QString& name, int x, int y, int w, int h, const QString& caption,
+                 Qt::Alignment align) {
+  return MakeLabelAt(parent, name, -1, x, y, w, h, caption, align);
+}
+
+Label* MakeLabelAt(QWidget* parent, const QString& name, int index, int x, int y, int w, int h, const QString& caption,
+                   Qt::Alignment align) {
+  Label* l = index < 0 ? Make<Label>(parent, name, x, y, w, h) : MakeAt<Label>(parent, name, index, x, y, w, h);
+  l->setCaption(caption);
+  l->setAlignment(align);
+  return l;
+}
+
 void Label::mousePressEvent(QMouseEvent* e) {
   afterDouble_ = false;
   QLabel::mousePressEvent(e);

@@ -218,6 +218,16 @@ class Label : public QLabel {
   bool afterDouble_ = false;
 };
 
+// A label placed as the designs place them, showing the design's caption
+// ("&&" shows one "&") with the given alignment. The designs' labels stand at
+// the top left; a label of one line beside a box is centred on its height.
+Label* MakeLabel(QWidget* parent, const QString& name, int x, int y, int w, int h, const QString& caption = {},
+                 Qt::Alignment align = Qt::AlignLeft | Qt::AlignTop);
+// The same for element `index` of a control array ("Name_index"); a negative
+// index makes a plain label, for tables that mix the two.
+Label* MakeLabelAt(QWidget* parent, const QString& name, int index, int x, int y, int w, int h,
+                   const QString& caption = {}, Qt::Alignment align = Qt::AlignLeft | Qt::AlignTop);
+
 // ---------------------------------------------------------------- Frame
 // A frame with a caption on its border, or without border and caption. The
 // border runs through the middle of the caption's line, as the designs

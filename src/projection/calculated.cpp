@@ -53,22 +53,6 @@ const char* const kRawTip = "The raw water as input.";
 const char* const kFeedTip = "Feed water to the membranes, taking into account pH correction";
 const char* const kRejectTip = "The final conentrate from the plant.";
 
-Label* MakeLabel(QWidget* parent, const QString& name, int x, int y, int w, int h, const QString& caption,
-                 Qt::Alignment align = Qt::AlignLeft | Qt::AlignTop) {
-  auto* l = Make<Label>(parent, name, x, y, w, h);
-  l->setCaption(caption);
-  l->setAlignment(align);
-  return l;
-}
-
-Label* MakeLabelAt(QWidget* parent, const QString& name, int index, int x, int y, int w, int h,
-                   const QString& caption, Qt::Alignment align = Qt::AlignLeft | Qt::AlignTop) {
-  auto* l = MakeAt<Label>(parent, name, index, x, y, w, h);
-  l->setCaption(caption);
-  l->setAlignment(align);
-  return l;
-}
-
 }  // namespace
 
 Calculated::Calculated() : ui::Form("Calculated", FormKind::MdiMaximised) {}
