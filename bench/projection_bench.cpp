@@ -5,7 +5,7 @@
 
 #include <stdlib.h>
 
-#include "../tests/projection/example_waters.h"
+#include "example_waters.h"
 #include "projection/projection.h"
 
 // One whole projection run, as every activation of the projection window does

@@ -20,7 +20,7 @@
 #include "platform/system.h"
 #include "platform/units.h"
 #include "projection/calculated.h"
-#include "projection/example_waters.h"
+#include "example_waters.h"
 #include "projection/projection_display.h"
 #include "support/qt_print.h"
 #include "support/test_frame.h"

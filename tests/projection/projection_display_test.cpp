@@ -4,7 +4,7 @@
 
 #include "core/numtext.h"
 #include "core/tables.h"
-#include "projection/example_waters.h"
+#include "example_waters.h"
 #include "projection/projection_display.h"
 
 using namespace scl;

@@ -14,7 +14,7 @@
 #include "core/file_test_support.h"
 #include "core/numtext.h"
 #include "core/tables.h"
-#include "projection/example_waters.h"
+#include "example_waters.h"
 #include "projection/projection.h"
 
 using namespace scl;

@@ -17,7 +17,7 @@
 #include "dosing/dechlor.h"
 #include "dosing/dosing_sets.h"
 #include "dosing/usage.h"
-#include "projection/example_waters.h"
+#include "example_waters.h"
 #include "projection/projection.h"
 #include "projection/projection_display.h"
 #include "report/dosing_pump_block_model.h"

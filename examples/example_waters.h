@@ -1,5 +1,5 @@
 #pragma once
-// Example waters for the projection's tests and benchmark: a brackish well
+// Example waters shared by the projection's tests and benchmark: a brackish well
 // water, a surface water with phosphate and iron, and a sea water, each set
 // up as the feed-water window leaves it (raw = balanced = dosed, CO2 and CO3
 // at the feed pH, no pH correction).
