@@ -1,7 +1,6 @@
 #include "cleaning/Cleaning1.h"
 
 #include <QFrame>
-#include <memory>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
@@ -269,16 +268,10 @@ void Cleaning1::connectHandlers() {
     // A count out of range keeps the count it had while typed, and when the
     // box is left the count it had before it was entered comes back.
     auto wireCount = [this](TextBox* box, RangeId range, int16_t* stored) {
-      // The count shown is not read: typed back to it, the box holds again
-      // the count it had when it was entered.
-      auto entered = std::make_shared<int16_t>(*stored);
-      connect(box, &TextBox::gotFocus, this, [entered, stored] { *entered = *stored; });
-      connect(box, &TextBox::change, this, [this, box, range, stored, entered] {
-        if (box->showsValue()) {
-          if (box->hasFocus()) *stored = *entered;
-        } else if (auto n = TypedCount(S(box->text()), range, BoxSeparators())) {
-          *stored = *n;
-        }
+      // The count shown is the design's: only a typed one is read.
+      connect(box, &TextBox::change, this, [this, box, range, stored] {
+        if (!box->showsValue())
+          if (auto n = TypedCount(S(box->text()), range, BoxSeparators())) *stored = *n;
         calcCleaningVolumes();
       });
       GuardTypedBox(
@@ -300,19 +293,14 @@ void Cleaning1::connectHandlers() {
   connect(elementGallonsBox_, &TextBox::gotFocus, this, [this] { focused_ = VolumeBox::ElementGallonsBox; });
   connect(tankGallonsBox_, &TextBox::gotFocus, this, [this] { focused_ = VolumeBox::TankGallonsBox; });
   connect(tankLitresBox_, &TextBox::gotFocus, this, [this] { focused_ = VolumeBox::TankLitresBox; });
-  // The litres shown are not read: typed back to them, the element holds
-  // again the litres it had when the box was entered.
-  auto enteredLitres = std::make_shared<int32_t>(ElementLitres(st));
-  connect(elementLitresBox_, &TextBox::gotFocus, this, [&st, enteredLitres] { *enteredLitres = ElementLitres(st); });
-  connect(elementLitresBox_, &TextBox::change, this, [this, &st, enteredLitres] {
-    const bool typeOk = st.ElementType >= 0 && st.ElementType <= 4;
-    if (elementLitresBox_->showsValue()) {
-      if (elementLitresBox_->hasFocus() && typeOk) st.ElementVolume[st.ElementType] = *enteredLitres;
-    } else {
+  // The litres shown are the design's: only typed litres are read, and their
+  // gallons follow the number read.
+  connect(elementLitresBox_, &TextBox::change, this, [this, &st] {
+    if (!elementLitresBox_->showsValue()) {
       if (focused_ == VolumeBox::ElementLitresBox)
         elementGallonsBox_->setText(BoxShown(LitresToGallonsText(Num(elementLitresBox_->text()), "0.0")));
-      if (auto litres = TypedLitres(S(elementLitresBox_->text()), BoxSeparators()); litres && typeOk)
-        st.ElementVolume[st.ElementType] = *litres;
+      if (st.ElementType >= 0 && st.ElementType <= 4)
+        if (auto litres = TypedLitres(S(elementLitresBox_->text()), BoxSeparators())) st.ElementVolume[st.ElementType] = *litres;
     }
     calcCleaningVolumes();
   });
