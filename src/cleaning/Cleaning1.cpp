@@ -14,9 +14,16 @@ namespace scl::ui {
 
 namespace {
 
-// A box or a cell as every number box reads it (the locale's separators); a
-// text that is no number counts 0.
+// A partner box's number as every number box reads it (the locale's
+// separators); a text that is no number counts 0.
 double Num(const QString& s) { return BoxTextNumber(s).value_or(0.0); }
+
+// Shows an element's litres and gallons as the design holds them: neither box
+// then stores anything until its text is changed.
+void ShowElementVolume(TextBox* litresBox, TextBox* gallonsBox, double litres) {
+  litresBox->showValue(BoxShown(FormatNumber(litres, "0.00")));
+  gallonsBox->showValue(BoxShown(LitresToGallonsText(litres, "0.00")));
+}
 
 constexpr const char* kTitle = "System Array Design";
 
@@ -253,9 +260,7 @@ void Cleaning1::connectHandlers() {
   connect(elementSizeList_, &ComboBox::click, this, [this, &st] {
     if (elementSizeList_->listIndex() < 0) return;
     st.ElementType = static_cast<int16_t>(elementSizeList_->listIndex());
-    const double litres = ElementLitres(st);
-    elementLitresBox_->setText(Q(FormatNumber(litres, "0.00")));
-    elementGallonsBox_->setText(Q(LitresToGallonsText(litres, "0.00")));
+    ShowElementVolume(elementLitresBox_, elementGallonsBox_, ElementLitres(st));
   });
 
   for (int s = 0; s < 3; ++s) {
@@ -263,15 +268,17 @@ void Cleaning1::connectHandlers() {
     // A count out of range keeps the count it had while typed, and when the
     // box is left the count it had before it was entered comes back.
     auto wireCount = [this](TextBox* box, RangeId range, int16_t* stored) {
+      // The count shown is the design's: only a typed one is read.
       connect(box, &TextBox::change, this, [this, box, range, stored] {
-        if (auto n = TypedCount(S(box->text()), range, BoxSeparators())) *stored = *n;
+        if (!box->showsValue())
+          if (auto n = TypedCount(S(box->text()), range, BoxSeparators())) *stored = *n;
         calcCleaningVolumes();
       });
       GuardTypedBox(
           box, [range] { return range; }, kTitle, [stored] { return double(*stored); },
           [box, stored](double before) {
             *stored = static_cast<int16_t>(before);
-            box->setText(QString::number(*stored));
+            box->showValue(BoxNumber(*stored));
           });
     };
     wireCount(vesselBoxes_[i], RangeId::VesselsPerStage, &st.VesselsPerStage[s]);
@@ -286,56 +293,61 @@ void Cleaning1::connectHandlers() {
   connect(elementGallonsBox_, &TextBox::gotFocus, this, [this] { focused_ = VolumeBox::ElementGallonsBox; });
   connect(tankGallonsBox_, &TextBox::gotFocus, this, [this] { focused_ = VolumeBox::TankGallonsBox; });
   connect(tankLitresBox_, &TextBox::gotFocus, this, [this] { focused_ = VolumeBox::TankLitresBox; });
+  // The litres shown are the design's: only typed litres are read, and their
+  // gallons follow the number read.
   connect(elementLitresBox_, &TextBox::change, this, [this, &st] {
-    if (focused_ == VolumeBox::ElementLitresBox)
-      elementGallonsBox_->setText(Q(LitresToGallonsText(Num(elementLitresBox_->text()), "0.0")));
-    if (st.ElementType >= 0 && st.ElementType <= 4)
-      if (auto litres = TypedLitres(S(elementLitresBox_->text()), BoxSeparators())) st.ElementVolume[st.ElementType] = *litres;
+    if (!elementLitresBox_->showsValue()) {
+      if (focused_ == VolumeBox::ElementLitresBox)
+        elementGallonsBox_->setText(BoxShown(LitresToGallonsText(Num(elementLitresBox_->text()), "0.0")));
+      if (st.ElementType >= 0 && st.ElementType <= 4)
+        if (auto litres = TypedLitres(S(elementLitresBox_->text()), BoxSeparators())) st.ElementVolume[st.ElementType] = *litres;
+    }
     calcCleaningVolumes();
   });
   connect(elementGallonsBox_, &TextBox::change, this, [this] {
     // An element holds whole litres: the gallons typed give the nearest
     // whole litre, never a fraction the litres box would refuse.
-    if (focused_ == VolumeBox::ElementGallonsBox)
-      elementLitresBox_->setText(Q(GallonsToLitresText(Num(elementGallonsBox_->text()), "0")));
+    if (focused_ == VolumeBox::ElementGallonsBox && !elementGallonsBox_->showsValue())
+      elementLitresBox_->setText(BoxShown(GallonsToLitresText(Num(elementGallonsBox_->text()), "0")));
   });
   GuardTypedBox(
       elementLitresBox_, [] { return RangeId::ElementVolume; }, kTitle,
       [&st] { return double(ElementLitres(st)); },
       [this, &st](double before) {
         if (st.ElementType >= 0 && st.ElementType <= 4) st.ElementVolume[st.ElementType] = static_cast<int32_t>(before);
-        elementLitresBox_->setText(Q(FormatNumber(before, "0.00")));
-        elementGallonsBox_->setText(Q(LitresToGallonsText(before, "0.00")));
+        ShowElementVolume(elementLitresBox_, elementGallonsBox_, before);
       });
   connect(elementOkButton_, &PictureButton::click, this, [this, &st] {
     // The panel closes only on litres the element can hold.
     if (!TakeTypedBox(elementLitresBox_, RangeId::ElementVolume, kTitle)) {
-      const double litres = ElementLitres(st);
-      elementLitresBox_->setText(Q(FormatNumber(litres, "0.00")));
-      elementGallonsBox_->setText(Q(LitresToGallonsText(litres, "0.00")));
+      ShowElementVolume(elementLitresBox_, elementGallonsBox_, ElementLitres(st));
       return;
     }
     elementPanel_->hide();
     calcCleaningVolumes();
   });
+  // A partner follows only a changed text, from the number that text reads as.
   connect(tankGallonsBox_, &TextBox::change, this, [this] {
-    if (focused_ == VolumeBox::TankGallonsBox)
-      tankLitresBox_->setText(Q(GallonsToLitresText(Num(tankGallonsBox_->text()), "0")));
+    if (focused_ == VolumeBox::TankGallonsBox && !tankGallonsBox_->showsValue())
+      tankLitresBox_->setText(BoxShown(GallonsToLitresText(Num(tankGallonsBox_->text()), "0")));
   });
   connect(tankLitresBox_, &TextBox::change, this, [this] {
-    if (focused_ == VolumeBox::TankLitresBox)
-      tankGallonsBox_->setText(Q(LitresToGallonsText(Num(tankLitresBox_->text()), "0.0")));
+    if (focused_ == VolumeBox::TankLitresBox && !tankLitresBox_->showsValue())
+      tankGallonsBox_->setText(BoxShown(LitresToGallonsText(Num(tankLitresBox_->text()), "0.0")));
   });
   connect(tankOkButton_, &PictureButton::click, this, [this, &st] {
     // The tank is read in the page's unit; one out of range leaves the panel
     // open with the tank it had.
+    // A tank passed through as shown keeps the volume the design holds.
     TextBox* from = st.UnitSystem == UnitsUS ? tankGallonsBox_ : tankLitresBox_;
-    const std::optional<double> tank = TakeTypedBox(from, RangeId::CipTankVolume, kTitle);
-    if (!tank) {
-      openTankPanel(tankStage_);
-      return;
+    if (!from->showsValue()) {
+      const std::optional<double> tank = TakeTypedBox(from, RangeId::CipTankVolume, kTitle);
+      if (!tank) {
+        openTankPanel(tankStage_);
+        return;
+      }
+      SetTankCell(page_, st, tankStage_, FormatNumber(*tank, "0.0"));
     }
-    SetTankCell(page_, st, tankStage_, FormatNumber(*tank, "0.0"));
     showCells();
     st.CipTankAuto = false;
     tankPanel_->hide();
@@ -355,14 +367,14 @@ void Cleaning1::connectHandlers() {
     calcCleaningVolumes();
   });
   connect(pipeLengthBox_, &TextBox::change, this, [this, &st] {
-    if (const std::optional<double> m = TypedBoxValue(pipeLengthBox_, RangeId::PipeLength)) st.PipeLength = *m;
+    if (const std::optional<double> m = EditedBoxValue(pipeLengthBox_, RangeId::PipeLength)) st.PipeLength = *m;
     calcPipeworkVolume();
   });
   GuardTypedBox(
       pipeLengthBox_, [] { return RangeId::PipeLength; }, kTitle, [&st] { return st.PipeLength; },
       [this, &st](double before) {
         st.PipeLength = before;
-        pipeLengthBox_->setText(BoxNumber(before));
+        pipeLengthBox_->showValue(BoxNumber(before));
       });
   connect(pipeLengthUnitList_, &ComboBox::click, this, [this, &st] {
     st.PipeLengthUnit = static_cast<int16_t>(pipeLengthUnitList_->listIndex());
@@ -414,7 +426,7 @@ void Cleaning1::loadFromState() {
   };
   choose(pipeDiameterList_, st.PipeDiameterIndex);
   choose(pipeDiameterUnitList_, st.PipeDiameterUnit);
-  pipeLengthBox_->setText(BoxNumber(st.PipeLength));
+  pipeLengthBox_->showValue(BoxNumber(st.PipeLength));
   choose(pipeLengthUnitList_, st.PipeLengthUnit);
   choose(pipeDiameterUnitList_, st.PipeDiameterUnit);
 
@@ -423,9 +435,7 @@ void Cleaning1::loadFromState() {
   page_.loading = false;
 
   // 4. Litres per element.
-  const double litres = ElementLitres(st);
-  elementLitresBox_->setText(Q(FormatNumber(litres, "0.00")));
-  elementGallonsBox_->setText(Q(LitresToGallonsText(litres, "0.00")));
+  ShowElementVolume(elementLitresBox_, elementGallonsBox_, ElementLitres(st));
 
   // 5. Arrangement, element size and stages.
   arrangementList_->addItems({kArrangementItems[0], kArrangementItems[1], kArrangementItems[2]});
@@ -437,8 +447,8 @@ void Cleaning1::loadFromState() {
 
   // 6. The array.
   for (int s = 0; s < 3; ++s) {
-    vesselBoxes_[static_cast<size_t>(s)]->setText(QString::number(st.VesselsPerStage[s]));
-    elementBoxes_[static_cast<size_t>(s)]->setText(QString::number(st.ElementsPerVessel[s]));
+    vesselBoxes_[static_cast<size_t>(s)]->showValue(BoxNumber(st.VesselsPerStage[s]));
+    elementBoxes_[static_cast<size_t>(s)]->showValue(BoxNumber(st.ElementsPerVessel[s]));
   }
 
   // 7. Row titles.
@@ -479,10 +489,10 @@ void Cleaning1::readControls() {
 
 void Cleaning1::showCells() {
   for (size_t i = 0; i < 3; ++i) {
-    vesselVolumeCells_[i]->setCaption(Q(page_.vesselCell[i]));
-    tankCells_[i]->setCaption(Q(page_.tankCell[i]));
-    pipeCells_[i]->setCaption(Q(page_.pipeCell[i]));
-    totalCells_[i]->setCaption(Q(page_.totalCell[i]));
+    vesselVolumeCells_[i]->setCaption(BoxShown(page_.vesselCell[i]));
+    tankCells_[i]->setCaption(BoxShown(page_.tankCell[i]));
+    pipeCells_[i]->setCaption(BoxShown(page_.pipeCell[i]));
+    totalCells_[i]->setCaption(BoxShown(page_.totalCell[i]));
   }
 }
 
@@ -521,13 +531,14 @@ void Cleaning1::openTankPanel(int stage) {
   const ProjectState& st = State();
   tankStage_ = stage;
   tankStageCaption_->setCaption(QStringLiteral("Stage %1").arg(stage + 1));
-  const double tank = Num(tankCells_[static_cast<size_t>(stage)]->caption());
+  // The tank the page holds in its unit, never the cell's shown text.
+  const double tank = ParseLeadingNumber(page_.tankCell[static_cast<size_t>(stage)]);
   if (st.UnitSystem == UnitsUS) {
-    tankGallonsBox_->setText(BoxNumber(tank));
-    tankLitresBox_->setText(Q(GallonsToLitresText(tank, "0.0")));
+    tankGallonsBox_->showValue(BoxNumber(tank));
+    tankLitresBox_->showValue(BoxShown(GallonsToLitresText(tank, "0.0")));
   } else {
-    tankLitresBox_->setText(BoxNumber(tank));
-    tankGallonsBox_->setText(Q(LitresToGallonsText(tank, "0.0")));
+    tankLitresBox_->showValue(BoxNumber(tank));
+    tankGallonsBox_->showValue(BoxShown(LitresToGallonsText(tank, "0.0")));
   }
   openPanel(tankPanel_);
 }

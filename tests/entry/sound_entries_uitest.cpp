@@ -935,7 +935,7 @@ TEST_F(SoundEntries, WhatABoxShowsReadsBack) {
          State().DechlorProduct = 1;
          State().FreeChlorine = 0.5;
          std::string out;
-         for (const char* form : {"RawWater", "Calculated", "Coagulant", "Biocide", "Dechlor", "ChemDoseSumm"}) {
+         for (const char* form : {"RawWater", "Calculated", "Coagulant", "Biocide", "Dechlor", "ChemDoseSumm", "Cleaning1"}) {
            t.open(form);
            int foreign = 0, figures = 0;
            auto count = [&](const QString& shown) {
@@ -958,7 +958,53 @@ TEST_F(SoundEntries, WhatABoxShowsReadsBack) {
          }
          return out;
        },
-       "RawWater:0 Calculated:0 Coagulant:0 Biocide:0 Dechlor:0 ChemDoseSumm:0 "},
+       "RawWater:0 Calculated:0 Coagulant:0 Biocide:0 Dechlor:0 ChemDoseSumm:0 Cleaning1:0 "},
+      // The cleaning panels: the element's litres with one digit changed give
+      // their gallons and cells from the number read; a tank passed through
+      // keeps the design's litres to the last digit.
+      {"cleaning element volume, one digit changed",
+       [](SoundEntries& t) {
+         t.open("Cleaning1");
+         QTest::mouseDClick(t.get<Label>(ArrayName("Label25", 0)), Qt::LeftButton);
+         QString shown = t.text("Text2");
+         const std::string before = Pt(shown);
+         shown[1] = QLatin1Char('3');
+         const std::string said = t.typed("Text2", shown, "Text7");
+         return before + " " + said + std::to_string(State().ElementVolume[0]) + " " + Pt(t.text("Text7")) + " " +
+                Pt(t.get<Label>(ArrayName("Label25", 0))->caption());
+       },
+       "22.00 23 6.1 1104"},
+      {"cleaning tank volume passed through unchanged",
+       [](SoundEntries& t) {
+         State().CipTankAuto = false;
+         State().CipTankVolume[0] = 150.25;
+         t.open("Cleaning1");
+         QTest::mouseDClick(t.get<Label>(ArrayName("Label11", 0)), Qt::LeftButton);
+         const std::string shown = Pt(t.text("Text6")) + " " + Pt(t.text("Text5"));
+         t.get<TextBox>("Text6")->setFocus(Qt::TabFocusReason);
+         t.get<TextBox>("Text5")->setFocus(Qt::TabFocusReason);
+         QTest::mouseClick(t.get<PictureButton>("Command3"), Qt::LeftButton);
+         Forms::runQueue();
+         return shown + " " + N(State().CipTankVolume[0]) + " " + Pt(t.get<Label>(ArrayName("Label11", 0))->caption());
+       },
+       "150.25 39.7 150.25 150.25"},
+      {"cleaning tank in gallons, last digit changed",
+       [](SoundEntries& t) {
+         State().UnitSystem = UnitsUS;
+         State().CipTankAuto = false;
+         State().CipTankVolume[0] = 100.5 * 3.78541178;
+         t.open("Cleaning1");
+         QTest::mouseDClick(t.get<Label>(ArrayName("Label11", 0)), Qt::LeftButton);
+         const QString shown = t.text("Text5");
+         const std::string litresShown = Pt(t.text("Text6"));
+         t.typeAndLeave("Text5", shown.left(shown.size() - 1) + "1", "Text6");
+         const std::string litres = Pt(t.text("Text6"));
+         QTest::mouseClick(t.get<PictureButton>("Command3"), Qt::LeftButton);
+         Forms::runQueue();
+         return Pt(shown) + " " + litresShown + " " + litres + " " +
+                FormatNumber(State().CipTankVolume[0] / 3.78541178, "0.00");
+       },
+       "100.5 380.4 379 100.10"},
       // The clipboard's shortcuts, select all and undo work in the analysis
       // boxes; what is pasted is read as anything typed.
       {"Ctrl+A, C, V, X and Z in the analysis boxes",
