@@ -304,6 +304,13 @@ BalanceCation DesignBalanceCation(const ProjectState& s) {
 }
 
 void RecalcAfterLoad(ProjectState& s) {
+  // The design is worked out at the temperature it holds, as a read of its
+  // file works it out: the Celsius value follows the entered temperature and
+  // unit, whatever left it behind.
+  if (!s.TemperatureEntered.isEmpty()) {
+    const double c = TemperatureToC(s.TemperatureEntered.num(), s.TemperatureUnit.text());
+    if (std::isfinite(c)) s.TemperatureC = c;
+  }
   RecalcRawWater(s, DesignBalanceAnion(s), DesignBalanceCation(s));
 }
 

@@ -1085,11 +1085,14 @@ TEST(ProjectFile, ADesignProjectedAtAHighRecoveryOpensAgain) {
 
 // A save never changes the design, and the file it writes is the design: a
 // design as the windows leave it, saved twice, writes the same bytes, and
-// opens with no note and the same analysis and concentrate. Analyses
+// opens with no note and the same analysis and concentrate, and saved
+// again once opened writes the bytes it was read from. Analyses
 // typed in meq/l or as CaCO3 hold more than 15 significant digits, and so
 // can a flow worked out from a per-train value; an acid feed (pH 2 to 4)
-// lies below the range every dosed pH is read in; a balance with calcium or
-// sulphate is kept in the file.
+// lies below the range every dosed pH is read in, also when caustic doses
+// it; a balance with calcium or sulphate is kept in the file. The design is
+// left at the start-up's temperature, which no window has worked out in
+// Celsius yet.
 TEST(ProjectFile, ASavedDesignIsTheDesignItsFileHolds) {
   std::mt19937 random(24);
   std::uniform_real_distribution<double> meq(0.01, 9.0);
@@ -1120,6 +1123,13 @@ TEST(ProjectFile, ASavedDesignIsTheDesignItsFileHolds) {
          s.FeedPh = 3.2;
          s.PhCorrection = 1;
          s.DosedPh = 3.2;
+       }},
+      {"acid feed dosed with caustic",
+       [&](ProjectState& s) {
+         analysis(s, {{Ca, 80}, {Na, 120}, {Cl, 250}, {SO4, 60}, {HCO3, 5}});
+         s.FeedPh = 3.2;
+         s.PhCorrection = 2;
+         s.DosedPh = 7.5;
        }},
       {"anions balanced with calcium",
        [&](ProjectState& s) {
@@ -1164,6 +1174,9 @@ TEST(ProjectFile, ASavedDesignIsTheDesignItsFileHolds) {
     again.ProjectionDone = 1;
     WorkOutReadDesign(again);
     for (int ion = 0; ion <= 17; ++ion) EXPECT_NEAR(again.BrineAnalysis[ion].num(), s.BrineAnalysis[ion].num(), 1e-9) << ion;
+    // The reopened design saved again writes the bytes it was read from.
+    ASSERT_TRUE(SaveProject(again, dir.file("c.scl"), &WorkOutReadDesign).ok);
+    EXPECT_EQ(dir.read("c.scl"), first);
   }
 }
 
