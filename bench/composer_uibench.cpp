@@ -9,7 +9,7 @@
 #include "core/tables.h"
 #include "platform/DocComposer.h"
 #include "platform/DocPreview.h"
-#include "report/report_pages.h"
+#include "report/ui/report_pages.h"
 
 // A project title of a megabyte (a paste gone wrong) laid out by the print
 // window: line breaking takes time in proportion to the text, so the

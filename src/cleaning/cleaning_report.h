@@ -1,6 +1,6 @@
 #pragma once
 // The texts of the report's "Cleaning Chemical Selection" section, worked out
-// from the cleaning design. The page (report/cleaning_page.cpp) lays them out
+// from the cleaning design. The page (report/ui/cleaning_page.cpp) lays them out
 // in four boxed blocks. Texts are joined from pieces with nothing added
 // between them: "\t" steps to the next tab stop and "\r" ends a line.
 #include <string>

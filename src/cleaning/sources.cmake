@@ -5,9 +5,9 @@ target_sources(scalora_model PRIVATE
 )
 
 if(SCALORA_BUILD_UI)
-  # Qt sources: windows (and, in platform/, the layer under them).
+  # Qt sources: the windows, in ui/.
   target_sources(scalora_ui PRIVATE
-    ${CMAKE_CURRENT_LIST_DIR}/Cleaning1.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/Cleaning2.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ui/Cleaning1.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ui/Cleaning2.cpp
   )
 endif()

@@ -18,15 +18,15 @@ target_sources(scalora_model PRIVATE
 )
 
 if(SCALORA_BUILD_UI)
-  # Qt sources: windows.
+  # Qt sources: the windows, in ui/.
   target_sources(scalora_ui PRIVATE
-    ${CMAKE_CURRENT_LIST_DIR}/about_windows.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/file_commands.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/main_scl.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/mdi_main.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/preferences.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/splash.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/typed_box.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/unsaved_edits.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ui/about_windows.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ui/file_commands.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ui/main_scl.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ui/mdi_main.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ui/preferences.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ui/splash.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ui/typed_box.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ui/unsaved_edits.cpp
   )
 endif()

@@ -5,7 +5,7 @@
 
 #include "core/numtext.h"
 #include "core/tables.h"
-#include "dosing/biocide.h"
+#include "dosing/biocide_model.h"
 #include "projection/projection.h"
 
 namespace scl {

@@ -8,7 +8,7 @@
 #include "cleaning/cleaning.h"
 #include "core/numtext.h"
 #include "core/ranges.h"
-#include "dosing/biocide.h"
+#include "dosing/biocide_model.h"
 #include "dosing/dosing_sets.h"
 #include "projection/projection.h"
 

@@ -9,12 +9,12 @@ target_sources(scalora_model PRIVATE
 )
 
 if(SCALORA_BUILD_UI)
-  # Qt sources: windows (and, in platform/, the layer under them).
+  # Qt sources: the windows, in ui/.
   target_sources(scalora_ui PRIVATE
-    ${CMAKE_CURRENT_LIST_DIR}/AnalysisEntry.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/ImportData.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/PlantInfo.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/RawWater.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/newbrineWater.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ui/AnalysisEntry.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ui/ImportData.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ui/PlantInfo.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ui/RawWater.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ui/newbrineWater.cpp
   )
 endif()

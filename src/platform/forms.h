@@ -40,7 +40,7 @@
 // commondialog.h (ProgramDialog() for open/save, ShowPrinterSetup,
 // ProgramPrinter(); FileDialogScript for tests), system.h (data folder,
 // clipboard). The main window enables each command whose window is
-// registered; the file commands are in core/file_commands.h.
+// registered; the file commands are in core/ui/file_commands.h.
 //
 // Window tests: call scl::RegisterForms(), then Forms::show("Name"). Without
 // a frame a child window opens as a window of its own; Forms::show("MDImain")

@@ -3,7 +3,7 @@ target_sources(scalora_model PRIVATE
 )
 
 if(SCALORA_BUILD_UI)
-  # Qt sources: windows (and, in platform/, the layer under them).
+  # Qt sources: the layer the windows stand on.
   target_sources(scalora_ui PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/commondialog.cpp
     ${CMAKE_CURRENT_LIST_DIR}/controls.cpp

@@ -5,8 +5,8 @@ target_sources(scalora_model PRIVATE
 )
 
 if(SCALORA_BUILD_UI)
-  # Qt sources: windows (and, in platform/, the layer under them).
+  # Qt sources: the windows, in ui/.
   target_sources(scalora_ui PRIVATE
-    ${CMAKE_CURRENT_LIST_DIR}/calculated.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ui/calculated.cpp
   )
 endif()

@@ -7,17 +7,17 @@ target_sources(scalora_model PRIVATE
 )
 
 if(SCALORA_BUILD_UI)
-  # Qt sources: windows (and, in platform/, the layer under them).
+  # Qt sources: the windows, in ui/.
   target_sources(scalora_ui PRIVATE
-    ${CMAKE_CURRENT_LIST_DIR}/coagulant_page.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/newprint.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/report_pages.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/summary_page.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/quotation_page.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/dosing_pump_block.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/graph_page.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/dechlor_page.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/biocide_page.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/cleaning_page.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ui/coagulant_page.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ui/newprint.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ui/report_pages.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ui/summary_page.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ui/quotation_page.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ui/dosing_pump_block.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ui/graph_page.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ui/dechlor_page.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ui/biocide_page.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ui/cleaning_page.cpp
   )
 endif()

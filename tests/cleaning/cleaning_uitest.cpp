@@ -11,7 +11,7 @@
 
 #include "cleaning/cleaning_report.h"
 #include "app/form_list.h"
-#include "core/main_scl.h"
+#include "core/ui/main_scl.h"
 #include "core/numtext.h"
 #include "core/state.h"
 #include "core/tables.h"

@@ -21,7 +21,7 @@
 #include <functional>
 #include <utility>
 
-#include "core/mdi_main.h"
+#include "core/ui/mdi_main.h"
 #include "core/state.h"
 #include "platform/controls.h"
 #include "platform/forms.h"

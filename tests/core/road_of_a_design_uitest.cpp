@@ -21,11 +21,11 @@
 #include <map>
 
 #include "app/form_list.h"
-#include "core/main_scl.h"
-#include "core/mdi_main.h"
+#include "core/ui/main_scl.h"
+#include "core/ui/mdi_main.h"
 #include "core/numtext.h"
 #include "core/project_file.h"
-#include "core/splash.h"
+#include "core/ui/splash.h"
 #include "core/startup.h"
 #include "core/state.h"
 #include "core/tables.h"
@@ -35,7 +35,7 @@
 #include "platform/msgbox.h"
 #include "platform/system.h"
 #include "projection/projection_display.h"
-#include "report/newprint.h"
+#include "report/ui/newprint.h"
 #include "support/qt_print.h"
 #include "support/user_driver.h"
 #include "support/window_glitches.h"

@@ -31,13 +31,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "core/about_windows.h"
-#include "core/file_commands.h"
+#include "core/ui/about_windows.h"
+#include "core/ui/file_commands.h"
 #include "app/form_list.h"
-#include "core/main_scl.h"
-#include "core/mdi_main.h"
+#include "core/ui/main_scl.h"
+#include "core/ui/mdi_main.h"
 #include "core/project_file.h"
-#include "core/splash.h"
+#include "core/ui/splash.h"
 #include "core/startup.h"
 #include "core/state.h"
 #include "platform/commondialog.h"

@@ -1,4 +1,4 @@
-#include "dosing/biocide.h"
+#include "dosing/biocide_model.h"
 
 #include <gtest/gtest.h>
 

@@ -10,8 +10,8 @@
 
 #include "app/form_list.h"
 #include "core/state.h"
-#include "dosing/Biocide.h"
-#include "dosing/biocide.h"
+#include "dosing/ui/Biocide.h"
+#include "dosing/biocide_model.h"
 #include "platform/controls.h"
 #include "platform/forms.h"
 #include "platform/msgbox.h"

@@ -8,10 +8,10 @@
 #include <QTest>
 
 #include "app/form_list.h"
-#include "core/main_scl.h"
+#include "core/ui/main_scl.h"
 #include "core/state.h"
 #include "core/tables.h"
-#include "dosing/ChemDoseSumm.h"
+#include "dosing/ui/ChemDoseSumm.h"
 #include "platform/controls.h"
 #include "platform/forms.h"
 #include "platform/units.h"

@@ -4,7 +4,7 @@
 
 #include "core/state.h"
 #include "core/tables.h"
-#include "dosing/coagulant.h"
+#include "dosing/coagulant_model.h"
 
 using namespace scl;
 

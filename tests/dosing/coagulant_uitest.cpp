@@ -8,7 +8,7 @@
 
 #include "app/form_list.h"
 #include "core/state.h"
-#include "dosing/coagulant.h"
+#include "dosing/coagulant_model.h"
 #include "platform/controls.h"
 #include "platform/forms.h"
 #include "support/qt_print.h"

@@ -1,4 +1,4 @@
-#include "dosing/dechlor.h"
+#include "dosing/dechlor_model.h"
 
 #include <gtest/gtest.h>
 

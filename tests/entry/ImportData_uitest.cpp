@@ -12,9 +12,9 @@
 
 #include "app/form_list.h"
 #include "core/main_refresh.h"
-#include "core/main_scl.h"
-#include "core/mdi_main.h"
-#include "core/splash.h"
+#include "core/ui/main_scl.h"
+#include "core/ui/mdi_main.h"
+#include "core/ui/splash.h"
 #include "core/startup.h"
 #include "core/state.h"
 #include "platform/commondialog.h"

@@ -12,7 +12,7 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "core/file_commands.h"
+#include "core/ui/file_commands.h"
 #include "app/form_list.h"
 #include "core/project_file.h"
 #include "core/state.h"

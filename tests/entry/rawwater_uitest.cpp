@@ -10,7 +10,7 @@
 #include "app/form_list.h"
 #include "support/worked_water.h"
 #include "core/state.h"
-#include "entry/RawWater.h"
+#include "entry/ui/RawWater.h"
 #include "platform/controls.h"
 #include "platform/forms.h"
 #include "platform/msgbox.h"

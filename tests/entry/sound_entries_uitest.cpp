@@ -15,7 +15,7 @@
 #include "core/numtext.h"
 #include "core/ranges.h"
 #include "core/project_file.h"
-#include "core/typed_box.h"
+#include "core/ui/typed_box.h"
 #include "projection/projection.h"
 #include "core/state.h"
 #include "core/tables.h"

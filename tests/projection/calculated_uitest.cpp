@@ -19,7 +19,7 @@
 #include "platform/forms.h"
 #include "platform/system.h"
 #include "platform/units.h"
-#include "projection/calculated.h"
+#include "projection/ui/calculated.h"
 #include "example_waters.h"
 #include "projection/projection_display.h"
 #include "support/qt_print.h"

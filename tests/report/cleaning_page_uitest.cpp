@@ -11,10 +11,10 @@
 #include "platform/forms.h"
 #include "platform/system.h"
 #include "support/scope_end.h"
-#include "report/newprint.h"
-#include "report/cleaning_page.h"
+#include "report/ui/newprint.h"
+#include "report/ui/cleaning_page.h"
 #include "report/example_design.h"
-#include "report/report_pages.h"
+#include "report/ui/report_pages.h"
 #include "support/qt_print.h"
 #include "support/run_tool.h"
 

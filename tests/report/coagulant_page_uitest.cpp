@@ -9,9 +9,9 @@
 #include "core/state.h"
 #include "core/tables.h"
 #include "platform/system.h"
-#include "report/coagulant_page.h"
-#include "report/newprint.h"
-#include "report/report_pages.h"
+#include "report/ui/coagulant_page.h"
+#include "report/ui/newprint.h"
+#include "report/ui/report_pages.h"
 #include "support/run_tool.h"
 
 using namespace scl;

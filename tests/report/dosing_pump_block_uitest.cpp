@@ -3,7 +3,7 @@
 
 #include "core/enums.h"
 #include "core/tables.h"
-#include "report/dosing_pump_block.h"
+#include "report/ui/dosing_pump_block.h"
 
 using namespace scl;
 using namespace scl::report;

@@ -9,11 +9,11 @@
 #include <QTemporaryDir>
 
 #include "platform/system.h"
-#include "report/biocide_page.h"
-#include "report/newprint.h"
-#include "report/dechlor_page.h"
+#include "report/ui/biocide_page.h"
+#include "report/ui/newprint.h"
+#include "report/ui/dechlor_page.h"
 #include "report/example_design.h"
-#include "report/report_pages.h"
+#include "report/ui/report_pages.h"
 
 using namespace scl;
 using namespace scl::report;

@@ -12,9 +12,9 @@
 #include "core/enums.h"
 #include "platform/system.h"
 #include "report/example_design.h"
-#include "report/newprint.h"
+#include "report/ui/newprint.h"
 #include "report/graph_model.h"
-#include "report/graph_page.h"
+#include "report/ui/graph_page.h"
 #include "support/run_tool.h"
 
 using namespace scl;

@@ -24,7 +24,7 @@
 #include "platform/system.h"
 #include "platform/units.h"
 #include "report/example_design.h"
-#include "report/newprint.h"
+#include "report/ui/newprint.h"
 #include "dosing/usage.h"
 #include "core/tables.h"
 #include "support/scope_end.h"

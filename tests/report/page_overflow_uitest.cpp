@@ -17,8 +17,8 @@
 #include "platform/commondialog.h"
 #include "platform/system.h"
 #include "report/example_design.h"
-#include "report/newprint.h"
-#include "report/report_pages.h"
+#include "report/ui/newprint.h"
+#include "report/ui/report_pages.h"
 #include "support/run_tool.h"
 
 using namespace scl;

@@ -7,12 +7,12 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
-#include "core/about_windows.h"
+#include "core/ui/about_windows.h"
 #include "platform/controls.h"
 #include "platform/forms.h"
 #include "report/example_design.h"
-#include "report/newprint.h"
-#include "report/report_pages.h"
+#include "report/ui/newprint.h"
+#include "report/ui/report_pages.h"
 #include "platform/system.h"
 #include "core/numtext.h"
 #include "projection/projection.h"

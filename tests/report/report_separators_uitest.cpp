@@ -16,7 +16,7 @@
 #include "platform/forms.h"
 #include "platform/msgbox.h"
 #include "platform/system.h"
-#include "report/report_pages.h"
+#include "report/ui/report_pages.h"
 #include "support/own_data_folder.h"
 #include "support/start_design.h"
 #include "support/worked_water.h"

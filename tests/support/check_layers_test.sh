@@ -31,16 +31,16 @@ run() {
 # Each line: the file of the copy that gets the line, then the planted line
 # (\t a tab, \n a line break). Every one reaches report/ from below it.
 upward=(
-  'entry/feed_water.cpp|#include <report/newprint.h>'
-  'entry/feed_water.cpp|#include "../report/newprint.h"'
-  'entry/feed_water.cpp|    #include "report/newprint.h"'
-  'entry/feed_water.cpp|# include "report/newprint.h"'
-  'entry/feed_water.cpp|#\tinclude\t<report/newprint.h>  // a comment'
-  'entry/feed_water.cpp|#include"report/newprint.h"'
-  'entry/feed_water.cpp|#include "core/../report/newprint.h"'
+  'entry/feed_water.cpp|#include <report/ui/newprint.h>'
+  'entry/feed_water.cpp|#include "../report/ui/newprint.h"'
+  'entry/feed_water.cpp|    #include "report/ui/newprint.h"'
+  'entry/feed_water.cpp|# include "report/ui/newprint.h"'
+  'entry/feed_water.cpp|#\tinclude\t<report/ui/newprint.h>  // a comment'
+  'entry/feed_water.cpp|#include"report/ui/newprint.h"'
+  'entry/feed_water.cpp|#include "core/../report/ui/newprint.h"'
   'entry/feed_water.cpp|#include "./../entry/../report//newprint.h"'
-  'entry/feed_water.cpp|#include \\\n  "report/newprint.h"'
-  'entry/feed_water.cpp|#include_next <report/newprint.h>'
+  'entry/feed_water.cpp|#include \\\n  "report/ui/newprint.h"'
+  'entry/feed_water.cpp|#include_next <report/ui/newprint.h>'
   'entry/feed_water.cpp|#include "report/not_written_yet.h"'
   'platform/units.h|#include "core/state.h"'
   'core/state.h|#include <dosing/usage.h>'
@@ -67,7 +67,7 @@ echo '#include HEADER_OF_THE_DAY' >>"$copy/entry/feed_water.cpp"
 run "an include through a macro" fail "entry/feed_water.cpp:"
 
 fresh
-echo "#include \"$copy/report/newprint.h\"" >>"$copy/entry/feed_water.cpp"
+echo "#include \"$copy/report/ui/newprint.h\"" >>"$copy/entry/feed_water.cpp"
 run "an include by an absolute path" fail "absolute"
 
 fresh

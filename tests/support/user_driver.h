@@ -15,9 +15,9 @@
 #include <string>
 
 #include "app/form_list.h"
-#include "core/main_scl.h"
-#include "core/mdi_main.h"
-#include "core/splash.h"
+#include "core/ui/main_scl.h"
+#include "core/ui/mdi_main.h"
+#include "core/ui/splash.h"
 #include "core/startup.h"
 #include "core/state.h"
 #include "platform/forms.h"
