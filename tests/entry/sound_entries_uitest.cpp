@@ -167,12 +167,7 @@ void Ctrl(QWidget* w, Qt::Key key) {
 
 void Kq20(ProjectState& s) {
   s.BiocideOwnChoice = 1;
-  s.BiocideProduct = 2;
-  s.BiocideDose = 50;
-  s.BiocideIntermittent = 1;
-  s.BiocideMinutes = 60;
-  s.BiocideInterval = 14;
-  s.BiocideIntervalUnit = 1;
+  test::PutKq20(s);
   s.TemperatureEntered = 15;
   s.TemperatureUnit = "C";
 }

@@ -14,6 +14,7 @@
 #include "core/tables.h"
 #include "dosing/biocide_model.h"
 #include "dosing/coagulant_model.h"
+#include "support/start_design.h"
 #include "dosing/dechlor_model.h"
 #include "dosing/dosing_sets.h"
 #include "dosing/usage.h"
@@ -40,17 +41,6 @@ ProjectState Plant(int unitSystem = UnitsMetric) {
   ApplyStartupValues(s);
   s.FlowUnit = FlowM3PerHour;
   return s;
-}
-
-// Biozan KQ20 at 50 mg/l for `minutes` every `interval` (unit 0 hours,
-// 1 days, 2 weeks).
-void Kq20(ProjectState& s, int minutes, double interval, int unit) {
-  s.BiocideProduct = kBiocideKQ20;
-  s.BiocideDose = 50;
-  s.BiocideIntermittent = 1;
-  s.BiocideMinutes = minutes;
-  s.BiocideInterval = interval;
-  s.BiocideIntervalUnit = static_cast<int16_t>(unit);
 }
 
 std::string Block(const ProjectState& s, const char* title) {
@@ -169,7 +159,7 @@ TEST(OneAnswer, EveryPlaceGivesTheSameFigure) {
       {"usage window and summary paragraph, biocide a year",
        [] {
          ProjectState s = Plant();
-         Kq20(s, 60, 14, 1);
+         test::PutKq20(s, 60, 14, 1);
          return ComputeUsage(s, Tables()).biocide.perYear + " / " +
                 Around(Block(s, "Biocide"), "require ", 15);
        },
@@ -178,7 +168,7 @@ TEST(OneAnswer, EveryPlaceGivesTheSameFigure) {
        [] {
          ProjectState s = Plant();
          s.PermeateFlow = 10;
-         Kq20(s, 30, 1, 2);
+         test::PutKq20(s, 30, 1, 2);
          return ComputeUsage(s, Tables()).biocide.perYear;
        },
        "17.4kg"},
@@ -186,7 +176,7 @@ TEST(OneAnswer, EveryPlaceGivesTheSameFigure) {
        [] {
          ProjectState s = Plant();
          s.PermeateFlow = 10;
-         Kq20(s, 30, 1, 2);
+         test::PutKq20(s, 30, 1, 2);
          EnquiryControls c;
          c.periodText = "52";
          c.periodUnit = 1;  // weeks
@@ -199,7 +189,7 @@ TEST(OneAnswer, EveryPlaceGivesTheSameFigure) {
        [] {
          ProjectState s = Plant();
          s.PermeateFlow = 10;
-         Kq20(s, 3, 1, 2);
+         test::PutKq20(s, 3, 1, 2);
          return BiocideDosingSet(s, kM3h, ArrangePumpPerTrain, 100, 1).lines.capacity[2];
        },
        "0.1"},
@@ -273,7 +263,7 @@ TEST(OneAnswer, EveryPlaceGivesTheSameFigure) {
       {"summary, intermittent without an interval",
        [] {
          ProjectState s = Plant();
-         Kq20(s, 60, 0, 1);
+         test::PutKq20(s, 60, 0, 1);
          return Block(s, "Biocide");
        },
        "Biozan KQ20 has been selected for intermittent dosing, but no dosing time and interval "
@@ -281,7 +271,7 @@ TEST(OneAnswer, EveryPlaceGivesTheSameFigure) {
       {"usage window, intermittent without minutes",
        [] {
          ProjectState s = Plant();
-         Kq20(s, 0, 14, 1);
+         test::PutKq20(s, 0, 14, 1);
          const OnlineRowView r = ComputeUsage(s, Tables()).biocide;
          return r.dose + "|" + r.perPeriod + "|" + r.perYear;
        },
@@ -289,14 +279,14 @@ TEST(OneAnswer, EveryPlaceGivesTheSameFigure) {
       {"biocide tank without minutes",
        [] {
          ProjectState s = Plant();
-         Kq20(s, 0, 14, 1);
+         test::PutKq20(s, 0, 14, 1);
          return BiocideDosingSet(s, kM3h, ArrangePumpPerTrain, 100, 1).lines.capacity[0];
        },
        "n/a"},
       {"biocide section without an interval",
        [] {
          ProjectState s = Plant();
-         Kq20(s, 60, 0, 1);
+         test::PutKq20(s, 60, 0, 1);
          const BiocideSectionText t = BiocideSectionTexts(s);
          return Around(t.opening, "has been recommended.", 66) + "|" + t.usage;
        },

@@ -39,12 +39,7 @@ class ReportSeparators : public ::testing::Test {
     s.Recovery = 75;
     // A biocide programme, for its page and its window's pump rate.
     s.BiocideOwnChoice = 1;
-    s.BiocideProduct = 2;
-    s.BiocideDose = 50;
-    s.BiocideIntermittent = 1;
-    s.BiocideMinutes = 60;
-    s.BiocideInterval = 14;
-    s.BiocideIntervalUnit = 1;
+    test::PutKq20(s);
     // Texts that hold digits and points but are no figures.
     s.PlantName = "Unit 2.5";
     s.ProgramVersion = "3.2.1";
