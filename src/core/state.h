@@ -170,7 +170,6 @@ struct ProjectState {
   int16_t CleanerPreference = 0;
   int16_t PrimaryCleaner = 0;
   int16_t SecondaryCleaner = 0;
-  bool CleanerOrderReversed = false;
   int16_t PrecleanBiocide = 0;
   bool CleaningDesigned = false;
 

@@ -190,7 +190,6 @@ TEST(ProjectFile, FullDesignSavesAndLoadsBackEqual) {
   loaded.PhByRecovery[100] = 9.5;
   loaded.SummaryPeriod = 1;
   loaded.BrineTDS = 5000;
-  loaded.CleanerOrderReversed = true;
   const ProjectState before = loaded;
   const FileResult res = LoadProject(loaded, path, dir.file("saved.dat"));
   ASSERT_TRUE(res.ok) << res.error;
@@ -200,7 +199,6 @@ TEST(ProjectFile, FullDesignSavesAndLoadsBackEqual) {
   want.PhByRecovery[100] = before.PhByRecovery[100];
   want.SummaryPeriod = before.SummaryPeriod;
   want.BrineTDS = before.BrineTDS;
-  want.CleanerOrderReversed = before.CleanerOrderReversed;
   want.ProjectFileName = path;
   want.RecentProjectFiles = before.RecentProjectFiles;
   AddRecentProject(want, path);

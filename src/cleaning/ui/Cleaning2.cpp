@@ -268,7 +268,6 @@ void Cleaning2::primaryFoulantChosen(int k) {
 void Cleaning2::reverseCleanerOrder() {
   ProjectState& st = State();
   std::swap(st.PrimaryCleaner, st.SecondaryCleaner);
-  st.CleanerOrderReversed = !st.CleanerOrderReversed;
   // A cleaner not chosen yet (code 0) leaves its list without a choice.
   primaryCleanerList_->setListIndex(st.PrimaryCleaner - 1);
   secondaryCleanerList_->setListIndex(st.SecondaryCleaner - 1);
