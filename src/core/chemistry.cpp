@@ -15,13 +15,22 @@ struct Davies {
   double dv, g1, g2, g3;
 };
 
+// A projection asks for the coefficients of one ionic strength several
+// times for each recovery (conditional constants, precipitation potential,
+// phosphate), and of the same one at every recovery past the model's reach:
+// the last one is kept.
 Davies DaviesCoefficients(double I) {
+  thread_local double lastI = -1;
+  thread_local Davies last{};
+  if (I == lastI) return last;
   const double r = std::sqrt(I);
   Davies d;
   d.dv = r / (1 + r) - 0.3 * I;
   d.g1 = std::pow(10.0, -0.51 * d.dv);
   d.g2 = std::pow(10.0, -2.04 * d.dv);
   d.g3 = std::pow(10.0, -4.59 * d.dv);
+  lastI = I;
+  last = d;
   return d;
 }
 

@@ -73,7 +73,8 @@ double WaterConstant(double T) {
 // smoothly on as carbonate grows; for an acid water it falls as the acid
 // concentrates. Without carbon dioxide the carbonate/bicarbonate pair sets
 // the pH; without either, the dosed feed's pH stands.
-double ConcentratePh(const Arr<double, 0, 17>& row, double I, double T, double strong, double fallback) {
+double ConcentratePh(const Arr<double, 0, 17>& row, double I, double T, double kw, double strong,
+                     double fallback) {
   const double k1 = CalcK1Cond(Ionic{I}, Celsius{T});
   const double k2 = CalcK2Cond(Ionic{I}, Celsius{T});
   if (!(k1 > 0.0) || !(k2 > 0.0) || !std::isfinite(k1) || !std::isfinite(k2)) return fallback;
@@ -90,11 +91,12 @@ double ConcentratePh(const Arr<double, 0, 17>& row, double I, double T, double s
   }
 
   const double alk = hco3 + 2.0 * co3 + strong;
-  const double x = co2 * k1, kw = WaterConstant(T);
+  const double x = co2 * k1;
   if (!std::isfinite(alk) || !std::isfinite(x)) return fallback;
-  // F(u) = left side - alkalinity at pH u, rising with u; and its slope.
-  auto F = [&](double u, double* slope) {
-    const double a = std::pow(10.0, u), h = 1.0 / a;
+  // F = left side - alkalinity at the pH whose 10^pH is a, rising with the
+  // pH; and its slope in the pH.
+  auto F = [&](double a, double* slope) {
+    const double h = 1.0 / a;
     const double carbonate = x * a, twice = 2.0 * x * k2 * a * a, hydroxide = kw * a;
     *slope = std::log(10.0) * (carbonate + 2.0 * twice + hydroxide + h);
     return carbonate + twice + hydroxide - h - alk;
@@ -104,20 +106,25 @@ double ConcentratePh(const Arr<double, 0, 17>& row, double I, double T, double s
   // at hi); a step that leaves it halves it instead, and no step is longer
   // than 2 while one end is still open.
   const double A = hco3 + 2.0 * co3;
-  double u = A > 0.0 ? -std::log10((x + std::sqrt(x * x + 8.0 * A * x * k2)) / (2.0 * A)) : 7.0;
-  if (!std::isfinite(u)) u = 7.0;
+  const double h0 = A > 0.0 ? (x + std::sqrt(x * x + 8.0 * A * x * k2)) / (2.0 * A) : 0.0;
+  double u = -std::log10(h0);
+  // The start's 10^pH is the hydrogen activity's inverse: no power needed.
+  double a = 1.0 / h0;
+  if (!std::isfinite(u) || !std::isfinite(a) || !(h0 > 0.0)) u = 7.0, a = 1e7;
   constexpr double kOpen = std::numeric_limits<double>::infinity();
   double lo = -kOpen, hi = kOpen, slope;
   for (int k = 0; k < 200; ++k) {
-    const double f = F(u, &slope);
+    if (k > 0) a = std::pow(10.0, u);
+    const double f = F(a, &slope);
     if (f == 0.0 || !std::isfinite(f)) break;
     if (f < 0.0) lo = u;
     else hi = u;
     double next = u - f / slope;
     const double tol = 4.0 * std::numeric_limits<double>::epsilon() * std::max(1.0, std::fabs(u));
     // Converged: Newton's error after a step of 1e-9 is of the order of its
-    // square, below the last digits.
-    if (std::fabs(next - u) <= 1e-9 && next > lo && next < hi) {
+    // square, below the last digits. The bracket is closed here: a step that
+    // rounds to nothing lands on the end just set.
+    if (std::fabs(next - u) <= 1e-9 && next >= lo && next <= hi) {
       u = next;
       break;
     }
@@ -193,7 +200,8 @@ void ProjectConcentrate(ProjectState& s, ProjectionTables& t) {
   // concentrated as the bicarbonate is: `unit` is the bicarbonate's
   // concentration factor, a slot of 1 grown as the bicarbonate grows.
   const double hDosed = std::pow(10.0, -dosedPh);
-  const double strongFeed = Finite(WaterConstant(T) / hDosed - hDosed);
+  const double kw = WaterConstant(T);
+  const double strongFeed = Finite(kw / hDosed - hDosed);
   double unit = 1.0;
   bool unitConstant = false;
 
@@ -226,7 +234,8 @@ void ProjectConcentrate(ProjectState& s, ProjectionTables& t) {
     s.IonicStrength[i] = I;
 
     if (!fixed)
-      s.PhByRecovery[i] = ConcentratePh(row, std::min(I, kReachableIonicStrength), T, strongFeed * unit, dosedPh);
+      s.PhByRecovery[i] =
+          ConcentratePh(row, std::min(I, kReachableIonicStrength), T, kw, strongFeed * unit, dosedPh);
   }
 }
 
@@ -244,6 +253,7 @@ void CalcScalingIndices(ProjectState& s, ProjectionTables& t) {
     return w > 0.0 ? row[ion] / (1000.0 * w) : 0.0;
   };
 
+  const double kw = WaterConstant(T);
   for (int i = 0; i <= kLastRow; ++i) {
     const auto& row = t.BrineByRecovery[i];
     // Past an ionic strength of 2 the activity model gives coefficients
@@ -318,9 +328,6 @@ void CalcScalingIndices(ProjectState& s, ProjectionTables& t) {
     const double sq = std::sqrt(std::max(I, 0.0));
     const double D = sq / (1.0 + sq) - 0.3 * I;
     const double g2 = std::pow(10.0, -2.04 * D);
-    const double TK = T + 273.0;
-    const double kw = TK > 0.0 ? std::pow(10.0, -(4787.0 / TK + 7.13 * std::log10(TK) + 0.0104 * TK - 22.8))
-                               : 0.0;
     const double oh = kw / std::pow(10.0, -pH);
     t.IpMgOH2[i] = Finite(4.11e-5 * row[Mg] * oh * oh);
     t.KspMgOH2[i] = g2 > 0.0 ? Finite(2.45e-11 / g2) : 0.0;
@@ -466,15 +473,20 @@ void CalcAntiscalantDoses(ProjectState& s, const ProjectionTables& t) {
     const double feM = t.BrineByRecovery(i, Fe) + t.BrineByRecovery(i, Mn);
     const double ccpp = s.CcppByRecovery[i];
     const bool beyondReach = ReachOf(t.BrineByRecovery[i]).beyond();
+    // The indices and their untreated limits, the same for every product.
+    double value[12], limit[12];
+    for (int sc = 1; sc <= 11; ++sc) {
+      value[sc] = s.ScalingValue(i, sc).num();
+      limit[sc] = s.ScalingLimit(i, sc).num();
+    }
     for (int p = 1; p <= kProductCount; ++p) {
       // Silica above its untreated limit is beyond every product but 4.
-      if (p != 4) as(p, SiSiO2, TermHighest) = s.ScalingLimit(i, SiSiO2).num();
+      if (p != 4) as(p, SiSiO2, TermHighest) = limit[SiSiO2];
 
       double D = 0.0;
       bool indexBeyond = false;  // an index above the highest value the product handles
       for (int sc = 1; sc <= 11; ++sc) {
-        const double V = s.ScalingValue(i, sc).num();
-        const double L = s.ScalingLimit(i, sc).num();
+        const double V = value[sc], L = limit[sc];
         if (!(V > L)) continue;
         double d;
         if (V > as(p, sc, TermHighest)) {
