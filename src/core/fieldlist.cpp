@@ -96,7 +96,12 @@ std::string Utf8ToCp1252(std::string_view s) {
   while (i < s.size()) {
     const auto b = static_cast<unsigned char>(s[i]);
     if (b < 0x80) {
-      out += s[i++];
+      // A run of plain ASCII (all of a data file, most of a project) is
+      // copied at once.
+      std::size_t end = i + 1;
+      while (end < s.size() && static_cast<unsigned char>(s[end]) < 0x80) ++end;
+      out.append(s, i, end - i);
+      i = end;
       continue;
     }
     int len = (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
