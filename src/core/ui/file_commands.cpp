@@ -281,16 +281,27 @@ QString ProjectFolder() {
   return docs;
 }
 
-bool OpenProject(OpenRoute route) {
-  if (!MayReplaceDesign()) return false;
+namespace {
+
+// The program's one file dialog, set up for a project file in the project
+// folder.
+ui::CommonDialog& ProjectFileDialog(const QString& filter, bool overwritePrompt) {
   ui::CommonDialog& dlg = ui::ProgramDialog();
   dlg.defaultExt = QStringLiteral("scl");
-  dlg.filter = QStringLiteral("Scalora(*.scl)| *.scl");
+  dlg.filter = filter;
   dlg.filterIndex = 1;
   dlg.initDir = ProjectFolder();
   dlg.dialogTitle.clear();
-  dlg.overwritePrompt = false;
+  dlg.overwritePrompt = overwritePrompt;
   dlg.fileMustExist = false;
+  return dlg;
+}
+
+}  // namespace
+
+bool OpenProject(OpenRoute route) {
+  if (!MayReplaceDesign()) return false;
+  ui::CommonDialog& dlg = ProjectFileDialog(QStringLiteral("Scalora(*.scl)| *.scl"), false);
   bool loaded = false;
   if (dlg.showOpen()) loaded = Load(PathBytes(dlg.fileName));
   if (route == OpenRoute::Menu) MainScl::RefreshIfOpen();
@@ -335,14 +346,7 @@ bool SaveProjectCommand() {
 }
 
 bool SaveProjectAs() {
-  ui::CommonDialog& dlg = ui::ProgramDialog();
-  dlg.defaultExt = QStringLiteral("scl");
-  dlg.filter = QStringLiteral("Scalora (*.scl)| *.scl");
-  dlg.filterIndex = 1;
-  dlg.initDir = ProjectFolder();
-  dlg.dialogTitle.clear();
-  dlg.overwritePrompt = true;
-  dlg.fileMustExist = false;
+  ui::CommonDialog& dlg = ProjectFileDialog(QStringLiteral("Scalora (*.scl)| *.scl"), true);
   if (!dlg.showSave()) return false;
   const std::string path = PathBytes(dlg.fileName);
   switch (AskIfChangedElsewhere(path)) {
