@@ -19,19 +19,7 @@ fresh() {
     cp -R "$root/tests/support" "$copy/tests/" && cp "$root/fuzz/"*.h "$copy/fuzz/"
 }
 
-run() {
-  local name=$1 want=$2 expected=$3 out status
-  out=$(bash "$check" "$copy" 2>&1)
-  status=$?
-  if [[ $want == 0 && $status != 0 ]] || [[ $want == fail && $status == 0 ]] ||
-     [[ $out != *"$expected"* ]]; then
-    echo "FAILED: $name: status $status, output:"
-    echo "$out" | sed 's/^/    /'
-    failures=$((failures + 1))
-  else
-    echo "ok: $name"
-  fi
-}
+source "$(dirname "${BASH_SOURCE[0]}")/check_cases.sh"
 
 fresh
 run "the tree as it is" 0 ""

@@ -12,21 +12,7 @@ failures=0
 
 fresh() { rm -rf "$copy" && cp -R "$src" "$copy"; }
 
-# run NAME STATUS EXPECTED: runs the check on the copy; the status must be
-# STATUS (0 or "fail") and the output must hold EXPECTED.
-run() {
-  local name=$1 want=$2 expected=$3 out status
-  out=$(bash "$check" "$copy" 2>&1)
-  status=$?
-  if [[ $want == 0 && $status != 0 ]] || [[ $want == fail && $status == 0 ]] ||
-     [[ $out != *"$expected"* ]]; then
-    echo "FAILED: $name: status $status, output:"
-    echo "$out" | sed 's/^/    /'
-    failures=$((failures + 1))
-  else
-    echo "ok: $name"
-  fi
-}
+source "$(dirname "${BASH_SOURCE[0]}")/check_cases.sh"
 
 # Each line: the file of the copy that gets the line, then the planted line
 # (\t a tab, \n a line break). Every one reaches report/ from below it.
