@@ -264,6 +264,7 @@ Value FieldListReader::nextField(bool asCharacters) {
     }
     skipBlanks();
     consumeSeparator();
+    lastQuoted_ = true;
     return Value(std::move(text));
   }
   const std::size_t start = pos_;
@@ -271,12 +272,23 @@ Value FieldListReader::nextField(bool asCharacters) {
   std::string_view f(in_.data() + start, pos_ - start);
   while (!f.empty() && IsBlank(f.back())) f.remove_suffix(1);
   consumeSeparator();
+  lastQuoted_ = false;
+  lastStart_ = start;
+  lastSize_ = f.size();
   if (f.empty()) return Value();
   // A text target takes the characters as they stand: "007" stays "007".
   if (asCharacters) return Value(std::string(f));
   if (auto h = HashValue(f)) return *h;
   if (IsNumericText(f)) return Value(ParseLeadingNumber(f));
   return Value(std::string(f));
+}
+
+FieldListReader::Written FieldListReader::nextWritten() {
+  Written w;
+  w.value = nextField(false);
+  w.quoted = lastQuoted_;
+  w.text = lastQuoted_ ? w.value.text() : in_.substr(lastStart_, lastSize_);
+  return w;
 }
 
 std::string FieldListReader::nextText() { return nextField(true).text(); }

@@ -91,6 +91,18 @@ class FieldListReader {
   // as one, text otherwise. Throws FieldListError at the end of the text.
   Value next();
 
+  // The next field as next() reads it, with the characters it was written
+  // as (a quoted field's text, an unquoted field's characters without the
+  // blanks around them) and whether it was quoted. A reader that checks how
+  // a value was written looks at these: "02" is the number 2, written as no
+  // program writes a number.
+  struct Written {
+    Value value;
+    std::string text;
+    bool quoted = false;
+  };
+  Written nextWritten();
+
   // The next field converted into a typed target. A text target takes the
   // field's characters as they stand (an unquoted 1.50 gives "1.50", not the
   // number's text; an empty field gives the empty text). Numeric targets: a
@@ -112,6 +124,10 @@ class FieldListReader {
   std::string in_;
   std::size_t pos_ = 0;
   Ended lastEnded_ = Ended::Other;
+  // The last field read: whether it was quoted, and where an unquoted
+  // field's characters stand in in_.
+  bool lastQuoted_ = false;
+  std::size_t lastStart_ = 0, lastSize_ = 0;
 };
 
 // Conversions a typed target applies to a read value (shared with readers

@@ -145,6 +145,27 @@ TEST(FieldListText, TypedTargets) {
   EXPECT_TRUE(t.atEnd());
 }
 
+// A field read with what it was written as: the value next() gives, the
+// characters without the blanks around them or the quotes, and whether it
+// was quoted ("02" is the number 2, as no program writes it).
+TEST(FieldListText, AFieldKeepsWhatItWasWrittenAs) {
+  FieldListReader r(" 02 ,\"0,5\"\r\n\t1.50\n,\"\"");
+  struct Want {
+    Value value;
+    const char* text;
+    bool quoted;
+  };
+  const Want want[] = {{Value(2.0), "02", false}, {Value(std::string("0,5")), "0,5", true},
+                       {Value(1.5), "1.50", false}, {Value(), "", false}, {Value(std::string()), "", true}};
+  for (const Want& w : want) {
+    const FieldListReader::Written f = r.nextWritten();
+    EXPECT_EQ(f.value, w.value) << w.text;
+    EXPECT_EQ(f.text, w.text);
+    EXPECT_EQ(f.quoted, w.quoted) << w.text;
+  }
+  EXPECT_TRUE(r.atEnd());
+}
+
 TEST(FieldListText, Windows1252OnDisk) {
   EXPECT_EQ(Utf8ToCp1252("€ é °"), "\x80 \xE9 \xB0");
   EXPECT_EQ(Cp1252ToUtf8("\x80 \xE9 \xB0 \x93q\x94"), "€ é ° “q”");
