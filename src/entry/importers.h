@@ -95,6 +95,13 @@ struct ImportResult {
 // unit written after it (see FlowUnitOfWord; MGD is taken as USGPD); under a
 // unit not among them the flow is not taken, with a note. A project name
 // longer than kMaxImportedTitle characters is cut, with a note.
+// A ".des" or ".ROP" is one stream of fields whatever its split into lines,
+// and nothing after its last field is read. A decimal comma splits a value
+// in two and moves every later field one place on; only the fields show it:
+// a number written with a leading zero ("02") or a code with a fraction
+// refuses the file, naming the field. A whole code outside its table reads
+// as no code, and a number where the project name belongs is not taken;
+// each with a note naming the field.
 ImportResult ParseDesFile(std::string_view bytes);
 ImportResult ParseRopFile(std::string_view bytes);
 ImportResult ParseProjectionHtml(std::string_view bytes);

@@ -27,6 +27,16 @@ std::string Fixture(const std::string& name) {
   return out.str();
 }
 
+// A file of the readers' corpus.
+std::string FoundFile(const std::string& folder, const std::string& name) {
+  std::ifstream in(std::string(SCALORA_TEST_DATA) + "/../../fuzz/corpus/" + folder + "/" + name,
+                   std::ios::binary);
+  EXPECT_TRUE(in) << name;
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
 // A state as start-up leaves it, with a few values an import must keep.
 ProjectState StartState() {
   ProjectState s;
@@ -719,8 +729,9 @@ TEST(DesFile, CodeTablesAndUnknownCodes) {
   const ImportResult u = ParseDesFile(Fixture("hydranautics_unit7.des"));
   ASSERT_EQ(u.status, ImportStatus::Found);
   EXPECT_FALSE(u.values.TemperatureUnit);
-  ASSERT_EQ(u.notes.size(), 1u);
-  EXPECT_NE(u.notes[0].find("(7)"), std::string::npos);
+  EXPECT_EQ(u.notes, (std::vector<std::string>{
+                         "Field 6 (the temperature unit code) holds \"7\", which is none of its codes (0 Celsius, 1 "
+                         "Fahrenheit): the temperature has been taken in the project's previous unit."}));
   EXPECT_EQ(*u.values.PhCorrection, 2);  // code 3: caustic, acid type unchanged
   EXPECT_FALSE(u.values.AcidType);
   s = StartState();
@@ -783,47 +794,6 @@ TEST(DesFile, ShortOrNegativeFilesCommitNothing) {
     EXPECT_EQ(s.BrineFixed, before.BrineFixed);
     EXPECT_EQ(s.ProjectFileName, before.ProjectFileName);
     EXPECT_EQ(s.PlantName, before.PlantName);
-  }
-}
-
-TEST(FieldFiles, ALineThatDoesNotHoldItsFieldsRefusesTheFileNamingIt) {
-  auto replaced = [](std::string text, const std::string& from, const std::string& to) {
-    text.replace(text.find(from), from.size(), to);
-    return text;
-  };
-  const std::string des = Fixture("hydranautics.des"), rop = Fixture("carol.ROP");
-  struct Case {
-    const char* name;
-    ImportResult result;
-    const char* refusal;  // the start of the refusal, or "" when the file is read
-  };
-  const std::vector<Case> cases = {
-      {"decimal comma in a .ROP", ParseRopFile(replaced(rop, "\r\n0.02\r\n", "\r\n0,02\r\n")),
-       "Line 13 of the file holds 2 values where a CAROL file has 1 "},
-      {"decimal comma in a .des", ParseDesFile(replaced(des, "300.45", "300,45")),
-       "Line 3 of the file holds 9 values where a Hydranautics file has 8 "},
-      {"decimal comma in the .des flow", ParseDesFile(replaced(des, "75,100", "75,100,45")),
-       "Line 10 of the file holds 3 values where a Hydranautics file has 2 "},
-      {".des line short of a field", ParseDesFile(replaced(des, "5.25,0,0,", "5.25,0,")),
-       "Line 5 of the file holds 7 values where a Hydranautics file has 8 "},
-      {".des on one line", ParseDesFile(Fixture("hydranautics_short.des")),
-       "Line 1 of the file holds 60 values where a Hydranautics file has 8 "},
-      // A quoted comma or line break belongs to its text.
-      {"quoted comma", ParseDesFile(replaced(des, "Harbour Caf\xe9 Works", "Harbour, Works")), ""},
-      {"quoted line break", ParseRopFile(replaced(rop, "Lakeside Works", "Lakeside\r\nWorks")), ""},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    if (!*c.refusal) {
-      EXPECT_EQ(c.result.status, ImportStatus::Found) << c.result.refusal;
-      continue;
-    }
-    EXPECT_EQ(c.result.status, ImportStatus::Refused);
-    EXPECT_EQ(c.result.refusal.rfind(c.refusal, 0), 0u) << c.result.refusal;
-    ProjectState s = StartState();
-    const ProjectState before = s;
-    EXPECT_FALSE(ApplyImport(s, c.result).committed);
-    EXPECT_TRUE(s == before);
   }
 }
 
@@ -917,18 +887,224 @@ TEST(RopFile, FileThatEndsEarlyCommitsNothing) {
   EXPECT_EQ(s.ProjectFileName, before.ProjectFileName);
 }
 
-// ------------------------------------------- what every importer lets in
+// ------------------------------------ ".des" and ".ROP": any split into lines
 
 namespace {
 
-std::string FoundFile(const std::string& folder, const std::string& name) {
-  std::ifstream in(std::string(SCALORA_TEST_DATA) + "/../../fuzz/corpus/" + folder + "/" + name,
-                   std::ios::binary);
-  EXPECT_TRUE(in) << name;
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
+// One sea water as the 74 fields of a ".des" and the 55 of a ".ROP" write it;
+// the project name holds a comma.
+const std::vector<std::string> kSeaDes = {
+    "\"HDS\"", "\"Cape Point, sea water\"", "2", "", "25", "0", "1", "0",  // 1-8: name, temperature, unit
+    "0", "8.1", "0", "0.02",                                             // 9-12: feed pH, iron
+    "0", "0", "411",   "0", "0", "1290", "0", "0", "10800", "0", "0", "392",  // Ca, Mg, Na, K
+    "0", "0", "0",     "0", "0", "0.05", "0", "0", "8",    "0", "0", "0",     // -, Ba, Sr, -
+    "0", "0", "142",   "0", "0", "2710", "0", "0", "19400",                   // HCO3, SO4, Cl
+    "0", "0", "1.3",   "0", "0", "0.4",  "2", "0", "3",                       // F, NO3, SiO2 (meq/l: mg/l)
+    "0", "0", "8.1", "6.9", "0", "0", "0", "0", "0", "0", "0",                // 55-65: dosed pH, pH code
+    "0", "0", "0", "0", "0", "0", "0", "45", "100"};                          // 66-74: recovery, flow
+const std::vector<std::string> kSeaRop = {
+    "\"CAROL\"", "\"Cape Point, sea water\"", "\"ppm\"", "0", "0", "0", "0",
+    "411", "1290", "10800", "392", "0", "0.05", "8", "19400", "2710", "0.4", "142", "0",  // 8-19
+    "1.3", "3", "0", "0", "0.1", "0", "0", "1",                                          // 20-27: pH code
+    "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0",                          // 28-39
+    "25", "0", "0", "0", "0.45", "0", "0", "0", "6.9", "0", "0", "0", "0", "0", "0", "8.1"};  // 40-55
+
+ImportedValues SeaValues(bool des) {
+  ImportedValues v;
+  v.PlantName = Value(std::string("Cape Point, sea water"));
+  v.TemperatureEntered = 25;
+  v.TemperatureUnit = "C";
+  v.FeedPh = 8.1;
+  v.DosedPh = 6.9;
+  v.PhCorrection = 1;
+  v.AcidType = 1;  // sulphuric acid: code 0 of a ".des", 1 of a ".ROP"
+  v.Recovery = 45;
+  const std::pair<int, double> ions[] = {{Ca, 411},   {Mg, 1290}, {Na, 10800}, {K, 392},   {Ba, 0.05},
+                                         {Sr, 8},     {HCO3, 142}, {SO4, 2710}, {Cl, 19400}, {F, 1.3},
+                                         {NO3, 0.4}, {SiO2, 3}};
+  for (const auto& [ion, mgl] : ions) v.Ions[static_cast<std::size_t>(ion)] = mgl;
+  if (des) {
+    v.PermeateFlow = 100;
+    v.Ions[Fe] = 0.02;
+    v.Ions[Mn] = 0.0;
+    v.Ions[Al] = 0.0;
+  } else {
+    v.Ions[PO4] = 0.1;
+  }
+  return v;
 }
+
+// Fields laid out in lines of the sizes given (the last size repeats),
+// separated by `comma` within a line, each line ended by `end`.
+std::string Laid(const std::vector<std::string>& fields, const std::vector<int>& sizes,
+                 const std::string& comma = ",", const std::string& end = "\r\n") {
+  std::string out;
+  std::size_t at = 0, line = 0;
+  while (at < fields.size()) {
+    const int size = sizes[std::min(line++, sizes.size() - 1)];
+    for (int k = 0; k < size && at < fields.size(); ++k) out += (k ? comma : "") + fields[at++];
+    out += end;
+  }
+  return out;
+}
+
+// The fields with field k (from 1) written otherwise.
+std::vector<std::string> With(std::vector<std::string> fields, int k, const std::string& written) {
+  fields[static_cast<std::size_t>(k - 1)] = written;
+  return fields;
+}
+
+ImportedValues Changed(ImportedValues v, const std::function<void(ImportedValues&)>& change) {
+  change(v);
+  return v;
+}
+
+void ExpectSameValues(const ImportedValues& got, const ImportedValues& want) {
+  EXPECT_EQ(got.PlantName, want.PlantName);
+  EXPECT_EQ(got.TemperatureEntered, want.TemperatureEntered);
+  EXPECT_EQ(got.TemperatureUnit, want.TemperatureUnit);
+  EXPECT_EQ(got.FeedPh, want.FeedPh);
+  EXPECT_EQ(got.DosedPh, want.DosedPh);
+  EXPECT_EQ(got.PhCorrection, want.PhCorrection);
+  EXPECT_EQ(got.AcidType, want.AcidType);
+  EXPECT_EQ(got.Recovery, want.Recovery);
+  EXPECT_EQ(got.PermeateFlow, want.PermeateFlow);
+  EXPECT_EQ(got.FlowUnit, want.FlowUnit);
+  for (std::size_t i = 0; i <= 15; ++i) EXPECT_EQ(got.Ions[i], want.Ions[i]) << i;
+}
+
+}  // namespace
+
+// A ".des" or ".ROP" is a stream of fields: any split into lines reads the
+// same values, and what follows its last field is not read. Only the fields
+// themselves show a decimal comma (which splits a value in two and moves
+// every later field one place on): a number written with a leading zero, or
+// a code with a fraction, refuses the file naming the field; a whole code
+// outside its table, a number where the name belongs or a text where a number
+// belongs leaves that value out with a note; values out of range are not
+// found. Otherwise the file is read as it stands.
+TEST(FieldFiles, AnySplitReadsTheSameAndOnlyTheFieldsShowADecimalComma) {
+  std::vector<int> eights(9, 8), triplets{12};
+  eights.push_back(2);
+  triplets.insert(triplets.end(), 14, 3);
+  triplets.push_back(20);
+  const ImportedValues des = SeaValues(true), rop = SeaValues(false);
+  const std::string desFile = Laid(kSeaDes, eights), ropFile = Laid(kSeaRop, {1});
+  const std::string units = " where a whole code (0 mg/l, 1 mg/l as CaCO3, 2 meq/l) belongs: a decimal comma in a "
+                            "value before it? Nothing has been imported.";
+  struct Case {
+    const char* name;
+    ImportResult result;
+    std::string refusal;  // the whole refusal, or "" when the file is read
+    ImportedValues want;
+    std::vector<std::string> notFound = {}, notes = {};
+  };
+  const std::vector<Case> cases = {
+      // The splits of one file.
+      {".des one field a line", ParseDesFile(Laid(kSeaDes, {1})), "", des},
+      {".des all on one line", ParseDesFile(Laid(kSeaDes, {74})), "", des},
+      {".des ten a line, LF ends", ParseDesFile(Laid(kSeaDes, {10}, ",", "\n")), "", des},
+      {".des a line per ion triplet, blanks after commas", ParseDesFile(Laid(kSeaDes, triplets, ", ")), "", des},
+      {".des nine lines of eight, then two", ParseDesFile(desFile), "", des},
+      {".des nine lines of eight, LF ends", ParseDesFile(Laid(kSeaDes, eights, ",", "\n")), "", des},
+      {".ROP one field a line", ParseRopFile(ropFile), "", rop},
+      {".ROP on one line", ParseRopFile(Laid(kSeaRop, {55})), "", rop},
+      {".ROP eight a line", ParseRopFile(Laid(kSeaRop, {8})), "", rop},
+      {".ROP LF ends", ParseRopFile(Laid(kSeaRop, {1}, ",", "\n")), "", rop},
+      {".ROP lone CR ends", ParseRopFile(Laid(kSeaRop, {1}, ",", "\r")), "", rop},
+      // A quoted text keeps its commas and line breaks; a quoted number is a number.
+      {".ROP name with a comma and a line break",
+       ParseRopFile(Laid(With(kSeaRop, 2, "\"Lakeside, Works\r\nEast\""), {1})), "",
+       Changed(rop, [](ImportedValues& v) { v.PlantName = Value(std::string("Lakeside, Works\r\nEast")); })},
+      {".des quoted recovery", ParseDesFile(Laid(With(kSeaDes, 73, "\" 45 \""), eights)), "", des},
+      // Nothing after the last field is read, nor refuses.
+      {".des fields after its last", ParseDesFile(desFile + "02,1.5,\"more\"\r\n7\r\n"), "", des},
+      {".ROP fields after its last", ParseRopFile(ropFile + "0\r\n02\r\n\"x\",1.5\r\n"), "", rop},
+      // A decimal comma the fields show: last round's two files, and the same
+      // in other splits.
+      {"last round's .ROP, barium 0,02", ParseRopFile(FoundFile("rop", "decimal-comma-barium.ROP")),
+       "Field 14 (strontium) holds \"02\", a number written with a leading zero as no program writes one: a "
+       "decimal comma in the barium value? Nothing has been imported.",
+       {}},
+      {"last round's .des, sodium 300,45", ParseDesFile(FoundFile("des", "decimal-comma-sodium.des")),
+       "Field 25 (the unit code of an ion that is not read) holds \"5.1\"" + units, {}},
+      {".ROP on one line, barium 0,05", ParseRopFile(Laid(With(kSeaRop, 13, "0,05"), {55})),
+       "Field 14 (strontium) holds \"05\", a number written with a leading zero as no program writes one: a "
+       "decimal comma in the barium value? Nothing has been imported.",
+       {}},
+      {".des on one line, sodium 10800,5", ParseDesFile(Laid(With(kSeaDes, 21, "10800,5"), {74})),
+       "Field 31 (the strontium unit code) holds \"0.05\"" + units, {}},
+      {".des unused field 1,05", ParseDesFile(Laid(With(kSeaDes, 11, "1,05"), {1})),
+       "Field 12 (iron) holds \"05\", a number written with a leading zero as no program writes one: a decimal "
+       "comma in field 11? Nothing has been imported.",
+       {}},
+      {".ROP pH-correction code 1.5", ParseRopFile(Laid(With(kSeaRop, 27, "1.5"), {1})),
+       "Field 27 (the pH-correction code) holds \"1.5\" where a whole code (0 none, 1 sulphuric acid, 2 "
+       "hydrochloric acid, 3 caustic) belongs: a decimal comma in a value before it? Nothing has been imported.",
+       {}},
+      // A decimal comma in the last field leaves its decimals after it: the
+      // fields show nothing, and the file reads as it stands.
+      {".ROP feed pH 8,1", ParseRopFile(Laid(With(kSeaRop, 55, "8,1"), {1})), "",
+       Changed(rop, [](ImportedValues& v) { v.FeedPh = 8; })},
+      // Whole codes outside their tables read as no code, with a note.
+      {".des calcium unit code 7", ParseDesFile(Laid(With(kSeaDes, 13, "7"), eights)), "",
+       Changed(des, [](ImportedValues& v) { v.Ions[Ca] = 0.0; }), {},
+       {"Field 13 (the calcium unit code) holds \"7\", which is none of its codes (0 mg/l, 1 mg/l as CaCO3, 2 "
+        "meq/l): calcium has been taken as 0."}},
+      {".des pH-correction code 9", ParseDesFile(Laid(With(kSeaDes, 65, "9"), eights)), "",
+       Changed(des, [](ImportedValues& v) {
+         v.PhCorrection.reset();
+         v.AcidType.reset();
+       }), {},
+       {"Field 65 (the pH-correction code) holds \"9\", which is none of its codes (0 sulphuric acid, 1 "
+        "hydrochloric acid, 2 none, 3 caustic): the pH correction has been left as it was."}},
+      {".ROP pH-correction code 4", ParseRopFile(Laid(With(kSeaRop, 27, "4"), {1})), "",
+       Changed(rop, [](ImportedValues& v) {
+         v.PhCorrection.reset();
+         v.AcidType.reset();
+       }), {},
+       {"Field 27 (the pH-correction code) holds \"4\", which is none of its codes (0 none, 1 sulphuric acid, 2 "
+        "hydrochloric acid, 3 caustic): the pH correction has been left as it was."}},
+      // A number where the name belongs, a text where a number belongs, a
+      // value out of range: left out.
+      {".ROP name 2024 unquoted", ParseRopFile(Laid(With(kSeaRop, 2, "2024"), {1})), "",
+       Changed(rop, [](ImportedValues& v) { v.PlantName.reset(); }), {},
+       {"Field 2 (the project name) holds \"2024\", a number where a text belongs: the project name has been "
+        "left as it was."}},
+      {".ROP calcium n/a", ParseRopFile(Laid(With(kSeaRop, 8, "\"n/a\""), {1})), "",
+       Changed(rop, [](ImportedValues& v) { v.Ions[Ca].reset(); }), {"Calcium"}},
+      {".des feed pH 81", ParseDesFile(Laid(With(kSeaDes, 10, "81"), eights)), "",
+       Changed(des, [](ImportedValues& v) { v.FeedPh.reset(); }), {"Feed pH"}},
+      // A file that ends before its last field.
+      {".des of 60 fields on one line", ParseDesFile(Fixture("hydranautics_short.des")),
+       "The file ended before all of its 74 values were read. Nothing has been imported.", {}},
+      {".ROP whose last quoted text is never closed", ParseRopFile(Laid(With(kSeaRop, 48, "\"6.9"), {1})),
+       "The file ended before all of its 55 values were read. Nothing has been imported.", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProjectState s = StartState();
+    const ProjectState before = s;
+    const ApplyOutcome o = ApplyImport(s, c.result);
+    if (!c.refusal.empty()) {
+      EXPECT_NE(c.result.status, ImportStatus::Found);
+      EXPECT_EQ(c.result.refusal, c.refusal);
+      EXPECT_FALSE(o.committed);
+      EXPECT_TRUE(s == before);
+      continue;
+    }
+    EXPECT_EQ(c.result.status, ImportStatus::Found) << c.result.refusal;
+    if (c.result.status != ImportStatus::Found) continue;
+    ExpectSameValues(c.result.values, c.want);
+    EXPECT_EQ(c.result.notFound, c.notFound);
+    EXPECT_EQ(c.result.notes, c.notes);
+    EXPECT_TRUE(o.committed) << o.refusal;
+  }
+}
+
+// ------------------------------------------- what every importer lets in
+
+namespace {
 
 // The ".des" fixture with its project name replaced.
 std::string DesNamed(const std::string& name) {
