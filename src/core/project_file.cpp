@@ -8,7 +8,6 @@
 #include <ctime>
 #include <vector>
 
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -940,7 +939,8 @@ void KeepAsWritten(Value& v) {
 
 }  // namespace
 
-FileResult SaveProject(ProjectState& s, const std::string& path, const DesignRework& rework) {
+FileResult SaveProject(ProjectState& s, const std::string& path, const DesignRework& rework,
+                       const std::optional<FileStamp>& readAs) {
   // The file holds the design as it stands. Numbers keep 15 digits, so a
   // value worked out from numbers with more (an analysis typed in meq/l) may
   // work out a last digit apart once the file is read: the bytes are those
@@ -975,9 +975,13 @@ FileResult SaveProject(ProjectState& s, const std::string& path, const DesignRew
   }
   if (bytes != asItStands && !SameDesignInFiles(bytes, asItStands)) bytes = asItStands;
   std::string why;
-  if (!WriteFileReplacing(path, bytes, &why)) {
+  SaveCheck check;
+  check.readAs = readAs;
+  if (!WriteFileReplacing(path, bytes, &why, true, &check)) {
     FileResult res{false, "The project \"" + path + "\" could not be saved: " + why + "."};
     res.offerSaveAs = why == kFolderTakesNoKeptCopy;
+    res.changedElsewhere = check.changed;
+    res.stamp = check.leftAs;
     return res;
   }
   // The design stays as it is; only a text whose characters the file cannot
@@ -988,7 +992,9 @@ FileResult SaveProject(ProjectState& s, const std::string& path, const DesignRew
     KeepAsWritten(s.EnquiryPack[row]);
   }
   if (!Cp1252CanHold(s.DeliveryDestination)) s.DeliveryDestination = Cp1252ToUtf8(Utf8ToCp1252(s.DeliveryDestination));
-  return {true, {}};
+  FileResult saved{true, {}};
+  saved.stamp = check.leftAs;
+  return saved;
 }
 
 FileResult LoadProjectBytes(ProjectState& s, std::string_view bytes, const std::string& path) {
@@ -1104,6 +1110,9 @@ FileResult LoadProjectRead(ProjectState& s, const DataFileRead& read, const std:
       res = {false, "A save of the project \"" + path + "\" was cut short: the file holds no whole project."};
       break;
     case DataFileRead::Refusal::CannotOpen:
+      // A disk that failed is named as the disk's failure.
+      if (std::optional<std::string> disk = DiskFailure(read.errorNumber))
+        return {false, "The file \"" + path + "\" could not be read: " + *disk + "."};
       return {false, "The file \"" + path + "\" could not be opened for reading."};
     case DataFileRead::Refusal::Busy:
       return {false, "The project \"" + path + "\" could not be opened: " + kBusyWithAnotherCopy + "."};
@@ -1112,8 +1121,15 @@ FileResult LoadProjectRead(ProjectState& s, const DataFileRead& read, const std:
     // A save that was cut short may have kept the content before it: the
     // newest kept copy that reads as a project. One this user may not open
     // is named all the same, and no older one: an older one may be older
-    // than a save that worked.
-    for (const std::string& copy : KeptCopiesOf(path)) {
+    // than a save that worked. A copy older than the last save that worked
+    // is not offered: it is said what it is.
+    const std::vector<std::string> copies = KeptCopiesOf(path);
+    std::string stale;
+    for (const std::string& copy : copies) {
+      if (KeptBeforeTheLastSave(path, copy)) {
+        if (stale.empty()) stale = copy;
+        continue;
+      }
       const DataFileRead kept = ReadDataFile(copy, kMaxProjectFileBytes, StartsAsAProject);
       ProjectState scratch = s;
       if (kept.refusal == DataFileRead::Refusal::CannotOpen ||
@@ -1121,6 +1137,22 @@ FileResult LoadProjectRead(ProjectState& s, const DataFileRead& read, const std:
         res.keptCopy = copy;
         break;
       }
+    }
+    if (res.keptCopy.empty() && !stale.empty()) {
+      const KeptCopyFacts facts = FactsOfKeptCopy(stale);
+      res.error += "\n\nA copy of the project's content kept by a save of " + facts.savedBy + " on " + facts.date +
+                   ", which was cut short, is in \"" + stale +
+                   "\"; the project has been saved since, so that copy is older than its last saved content.";
+    }
+    struct stat st {};
+    if (res.keptCopy.empty() && stale.empty() && read.refusal == DataFileRead::Refusal::CutShort &&
+        ::stat(path.c_str(), &st) == 0 && st.st_uid != ::geteuid()) {
+      // Only the owner's own save keeps the content before it away from
+      // the file's folder, in the owner's own data folder.
+      const std::string owner = UserName(st.st_uid);
+      res.error += "\n\nNo copy of its content before that save is kept beside it: the save was " + owner +
+                   "'s, whose file it is, and " + owner + "'s own data folder keeps that content; " + owner +
+                   " may open the project and save it back.";
     }
   }
   return res;
@@ -1131,12 +1163,7 @@ KeptCopyFacts FactsOfKeptCopy(const std::string& copy) {
   struct stat st {};
   if (::stat(copy.c_str(), &st) != 0) return facts;
   facts.readable = ::access(copy.c_str(), R_OK) == 0;
-  std::vector<char> buf(16384);
-  struct passwd pw {};
-  struct passwd* found = nullptr;
-  facts.savedBy = ::getpwuid_r(st.st_uid, &pw, buf.data(), buf.size(), &found) == 0 && found
-                      ? std::string(found->pw_name)
-                      : "user " + std::to_string(st.st_uid);
+  facts.savedBy = UserName(st.st_uid);
   struct tm when {};
   char text[32] = "";
   if (::localtime_r(&st.st_mtim.tv_sec, &when)) std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &when);

@@ -8,6 +8,7 @@
 // sodium), and its manual CIP tank
 // volumes are taken in the opening user's unit (files with it hold litres).
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -31,6 +32,11 @@ struct FileResult {
   std::string keptCopy;
   // A save refused before the file was touched, which Save As can make.
   bool offerSaveAs = false;
+  // A save that found the file changed by another save since this copy read
+  // or saved it (see SaveCheck): nothing was written.
+  bool changedElsewhere = false;
+  // The file as a save found it changed, or as it left it; see SaveCheck.
+  std::optional<FileStamp> stamp;
   explicit operator bool() const { return ok; }
 };
 
@@ -70,7 +76,12 @@ using DesignRework = std::function<void(ProjectState&)>;
 // Save As, ProjectFileName and the recent list) when the result is ok.
 // A design the reader would refuse is not written: the result says why, and
 // the design and the file stay as they were.
-FileResult SaveProject(ProjectState& s, const std::string& path, const DesignRework& rework = {});
+// `readAs`, when given, is the file as this copy last read or saved it: a
+// save that finds it otherwise, under the file's lock, writes nothing and
+// says so (changedElsewhere, with the stamp found). The result's stamp is
+// otherwise the file as the save left it.
+FileResult SaveProject(ProjectState& s, const std::string& path, const DesignRework& rework = {},
+                       const std::optional<FileStamp>& readAs = std::nullopt);
 
 // Reads a project of version 1, 2 or 3 into a copy of the state and takes the
 // loading steps there (temperature unit words, concentrate pH into
@@ -102,7 +113,11 @@ FileResult SaveProject(ProjectState& s, const std::string& path, const DesignRew
 // (when not empty; a list that cannot be written is kept in memory only; see
 // AddRecentProjectToFile). A file that is refused and has a backup of a save
 // cut short names in keptCopy the newest that reads as a project (or the
-// newest, when this user may not open it).
+// newest, when this user may not open it), unless that copy is older than
+// the last save that worked (KeptBeforeTheLastSave): the message then says
+// what that copy is, and none is offered. A file cut short with no copy to
+// be found, of another user's, says that its owner's save keeps its old
+// content in the owner's own data folder.
 FileResult LoadProjectBytes(ProjectState& s, std::string_view bytes, const std::string& path);
 FileResult LoadProject(ProjectState& s, const std::string& path, const std::string& recentListFile);
 

@@ -13,6 +13,7 @@
 #include <climits>
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <acl/libacl.h>
 #include <sys/acl.h>
 #include <sys/file.h>
@@ -69,6 +70,14 @@ int FlockRetrying(int fd, int operation) {
 // A file system whose lock service is missing or does not answer (some
 // network shares): the program goes on without locks there.
 bool LocksUnsupported(int err) { return err == ENOLCK || err == EOPNOTSUPP || err == ENOTSUP || err == ENOSYS; }
+
+// A call the disk does not have at all (a FUSE disk that keeps no modes
+// answers ENOSYS to fchmod).
+bool NoSuchCall(int err) { return err == ENOSYS || err == ENOTSUP || err == EOPNOTSUPP; }
+
+FileStamp StampOfStatus(const struct stat& st) {
+  return FileStamp{st.st_ino, st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
+}
 
 enum class Lock { Held, Unsupported, Busy, Failed };
 
@@ -229,6 +238,22 @@ bool IsPlainFile(const fs::path& p) {
   return ::lstat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+// Takes a dead leftover away: removed, or, where the saver may not remove it
+// (another user's file in a sticky folder) but may write it, emptied, so
+// that it holds no room and no content anyone would take for the project's.
+void Retire(const fs::path& p, int fd = -1) {
+  if (::unlink(p.c_str()) == 0 || errno == ENOENT) return;
+  if (fd == -2) return;  // open only for reading: it cannot be emptied
+  Fd own;
+  if (fd < 0) {
+    own.reset(::open(p.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    fd = own.get();
+  }
+  struct stat st {};
+  if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 && ::ftruncate(fd, 0) == 0)
+    ::fsync(fd);
+}
+
 // Temporary files of a save that was killed. A save holds a lock on its
 // temporary file until it is done with it; while the target's own lock is
 // held, no other save of it runs, and one that cannot even be opened goes too.
@@ -239,19 +264,20 @@ bool IsPlainFile(const fs::path& p) {
 void RemoveDeadTemporaries(const fs::path& folder, const std::string& prefix, bool targetLocked) {
   for (const fs::path& p : EntriesOf(folder, [&](const std::string& e) { return IsTemporaryOf(e, prefix); })) {
     Fd fd(::open(p.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    const bool writable = fd.get() >= 0;
     if (fd.get() < 0 && errno == EACCES) fd.reset(::open(p.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
     if (fd.get() < 0) {
       if (targetLocked && IsPlainFile(p)) ::unlink(p.c_str());
       continue;
     }
     if (FlockRetrying(fd.get(), LOCK_EX | LOCK_NB) != 0) {
-      if (targetLocked && errno == EBADF && IsPlainFile(p)) ::unlink(p.c_str());
+      if (targetLocked && errno == EBADF && IsPlainFile(p)) Retire(p, writable ? fd.get() : -2);
       continue;
     }
     struct stat held {}, named {};
     if (::fstat(fd.get(), &held) == 0 && S_ISREG(held.st_mode) && ::lstat(p.c_str(), &named) == 0 &&
         SameFile(held, named))
-      ::unlink(p.c_str());
+      Retire(p, writable ? fd.get() : -2);
   }
 }
 
@@ -263,22 +289,47 @@ std::vector<std::string> IdentitiesOf(const fs::path& target, const struct stat*
   return ids;
 }
 
-// Backups of the target, once it holds whole content again: those beside it
-// and those of the file `target` (`old` before the save) in the spare folder.
-void RemoveBackups(const fs::path& folder, const fs::path& spare, const fs::path& target,
+// Backups of the target, once it holds whole content again (or has held it
+// all along and no other save is at work on it): those beside it and those
+// of the file `target` (`old` before the save) in the spare folder. None of
+// them holds anything the target does not hold more recently.
+void RetireBackups(const fs::path& folder, const fs::path& spare, const fs::path& target,
                    const struct stat* old) {
   const std::string name = target.filename().string();
-  bool removed = false;
   const std::string here = TempPrefix(name, NameLimit(folder));
-  for (const fs::path& p : EntriesOf(folder, [&](const std::string& e) { return IsBackupOf(e, here, {}); }))
-    if (IsPlainFile(p)) removed |= ::unlink(p.c_str()) == 0;
-  if (removed) SyncFolder(folder);
+  const std::vector<fs::path> beside =
+      EntriesOf(folder, [&](const std::string& e) { return IsBackupOf(e, here, {}); });
+  for (const fs::path& p : beside)
+    if (IsPlainFile(p)) Retire(p);
+  if (!beside.empty()) SyncFolder(folder);
   if (old && !spare.empty() && spare != folder) {
     const std::string there = TempPrefix(name, NameLimit(spare));
     const std::vector<std::string> ids = IdentitiesOf(target, old);
     for (const fs::path& p : EntriesOf(spare, [&](const std::string& e) { return IsBackupOf(e, there, ids); }))
       if (IsPlainFile(p)) ::unlink(p.c_str());
   }
+}
+
+// The leftover of the target (a temporary file or a backup beside it, not
+// `own`) that holds the most room: named when the disk is full. Empty when
+// there is none.
+std::string LeftoverHoldingRoom(const fs::path& folder, const std::string& prefix, const fs::path& own) {
+  fs::path largest;
+  blkcnt_t most = 0;
+  uid_t whose = 0;
+  for (const fs::path& p : EntriesOf(folder, [&](const std::string& e) {
+         return IsTemporaryOf(e, prefix) || IsBackupOf(e, prefix, {});
+       })) {
+    struct stat st {};
+    if (p == own || ::lstat(p.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_blocks <= most) continue;
+    largest = p;
+    most = st.st_blocks;
+    whose = st.st_uid;
+  }
+  if (largest.empty()) return {};
+  const long long kb = (static_cast<long long>(most) * 512 + 1023) / 1024;
+  return "\"" + largest.string() + "\", left by a save of " + UserName(whose) + " that was cut short, takes " +
+         std::to_string(kb) + " kB of it";
 }
 
 // A new file prefix<number>.tmp in `folder`, locked (or unlocked where the
@@ -368,8 +419,18 @@ bool CarryAccess(int temp, const struct stat& old, int targetFd, const fs::path&
   if (testhooks::afterAccessStep) testhooks::afterAccessStep(temp);
   if (!CopyAccessList(targetFd, target, temp)) return false;
   if (testhooks::afterAccessStep) testhooks::afterAccessStep(temp);
-  return ::fchmod(temp, old.st_mode & 07777) == 0 && ::fstat(temp, &made) == 0 && made.st_uid == old.st_uid &&
-         made.st_gid == old.st_gid && (made.st_mode & 07777) == (old.st_mode & 07777);
+  // A disk that keeps no modes has no fchmod at all: the new file shows the
+  // mode every file there shows, which the check below compares.
+  if (::fchmod(temp, old.st_mode & 07777) != 0 && !NoSuchCall(errno)) return false;
+  return ::fstat(temp, &made) == 0 && made.st_uid == old.st_uid && made.st_gid == old.st_gid &&
+         (made.st_mode & 07777) == (old.st_mode & 07777);
+}
+
+// Whether the file `fd` shows the owner, group and mode of `old`.
+bool ShowsTheSameAccess(int fd, const struct stat& old) {
+  struct stat st {};
+  return ::fstat(fd, &st) == 0 && st.st_uid == old.st_uid && st.st_gid == old.st_gid &&
+         (st.st_mode & 07777) == (old.st_mode & 07777);
 }
 
 // The backup is the saver's (its owner names whose save it was). It takes
@@ -377,13 +438,14 @@ bool CarryAccess(int temp, const struct stat& old, int targetFd, const fs::path&
 // that is another user, is named with the owner's rights: exactly those who
 // may read and write the project may read and write the backup. Where that
 // cannot be given (the saver is not of the group, the disk holds no lists)
-// it stays the saver's alone.
-void GiveBackupTheTargetsAccess(int backup, const struct stat& old, int file) {
+// it stays the saver's alone. True when it grants what the target grants.
+bool GiveBackupTheTargetsAccess(int backup, const struct stat& old, int file) {
   struct stat made {};
   bool given = ::fstat(backup, &made) == 0 &&
                (made.st_gid == old.st_gid || ::fchown(backup, static_cast<uid_t>(-1), old.st_gid) == 0);
   if (testhooks::afterAccessStep) testhooks::afterAccessStep(backup);
   acl_t list = given ? ::acl_get_fd(file) : nullptr;
+  const bool noLists = given && !list && NoSuchCall(errno);
   if (given && !list) given = made.st_uid == old.st_uid && ::fchmod(backup, old.st_mode & 0777) == 0;
   if (list) {
     if (made.st_uid != old.st_uid) {
@@ -415,16 +477,9 @@ void GiveBackupTheTargetsAccess(int backup, const struct stat& old, int file) {
     }
   }
   if (testhooks::afterAccessStep) testhooks::afterAccessStep(backup);
-}
-
-// Whether anyone but the file's owner, who is the saver, may open it.
-bool OthersMayOpen(int file, const struct stat& st) {
-  if (st.st_uid != ::geteuid() || (st.st_mode & 077) != 0) return true;
-  acl_t list = ::acl_get_fd(file);
-  if (!list) return false;
-  const bool extended = ::acl_equiv_mode(list, nullptr) != 0;
-  ::acl_free(list);
-  return extended;
+  // A disk that keeps no lists, owners or modes shows the backup as it
+  // shows the target: it grants what the target grants.
+  return given || (noLists && ShowsTheSameAccess(backup, old));
 }
 
 // ---------------------------------------------------------------- content
@@ -460,7 +515,7 @@ bool CopyRange(int from, int to, off_t begin, off_t end, const std::function<voi
     const ssize_t n = ::pread(from, buf, want, at);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
-      *why = "the content cannot be read back";
+      *why = n < 0 ? DiskFailure(errno).value_or("the content cannot be read back") : "the content cannot be read back";
       return false;
     }
     if (!PWriteAll(to, buf, static_cast<std::size_t>(n), at, why)) return false;
@@ -494,7 +549,7 @@ bool WriteFirstByteLast(int from, int to, const std::function<void()>& midway, s
   if (!PWriteAll(to, &first, 1, 0, why) || !CopyRange(from, to, 1, st.st_size, midway, why) || !Sync(to, why))
     return false;
   if (::pread(from, &first, 1, 0) != 1) {
-    *why = "the content cannot be read back";
+    *why = DiskFailure(errno).value_or("the content cannot be read back");
     return false;
   }
   return PWriteAll(to, &first, 1, 0, why) && Sync(to, why);
@@ -508,10 +563,18 @@ bool WriteFirstByteLast(int from, int to, const std::function<void()>& midway, s
 // A target that a rewrite cut short (its first byte is zero) holds nothing a
 // reader takes: no backup is made of it, and the backups of the content
 // before that rewrite stay until a save works. The spare folder, which only
-// the saver reads, takes the backup only of a file only the saver may open;
-// otherwise the save is refused before the file is touched, as the others
-// who read the project could not reach its old content if the save were cut
-// short.
+// the saver reads, takes the backup only of the saver's own file: a reader
+// who finds it cut short then sees whose it is, and so whose data folder
+// keeps its old content. Another user's file is refused before it is
+// touched, as its readers could not reach its old content, nor tell where it
+// is, if the save were cut short.
+//
+// A rewrite that fails puts the old content back by whatever write the disk
+// takes: in place as it was written, or, where the disk refuses that too
+// (some disks refuse every write past the first bytes of a file cut to
+// nothing), by renaming the backup beside the target over it, when the
+// backup grants everyone what the target granted and the target has no other
+// name the rename would part it from.
 bool RewriteInPlace(int file, const struct stat& old, const fs::path& target, int content,
                     const fs::path& folder, const fs::path& spare, std::string* why) {
   if ((::fcntl(file, F_GETFL) & O_ACCMODE) != O_RDWR) {
@@ -520,7 +583,7 @@ bool RewriteInPlace(int file, const struct stat& old, const fs::path& target, in
   }
   char first = 1;
   if (old.st_size > 0 && ::pread(file, &first, 1, 0) != 1) {
-    *why = "the file cannot be read to keep its old content";
+    *why = DiskFailure(errno).value_or("the file cannot be read to keep its old content");
     return false;
   }
   std::function<void()> midway;
@@ -531,7 +594,7 @@ bool RewriteInPlace(int file, const struct stat& old, const fs::path& target, in
   fs::path backupPath, backupFolder = folder;
   Fd backup(CreateTemporary(folder, BackupPrefix(name, target, NameLimit(folder)), S_IRUSR | S_IWUSR, backupPath));
   if (backup.get() < 0 && (errno == EACCES || errno == EPERM) && !spare.empty() && spare != folder) {
-    if (OthersMayOpen(file, old)) {
+    if (old.st_uid != ::geteuid()) {
       *why = std::string(kFolderTakesNoKeptCopy);
       return false;
     }
@@ -539,15 +602,13 @@ bool RewriteInPlace(int file, const struct stat& old, const fs::path& target, in
     backup.reset(CreateTemporary(spare, BackupPrefix(name, target, NameLimit(spare)), S_IRUSR | S_IWUSR, backupPath));
   }
   if (backup.get() < 0) {
-    *why = errno == ENOSPC || errno == EDQUOT || errno == EROFS
-               ? WriteFailureReason(errno)
-               : "no copy of the old content can be kept while it is rewritten";
+    *why = DiskFailure(errno).value_or("no copy of the old content can be kept while it is rewritten");
     return false;
   }
-  GiveBackupTheTargetsAccess(backup.get(), old, file);
+  const bool backupGrantsTheSame = GiveBackupTheTargetsAccess(backup.get(), old, file);
   if (!CopyRange(file, backup.get(), 0, old.st_size, {}, why) || !Sync(backup.get(), why) ||
       !SyncFolder(backupFolder)) {
-    if (why->empty()) *why = "no copy of the old content can be kept while it is rewritten";
+    if (why->empty()) *why = DiskFailure(errno).value_or("no copy of the old content can be kept while it is rewritten");
     ::unlink(backupPath.c_str());
     return false;
   }
@@ -556,6 +617,12 @@ bool RewriteInPlace(int file, const struct stat& old, const fs::path& target, in
     if (WriteFirstByteLast(backup.get(), file, {}, &ignored)) {
       ::unlink(backupPath.c_str());
       SyncFolder(backupFolder);
+    } else if (backupFolder == folder && old.st_nlink <= 1 && backupGrantsTheSame &&
+               ::rename(backupPath.c_str(), target.c_str()) == 0) {
+      SyncFolder(folder);
+      *why += "; its old content is back in it";
+      if (old.st_uid != ::geteuid())
+        *why += ", now as a file of yours that grants " + UserName(old.st_uid) + " what the project granted";
     } else {
       *why += "; its old content is kept in \"" + backupPath.string() + "\"";
     }
@@ -568,20 +635,50 @@ bool RewriteInPlace(int file, const struct stat& old, const fs::path& target, in
 
 }  // namespace
 
-std::string WriteFailureReason(int errorNumber) {
+std::optional<std::string> DiskFailure(int errorNumber) {
   switch (errorNumber) {
     case ENOSPC:
     case EDQUOT:
       return "the disk is full";
-    case EFBIG:
-      return "the file is larger than this disk or this user may hold";
     case EROFS:
       return "the disk is read-only";
     case EIO:
-      return "the disk reported an error";
+    case EREMOTEIO:
+      return "the disk reported an input/output error";
+    case EUCLEAN:
+      return "the disk's file system is damaged (" + std::string(std::strerror(errorNumber)) + ")";
+    case ENOTCONN:
+    case ESTALE:
+    case ETIMEDOUT:
+    case EHOSTDOWN:
+    case EHOSTUNREACH:
+    case ENETUNREACH:
+    case ENETDOWN:
+    case ECONNABORTED:
+    case ECONNRESET:
+    case ENODEV:
+    case ENXIO:
+    case ENOMEDIUM:
+    case ESHUTDOWN:
+      return "the disk cannot be reached (" + std::string(std::strerror(errorNumber)) + ")";
     default:
-      return "the file could not be written completely (" + std::string(std::strerror(errorNumber)) + ")";
+      return std::nullopt;
   }
+}
+
+std::string WriteFailureReason(int errorNumber) {
+  if (errorNumber == EFBIG) return "the file is larger than this disk or this user may hold";
+  if (std::optional<std::string> disk = DiskFailure(errorNumber)) return *disk;
+  return "the file could not be written completely (" + std::string(std::strerror(errorNumber)) + ")";
+}
+
+std::string UserName(unsigned uid) {
+  std::vector<char> buf(16384);
+  struct passwd pw {};
+  struct passwd* found = nullptr;
+  if (::getpwuid_r(static_cast<uid_t>(uid), &pw, buf.data(), buf.size(), &found) == 0 && found)
+    return found->pw_name;
+  return "user " + std::to_string(uid);
 }
 
 bool WriteAllTo(int fd, std::string_view bytes, std::string* why) {
@@ -603,56 +700,89 @@ void SetSpareFolder(const std::string& folder) {
   g_spare = folder;
 }
 
-bool WriteFileSafely(const std::string& path, const FileBody& body, std::string* error, bool sync) {
-  auto fail = [&](const std::string& why) {
-    if (error) *error = why;
-    return false;
-  };
+bool WriteFileSafely(const std::string& path, const FileBody& body, std::string* error, bool sync,
+                     SaveCheck* check) {
   // A link is followed to the file it names: that file is the one replaced,
   // and the link stays a link.
   fs::path target;
   std::string why;
+  Fd locked;
+  bool checked = false;
+  fs::path folder, tempPath;
+  std::string prefix;
+  auto fail = [&](const std::string& reason) {
+    std::string said = reason;
+    // A disk too full for the save: what a save that was cut short left of
+    // this file and could not be taken away is said to hold the room.
+    if (said == WriteFailureReason(ENOSPC) && !prefix.empty()) {
+      const std::string leftover = LeftoverHoldingRoom(folder, prefix, tempPath);
+      if (!leftover.empty()) said += "; " + leftover;
+    }
+    if (error) *error = said;
+    // The file as this save leaves it, while its lock is still held.
+    if (check && checked) check->leftAs = StampOf(target.string());
+    return false;
+  };
   if (!ResolveLinks(path, target, &why)) return fail(why);
   struct stat old {};
   const bool exists = ::stat(target.c_str(), &old) == 0;
+  if (!exists)
+    if (std::optional<std::string> disk = DiskFailure(errno)) return fail(*disk);
   if (exists && S_ISDIR(old.st_mode)) return fail("the target is a folder");
   // A file the user has made read-only is refused before anything is
   // written. No write permission at all counts as read-only for every user,
   // the superuser too.
   if (exists) {
     const bool writable = ::access(target.c_str(), W_OK) == 0;
-    if (!writable && errno == EROFS) return fail(WriteFailureReason(EROFS));
+    if (!writable)
+      if (std::optional<std::string> disk = DiskFailure(errno)) return fail(*disk);
     if (!writable || (old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return fail("the file is read-only");
   }
 
-  const fs::path folder = FolderOf(target);
+  folder = FolderOf(target);
   const std::string name = target.filename().string();
   const fs::path spare = SpareFolder();
   // The target stays locked until the save is over.
-  Fd locked;
   bool lockHeld = false;
   if (exists && S_ISREG(old.st_mode)) {
     locked.reset(LockTarget(target, old, lockHeld));
     if (locked.get() < 0) {
       if (errno == EWOULDBLOCK) return fail(kBusyWithAnotherCopy);
-      return fail(errno == EACCES || errno == EPERM ? "the file is read-only" : "the file cannot be replaced");
+      if (errno == EACCES || errno == EPERM) return fail("the file is read-only");
+      return fail(DiskFailure(errno).value_or("the file cannot be replaced"));
     }
   }
-  const std::string prefix = TempPrefix(name, NameLimit(folder));
+  // Under the lock, the file is the one this save replaces: another save
+  // that changed it since it was read here came before, and this one writes
+  // nothing.
+  if (check && check->readAs && locked.get() >= 0 && StampOfStatus(old) != *check->readAs) {
+    check->changed = true;
+    check->leftAs = StampOfStatus(old);
+    return fail(std::string(kChangedByAnotherSave));
+  }
+  checked = true;
+  if (testhooks::afterOverwriteCheck) testhooks::afterOverwriteCheck();
+
+  prefix = TempPrefix(name, NameLimit(folder));
   RemoveDeadTemporaries(folder, prefix, lockHeld);
+  // A file that holds whole content (not one a rewrite cut short), with no
+  // other save at work on it, needs none of its backups: they go before the
+  // room they hold is needed.
+  if (lockHeld && old.st_size > 0) {
+    char first = 0;
+    if (::pread(locked.get(), &first, 1, 0) == 1 && first != 0) RetireBackups(folder, spare, target, &old);
+  }
 
   // The new content goes into a temporary file beside the target when that
   // file can be made the target's owner's and grant what the target grants;
   // otherwise the target is rewritten in place from a file in memory. So is
   // a file with more than one name: a new file would part it from the others.
-  fs::path tempPath;
   Fd temp;
   if (!exists || old.st_nlink <= 1) {
     temp.reset(CreateTemporary(folder, prefix, exists ? S_IRUSR | S_IWUSR : 0666, tempPath));
     const int err = errno;
     if (temp.get() < 0 && (!exists || (err != EACCES && err != EPERM)))
-      return fail(err == ENOSPC || err == EDQUOT || err == EROFS ? WriteFailureReason(err)
-                                                                 : "the file cannot be created in that folder");
+      return fail(DiskFailure(err).value_or("the file cannot be created in that folder"));
   }
   struct TempGone {
     const fs::path& p;
@@ -681,21 +811,34 @@ bool WriteFileSafely(const std::string& path, const FileBody& body, std::string*
     if (::rename(tempPath.c_str(), target.c_str()) == 0) {
       tempGone.renamed = true;
       if (sync) SyncFolder(folder);
-      RemoveBackups(folder, spare, target, exists ? &old : nullptr);
+      // The temporary file's lock, still held, now keeps other saves off
+      // the new file until this one is done.
+      RetireBackups(folder, spare, target, exists ? &old : nullptr);
+      if (check) {
+        struct stat made {};
+        if (::fstat(temp.get(), &made) == 0) check->leftAs = StampOfStatus(made);
+      }
       return true;
     }
     // A folder that keeps other users' files from being replaced (the sticky
     // bit) still lets the file be rewritten.
-    if (locked.get() < 0 || (errno != EPERM && errno != EACCES)) return fail("the file cannot be replaced");
+    const int err = errno;
+    if (locked.get() < 0 || (err != EPERM && err != EACCES))
+      return fail(DiskFailure(err).value_or("the file cannot be replaced"));
   }
   if (!RewriteInPlace(locked.get(), old, target, temp.get(), folder, spare, &why)) return fail(why);
-  RemoveBackups(folder, spare, target, &old);
+  RetireBackups(folder, spare, target, &old);
+  if (check) {
+    struct stat made {};
+    if (::fstat(locked.get(), &made) == 0) check->leftAs = StampOfStatus(made);
+  }
   return true;
 }
 
-bool WriteFileReplacing(const std::string& path, std::string_view bytes, std::string* error, bool sync) {
+bool WriteFileReplacing(const std::string& path, std::string_view bytes, std::string* error, bool sync,
+                        SaveCheck* check) {
   return WriteFileSafely(
-      path, [bytes](int fd, std::string* why) { return WriteAllTo(fd, bytes, why); }, error, sync);
+      path, [bytes](int fd, std::string* why) { return WriteAllTo(fd, bytes, why); }, error, sync, check);
 }
 
 std::vector<std::string> KeptCopiesOf(const std::string& path) {
@@ -710,7 +853,8 @@ std::vector<std::string> KeptCopiesOf(const std::string& path) {
   auto take = [&](const std::vector<fs::path>& paths) {
     for (const fs::path& p : paths) {
       struct stat b {};
-      if (::lstat(p.c_str(), &b) == 0 && S_ISREG(b.st_mode)) found.emplace_back(p, b.st_mtim);
+      // An emptied backup was retired: it holds nothing.
+      if (::lstat(p.c_str(), &b) == 0 && S_ISREG(b.st_mode) && b.st_size > 0) found.emplace_back(p, b.st_mtim);
     }
   };
   const std::string here = TempPrefix(name, NameLimit(folder));
@@ -728,13 +872,37 @@ std::vector<std::string> KeptCopiesOf(const std::string& path) {
   return out;
 }
 
+bool KeptBeforeTheLastSave(const std::string& path, const std::string& copy) {
+  fs::path target;
+  std::string why;
+  if (!ResolveLinks(path, target, &why)) return false;
+  struct statx made {};
+  struct stat kept {}, file {};
+  if (::statx(AT_FDCWD, target.c_str(), 0, STATX_BTIME, &made) != 0 || !(made.stx_mask & STATX_BTIME) ||
+      ::stat(target.c_str(), &file) != 0 || ::lstat(copy.c_str(), &kept) != 0 || kept.st_dev != file.st_dev ||
+      fs::path(copy).parent_path() != FolderOf(target))
+    return false;
+  // A rewrite in place keeps the file and its time of making; a save that
+  // renames a new file into place makes a new one. A copy kept before that
+  // holds content older than what that save wrote.
+  const auto madeAt = std::make_pair(static_cast<long long>(made.stx_btime.tv_sec),
+                                     static_cast<long long>(made.stx_btime.tv_nsec));
+  const auto keptAt = std::make_pair(static_cast<long long>(kept.st_mtim.tv_sec),
+                                     static_cast<long long>(kept.st_mtim.tv_nsec));
+  return keptAt < madeAt;
+}
+
 DataFileRead ReadDataFile(const std::string& path, std::size_t maxBytes,
                           const std::function<bool(std::string_view head)>& startsAsOne) {
   DataFileRead out;
   out.refusal = DataFileRead::Refusal::CannotOpen;
   Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
   struct stat st {};
-  if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return out;
+  if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0) {
+    out.errorNumber = errno;
+    return out;
+  }
+  if (!S_ISREG(st.st_mode)) return out;
   // A save holds the exclusive lock until the file is whole again; a disk
   // that takes no locks is read without.
   switch (TakeLock(fd.get(), LOCK_SH)) {
@@ -752,7 +920,10 @@ DataFileRead ReadDataFile(const std::string& path, std::size_t maxBytes,
   ssize_t n;
   do n = ::pread(fd.get(), head, sizeof head, 0);
   while (n < 0 && errno == EINTR);
-  if (n < 0) return out;
+  if (n < 0) {
+    out.errorNumber = errno;
+    return out;
+  }
   std::string_view start(head, static_cast<std::size_t>(n));
   if (!start.empty() && start.front() == '\0') {
     out.refusal = DataFileRead::Refusal::CutShort;
@@ -769,7 +940,10 @@ DataFileRead ReadDataFile(const std::string& path, std::size_t maxBytes,
   while (done < bytes.size()) {
     const ssize_t r = ::pread(fd.get(), bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
     if (r < 0 && errno == EINTR) continue;
-    if (r < 0) return out;
+    if (r < 0) {
+      out.errorNumber = errno;
+      return out;
+    }
     if (r == 0) break;
     done += static_cast<std::size_t>(r);
   }
@@ -782,7 +956,7 @@ DataFileRead ReadDataFile(const std::string& path, std::size_t maxBytes,
 std::optional<FileStamp> StampOf(const std::string& path) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return std::nullopt;
-  return FileStamp{st.st_ino, st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
+  return StampOfStatus(st);
 }
 
 FolderLock::FolderLock(const std::string& folder) {

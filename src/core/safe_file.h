@@ -24,7 +24,7 @@
 // content is first copied into a backup beside the target
 // (".<name>.<identity>.old.<number>.tmp", the identity a
 // fingerprint of the target's whole path, which a remount keeps), or in the spare folder when
-// the target's folder takes no new file and the target is the saver's alone,
+// the target's folder takes no new file and the target is the saver's own,
 // and flushed to the disk; then the target is cut to nothing and written
 // with its first byte last, so a rewrite that is cut short leaves a file that
 // no reader takes (ReadDataFile says so; KeptCopiesOf then finds the backup),
@@ -32,15 +32,28 @@
 // group and list (naming the target's owner), or the saver's alone where
 // that cannot be given. A file that a rewrite cut short is rewritten without
 // a backup of it: the backups of the content before stay. A rewrite that
-// fails puts the old content back; the backup goes once the target holds the
-// new or the old content, flushed.
+// fails puts the old content back: in place where the disk takes it, or else
+// by renaming the backup over the target where the backup grants everyone
+// what the target granted (the file is then the saver's; the target's owner
+// keeps its rights through the list); the backup goes once the target holds
+// the new or the old content, flushed.
+//
+// A disk that keeps no modes or owners of its own (some FUSE disks answer
+// ENOSYS to fchmod) shows every file alike: where the new file already shows
+// the target's owner, group and mode, a rename loses nothing, and the save
+// goes by rename.
 //
 // A name too long to carry whole in those names (they must fit the folder's
 // limit) is carried as its head, "~" and a fingerprint of the whole name.
 //
 // Whatever a save that was killed or failed left of the same target
 // (temporary files and backups, in the target's folder and in the spare
-// folder) goes with the next save of it that works.
+// folder) is dead once the target holds whole content and no other save is
+// at work on it: a save that finds it so removes it before it needs the
+// room, and a save that works retires the backups it has made stale. What
+// the saver may not remove (another user's file in a sticky folder) is
+// emptied where the saver may write it; what is left and holds the room a
+// save needed is named in its message.
 #include <chrono>
 #include <cstddef>
 #include <functional>
@@ -63,16 +76,47 @@ using FileBody = std::function<bool(int fd, std::string* why)>;
 // `sync` false leaves out waiting for the disk: for a file that is worked
 // out again whenever it is needed (the per-recovery data file), which is
 // written at every projection.
+// What tells one content of a file from the next: its inode (a save by
+// rename gives a new one), size and time of its last change.
+struct FileStamp {
+  unsigned long long inode = 0;
+  long long size = 0, seconds = 0, nanoseconds = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+// The stamp of the file path names (links followed); nullopt without one.
+std::optional<FileStamp> StampOf(const std::string& path);
+
+// A save of a file that this copy read or saved earlier: the save compares
+// the file it holds locked with the stamp it was read as, and writes nothing
+// when another save has changed it since; check and write are one step, so
+// no save can come between them.
+struct SaveCheck {
+  // The file as it was read or last saved here; nullopt: no check.
+  std::optional<FileStamp> readAs;
+  // Set when the file was found changed (nothing was written).
+  bool changed = false;
+  // The file as the save found it changed, or as it left it otherwise
+  // (taken under the lock, so that no other save's content is taken for this
+  // one's); nullopt when the save never held it.
+  std::optional<FileStamp> leftAs;
+};
+
+// The reason a save gives when its SaveCheck found the file changed.
+inline constexpr std::string_view kChangedByAnotherSave =
+    "it has been changed by another save since it was read here; nothing was written";
+
 bool WriteFileSafely(const std::string& path, const FileBody& body, std::string* error = nullptr,
-                     bool sync = true);
+                     bool sync = true, SaveCheck* check = nullptr);
 
 // The same with content already in memory.
 bool WriteFileReplacing(const std::string& path, std::string_view bytes, std::string* error = nullptr,
-                        bool sync = true);
+                        bool sync = true, SaveCheck* check = nullptr);
 
 // The reason a rewrite is refused, before the file is touched, when its
-// folder takes no backup and others may read the file: a backup in the
-// saver's own folder would be out of their reach if the save were cut short.
+// folder takes no backup and the file is not the saver's own: a backup in the
+// saver's own folder would be out of its readers' reach if the save were cut
+// short, and they could not tell whose it is (a save of the owner's own file
+// leaves the file the owner's, which tells them).
 inline constexpr std::string_view kFolderTakesNoKeptCopy =
     "its folder does not let you keep a copy of its old content beside it while it is rewritten, and the "
     "others who may read it could not reach that copy if the save were cut short";
@@ -81,8 +125,17 @@ inline constexpr std::string_view kFolderTakesNoKeptCopy =
 bool WriteAllTo(int fd, std::string_view bytes, std::string* why);
 
 // The reason a write failed, from its error number: "the disk is full" for a
-// full disk or an exhausted quota, others as they come.
+// full disk or an exhausted quota, the disk's error where the disk failed,
+// others as they come.
 std::string WriteFailureReason(int errorNumber);
+
+// The disk's own failure behind an error number (an input/output error, a
+// full or read-only disk, a disk that cannot be reached), said as the
+// disk's; nullopt for an error of the file or of the user's rights.
+std::optional<std::string> DiskFailure(int errorNumber);
+
+// The name of a user, or "user <number>" for one without a name.
+std::string UserName(unsigned uid);
 
 // The folder that takes the backup of a file rewritten in place when the
 // file's own folder takes no new file: the per-user data folder, set at
@@ -91,8 +144,14 @@ void SetSpareFolder(const std::string& folder);
 
 // The backups of `path` that a rewrite in place cut short has left (beside
 // it and in the spare folder), newest first: each holds the content the file
-// had before that rewrite.
+// had before that rewrite. An emptied (retired) backup is none.
 std::vector<std::string> KeptCopiesOf(const std::string& path);
+
+// Whether a kept copy of `path` is older than the last save that worked: the
+// file that stands there was made (by a save that renamed it into place)
+// after the copy was kept. Known where the disk tells when a file was made,
+// for copies beside the file (on its disk, by its clock); false otherwise.
+bool KeptBeforeTheLastSave(const std::string& path, const std::string& copy);
 
 // Reading one of the program's files whole, under a shared lock. The file is
 // refused, from its size and its first bytes alone, when it is larger than
@@ -107,6 +166,8 @@ struct DataFileRead {
   enum class Refusal { None, CannotOpen, TooLarge, NotOfItsKind, CutShort, Busy };
   std::optional<std::string> bytes;  // the whole file when it was taken
   Refusal refusal = Refusal::None;
+  // The error number of a read that failed (CannotOpen), 0 otherwise.
+  int errorNumber = 0;
 };
 DataFileRead ReadDataFile(const std::string& path, std::size_t maxBytes,
                           const std::function<bool(std::string_view head)>& startsAsOne);
@@ -114,16 +175,6 @@ DataFileRead ReadDataFile(const std::string& path, std::size_t maxBytes,
 // The largest file of each kind the program takes: no design comes near it.
 inline constexpr std::size_t kMaxProjectFileBytes = std::size_t{64} << 20;
 inline constexpr std::size_t kMaxSettingsFileBytes = std::size_t{1} << 20;  // profile, recent list
-
-// What tells one content of a file from the next: its inode (a save by
-// rename gives a new one), size and time of its last change.
-struct FileStamp {
-  unsigned long long inode = 0;
-  long long size = 0, seconds = 0, nanoseconds = 0;
-  bool operator==(const FileStamp&) const = default;
-};
-// The stamp of the file path names (links followed); nullopt without one.
-std::optional<FileStamp> StampOf(const std::string& path);
 
 // Why a save or a read gave up waiting for a lock: another copy held it for
 // longer than the patience (a few seconds), and nothing was changed.
@@ -161,6 +212,9 @@ inline std::function<void(int fd)> afterAccessStep;
 inline std::chrono::milliseconds lockPatience{3000};
 // Called once a lock is found held by another copy, before the first wait.
 inline std::function<void()> whileLockBusy;
+// Called when a save holds the file's lock and has checked it against the
+// stamp it was read as (SaveCheck), before it writes anything.
+inline std::function<void()> afterOverwriteCheck;
 }  // namespace testhooks
 
 }  // namespace scl

@@ -231,6 +231,44 @@ struct Child {
   }
 };
 
+// What another running copy of the program (tests/support/safe_file_probe.cpp)
+// did: its exit status (-1 when it did not exit) and what it said.
+struct ProbeRun {
+  int status = -1;
+  std::string said;
+};
+
+// Runs the probe with `args`, `env` (LD_PRELOAD for a disk's shim, and its
+// settings) added to its environment, as `uid` when that is not the
+// superuser.
+ProbeRun RunProbe(const std::vector<std::string>& args, const std::vector<std::string>& env = {},
+                  uid_t uid = 0, gid_t gid = 0, std::vector<gid_t> groups = {}) {
+  TempDir out;
+  const std::string err = out.file("err");
+  std::fflush(stderr);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ::dup2(e, 2);
+    for (const std::string& setting : env) ::putenv(const_cast<char*>(setting.c_str()));
+    if (uid != 0 && (::setgroups(groups.size(), groups.data()) != 0 || ::setresgid(gid, gid, gid) != 0 ||
+                     ::setresuid(uid, uid, uid) != 0))
+      ::_exit(126);
+    std::vector<char*> argv{const_cast<char*>(SCALORA_FILE_PROBE)};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    ::execv(SCALORA_FILE_PROBE, argv.data());
+    ::_exit(127);
+  }
+  ProbeRun run;
+  int status = 0;
+  if (child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status)) run.status = WEXITSTATUS(status);
+  run.said = out.read("err");
+  return run;
+}
+
+std::string Shim(const char* library) { return std::string("LD_PRELOAD=") + library; }
+
 }  // namespace
 
 // A save keeps the project's owner, group, mode and list, whoever saves it:
@@ -403,12 +441,14 @@ TEST(SafeFile, AnOpenOffersTheNewestKeptCopyThatReadsAsAProject) {
   EXPECT_EQ(Entries(team.dir), std::vector<std::string>{"p.scl"});
 }
 
-// A file the user may write in a folder the user may not write: when no one
-// else may open it, it is rewritten in place, its backup kept meanwhile in
-// the spare folder and gone after; when others may read it, the save is
-// refused before the file is touched, and Save As offered. A new file there
-// cannot be made, and the message names it.
-TEST(SafeFile, AFolderTheUserMayNotWriteKeepsTheCopyWhereEveryReaderFindsIt) {
+// A file the user may write in a folder the user may not write (another
+// user's 0755 folder, as an administrator lays out a shared folder): the
+// user's own project, whoever else may read it, is rewritten in place, its
+// backup kept meanwhile in the spare folder and gone after; another user's
+// project is refused before it is touched, and Save As offered (its readers
+// could not tell where its old content went). A new file there cannot be
+// made, and the message names it.
+TEST(SafeFile, AFolderTheUserMayNotWriteTakesTheUsersOwnProjectAndRefusesAnothers) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs to act as another user";
   const ProjectState s = ADesign();
   TempDir dir, spare;
@@ -416,15 +456,19 @@ TEST(SafeFile, AFolderTheUserMayNotWriteKeepsTheCopyWhereEveryReaderFindsIt) {
   ASSERT_EQ(::chown(spare.path().c_str(), kSaver, kSaversGroup), 0);
   const std::string p = dir.file("p.scl");
   struct Case {
+    uid_t owner;
+    gid_t group;
     mode_t mode;
     bool saved;
   };
-  for (const Case c : {Case{0600, true}, Case{0640, false}, Case{0606, false}}) {
-    SCOPED_TRACE(std::to_string(c.mode));
+  for (const Case c : {Case{kSaver, kSaversGroup, 0600, true}, Case{kSaver, kSaversGroup, 0644, true},
+                       Case{kSaver, kSaversGroup, 0640, true}, Case{kSaver, kSaversGroup, 0606, true},
+                       Case{kOwner, kTeam, 0664, false}}) {
+    SCOPED_TRACE(std::to_string(c.owner) + " " + std::to_string(c.mode));
     dir.write("p.scl", "old");
-    ASSERT_EQ(::chown(p.c_str(), kSaver, kSaversGroup), 0);
+    ASSERT_EQ(::chown(p.c_str(), c.owner, c.group), 0);
     ASSERT_EQ(::chmod(p.c_str(), c.mode), 0);
-    EXPECT_TRUE(RunAsUser(kSaver, kSaversGroup, {}, [&] {
+    EXPECT_TRUE(RunAsUser(kSaver, kSaversGroup, {kTeam}, [&] {
       SetSpareFolder(spare.path());
       std::vector<std::string> spareWhileRewritten;
       testhooks::duringRewriteInPlace = [&](int) { spareWhileRewritten = Entries(spare); };
@@ -435,11 +479,59 @@ TEST(SafeFile, AFolderTheUserMayNotWriteKeepsTheCopyWhereEveryReaderFindsIt) {
       return r.ok && spareWhileRewritten.size() == 1 && SavesAs(s, dir.file("new.scl"), "cannot be created in that folder");
     }));
     EXPECT_EQ(dir.read("p.scl"), c.saved ? ProjectFileBytes(s) : "old");
-    EXPECT_EQ(StatOf(p).st_uid, kSaver);
+    EXPECT_EQ(StatOf(p).st_uid, c.owner);
+    EXPECT_EQ(StatOf(p).st_gid, c.group);
     EXPECT_EQ(StatOf(p).st_mode & 07777, c.mode);
     EXPECT_EQ(Entries(dir), std::vector<std::string>{"p.scl"});
     EXPECT_TRUE(Entries(spare).empty());
   }
+}
+
+// The user's own project in another user's 0755 folder, its save cut short:
+// another reader is told whose save it was and that the content before it
+// is with that user; the user's own open offers it from the data folder,
+// and saving it back works and leaves nothing behind.
+TEST(SafeFile, AnOwnersSaveCutShortInAFolderItMayNotWriteTellsTheOtherReadersWhoKeepsTheContent) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs to act as other users";
+  const ProjectState older = DesignWithANote(30000, "Older"), newer = DesignWithANote(10, "Newer");
+  TempDir dir, spare;
+  ASSERT_EQ(::chown(dir.path().c_str(), kOwner, kOwner), 0);
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+  ASSERT_EQ(::chown(spare.path().c_str(), kSaver, kSaversGroup), 0);
+  const std::string p = dir.file("p.scl");
+  dir.write("p.scl", ProjectFileBytes(older));
+  ASSERT_EQ(::chown(p.c_str(), kSaver, kSaversGroup), 0);
+  ASSERT_EQ(::chmod(p.c_str(), 0644), 0);
+  ASSERT_FALSE(RunAsUser(kSaver, kSaversGroup, {}, [&] {
+    SetSpareFolder(spare.path());
+    testhooks::duringRewriteInPlace = [](int) { ::raise(SIGKILL); };
+    return SavesAs(newer, p);
+  }));
+  ASSERT_EQ(Entries(spare).size(), 1u);
+
+  EXPECT_TRUE(RunAsUser(kOwner, kOwner, {}, [&] {
+    ProjectState o = StartupState();
+    const FileResult r = LoadProject(o, p, "");
+    const std::string saver = "user " + std::to_string(kSaver);
+    if (r.ok || !r.keptCopy.empty() || r.error.find("the save was " + saver + "'s") == std::string::npos ||
+        r.error.find(saver + "'s own data folder keeps that content") == std::string::npos) {
+      std::fprintf(stderr, "open said: %s\n", r.error.c_str());
+      return false;
+    }
+    return true;
+  }));
+  EXPECT_TRUE(RunAsUser(kSaver, kSaversGroup, {}, [&] {
+    SetSpareFolder(spare.path());
+    ProjectState s = StartupState();
+    const FileResult r = LoadProject(s, p, "");
+    return !r.ok && fs::path(r.keptCopy).parent_path() == fs::path(spare.path()) &&
+           r.error.find("data folder") == std::string::npos && LoadKeptCopy(s, p, r.keptCopy, "").ok &&
+           s.PlantName.text() == "Older" && SaveProject(s, p).ok;
+  }));
+  EXPECT_EQ(dir.read("p.scl"), ProjectFileBytes(older));
+  EXPECT_EQ(StatOf(p).st_mode & 07777, 0644u);
+  EXPECT_EQ(Entries(dir), std::vector<std::string>{"p.scl"});
+  EXPECT_TRUE(Entries(spare).empty());
 }
 
 // A project with more than one name stays one file: a save through one name
@@ -755,4 +847,299 @@ TEST(SafeFile, AnOpenDuringARewriteInPlaceWaitsForIt) {
   goOn.closeWriting();
   EXPECT_TRUE(saver.exitedWell());
   EXPECT_TRUE(reader.exitedWell()) << "the open did not read the new design";
+}
+
+
+// Two copies save one project close together, both having read it as it
+// was. The first holds the file's lock and has checked it (it is stopped
+// there); the second comes then and waits for the lock. Once the first has
+// written, the second finds the first's work under the lock: it writes
+// nothing and says so, with the file as it found it; told to go on from
+// there, it replaces that content.
+TEST(SafeFile, ASaveThatAnotherSaveOvertookWritesNothing) {
+  TempDir dir;
+  const std::string p = dir.file("p.scl");
+  ASSERT_TRUE(SavesAs(DesignWithANote(10, "Read"), p));
+  const std::optional<FileStamp> read = StampOf(p);
+  std::fflush(stderr);
+  Child first{::fork()};
+  if (first.pid == 0) {
+    ::execl(SCALORA_FILE_PROBE, SCALORA_FILE_PROBE, "--stop-after-check", "save", p.c_str(), "First", nullptr);
+    ::_exit(127);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(first.pid, &status, WUNTRACED), first.pid);
+  ASSERT_TRUE(WIFSTOPPED(status)) << "the first save never came to its check";
+
+  bool waited = false;
+  testhooks::whileLockBusy = [&] {
+    waited = true;
+    ::kill(first.pid, SIGCONT);
+  };
+  ProjectState second = DesignWithANote(10, "Second");
+  const FileResult r = SaveProject(second, p, {}, read);
+  testhooks::whileLockBusy = nullptr;
+  EXPECT_TRUE(waited) << "the second save did not wait for the first one's lock";
+  EXPECT_TRUE(first.exitedWell());
+  EXPECT_FALSE(r.ok);
+  EXPECT_TRUE(r.changedElsewhere);
+  EXPECT_NE(r.error.find(kChangedByAnotherSave), std::string::npos) << r.error;
+  EXPECT_TRUE(OpensWithTitle(p, "First"));
+  EXPECT_EQ(r.stamp, StampOf(p));
+
+  const FileResult again = SaveProject(second, p, {}, r.stamp);
+  EXPECT_TRUE(again.ok) << again.error;
+  EXPECT_TRUE(OpensWithTitle(p, "Second"));
+  EXPECT_EQ(again.stamp, StampOf(p));
+  EXPECT_EQ(Entries(dir), std::vector<std::string>{"p.scl"});
+}
+
+// On a FAT disk through FUSE (no modes, owners or lists of its own; a file
+// cut to nothing takes no write past its first byte), a rename loses
+// nothing: saves go by rename, and two saves in a row work.
+TEST(SafeFile, OnADiskThatKeepsNoModesTwoSavesInARowWork) {
+  TempDir dir;
+  const std::string p = dir.file("p.scl");
+  dir.write("p.scl", ProjectFileBytes(DesignWithANote(3000, "Older")));
+  ASSERT_EQ(::chmod(p.c_str(), 0644), 0);  // the mode every file there shows
+  for (const char* title : {"First", "Second"}) {
+    SCOPED_TRACE(title);
+    const ProbeRun save = RunProbe({"save", p, title}, {Shim(SCALORA_FAT_LIKE_SHIM)});
+    EXPECT_EQ(save.status, 0) << save.said;
+    EXPECT_TRUE(OpensWithTitle(p, title));
+  }
+  EXPECT_EQ(Entries(dir), std::vector<std::string>{"p.scl"});
+}
+
+// A rewrite in place that the disk refuses partway (it takes no write past
+// the first byte of a file cut to nothing, and so refuses the old content
+// written back in place too) leaves the old bytes in the project by a write
+// it takes: the backup, which grants everyone what the project granted, is
+// renamed over it. A project with another name keeps it in one file: its old
+// content waits in the backup the message names, which an open offers.
+TEST(SafeFile, ARewriteTheDiskRefusesPartwayLeavesTheOldContent) {
+  const ProjectState older = DesignWithANote(3000, "Older");
+  const std::vector<std::string> disk = {Shim(SCALORA_FAT_LIKE_SHIM), "SCALORA_FAT_KEEPS_MODES=1"};
+  {
+    SCOPED_TRACE("a project with two names");
+    TempDir team, mine;
+    team.write("p.scl", ProjectFileBytes(older));
+    const std::string p = mine.file("p.scl");
+    ASSERT_EQ(::link(team.file("p.scl").c_str(), p.c_str()), 0);
+    const ProbeRun save = RunProbe({"save", p, "Newer"}, disk);
+    EXPECT_EQ(save.status, 1);
+    EXPECT_NE(save.said.find("its old content is kept in"), std::string::npos) << save.said;
+    ProjectState s = StartupState();
+    const FileResult r = LoadProject(s, p, "");
+    EXPECT_FALSE(r.ok);
+    ASSERT_FALSE(r.keptCopy.empty()) << r.error;
+    EXPECT_TRUE(LoadKeptCopy(s, p, r.keptCopy, "").ok);
+    EXPECT_TRUE(SaveProject(s, p).ok);
+    EXPECT_TRUE(OpensWithTitle(team.file("p.scl"), "Older"));
+    EXPECT_EQ(StatOf(p).st_nlink, 2u);
+    EXPECT_EQ(Entries(mine), std::vector<std::string>{"p.scl"});
+  }
+  if (::geteuid() != 0) GTEST_SKIP() << "needs to act as other users";
+  SCOPED_TRACE("a member's save in a team folder");
+  TempDir dir;
+  ASSERT_EQ(::chown(dir.path().c_str(), kOwner, kTeam), 0);
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
+  const std::string p = dir.file("p.scl");
+  dir.write("p.scl", ProjectFileBytes(older));
+  ASSERT_EQ(::chown(p.c_str(), kOwner, kTeam), 0);
+  ASSERT_EQ(::chmod(p.c_str(), 0660), 0);
+  const ProbeRun save = RunProbe({"save", p, "Newer"}, disk, kSaver, kSaversGroup, {kTeam});
+  EXPECT_EQ(save.status, 1);
+  EXPECT_NE(save.said.find("its old content is back in it"), std::string::npos) << save.said;
+  EXPECT_EQ(dir.read("p.scl"), ProjectFileBytes(older));
+  EXPECT_EQ(StatOf(p).st_gid, kTeam);
+  EXPECT_EQ(StatOf(p).st_mode & 07777, 0660u);
+  EXPECT_EQ(Entries(dir), std::vector<std::string>{"p.scl"});
+  // Everyone keeps access: the owner reads and saves it, so does the member.
+  EXPECT_TRUE(RunAsUser(kOwner, kOwner, {kTeam}, [&] {
+    return OpensWithTitle(p, "Older") && SavesAs(DesignWithANote(10, "Owner's"), p);
+  }));
+  EXPECT_TRUE(RunAsUser(kSaver, kSaversGroup, {kTeam}, [&] { return OpensWithTitle(p, "Owner's"); }));
+  EXPECT_TRUE(RunAsUser(kShutOut, kShutOut, {}, [&] { return ::access(p.c_str(), R_OK) != 0; }));
+}
+
+// A disk that shuts down (every read, write, flush and new file then fails
+// with an input/output error) is named as the cause on every road of a save
+// and on an open, never the file; the project stays as it was, or its old
+// content waits in the backup the message names.
+TEST(SafeFile, ADisksErrorIsNamedAsTheDisks) {
+  const ProjectState older = DesignWithANote(3000, "Older");
+  struct Case {
+    const char* name;
+    std::vector<std::string> probe;  // before the command and its path
+    const char* down;                // SCALORA_DISK_DOWN from the start, or nothing
+    const char* command;
+    const char* file;
+    bool hardLinked;
+    const char* said;
+  };
+  const std::string disk = "the disk reported an input/output error";
+  const Case cases[] = {
+      {"a save by rename", {}, "1", "save", "p.scl", false, "could not be saved: "},
+      {"a save whose file cannot be opened", {}, "all", "save", "p.scl", false, "could not be saved: "},
+      {"a rewrite in place", {}, "1", "save", "p.scl", true, "could not be saved: "},
+      {"a new file", {}, "1", "save", "new.scl", false, "could not be saved: "},
+      {"the disk down midway", {"--disk-down-at", "content"}, nullptr, "save", "p.scl", false, "could not be saved: "},
+      {"the disk down mid-rewrite", {"--disk-down-at", "rewrite"}, nullptr, "save", "p.scl", true,
+       "could not be saved: "},
+      {"an open", {}, "1", "open", "p.scl", false, "could not be read: "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    dir.write("p.scl", ProjectFileBytes(older));
+    if (c.hardLinked) {
+      ASSERT_EQ(::link(dir.file("p.scl").c_str(), dir.file("q.scl").c_str()), 0);
+    }
+    std::vector<std::string> env = {Shim(SCALORA_DISK_DOWN_SHIM), "SCALORA_DISK=" + dir.path()};
+    if (c.down) env.push_back(std::string("SCALORA_DISK_DOWN=") + c.down);
+    std::vector<std::string> args = c.probe;
+    args.insert(args.end(), {c.command, dir.file(c.file)});
+    if (std::string(c.command) == "save") args.push_back("Newer");
+    const ProbeRun run = RunProbe(args, env);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.said.find(c.said + disk), std::string::npos) << run.said;
+    for (const char* blamesTheFile : {"cannot be read to keep", "cannot be replaced", "cannot be created"})
+      EXPECT_EQ(run.said.find(blamesTheFile), std::string::npos) << run.said;
+    const bool kept = run.said.find("; its old content is kept in") != std::string::npos;
+    ProjectState s = StartupState();
+    const FileResult r = LoadProject(s, dir.file("p.scl"), "");
+    if (kept) {
+      ASSERT_FALSE(r.keptCopy.empty()) << r.error;
+      EXPECT_TRUE(LoadKeptCopy(s, dir.file("p.scl"), r.keptCopy, "").ok);
+    }
+    EXPECT_EQ(s.PlantName.text(), "Older");
+  }
+}
+
+// On a nearly full disk a save that finds its project whole, with no other
+// save at work on it, takes away the leftovers of saves that were cut short
+// (a member's partial backup and temporary file, beside the owner's project
+// in a sticky team folder: the owner may not remove them but may empty them)
+// before it needs their room. One it may neither remove nor empty is named
+// in the message as holding the room; and a project cut short keeps its
+// backup until a save works.
+TEST(SafeFile, OnANearlyFullDiskDeadLeftoversGiveTheirRoom) {
+  TempDir dir;
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+  SmallDisk disk(dir.file("disk"));
+  if (!disk.mounted()) GTEST_SKIP() << "needs to mount a small disk as the superuser";
+  const std::string team = dir.file("disk") + "/team", filler = dir.file("disk") + "/filler";
+  ASSERT_EQ(::mkdir(team.c_str(), 01777), 0);
+  ASSERT_EQ(::chmod(team.c_str(), 01777), 0);
+  const std::string p = team + "/p.scl";
+  const ProjectState older = DesignWithANote(50000, "Older"), newer = DesignWithANote(50000, "Newer");
+  const std::string backup = team + "/.p.scl.1-2.old.77.tmp", temporary = team + "/.p.scl.55.tmp";
+  auto leave = [](const std::string& path, const std::string& bytes, mode_t mode) {
+    { std::ofstream(path, std::ios::binary) << bytes; }
+    ::chown(path.c_str(), kSaver, kTeam);
+    ::chmod(path.c_str(), mode);
+  };
+  auto ownerSaves = [&](const std::string& wantInError) {
+    return RunAsUser(kOwner, kOwner, {kTeam},
+                     [&] { return SavesAs(newer, p, wantInError.empty() ? nullptr : wantInError.c_str()); });
+  };
+  struct Case {
+    const char* name;
+    mode_t leftoverMode;
+    bool cutShort;
+  };
+  for (const Case c : {Case{"leftovers the owner may write", 0660, false},
+                       Case{"a leftover the owner may not touch", 0600, false},
+                       Case{"a project cut short", 0660, true}}) {
+    SCOPED_TRACE(c.name);
+    std::string project = ProjectFileBytes(older);
+    if (c.cutShort) project[0] = '\0';
+    { std::ofstream(p, std::ios::binary) << project; }
+    ASSERT_EQ(::chown(p.c_str(), kOwner, kTeam), 0);
+    ASSERT_EQ(::chmod(p.c_str(), 0660), 0);
+    // A partial backup, or (of the project cut short) a whole one.
+    leave(backup, c.cutShort ? ProjectFileBytes(older) : std::string(120000, 'x'), c.leftoverMode);
+    leave(temporary, std::string(8000, 't'), c.leftoverMode);
+    disk.fill("filler", 20000);  // less room than the new content takes
+    if (c.leftoverMode == 0660 && !c.cutShort) {
+      EXPECT_TRUE(ownerSaves(""));
+      EXPECT_TRUE(OpensWithTitle(p, "Newer"));
+      EXPECT_EQ(fs::file_size(backup), 0u);
+      EXPECT_EQ(fs::file_size(temporary), 0u);
+      EXPECT_TRUE(KeptCopiesOf(p).empty());
+    } else if (!c.cutShort) {
+      // The leftover named is the one that holds the most room.
+      EXPECT_TRUE(ownerSaves("the disk is full; \"" + backup + "\", left by a save of user " +
+                             std::to_string(kSaver) + " that was cut short, takes 120 kB of it."));
+      EXPECT_EQ(ReadFileBytes(p), project);
+    } else {
+      EXPECT_TRUE(ownerSaves("the disk is full; \"" + backup + "\""));
+      EXPECT_EQ(ReadFileBytes(p), project);
+      EXPECT_EQ(KeptCopiesOf(p), std::vector<std::string>{backup});
+      fs::remove(filler);
+      EXPECT_TRUE(ownerSaves(""));
+      EXPECT_TRUE(OpensWithTitle(p, "Newer"));
+      EXPECT_EQ(fs::file_size(backup), 0u);
+    }
+    fs::remove(filler);
+    fs::remove(backup);
+    fs::remove(temporary);
+  }
+}
+
+// A save that works retires the kept copies it has made stale, and an open
+// offers only a copy newer than the last save that worked. In a sticky team
+// folder two members' saves are cut short; the owner opens the project,
+// takes the copy offered and saves another design, which works: the
+// member's copy is emptied (the owner may not remove it). Once the project
+// is damaged by something other than a save, an open offers no copy; one
+// kept before that save which the owner could neither remove nor empty is
+// said to be older than the project's last saved content, and not offered.
+TEST(SafeFile, ASaveThatWorksRetiresTheKeptCopiesItMadeStale) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs to act as other users";
+  const ProjectState older = DesignWithANote(30000, "Older");
+  StickyTeamFolder team(ProjectFileBytes(older));
+  ASSERT_TRUE(KilledMidRewrite(kSaver, DesignWithANote(10, "Newer"), team.p));
+  ASSERT_TRUE(KilledMidRewrite(kSecondSaver, DesignWithANote(20, "Second"), team.p));
+  const std::vector<std::string> kept = KeptCopiesOf(team.p);
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_TRUE(RunAsUser(kOwner, kOwner, {kTeam}, [&] {
+    ProjectState s = StartupState();
+    return LoadProject(s, team.p, "").keptCopy == kept[0];
+  }));
+  // Before the owner saves, a member's save kept a copy where the disk took
+  // no list: the member's alone, which the owner may neither remove nor empty.
+  const std::string alone = team.dir.file(".p.scl.old.66.tmp");
+  team.dir.write(".p.scl.old.66.tmp", ProjectFileBytes(older));
+  ASSERT_EQ(::chown(alone.c_str(), kSecondSaver, kSecondSaver), 0);
+  ASSERT_EQ(::chmod(alone.c_str(), 0600), 0);
+  EXPECT_TRUE(RunAsUser(kOwner, kOwner, {kTeam}, [&] {
+    ProjectState s = StartupState();
+    if (!LoadKeptCopy(s, team.p, kept[0], "").ok) return false;
+    s.PlantName = "Owner's";
+    return SaveProject(s, team.p).ok;
+  }));
+  EXPECT_TRUE(OpensWithTitle(team.p, "Owner's"));
+  EXPECT_EQ(fs::file_size(kept[0]), 0u);
+  EXPECT_EQ(KeptCopiesOf(team.p), std::vector<std::string>{alone});
+
+  // Damaged by something other than a save.
+  const int fd = ::open(team.p.c_str(), O_WRONLY);
+  ASSERT_GE(fd, 0);
+  EXPECT_EQ(::pwrite(fd, "\0\0\0\0", 4, 0), 4);
+  ::close(fd);
+  EXPECT_TRUE(RunAsUser(kOwner, kOwner, {kTeam}, [&] {
+    ProjectState s = StartupState();
+    const FileResult r = LoadProject(s, team.p, "");
+    const std::string said = "A copy of the project's content kept by a save of user " +
+                             std::to_string(kSecondSaver) + " on ";
+    if (r.ok || !r.keptCopy.empty() || r.error.find(said) == std::string::npos ||
+        r.error.find("\"" + alone + "\"; the project has been saved since, so that copy is older than its last "
+                     "saved content.") == std::string::npos) {
+      std::fprintf(stderr, "open said: %s (offered \"%s\")\n", r.error.c_str(), r.keptCopy.c_str());
+      return false;
+    }
+    return true;
+  }));
 }

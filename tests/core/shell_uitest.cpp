@@ -27,8 +27,10 @@
 #include <filesystem>
 #include <map>
 
+#include <csignal>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "core/ui/about_windows.h"
@@ -37,6 +39,7 @@
 #include "core/ui/main_scl.h"
 #include "core/ui/mdi_main.h"
 #include "core/project_file.h"
+#include "core/safe_file.h"
 #include "core/ui/splash.h"
 #include "core/startup.h"
 #include "core/state.h"
@@ -326,6 +329,64 @@ TEST_F(Shell, ASaveOverAProjectAnotherSaveChangedAsksFirst) {
   EXPECT_EQ(titleOf(shared), "Theirs again");
   EXPECT_EQ(titleOf(path("mine.scl")), "Mine, later");
   EXPECT_EQ(State().ProjectFileName.text(), path("mine.scl").toStdString());
+}
+
+// Another copy's save of the project holds its lock and has checked it (it
+// is stopped there) when this copy's Save comes: this save waits for the
+// lock, then finds the other's work in the file, writes nothing and asks.
+// Cancel saves nothing; Yes replaces the other's work.
+TEST_F(Shell, ASaveThatAnotherSaveOvertookWritesNothingAndAsks) {
+  start();
+  const QString shared = writeProject("shared.scl", [](ProjectState& s) { s.PlantName = "Mine"; });
+  {
+    FileDialogScript dialogs({shared});
+    ASSERT_TRUE(OpenProject(OpenRoute::Menu));
+  }
+  auto titleOf = [](const QString& file) {
+    ProjectState s;
+    return LoadProject(s, file.toStdString(), "").ok ? s.PlantName.text() : std::string("<not read>");
+  };
+  const std::string file = shared.toStdString();
+  struct Other {
+    pid_t pid = -1;
+    ~Other() {
+      if (pid > 0) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+      }
+    }
+  } other;
+  other.pid = ::fork();
+  if (other.pid == 0) {
+    ::execl(SCALORA_FILE_PROBE, SCALORA_FILE_PROBE, "--stop-after-check", "save", file.c_str(), "Theirs", nullptr);
+    ::_exit(127);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(other.pid, &status, WUNTRACED), other.pid);
+  ASSERT_TRUE(WIFSTOPPED(status)) << "the other copy's save never came to its check";
+  bool waited = false;
+  testhooks::whileLockBusy = [&] {
+    waited = true;
+    ::kill(other.pid, SIGCONT);
+  };
+  State().PlantName = "Mine, later";
+  {
+    MessageBoxScript boxes({MsgAnswer::Cancel});
+    EXPECT_FALSE(SaveProjectCommand());
+    testhooks::whileLockBusy = nullptr;
+    EXPECT_TRUE(waited) << "this save did not wait for the other's lock";
+    ASSERT_EQ(::waitpid(other.pid, &status, 0), other.pid);
+    other.pid = -1;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_EQ(boxes.shown().size(), 1u) << "this save wrote over the other's work without asking";
+    EXPECT_TRUE(boxes.texts()[0].contains("has been changed by another save"));
+    EXPECT_EQ(titleOf(shared), "Theirs");
+  }
+  MessageBoxScript boxes({MsgAnswer::Yes});
+  EXPECT_TRUE(SaveProjectCommand());
+  EXPECT_EQ(boxes.shown().size(), 1u);
+  EXPECT_EQ(titleOf(shared), "Mine, later");
+  EXPECT_EQ(State().ProjectSaved, 1);
 }
 
 TEST_F(Shell, RefreshShowsTheDesignAtEachActivation) {
@@ -623,7 +684,7 @@ TEST_F(Shell, AProjectASaveCutShortOffersItsKeptContent) {
 }
 
 // A save refused before the project is touched (its folder takes no copy of
-// the old content, and others may read the project) says why and offers
+// the old content, and the project is another user's) says why and offers
 // Save As; Yes saves the design under the name chosen.
 TEST_F(Shell, ASaveRefusedBeforeTheFileIsTouchedOffersSaveAs) {
   start();
@@ -636,6 +697,8 @@ TEST_F(Shell, ASaveRefusedBeforeTheFileIsTouchedOffersSaveAs) {
   // The superuser, too, may add no file to an immutable folder.
   if (::geteuid() != 0 || std::system(("chattr +i '" + folder + "' 2>/dev/null").constData()) != 0)
     GTEST_SKIP() << "needs the superuser and a disk with immutable folders";
+  // Another user's project, which the superuser may write.
+  ASSERT_EQ(::chown(project.toLocal8Bit().constData(), 4101, 4101), 0);
   State().ProjectFileName = project.toStdString();
   State().PlantName = "Edited";
   State().ProjectSaved = 0;

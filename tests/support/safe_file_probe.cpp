@@ -5,8 +5,18 @@
 //   safe_file_probe [--patience-ms N] open PATH         opens it and prints its title
 //   safe_file_probe [--patience-ms N] recent LIST PATH  adds PATH to the recent list
 //   safe_file_probe [--patience-ms N] start DATA PATH   starts with PATH on the command line
+// Options before the command, for the faults a test plants:
+//   --patience-ms N         how long a lock another copy holds is waited for
+//   --spare DIR             the spare folder (the user's data folder)
+//   --stop-after-check      a save stops itself (SIGSTOP) once it holds the
+//                           file's lock and has checked it, before it writes
+//   --disk-down-at STEP     sets SCALORA_DISK_DOWN (see disk_down_shim.cpp)
+//                           at the start, before the content is written
+//                           ("content") or in the middle of a rewrite in place
+//                           ("rewrite")
 // Exit status 0 when it worked; the error goes to standard error.
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -41,8 +51,21 @@ int Report(const scl::FileResult& r) {
 
 int main(int argc, char** argv) {
   std::vector<std::string> a(argv + 1, argv + argc);
-  if (a.size() >= 2 && a[0] == "--patience-ms") {
-    scl::testhooks::lockPatience = std::chrono::milliseconds(std::atoi(a[1].c_str()));
+  auto diskDown = [] { ::setenv("SCALORA_DISK_DOWN", "1", 1); };
+  while (!a.empty() && a[0].rfind("--", 0) == 0) {
+    if (a[0] == "--stop-after-check") {
+      scl::testhooks::afterOverwriteCheck = [] { std::raise(SIGSTOP); };
+      a.erase(a.begin());
+      continue;
+    }
+    if (a.size() < 2) break;
+    if (a[0] == "--patience-ms") scl::testhooks::lockPatience = std::chrono::milliseconds(std::atoi(a[1].c_str()));
+    else if (a[0] == "--spare") scl::SetSpareFolder(a[1]);
+    else if (a[0] == "--disk-down-at" && a[1] == "start") diskDown();
+    else if (a[0] == "--disk-down-at" && a[1] == "content") scl::testhooks::beforeContent = [&](int) { diskDown(); };
+    else if (a[0] == "--disk-down-at" && a[1] == "rewrite")
+      scl::testhooks::duringRewriteInPlace = [&](int) { diskDown(); };
+    else break;
     a.erase(a.begin(), a.begin() + 2);
   }
   scl::ProjectState s;
@@ -69,6 +92,6 @@ int main(int argc, char** argv) {
     if (!out.projectOpened) std::fprintf(stderr, "%s\n", out.commandLineError.c_str());
     return out.projectOpened ? 0 : 1;
   }
-  std::fprintf(stderr, "usage: safe_file_probe [--patience-ms N] save|open|recent|start ...\n");
+  std::fprintf(stderr, "usage: safe_file_probe [options] save|open|recent|start ...\n");
   return 2;
 }

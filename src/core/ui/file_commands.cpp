@@ -68,11 +68,9 @@ KnownFile& Known() {
 
 enum class Overwrite { Go, Elsewhere, Cancel };
 
-Overwrite AskIfChangedElsewhere(const std::string& path) {
-  const KnownFile& known = Known();
-  if (path != known.path || !known.stamp) return Overwrite::Go;
-  const std::optional<FileStamp> now = StampOf(path);
-  if (!now || *now == *known.stamp) return Overwrite::Go;
+// A save found, under the file's lock, that another save changed the file
+// since it was read or saved here, and wrote nothing.
+Overwrite AskAboutAnotherSave(const std::string& path) {
   // No, the default, keeps both designs.
   const QString text = QStringLiteral("The project \"") + ShownPath(path) +
                        QStringLiteral("\" has been changed by another save since it was opened or last saved here.\n\n"
@@ -120,36 +118,50 @@ bool Load(const std::string& path) {
   return true;
 }
 
-// Set when the user took the Save As that a refused save offered.
-bool& SaveAsOffered() {
-  static bool offered = false;
-  return offered;
-}
+enum class Saved { Yes, No, Elsewhere };
 
-bool SaveTo(const std::string& path) {
+Saved SaveTo(const std::string& path) {
   const std::vector<std::string> lost = TextsAProjectFileCannotHold(State());
-  if (!GoOnDespiteLostCharacters(lost)) return false;
-  const FileResult r = SaveProject(State(), path, SavedDesignRework());
+  if (!GoOnDespiteLostCharacters(lost)) return Saved::No;
+  // The file as it was read or last saved here: the save compares it with
+  // the file it holds locked, so that no other save slips in between.
+  std::optional<FileStamp> readAs = path == Known().path ? Known().stamp : std::nullopt;
+  FileResult r;
+  for (;;) {
+    r = SaveProject(State(), path, SavedDesignRework(), readAs);
+    if (!r.changedElsewhere) break;
+    switch (AskAboutAnotherSave(path)) {
+      case Overwrite::Go: break;
+      case Overwrite::Elsewhere: return Saved::Elsewhere;
+      case Overwrite::Cancel: return Saved::No;
+    }
+    // Yes replaces the content the user was told of; a save that came
+    // after it asks again.
+    readAs = r.stamp;
+  }
+  // What a save that worked wrote is this copy's; so is what one that failed
+  // left of the file it had read (as it was, or cut short by this save).
+  if (r.ok) Known() = {path, r.stamp ? r.stamp : StampOf(path)};
+  else if (r.stamp && path == Known().path) Known() = {path, r.stamp};
   if (!r && r.offerSaveAs) {
     // Nothing was written: the design can still go to another file.
     const QString ask = QString::fromStdString(r.error) +
                         QStringLiteral("\n\nSave the project under another name?");
-    if (ui::MsgBox(ask, ui::MsgStyle::ExclamationYesNo) == ui::MsgAnswer::Yes) SaveAsOffered() = true;
-    return false;
+    if (ui::MsgBox(ask, ui::MsgStyle::ExclamationYesNo) == ui::MsgAnswer::Yes) return Saved::Elsewhere;
+    return Saved::No;
   }
   if (!r) {
     Tell(r.error, QStringLiteral("The project could not be saved as \"") + ShownPath(path) +
                       QStringLiteral("\"."));
-    return false;
+    return Saved::No;
   }
-  Known() = {path, StampOf(path)};
   // The design is now what the file holds: texts whose characters the file
   // could not keep read "?" where they did, in every window and caption.
   if (!lost.empty()) {
     ReopenDesignWindows();
     MainScl::RefreshIfOpen();
   }
-  return true;
+  return Saved::Yes;
 }
 
 }  // namespace
@@ -334,13 +346,11 @@ bool OpenRecentProject(int k) {
 bool SaveProjectCommand() {
   const std::string name = State().ProjectFileName.text();
   if (!HasProjectFile(name)) return SaveProjectAs();
-  switch (AskIfChangedElsewhere(name)) {
-    case Overwrite::Go: break;
-    case Overwrite::Elsewhere: return SaveProjectAs();
-    case Overwrite::Cancel: return false;
+  switch (SaveTo(name)) {
+    case Saved::Yes: break;
+    case Saved::Elsewhere: return SaveProjectAs();
+    case Saved::No: return false;
   }
-  SaveAsOffered() = false;
-  if (!SaveTo(name)) return std::exchange(SaveAsOffered(), false) && SaveProjectAs();
   State().ProjectSaved = 1;
   return true;
 }
@@ -349,12 +359,11 @@ bool SaveProjectAs() {
   ui::CommonDialog& dlg = ProjectFileDialog(QStringLiteral("Scalora (*.scl)| *.scl"), true);
   if (!dlg.showSave()) return false;
   const std::string path = PathBytes(dlg.fileName);
-  switch (AskIfChangedElsewhere(path)) {
-    case Overwrite::Go: break;
-    case Overwrite::Elsewhere: return SaveProjectAs();
-    case Overwrite::Cancel: return false;
+  switch (SaveTo(path)) {
+    case Saved::Yes: break;
+    case Saved::Elsewhere: return SaveProjectAs();
+    case Saved::No: return false;
   }
-  if (!SaveTo(path)) return false;
   ProjectState& s = State();
   s.ProjectFileName = path;
   AddRecentProjectToFile(s, path, ToStd(RecentListPath()));  // kept in memory when it cannot be written
