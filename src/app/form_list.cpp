@@ -9,6 +9,7 @@
 #include "core/ui/preferences.h"
 #include "core/ui/splash.h"
 #include "core/state.h"
+#include "core/tables.h"
 #include "core/ui/unsaved_edits.h"
 #include "cleaning/ui/Cleaning1.h"
 #include "cleaning/ui/Cleaning2.h"
@@ -17,6 +18,7 @@
 #include "dosing/ui/ChemUseSum2.h"
 #include "dosing/ui/Coagulant.h"
 #include "dosing/ui/Dechlor.h"
+#include "dosing/usage.h"
 #include "entry/ui/ImportData.h"
 #include "entry/ui/PlantInfo.h"
 #include "entry/ui/RawWater.h"
@@ -77,16 +79,18 @@ void RegisterForms() {
   Add<ui::newbrineWater>("newbrineWater");
   Add<ui::ImportData>("ImportData");
   // A project read leaves the dosed feed empty: work it out from the analysis
-  // read, with the design's balancing ions, as the analysis window would,
-  // before anything projects from it. Quantities typed for an enquiry were
-  // confirmed for no chemicals this program has seen. A save never changes
-  // the design; it works out, on a copy, what its file opens to (the
-  // projection too, when it had been run), to write the bytes that design
-  // writes again.
+  // read, with the design's balancing ions, as the analysis window would;
+  // then the projection, as its window and hand-over would leave it, so that
+  // the reopened design prints what it printed (where it cannot be projected
+  // as it stands, the print window says so); then whether the enquiry the
+  // file holds is the design's. A save never changes the design; it works
+  // out, on a copy, what its file opens to (the projection too, when it had
+  // been run), to write the bytes that design writes again.
   InstallDesignWork(
       [](ProjectState& s) {
-        s.EnquiryConfirmedFor.clear();
         RecalcAfterLoad(s);
+        WorkOutOpenedProjection(s);
+        TakeEnquiryAsRead(s, Tables());
       },
       &WorkOutReadDesign);
   // Scaling projection

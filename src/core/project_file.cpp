@@ -669,6 +669,9 @@ void WriteExtraRecord(FieldListWriter& w, const ProjectState& s) {
   // before them stops before them.
   w.integer(s.BalancingAnion);
   w.integer(s.BalancingCation);
+  // What the quotation enquiry was confirmed for, when it is known: a design
+  // opened again keeps its typed quantities only while they fit it.
+  if (!s.EnquiryConfirmedFor.empty()) w.text(s.EnquiryConfirmedFor);
   w.endRecord();
 }
 
@@ -688,6 +691,8 @@ bool ReadExtraRecord(Fields& r, ProjectState& t) {
   t.BalancingAnion = t.BalancingCation = 0;
   if (!r.atEnd()) t.BalancingAnion = r.i16();
   if (!r.atEnd()) t.BalancingCation = r.i16();
+  t.EnquiryConfirmedFor.clear();
+  if (!r.atEnd()) t.EnquiryConfirmedFor = r.text();
   return true;
 }
 
@@ -701,6 +706,7 @@ void SettleExtraValues(ProjectState& t, bool read, const ProjectState& fresh, co
     t.PrecleanBiocide = fresh.PrecleanBiocide;
     t.BalancingAnion = fresh.BalancingAnion;
     t.BalancingCation = fresh.BalancingCation;
+    t.EnquiryConfirmedFor = fresh.EnquiryConfirmedFor;
     return;
   }
   CodeCheck check(notes, fields);

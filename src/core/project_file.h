@@ -2,10 +2,11 @@
 // The project file (".scl"): the whole design in 72 records of field-list
 // text, "Version 3" written; versions 1, 2 and 3 read. One extra record after
 // record 72 (which readers of version 3 never reach) holds the dechlorination
-// ratio and point, the pre-clean biocide, the water source as typed and the
-// ions that balance the analysis; a file without it gives those their
-// start-up values (a record that ends after the water source: chloride and
-// sodium), and its manual CIP tank
+// ratio and point, the pre-clean biocide, the water source as typed, the
+// ions that balance the analysis and, when known, what the quotation enquiry
+// was confirmed for; a file without it gives those their start-up values (a
+// record that ends after the water source: chloride and sodium; one that ends
+// before the enquiry's: none known), and its manual CIP tank
 // volumes are taken in the opening user's unit (files with it hold litres).
 #include <functional>
 #include <optional>

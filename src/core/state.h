@@ -142,8 +142,8 @@ struct ProjectState {
   int16_t DeliveryTerms = 0;
   std::string DeliveryDestination;
   // The chemicals and consumption the enquiry's typed quantities were
-  // confirmed for (see dosing/usage.h); empty when none is known. Never
-  // saved: a design read or started anew has none.
+  // confirmed for (see dosing/usage.h); empty when none is known. Saved in
+  // the file's extra record when known; a design started anew has none.
   std::string EnquiryConfirmedFor;
 
   // ---- Cleaning design (stage arrays: elements 0..2 are stages 1..3)

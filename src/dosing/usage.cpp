@@ -505,12 +505,90 @@ std::string EnquiryBasis(const ProjectState& st, const BuiltinTables& t) {
   return b;
 }
 
+namespace {
+
+// The parts of a basis, "name value" each, in their order.
+struct BasisPart {
+  std::string name, value;
+};
+std::vector<BasisPart> BasisParts(const std::string& basis) {
+  std::vector<BasisPart> parts;
+  size_t from = 0;
+  while (from < basis.size()) {
+    size_t end = basis.find("; ", from);
+    if (end == std::string::npos) end = basis.size();
+    const std::string part = basis.substr(from, end - from);
+    const size_t blank = part.rfind(' ');
+    if (blank == std::string::npos) parts.push_back({part, {}});
+    else parts.push_back({part.substr(0, blank), part.substr(blank + 1)});
+    from = end + 2;
+  }
+  return parts;
+}
+
+bool SameFigure(const std::string& a, const std::string& b) {
+  if (a == b) return true;
+  const double x = ParseLeadingNumber(a), y = ParseLeadingNumber(b);
+  if (!std::isfinite(x) || !std::isfinite(y)) return false;
+  return std::fabs(x - y) <= 1e-9 * std::max({1.0, std::fabs(x), std::fabs(y)});
+}
+
+// The parts that name what is ordered (product, pack row) and the unit system;
+// the others are the consumption.
+bool NamesAChemical(const std::string& name) {
+  return name.find(" a day") == std::string::npos && name != "cleans a year" && name != "fouling" &&
+         name != "cleaning solution" && name != "units";
+}
+
+}  // namespace
+
+bool SameEnquiryBasis(const std::string& a, const std::string& b) {
+  if (a == b) return true;
+  const std::vector<BasisPart> x = BasisParts(a), y = BasisParts(b);
+  if (x.size() != y.size() || x.empty()) return false;
+  for (size_t i = 0; i < x.size(); ++i)
+    if (x[i].name != y[i].name || !SameFigure(x[i].value, y[i].value)) return false;
+  return true;
+}
+
+EnquiryChange EnquiryChangeSinceConfirmed(const ProjectState& st, const BuiltinTables& t) {
+  const std::string now = EnquiryBasis(st, t);
+  if (SameEnquiryBasis(st.EnquiryConfirmedFor, now)) return EnquiryChange::None;
+  const std::vector<BasisPart> was = BasisParts(st.EnquiryConfirmedFor), is = BasisParts(now);
+  // A basis of another layout (or none) tells nothing of what it was for.
+  bool sameLayout = was.size() == is.size();
+  for (size_t i = 0; sameLayout && i < was.size(); ++i) sameLayout = was[i].name == is[i].name;
+  if (!sameLayout) return EnquiryChange::Unconfirmed;
+  auto differs = [&](auto&& which) {
+    for (size_t i = 0; i < was.size(); ++i)
+      if (which(was[i].name) && !SameFigure(was[i].value, is[i].value)) return true;
+    return false;
+  };
+  if (differs([](const std::string& n) { return n == "units"; })) return EnquiryChange::Units;
+  if (differs(NamesAChemical)) return EnquiryChange::Chemicals;
+  if (st.ProjectionDone != 1)
+    for (const BasisPart& p : was)
+      if (p.name == "antiscalant a day" && ParseLeadingNumber(p.value) > 0) return EnquiryChange::AwaitsProjection;
+  return EnquiryChange::Usage;
+}
+
+void TakeEnquiryAsRead(ProjectState& st, const BuiltinTables& t) {
+  // What the file says stands as written (a save after the read writes the
+  // same bytes); a file that says nothing of an enquiry that asks for packs
+  // gets the design's basis.
+  if (!st.EnquiryConfirmedFor.empty() || st.ProjectionDone != 1) return;
+  bool asks = false;
+  for (int r = 0; r < kEnquiryRows; ++r) asks = asks || st.EnquiryQty[r].num() > 0;
+  if (asks) st.EnquiryConfirmedFor = EnquiryBasis(st, t);
+}
+
 EnquiryFit SettleEnquiry(ProjectState& st, const BuiltinTables& t) {
   bool asks = false;
   for (int r = 0; r < kEnquiryRows; ++r) asks = asks || st.EnquiryQty[r].num() > 0;
   if (!asks) return EnquiryFit::NothingAsked;
   if (st.EnquiryMode != 0)
-    return st.EnquiryConfirmedFor == EnquiryBasis(st, t) ? EnquiryFit::Current : EnquiryFit::NeedsConfirming;
+    return SameEnquiryBasis(st.EnquiryConfirmedFor, EnquiryBasis(st, t)) ? EnquiryFit::Current
+                                                                        : EnquiryFit::NeedsConfirming;
 
   // The enquiry as the summary would work it out with the stored period and
   // packs.
@@ -526,7 +604,7 @@ EnquiryFit SettleEnquiry(ProjectState& st, const BuiltinTables& t) {
   // A row the period does not work out (the pre-clean biocide's, a row
   // without a pack) keeps the quantity typed for it, as the summary does:
   // it is the design's only while the design needs the same chemicals.
-  const bool sameChemicals = st.EnquiryConfirmedFor == EnquiryBasis(st, t);
+  const bool sameChemicals = SameEnquiryBasis(st.EnquiryConfirmedFor, EnquiryBasis(st, t));
   std::array<double, kEnquiryRows> q{};
   for (int r = 0; r < kEnquiryRows; ++r) {
     const auto& text = u.quantityText[static_cast<size_t>(r)];

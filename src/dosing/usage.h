@@ -144,6 +144,31 @@ std::optional<std::string> StoreEnquiry(ProjectState& st, const EnquiryControls&
 // system, as one text. Two designs with the same text need the same packs.
 std::string EnquiryBasis(const ProjectState& st, const BuiltinTables& t);
 
+// Whether two enquiry bases stand for the same packs: the same products,
+// packs and units, and the same consumption to far more digits than any
+// window shows (a design read back from its file may work a figure out a
+// last digit apart).
+bool SameEnquiryBasis(const std::string& a, const std::string& b);
+
+// What sets the design apart from what its enquiry was confirmed for
+// (EnquiryConfirmedFor), the first that applies: nothing; no confirmation
+// known; the other unit system; other products or packs; an antiscalant
+// confirmed from a projection that the design does not hold now
+// (ProjectionDone not 1), so its consumption is not known; another
+// consumption or cleaning.
+enum class EnquiryChange { None, Unconfirmed, Units, Chemicals, AwaitsProjection, Usage };
+EnquiryChange EnquiryChangeSinceConfirmed(const ProjectState& st, const BuiltinTables& t);
+
+// After a project is read and worked out (its projection too, where it could
+// be): what the file says the enquiry was confirmed for stands as the file
+// holds it, so the enquiry is the design's exactly when the design needs the
+// same chemicals and consumption (SameEnquiryBasis). A file that says nothing
+// of it (written before this was kept) while its enquiry asks for packs is
+// taken as confirmed for the design as read, once the design's consumption
+// is known (its projection worked out); otherwise none is known and the
+// enquiry must be confirmed again.
+void TakeEnquiryAsRead(ProjectState& st, const BuiltinTables& t);
+
 // Whether the stored enquiry is the design's as it now stands.
 enum class EnquiryFit {
   NothingAsked,     // no row asks for a pack

@@ -61,16 +61,60 @@ double MagnesiumHydroxide(const Analysis& a, double pH, double I, double T) {
 
 }  // namespace
 
-void PrepareActivation(ProjectState& s) {
-  s.Recovery = WholeWithin(s.Recovery.num(), 1.0, 99.0, 75.0);
-  const double conc = s.AntiscalantTankConc.num();
-  s.AntiscalantTankConc = std::isfinite(conc) ? std::clamp(RoundHalfEven(conc / 5.0) * 5.0, 5.0, 100.0) : 100.0;
-  s.AntiscalantProduct = WholeWithin(s.AntiscalantProduct.num(), 1.0, kProductCount, 5.0);
+namespace {
 
-  s.ProjectSaved = 0;
-  if (s.Region != kRegionEurope && s.AntiscalantProduct.num() == 5.0) s.AntiscalantProduct = 3;
+// The recovery, tank strength and product an activation works with.
+struct Choices {
+  Value recovery, tankConc, product;
+};
+Choices SettledChoices(const ProjectState& s) {
+  Choices c;
+  c.recovery = WholeWithin(s.Recovery.num(), 1.0, 99.0, 75.0);
+  const double conc = s.AntiscalantTankConc.num();
+  c.tankConc = std::isfinite(conc) ? std::clamp(RoundHalfEven(conc / 5.0) * 5.0, 5.0, 100.0) : 100.0;
+  c.product = WholeWithin(s.AntiscalantProduct.num(), 1.0, kProductCount, 5.0);
+  if (s.Region != kRegionEurope && c.product.num() == 5.0) c.product = 3;
+  return c;
+}
+
+void MarkProjected(ProjectState& s) {
   s.ProjectionDone = 1;
   s.ProjectionCoagulant = s.CoagulantProduct;
+}
+
+}  // namespace
+
+void PrepareActivation(ProjectState& s) {
+  const Choices c = SettledChoices(s);
+  s.Recovery = c.recovery;
+  s.AntiscalantTankConc = c.tankConc;
+  s.AntiscalantProduct = c.product;
+  s.ProjectSaved = 0;
+  MarkProjected(s);
+}
+
+std::optional<ProjectionBlock> WhatBlocksTheProjection(const ProjectState& s) {
+  if (s.RawAnalysis[Ca].num() == 0 || s.RawAnalysis[HCO3].num() == 0) return ProjectionBlock::NoAnalysis;
+  if (CheckCarbonDioxide(s)) return ProjectionBlock::Refused;
+  return std::nullopt;
+}
+
+bool ActivationKeepsTheChoices(const ProjectState& s) {
+  // Compared as values: a number held as text would be stored as a number.
+  const Choices c = SettledChoices(s);
+  return c.recovery == s.Recovery && c.tankConc == s.AntiscalantTankConc && c.product == s.AntiscalantProduct;
+}
+
+bool WorkOutOpenedProjection(ProjectState& s) {
+  if (WhatBlocksTheProjection(s) || !ActivationKeepsTheChoices(s)) return false;
+  MarkProjected(s);
+  auto t = std::make_unique<ProjectionTables>();
+  RunProjection(s, *t, std::nullopt);
+  HandOver(s, *t);
+  const int row = RecoveryRow(s.Recovery.num());
+  PublishProductLimits(s, AntiscalantProductIndex(s.AntiscalantProduct.num()), row);
+  (void)FillAnalysisTables(s, row);
+  return true;
 }
 
 DoseTexts MakeDoseTexts(double level, double recovery) {

@@ -70,6 +70,30 @@ void HandOver(ProjectState& s, const ProjectionTables& t);
 // the data file) and handed over as the projection window hands it over.
 void WorkOutReadDesign(ProjectState& s);
 
+// What keeps a design from being projected as it stands: no calcium or no
+// bicarbonate (the main window offers no Calculate), or an analysis that the
+// analysis window's Calculate refuses (CheckCarbonDioxide).
+enum class ProjectionBlock { NoAnalysis, Refused };
+std::optional<ProjectionBlock> WhatBlocksTheProjection(const ProjectState& s);
+
+// Whether an activation of the projection window would keep the design's
+// recovery, product and tank strength as they stand (PrepareActivation
+// would change none of them).
+bool ActivationKeepsTheChoices(const ProjectState& s);
+
+// After a project is read, once its analysis is worked out (RecalcAfterLoad):
+// the projection worked out as an activation of the projection window and its
+// hand-over leave it (the tables, the design concentrate, the adjusted feed's
+// pH, the product's limits at the design recovery, the dissolved solids of
+// the analysis table), ProjectionDone 1, so that the reports print the
+// design as it was saved without the window being shown. The data file is
+// not written: it is the projection window's, and holds the run it showed
+// last. Nothing the user chose changes, ProjectSaved included: when the
+// design cannot be projected (WhatBlocksTheProjection) or the window would
+// change a choice (ActivationKeepsTheChoices), nothing is worked out and
+// ProjectionDone stays 0. True when the projection was worked out.
+bool WorkOutOpenedProjection(ProjectState& s);
+
 // The values of the water-analysis table and the saturation-index table at a
 // row; sets DosedTDS and BrineTDS. Columns: 0 raw, 1 feed (balanced),
 // 2 dosed, 3 reject.

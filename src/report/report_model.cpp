@@ -12,7 +12,9 @@
 #include "core/numtext.h"
 #include "core/project_name.h"
 #include "dosing/dosing_sets.h"
+#include "dosing/usage.h"
 #include "projection/projection.h"
+#include "projection/projection_display.h"
 
 namespace scl::report {
 
@@ -83,6 +85,35 @@ bool QuotationTickedAtOpening(const ProjectState& st) {
   for (int row = EnqAntiscalant; row <= EnqSecondaryCleaner; ++row)
     sum += std::max(0.0, st.EnquiryQty[row].num());
   return sum > 0;
+}
+
+std::optional<std::string> ProjectionPagesNote(const ProjectState& st) {
+  if (SectionGate(Section::AntiscalantProjection, st)) return std::nullopt;
+  const std::string pages =
+      "The Antiscalant Projection, Scaling Potential and Projection Graph pages are left out: ";
+  if (const auto block = WhatBlocksTheProjection(st)) {
+    if (*block == ProjectionBlock::NoAnalysis)
+      return pages + "the design has no analysis with calcium and bicarbonate to project. Enter it in Raw Water "
+                     "and Calculate to bring them back.";
+    return pages + "Calculate refuses the analysis, whose bicarbonate and pH do not belong together. Correct "
+                   "them in Raw Water and Calculate to bring them back.";
+  }
+  return pages + "the projection has not been worked out for the design as it stands. Calculate brings them back.";
+}
+
+std::string QuotationNote(const ProjectState& st, const BuiltinTables& t) {
+  const std::string again = "confirm the quotation enquiry again in the Chemical Usage Summary.";
+  switch (EnquiryChangeSinceConfirmed(st, t)) {
+    case EnquiryChange::Units: return "The enquiry was confirmed in the other units: " + again;
+    case EnquiryChange::Chemicals: return "The design's chemicals have changed: " + again;
+    case EnquiryChange::AwaitsProjection:
+      return "Left out until the projection is worked out, as the antiscalant ordered depends on it: Calculate "
+             "brings it back.";
+    case EnquiryChange::Usage: return "The design's chemical usage has changed: " + again;
+    case EnquiryChange::None:
+    case EnquiryChange::Unconfirmed: break;
+  }
+  return "The enquiry has not been checked against this design: " + again;
 }
 
 // ---------------------------------------------------------------- page frame

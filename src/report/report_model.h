@@ -56,6 +56,14 @@ bool SectionGate(Section s, const ProjectState& st);
 // (antiscalant to secondary cleaner) hold quantities.
 bool QuotationTickedAtOpening(const ProjectState& st);
 
+// What the print window says under its boxes when sections are left out.
+// The projection's three pages (while ProjectionDone is not 1): which pages,
+// why, and what brings them back.
+std::optional<std::string> ProjectionPagesNote(const ProjectState& st);
+// The quotation request, when its enquiry is not the design's (SettleEnquiry
+// says NeedsConfirming): what sets them apart and what brings it back.
+std::string QuotationNote(const ProjectState& st, const BuiltinTables& t);
+
 // ---------------------------------------------------------------- page frame
 
 // "dd-mmm-yyyy  h:mm": two-digit day, English month abbreviation, 24-hour

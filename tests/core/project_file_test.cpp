@@ -420,6 +420,21 @@ TEST(ProjectFile, ExtraRecordFollowsTheLastVersion3Record) {
     EXPECT_EQ(t.BalancingAnion, c.anion) << c.record;
     EXPECT_EQ(t.BalancingCation, c.cation) << c.record;
   }
+  // What the quotation enquiry was confirmed for follows the balancing ions
+  // when it is known and reads back as written; a file without it knows
+  // none, whatever the design open before knew.
+  saved.EnquiryConfirmedFor = "units 1; antiscalant 5; antiscalant a day 8.25";
+  const std::vector<std::string> confirmed = Records(ProjectFileBytes(saved));
+  ASSERT_EQ(confirmed.size(), 73u);
+  EXPECT_EQ(confirmed[72], "\"Extra 1\",2.4,0,1,\"River Intake\",1,1,\"" + saved.EnquiryConfirmedFor + "\"");
+  for (const auto* file : {&confirmed, &records, &first72}) {
+    ProjectState back = StartupState();
+    back.UnitSystem = UnitsUS;
+    back.EnquiryConfirmedFor = "the design open before";
+    ASSERT_TRUE(LoadProjectBytes(back, Join(*file), "f.scl").ok);
+    EXPECT_EQ(back.EnquiryConfirmedFor, file == &confirmed ? saved.EnquiryConfirmedFor : std::string());
+  }
+
   // Anything else after record 72 is no extra record; a cut-short one is
   // damage, which changes nothing.
   std::vector<std::string> r = first72;

@@ -2,6 +2,7 @@
 // the texts shown in place of values, the pack lists and the pack counts.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 #include "core/enums.h"
@@ -533,5 +534,126 @@ TEST(Enquiry, Storing) {
     EXPECT_EQ(*refused, std::string(period) == "1" ? "An enquiry quantity must be a number from 0 to 1,000,000"
                                                    : "The number of periods must be a whole number from 0 to 1,000");
     EXPECT_TRUE(s == before);
+  }
+}
+
+namespace {
+
+// A projected design whose enquiry types 7 packs of antiscalant, confirmed.
+ProjectState ConfirmedTyped() {
+  ProjectState s = Plant();
+  Projected(s, 10);  // 2.5 mg/l in the feed, 8 kg a day
+  s.CoagulantProduct = 1;
+  s.CoagulantDose[2] = 2;
+  s.EnquiryMode = 1;
+  s.EnquiryQty[EnqAntiscalant] = 7;
+  s.EnquiryPack[EnqAntiscalant] = 1;
+  s.EnquiryConfirmedFor = EnquiryBasis(s, Tables());
+  return s;
+}
+
+}  // namespace
+
+// What the enquiry was confirmed for against the design as it stands: a
+// figure worked out a last digit apart is the same consumption; each change
+// is named for what it is, and a design whose projection is not worked out
+// does not count as another consumption of antiscalant.
+TEST(Enquiry, ChangeSinceConfirmed) {
+  struct Case {
+    const char* what;
+    std::function<void(ProjectState&)> change;
+    EnquiryChange expected;
+    EnquiryFit fit;
+  };
+  const Case cases[] = {
+      {"nothing", [](ProjectState&) {}, EnquiryChange::None, EnquiryFit::Current},
+      {"a consumption a last digit apart",
+       [](ProjectState& s) { s.AntiscalantDose(75, 5) = 10 * (1 + 1e-13); }, EnquiryChange::None,
+       EnquiryFit::Current},
+      {"no confirmation known", [](ProjectState& s) { s.EnquiryConfirmedFor.clear(); }, EnquiryChange::Unconfirmed,
+       EnquiryFit::NeedsConfirming},
+      {"a basis of another layout", [](ProjectState& s) { s.EnquiryConfirmedFor = "another design"; },
+       EnquiryChange::Unconfirmed, EnquiryFit::NeedsConfirming},
+      {"the other units", [](ProjectState& s) { s.UnitSystem = UnitsUS; }, EnquiryChange::Units,
+       EnquiryFit::NeedsConfirming},
+      {"another coagulant", [](ProjectState& s) { s.CoagulantProduct = 2; }, EnquiryChange::Chemicals,
+       EnquiryFit::NeedsConfirming},
+      {"another antiscalant", [](ProjectState& s) { s.AntiscalantProduct = 3; }, EnquiryChange::Chemicals,
+       EnquiryFit::NeedsConfirming},
+      {"the projection not worked out", [](ProjectState& s) { s.ProjectionDone = 0; },
+       EnquiryChange::AwaitsProjection, EnquiryFit::NeedsConfirming},
+      {"another coagulant dose", [](ProjectState& s) { s.CoagulantDose[2] = 3; }, EnquiryChange::Usage,
+       EnquiryFit::NeedsConfirming},
+      {"another flow", [](ProjectState& s) { s.PermeateFlow = 120; }, EnquiryChange::Usage,
+       EnquiryFit::NeedsConfirming},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ProjectState s = ConfirmedTyped();
+    c.change(s);
+    EXPECT_EQ(EnquiryChangeSinceConfirmed(s, Tables()), c.expected);
+    EXPECT_EQ(SettleEnquiry(s, Tables()), c.fit);
+    EXPECT_EQ(s.EnquiryQty[EnqAntiscalant].num(), 7);  // typed: never worked out again
+  }
+  // The figures are compared to far more digits than any window shows, the
+  // names and the products exactly.
+  EXPECT_TRUE(SameEnquiryBasis("units 2; antiscalant a day 8", "units 2; antiscalant a day 8.0000000000008"));
+  EXPECT_FALSE(SameEnquiryBasis("units 2; antiscalant a day 8", "units 2; antiscalant a day 8.001"));
+  EXPECT_FALSE(SameEnquiryBasis("units 2; antiscalant 5", "units 2; coagulant 5"));
+  EXPECT_FALSE(SameEnquiryBasis("units 2; antiscalant 5", "units 2; antiscalant 5; coagulant 50"));
+  EXPECT_FALSE(SameEnquiryBasis("", EnquiryBasis(Plant(), Tables())));
+  // Confirmed before any projection: the antiscalant was none, and a design
+  // still without one is the same design.
+  ProjectState s = Plant();
+  s.EnquiryMode = 1;
+  s.EnquiryQty[EnqBiocide] = 2;
+  s.EnquiryConfirmedFor = EnquiryBasis(s, Tables());
+  EXPECT_EQ(EnquiryChangeSinceConfirmed(s, Tables()), EnquiryChange::None);
+}
+
+// After a read: what the file says the enquiry was confirmed for stands as
+// written (a save after the read writes the same bytes), and the enquiry is
+// the design's exactly when the design needs the same chemicals and
+// consumption; a file from before this was kept is taken as confirmed for the
+// design as read once its consumption is known; otherwise the enquiry asks to
+// be confirmed again.
+TEST(Enquiry, TakenAsRead) {
+  struct Case {
+    const char* what;
+    std::function<void(ProjectState&)> read;
+    bool basisOfTheDesign;  // else as the file holds it
+    EnquiryFit fit;
+  };
+  const Case cases[] = {
+      {"confirmed for this design", [](ProjectState&) {}, false, EnquiryFit::Current},
+      {"confirmed a last digit apart", [](ProjectState& s) { s.AntiscalantDose(75, 5) = 10 * (1 + 1e-13); }, false,
+       EnquiryFit::Current},
+      {"a file from before, projected", [](ProjectState& s) { s.EnquiryConfirmedFor.clear(); }, true,
+       EnquiryFit::Current},
+      {"a file from before, not projected",
+       [](ProjectState& s) {
+         s.EnquiryConfirmedFor.clear();
+         s.ProjectionDone = 0;
+       },
+       false, EnquiryFit::NeedsConfirming},
+      {"a file from before that asks for nothing",
+       [](ProjectState& s) {
+         s.EnquiryConfirmedFor.clear();
+         s.EnquiryQty[EnqAntiscalant] = 0;
+       },
+       false, EnquiryFit::NothingAsked},
+      {"confirmed for another coagulant", [](ProjectState& s) { s.CoagulantProduct = 2; }, false,
+       EnquiryFit::NeedsConfirming},
+      {"confirmed with a projection the read could not work out", [](ProjectState& s) { s.ProjectionDone = 0; },
+       false, EnquiryFit::NeedsConfirming},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ProjectState s = ConfirmedTyped();
+    c.read(s);
+    const std::string fromFile = s.EnquiryConfirmedFor;
+    TakeEnquiryAsRead(s, Tables());
+    EXPECT_EQ(s.EnquiryConfirmedFor, c.basisOfTheDesign ? EnquiryBasis(s, Tables()) : fromFile);
+    EXPECT_EQ(SettleEnquiry(s, Tables()), c.fit);
   }
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <optional>
 
 #include "core/numtext.h"
 #include "core/tables.h"
@@ -183,4 +185,103 @@ TEST(AnalysisTables, IonicStrengthZeroGivesSaturationsOfZero) {
     EXPECT_EQ(at.saturation[r][2], 0);
   }
   for (double x : at.carbonateIndex) EXPECT_TRUE(std::isfinite(x));
+}
+
+// A design read from its file is worked out as an activation of the projection
+// window and its hand-over leave it (without the window and without the data
+// file): the same tables, concentrate, adjusted feed pH, product limits and
+// dissolved solids, and nothing the user chose changes, the saved flag
+// included.
+TEST(OpenedDesign, ProjectedAsTheWindowLeavesIt) {
+  struct Case {
+    const char* what;
+    ProjectState design;
+  };
+  auto at = [](ProjectState s, double recovery, int product, int tank) {
+    s.Recovery = recovery;
+    s.AntiscalantProduct = product;
+    s.AntiscalantTankConc = tank;
+    s.CoagulantProduct = 2;
+    return s;
+  };
+  ProjectState fixed = at(MakeState(kSurface), 70, 7, 40);
+  fixed.BrineFixed = 1;
+  for (int k = 0; k <= 17; ++k) fixed.BrineAnalysis[k] = 3 * fixed.RawAnalysis[k].num();
+  for (int r = 0; r <= 99; ++r) fixed.PhByRecovery[r] = 8.1;
+  const Case cases[] = {
+      {"brackish", at(MakeState(kBrackish), 80, 3, 55)},
+      {"sea water", at(MakeState(kSeawater), 45, 5, 100)},
+      {"acid dosed", at(AcidDosed(kBrackish, 6.8), 75, 9, 5)},
+      {"a concentrate entered by hand", fixed},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ProjectState read = c.design;
+    read.ProjectSaved = 1;
+    read.ProjectionDone = 0;
+    RecalcAfterLoad(read);
+
+    // What the window's activation and its hand-over leave.
+    ProjectState shown = read;
+    PrepareActivation(shown);
+    ProjectionTables t;
+    RunProjection(shown, t, std::nullopt);
+    const int row = RecoveryRow(shown.Recovery.num());
+    CopyDesignConcentrate(shown, t);
+    PublishProductLimits(shown, static_cast<int>(shown.AntiscalantProduct.num()), row);
+    (void)FillAnalysisTables(shown, row);
+    HandOver(shown, t);
+    shown.ProjectSaved = 1;
+
+    ASSERT_TRUE(WorkOutOpenedProjection(read));
+    EXPECT_EQ(read.ProjectionDone, 1);
+    EXPECT_EQ(read.ProjectSaved, 1);
+    EXPECT_EQ(read.Recovery, c.design.Recovery);
+    EXPECT_EQ(read.AntiscalantProduct, c.design.AntiscalantProduct);
+    EXPECT_EQ(read.AntiscalantTankConc, c.design.AntiscalantTankConc);
+    EXPECT_TRUE(read == shown);
+  }
+}
+
+// Where the design cannot be projected as it stands, or the window would
+// change a choice of the user's to show it, nothing is worked out: the
+// design stays as read and its projection not done.
+TEST(OpenedDesign, NotProjectedWhereItCannotBeAsItStands) {
+  struct Case {
+    const char* what;
+    std::function<void(ProjectState&)> set;
+    std::optional<ProjectionBlock> block;
+  };
+  const Case cases[] = {
+      {"no calcium", [](ProjectState& s) { s.RawAnalysis[Ca] = 0; }, ProjectionBlock::NoAnalysis},
+      {"no bicarbonate", [](ProjectState& s) { s.RawAnalysis[HCO3] = 0; }, ProjectionBlock::NoAnalysis},
+      {"a bicarbonate and pH Calculate refuses",
+       [](ProjectState& s) {
+         s.RawAnalysis[HCO3] = 50;
+         s.FeedPh = 2.5;
+       },
+       ProjectionBlock::Refused},
+      {"a recovery of 0", [](ProjectState& s) { s.Recovery = 0; }, std::nullopt},
+      {"a recovery of 75.5", [](ProjectState& s) { s.Recovery = 75.5; }, std::nullopt},
+      {"a tank strength of 53.2", [](ProjectState& s) { s.AntiscalantTankConc = 53.2; }, std::nullopt},
+      {"no product", [](ProjectState& s) { s.AntiscalantProduct = 0; }, std::nullopt},
+      {"product 5 outside Europe + Middle East",
+       [](ProjectState& s) {
+         s.Region = kRegionAmerica;
+         s.AntiscalantProduct = 5;
+       },
+       std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ProjectState s = MakeState(kBrackish);
+    c.set(s);
+    s.ProjectSaved = 1;
+    RecalcAfterLoad(s);
+    EXPECT_EQ(WhatBlocksTheProjection(s), c.block);
+    const ProjectState before = s;
+    EXPECT_FALSE(WorkOutOpenedProjection(s));
+    EXPECT_TRUE(s == before);
+    EXPECT_EQ(s.ProjectionDone, 0);
+  }
 }

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <optional>
 #include <set>
 #include <stdexcept>
 
@@ -86,6 +88,61 @@ TEST(ReportSections, QuotationTickedOnlyByRowsZeroToFour) {
   EXPECT_TRUE(QuotationTickedAtOpening(s));
   s.EnquiryQty[EnqPrimaryCleaner] = -3;  // from an older version: asks for nothing
   EXPECT_TRUE(QuotationTickedAtOpening(s));
+}
+
+// What the print window says of the sections it leaves out: the projection's
+// three pages by name, why, and what brings them back; the quotation request
+// by what sets the design apart from its enquiry, never a change not made.
+TEST(ReportSections, LeftOutSectionsSayWhyAndWhatBringsThemBack) {
+  const std::string pages = "The Antiscalant Projection, Scaling Potential and Projection Graph pages are left out: ";
+  struct Case {
+    const char* what;
+    double calcium, bicarbonate, feedPh;
+    int16_t projectionDone;
+    std::optional<std::string> note;
+  };
+  const Case cases[] = {
+      {"projected", 100, 200, 7.6, 1, std::nullopt},
+      {"not projected", 100, 200, 7.6, 0,
+       pages + "the projection has not been worked out for the design as it stands. Calculate brings them back."},
+      {"no analysis", 0, 0, 7.6, 0,
+       pages + "the design has no analysis with calcium and bicarbonate to project. Enter it in Raw Water and "
+               "Calculate to bring them back."},
+      {"refused by Calculate", 100, 50, 2.5, 0,
+       pages + "Calculate refuses the analysis, whose bicarbonate and pH do not belong together. Correct them in "
+               "Raw Water and Calculate to bring them back."},
+  };
+  for (const Case& c : cases) {
+    ProjectState s = Example();
+    s.RawAnalysis[Ca] = c.calcium;
+    s.RawAnalysis[HCO3] = c.bicarbonate;
+    s.FeedPh = c.feedPh;
+    s.ProjectionDone = c.projectionDone;
+    EXPECT_EQ(ProjectionPagesNote(s), c.note) << c.what;
+  }
+
+  const std::string again = "confirm the quotation enquiry again in the Chemical Usage Summary.";
+  ProjectState s = Example();
+  s.ProjectionDone = 1;
+  s.EnquiryMode = 1;
+  s.EnquiryQty[EnqAntiscalant] = 4;
+  s.EnquiryConfirmedFor = EnquiryBasis(s, Tables());
+  const std::pair<std::function<void(ProjectState&)>, std::string> notes[] = {
+      {[](ProjectState& d) { d.EnquiryConfirmedFor.clear(); },
+       "The enquiry has not been checked against this design: " + again},
+      {[](ProjectState& d) { d.UnitSystem = UnitsUS; }, "The enquiry was confirmed in the other units: " + again},
+      {[](ProjectState& d) { d.CoagulantProduct = 3; }, "The design's chemicals have changed: " + again},
+      {[](ProjectState& d) { d.ProjectionDone = 0; },
+       "Left out until the projection is worked out, as the antiscalant ordered depends on it: Calculate brings "
+       "it back."},
+      {[](ProjectState& d) { d.PermeateFlow = 90; }, "The design's chemical usage has changed: " + again},
+  };
+  for (const auto& [change, note] : notes) {
+    ProjectState d = s;
+    change(d);
+    EXPECT_EQ(SettleEnquiry(d, Tables()), EnquiryFit::NeedsConfirming) << note;
+    EXPECT_EQ(QuotationNote(d, Tables()), note);
+  }
 }
 
 TEST(PageFrame, DateAndProjectDetails) {

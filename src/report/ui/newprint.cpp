@@ -20,6 +20,7 @@
 #include "platform/DocPreview.h"
 #include "platform/controls.h"
 #include "platform/msgbox.h"
+#include "platform/qtext.h"
 #include "platform/units.h"
 
 namespace scl {
@@ -147,11 +148,19 @@ void newprint::onLoad() {
   // ticked when the enquiry holds packs.
   enquiryNote_ = ui::Make<ui::Label>(column, "Label2", 240, 3360, 2535, 900);
   enquiryNote_->setWordWrap(true);
-  enquiryNote_->setCaption(kConfirmEnquiryAgain);
   const bool confirmAgain = SettleEnquiry(State(), Tables()) == EnquiryFit::NeedsConfirming;
+  if (confirmAgain) enquiryNote_->setCaption(Q(report::QuotationNote(State(), Tables())));
   enquiryNote_->setVisible(confirmAgain);
   if (confirmAgain) boxes_[QuotationBox()]->setEnabled(false);
   else if (report::QuotationTickedAtOpening(State())) boxes_[QuotationBox()]->setValue(1);
+
+  // The projection's pages are left out while the projection is not worked
+  // out: the window says which, why, and what brings them back.
+  projectionNote_ = ui::Make<ui::Label>(column, "Label3", 240, 5400, 2535, 1695);
+  projectionNote_->setWordWrap(true);
+  const auto leftOut = report::ProjectionPagesNote(State());
+  if (leftOut) projectionNote_->setCaption(Q(*leftOut));
+  projectionNote_->setVisible(leftOut.has_value());
 
   // The report prints the concentrate and pH of the design recovery: hand the
   // projection's current values over first, as leaving its window does.

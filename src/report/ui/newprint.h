@@ -46,11 +46,6 @@ class newprint : public ui::Form {
 
   // The texts the window shows.
   static constexpr const char* kNoPrinter = "No printer is installed";
-  // Under the quotation request's box when the enquiry stored is not the
-  // design's.
-  static constexpr const char* kConfirmEnquiryAgain =
-      "The design's chemicals have changed: confirm the quotation enquiry again in the Chemical "
-      "Usage Summary.";
   static constexpr const char* kNoPrinterMessage =
       "No printer is installed, so the report cannot be printed. Use \"Create Adobe PDF\" to "
       "keep it as a PDF file.";
@@ -91,6 +86,7 @@ class newprint : public ui::Form {
   ui::CheckBox* background_ = nullptr;    // Check4
   ui::Label* printerLabel_ = nullptr;     // Label1
   ui::Label* enquiryNote_ = nullptr;      // Label2: the enquiry must be confirmed again
+  ui::Label* projectionNote_ = nullptr;   // Label3: the projection's pages are left out
   ui::CommonDialog dialog_;               // CmDialog1
 };
 
