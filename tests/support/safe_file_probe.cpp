@@ -1,16 +1,21 @@
 // One running copy of the program's file work, as a process of its own, so
 // that a test can run it with a lock shim loaded (LD_PRELOAD) or beside
 // another copy:
-//   safe_file_probe [--patience-ms N] save PATH TITLE   saves a design titled TITLE
-//   safe_file_probe [--patience-ms N] open PATH         opens it and prints its title
-//   safe_file_probe [--patience-ms N] recent LIST PATH  adds PATH to the recent list
-//   safe_file_probe [--patience-ms N] start DATA PATH   starts with PATH on the command line
+//   safe_file_probe [OPTIONS] save PATH TITLE   saves a design titled TITLE
+//   safe_file_probe [OPTIONS] open PATH         opens it and prints its title
+//   safe_file_probe [OPTIONS] recent LIST PATH  adds PATH to the recent list
+//   safe_file_probe [OPTIONS] start DATA PATH   starts with PATH on the command line
+// Options: --patience-ms N waits N ms at most for a lock another copy holds;
+// --say-when-waiting FD writes a byte to the inherited descriptor FD each
+// time it finds a lock held and begins to wait for it.
 // Exit status 0 when it worked; the error goes to standard error.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "core/project_file.h"
 #include "core/recent_files.h"
@@ -41,8 +46,13 @@ int Report(const scl::FileResult& r) {
 
 int main(int argc, char** argv) {
   std::vector<std::string> a(argv + 1, argv + argc);
-  if (a.size() >= 2 && a[0] == "--patience-ms") {
-    scl::testhooks::lockPatience = std::chrono::milliseconds(std::atoi(a[1].c_str()));
+  while (a.size() >= 2 && (a[0] == "--patience-ms" || a[0] == "--say-when-waiting")) {
+    if (a[0] == "--patience-ms") {
+      scl::testhooks::lockPatience = std::chrono::milliseconds(std::atoi(a[1].c_str()));
+    } else {
+      const int fd = std::atoi(a[1].c_str());
+      scl::testhooks::whileLockBusy = [fd] { (void)::write(fd, "w", 1); };
+    }
     a.erase(a.begin(), a.begin() + 2);
   }
   scl::ProjectState s;
@@ -69,6 +79,6 @@ int main(int argc, char** argv) {
     if (!out.projectOpened) std::fprintf(stderr, "%s\n", out.commandLineError.c_str());
     return out.projectOpened ? 0 : 1;
   }
-  std::fprintf(stderr, "usage: safe_file_probe [--patience-ms N] save|open|recent|start ...\n");
+  std::fprintf(stderr, "usage: safe_file_probe [--patience-ms N] [--say-when-waiting FD] save|open|recent|start ...\n");
   return 2;
 }
