@@ -18,6 +18,7 @@
 #include "platform/controls.h"
 #include "platform/msgbox.h"
 #include "platform/forms.h"
+#include "support/find_control.h"
 #include "support/qt_print.h"
 #include "support/start_design.h"
 
@@ -42,10 +43,8 @@ class CleaningPages : public ::testing::Test {
     return Forms::find(name);
   }
   template <class T>
-  T* get(Form* f, const QString& name) {
-    T* c = f->findChild<T*>(name);
-    EXPECT_NE(c, nullptr) << name.toStdString();
-    return c;
+  T* get(Form* f, const QString& name, std::source_location at = std::source_location::current()) {
+    return test::FindControl<T>(f, name, at);
   }
   template <class T>
   T* at(Form* f, const char* name, int i) {
@@ -660,7 +659,7 @@ TEST_F(CleaningPages, Screenshots) {
   if (dir.isEmpty()) GTEST_SKIP() << "set SCALORA_SCREENSHOTS to a folder to write the pictures";
   Forms::show("MDImain");
   Forms::runQueue();
-  Form* frame = Forms::find("MDImain");
+  Form* frame = test::FindWindow("MDImain");
   Form* p = open("Cleaning1");
   EXPECT_TRUE(frame->grab().save(QDir(dir).filePath("Cleaning1.png")));
   dblClick(at<Label>(p, "Label12", 0));

@@ -363,7 +363,7 @@ TEST_F(EveryWindow, BottomRowsAndButtonsCanBeReachedAndScrolledIntoView) {
     ASSERT_NE(Forms::show("Calculated"), nullptr);
     settle();
     for (const char* c : {"Command6", "Command5", "Command1"}) expectReached("Calculated", c);
-    Forms::find("Calculated")->outerWindow()->close();
+    test::FindWindow("Calculated")->outerWindow()->close();
     settle();
 
     ASSERT_NE(Forms::show("Coagulant"), nullptr);

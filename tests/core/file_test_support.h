@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <string>
 
+#include <errno.h>
+#include <poll.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -55,6 +57,39 @@ inline ProjectState StartupState() {
   for (int i = 0; i <= 3; ++i) s.RecentProjectFiles[i] = "Empty";
   return s;
 }
+
+// A pipe between two processes: each closes the end it does not use, so a
+// wait ends (with false) when the other process is gone without a word. The
+// ends pass to a program the child runs (no close-on-exec).
+struct Channel {
+  int fd[2] = {-1, -1};
+  Channel() { (void)::pipe(fd); }
+  ~Channel() {
+    closeReading();
+    closeWriting();
+  }
+  void closeReading() { CloseEnd(fd[0]); }
+  void closeWriting() { CloseEnd(fd[1]); }
+  void give() const { (void)::write(fd[1], "x", 1); }
+  bool wait() const {
+    char c;
+    ssize_t n;
+    do n = ::read(fd[0], &c, 1);
+    while (n < 0 && errno == EINTR);
+    return n == 1;
+  }
+  // Whether the other end has written or gone, within `ms`.
+  bool ready(int ms) const {
+    pollfd p{fd[0], POLLIN, 0};
+    return ::poll(&p, 1, ms) == 1;
+  }
+
+ private:
+  static void CloseEnd(int& end) {
+    if (end >= 0) ::close(end);
+    end = -1;
+  }
+};
 
 // Runs `work` in two child processes (as two running copies of the program)
 // that start at the same moment; true when both returned true.

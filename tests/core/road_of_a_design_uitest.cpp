@@ -199,7 +199,7 @@ TEST_F(RoadOfADesign, FromANewProjectionToTheSavedFileOpenedAgain) {
   EXPECT_GT(first.pumpRate.toDouble(), 0);
 
   // Step the recovery up with the spin's arrow.
-  click(calc->findChild<VScroll*>("VScroll1")->findChild<QToolButton*>("up"));
+  click(test::FindControl<VScroll>(calc, "VScroll1")->findChild<QToolButton*>("up"));
   EXPECT_EQ(State().Recovery.num(), 76);
   const Figures stepped = figures();
   EXPECT_EQ(stepped.recovery, "76");
@@ -242,7 +242,7 @@ TEST_F(RoadOfADesign, FromANewProjectionToTheSavedFileOpenedAgain) {
   ASSERT_GE(projectionPage, 0);
   ASSERT_LT(projectionPage + 1, print->document().PageCount());
   EXPECT_TRUE(print->document().Pages()[projectionPage + 1].lines().contains("Scaling Potential."));
-  EXPECT_TRUE(print->findChild<QWidget*>("VSPrinter2")->isVisible());
+  EXPECT_TRUE(test::FindControl<QWidget>(print, "VSPrinter2")->isVisible());
 
   EXPECT_EQ(Glitches(print), QStringList());
 

@@ -99,9 +99,7 @@ class RoadOfTheChemicals : public test::UserDriver {
   // Opens a window from the main window's control and checks that it is the
   // one in front.
   Form* open(const char* control, const char* form) {
-    QWidget* c = main()->findChild<QWidget*>(control);
-    EXPECT_NE(c, nullptr) << control;
-    if (!c) return nullptr;
+    QWidget* c = test::FindControl(main(), control);
     QTest::mouseClick(c, Qt::LeftButton, {}, c->rect().center());
     settle();
     Form* f = Forms::find(form);
@@ -363,7 +361,7 @@ TEST_F(RoadOfTheChemicals, FromAProjectedDesignToEveryChemicalSavedAndOpenedAgai
   const ProjectState saved = State();
   click(frame()->findChild<QToolButton*>("Command2"));
   ASSERT_NE(Forms::find("PlantInfo"), nullptr);
-  Forms::find("PlantInfo")->outerWindow()->close();
+  test::FindWindow("PlantInfo")->outerWindow()->close();
   settle();
   EXPECT_EQ(State().RawAnalysis[Ca].num(), 0);
   // Opened again from the recent entry of the File menu: the File menu's Open
@@ -411,7 +409,7 @@ TEST_F(RoadOfTheChemicals, FromAProjectedDesignToEveryChemicalSavedAndOpenedAgai
   // The usage of the antiscalant comes from the projection: calculate first.
   menu("&Calculate", QString());
   ASSERT_NE(Forms::find("Calculated"), nullptr);
-  Forms::find("Calculated")->outerWindow()->close();
+  test::FindWindow("Calculated")->outerWindow()->close();
   settle();
   Form* usageAgain = open("Command2", "ChemUseSum2");
   ASSERT_NE(usageAgain, nullptr);
@@ -531,7 +529,7 @@ TEST_F(RoadOfTheChemicals, ALargePlantInUsUnitsShowsEveryFigureWhole) {
   MainScl::RefreshIfOpen();
   open("Command4", "RawWater");
   click(control("RawWater", "Command1"));
-  Forms::find("Calculated")->outerWindow()->close();
+  test::FindWindow("Calculated")->outerWindow()->close();
   settle();
   Form* f = open("Command5", "Coagulant");
   click(control("Coagulant", ArrayName("Option1", 1)));

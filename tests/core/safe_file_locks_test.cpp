@@ -175,14 +175,22 @@ TEST(SafeFileLocks, OnANetworkDiskDeadTemporariesGoAndTheRecentListIsLocked) {
     EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"p.scl"}) << title;
   }
 
-  // Another copy holds the list's lock: this one waits for it.
+  // Another copy holds the list's lock: this one is seen waiting for it,
+  // the list as it was, and changes it once the lock is given up.
   Probe first({"recent", data.file("saved.dat"), "/d/a.scl"}, SCALORA_NFS_LIKE_SHIM);
   ASSERT_EQ(first.finish(), 0);
   const int held = ::open(data.file(kFolderLockName).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
   ASSERT_GE(held, 0);
   ASSERT_EQ(::flock(held, LOCK_EX), 0);
-  Probe second({"recent", data.file("saved.dat"), "/d/b.scl"}, SCALORA_NFS_LIKE_SHIM);
-  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  testing::Channel waiting;
+  // However busy the machine, the copy must outwait this lock.
+  Probe second({"--patience-ms", "120000", "--say-when-waiting", std::to_string(waiting.fd[1]), "recent",
+                data.file("saved.dat"), "/d/b.scl"},
+               SCALORA_NFS_LIKE_SHIM);
+  waiting.closeWriting();
+  // Either the copy says it found the lock held and waits, or it is done
+  // (or gone) without having waited.
+  EXPECT_TRUE(waiting.wait()) << "the second copy did not wait for the list's lock";
   EXPECT_EQ(data.read("saved.dat"), "\"/d/a.scl\"\r\n\"Empty\"\r\n\"Empty\"\r\n\"Empty\"\r\n")
       << "the list was changed while another copy held its lock";
   ::close(held);

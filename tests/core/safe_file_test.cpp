@@ -29,6 +29,7 @@
 #include "file_test_support.h"
 
 using namespace scl;
+using scl::testing::Channel;
 using scl::testing::StartupState;
 using scl::testing::TempDir;
 
@@ -180,38 +181,6 @@ class SmallDisk {
  private:
   std::string at_;
   bool mounted_ = false;
-};
-
-// A pipe between two processes: each closes the end it does not use, so a
-// wait ends (with false) when the other process is gone without a word.
-struct Channel {
-  int fd[2] = {-1, -1};
-  Channel() { (void)::pipe(fd); }
-  ~Channel() {
-    closeReading();
-    closeWriting();
-  }
-  void closeReading() { CloseEnd(fd[0]); }
-  void closeWriting() { CloseEnd(fd[1]); }
-  void give() const { (void)::write(fd[1], "x", 1); }
-  bool wait() const {
-    char c;
-    ssize_t n;
-    do n = ::read(fd[0], &c, 1);
-    while (n < 0 && errno == EINTR);
-    return n == 1;
-  }
-  // Whether the other end has written or gone, within `ms`.
-  bool ready(int ms) const {
-    pollfd p{fd[0], POLLIN, 0};
-    return ::poll(&p, 1, ms) == 1;
-  }
-
- private:
-  static void CloseEnd(int& end) {
-    if (end >= 0) ::close(end);
-    end = -1;
-  }
 };
 
 // A child process, killed and reaped if the test ends before it does.

@@ -48,6 +48,7 @@
 #include "platform/forms.h"
 #include "platform/msgbox.h"
 #include "platform/system.h"
+#include "support/find_control.h"
 #include "support/qt_print.h"
 
 using namespace scl;
@@ -104,9 +105,11 @@ class Shell : public ::testing::Test {
     return Forms::find<MainScl>("MainScl");
   }
   MDImain* frame() { return Forms::find<MDImain>("MDImain"); }
-  QAction* action(const char* name) { return main()->findChild<QAction*>(name); }
+  QAction* action(const char* name, std::source_location at = std::source_location::current()) {
+    return test::FindControl<QAction>(main(), name, at);
+  }
   MainScl* main() { return Forms::find<MainScl>("MainScl"); }
-  QString label(const char* name) { return main()->findChild<Label*>(name)->text(); }
+  QString label(const char* name) { return test::FindControl<Label>(main(), name)->text(); }
   QString path(const QString& name) { return files_.filePath(name); }
   // A project file holding the current defaults, changed by `change`.
   QString writeProject(const QString& name, std::function<void(ProjectState&)> change) {
@@ -147,7 +150,7 @@ TEST_F(Shell, SplashHandsOverToTheFrameAndTheMainWindow) {
   EXPECT_EQ(menus, QStringList({"&File", "Design", "&Calculate", "Cleaning", "User Data", "Help"}));
   EXPECT_FALSE(action("Calc")->isEnabled());
   EXPECT_TRUE(action("fileSave")->isEnabled());
-  EXPECT_TRUE(frame()->findChild<QToolButton*>("Command7")->isEnabled());
+  EXPECT_TRUE(test::FindControl<QToolButton>(frame(), "Command7")->isEnabled());
   for (int k = 0; k <= 3; ++k)
     EXPECT_FALSE(action(qPrintable(ArrayName("recentfiles", k)))->isVisible());
   EXPECT_EQ(label("Label1"), "Coagulant");
@@ -158,9 +161,9 @@ TEST_F(Shell, SplashHandsOverToTheFrameAndTheMainWindow) {
   Forms::resetForTests();
   Forms::show("frmSplash");
   EXPECT_EQ(desktop.associations, 1);
-  auto* again = Forms::find<frmSplash>("frmSplash");
+  auto* again = test::FindWindow<frmSplash>("frmSplash");
   QApplication::setActiveWindow(again);
-  auto* cont = again->findChild<PictureButton*>("Command1");
+  auto* cont = test::FindControl<PictureButton>(again, "Command1");
   cont->setFocus();
   QTest::keyClick(cont, Qt::Key_A);
   EXPECT_NE(frame(), nullptr);
@@ -170,7 +173,7 @@ TEST_F(Shell, SplashHandsOverToTheFrameAndTheMainWindow) {
   // program running without a window.
   Forms::resetForTests();
   Forms::show("frmSplash");
-  Forms::find("frmSplash")->close();
+  test::FindWindow("frmSplash")->close();
   Forms::runQueue();
   EXPECT_EQ(Forms::find("frmSplash"), nullptr);
   EXPECT_NE(frame(), nullptr);
@@ -417,8 +420,8 @@ TEST_F(Shell, RefreshShowsTheDesignAtEachActivation) {
   EXPECT_TRUE(action("Calc")->isEnabled());
   EXPECT_EQ(label("Label4"), "Sodium Hydroxide");
   EXPECT_FALSE(action("fileSave")->isEnabled());
-  EXPECT_FALSE(frame()->findChild<QToolButton*>("Command7")->isEnabled());
-  EXPECT_TRUE(frame()->findChild<QToolButton*>("Command3")->isEnabled() ==
+  EXPECT_FALSE(test::FindControl<QToolButton>(frame(), "Command7")->isEnabled());
+  EXPECT_TRUE(test::FindControl<QToolButton>(frame(), "Command3")->isEnabled() ==
               Forms::isRegistered("RawWater"));
   EXPECT_EQ(frame()->caption(), "Orlena Scalora 3 - Unknown - 100.0USGPD");
 
@@ -513,7 +516,7 @@ TEST_F(Shell, AReadOrNewRemovesTheOpenDesignWindowsWithoutStoringFromThem) {
     s.PhCorrection = 1;
     s.PermeateFlow = 250;
   });
-  QToolButton* toolbarOpen = frame()->findChild<QToolButton*>("Command1");
+  QToolButton* toolbarOpen = test::FindControl<QToolButton>(frame(), "Command1");
   const std::pair<const char*, std::function<void()>> routes[] = {
       {"toolbar", [&] { FileDialogScript d({file}); toolbarOpen->click(); }},
       {"menu", [&] { FileDialogScript d({file}); action("fileopen")->trigger(); }},
@@ -544,7 +547,7 @@ TEST_F(Shell, AReadOrNewRemovesTheOpenDesignWindowsWithoutStoringFromThem) {
   // New: the old window goes, the plant window comes, the captions follow.
   ASSERT_NE(Forms::show("RawWater"), nullptr);
   Forms::runQueue();
-  frame()->findChild<QToolButton*>("Command2")->click();
+  test::FindControl<QToolButton>(frame(), "Command2")->click();
   Forms::runQueue();
   EXPECT_EQ(Forms::find("RawWater"), nullptr);
   EXPECT_NE(Forms::find("PlantInfo"), nullptr);
@@ -557,7 +560,7 @@ TEST_F(Shell, AfterAReadOrNewTheMainWindowIsActiveWithItsMenus) {
   start();
   MessageBoxScript boxes;  // the old design is not saved first: No
   const QString file = writeProject("other.scl", [](ProjectState& s) { s.PlantName = "Other"; });
-  QToolButton* toolbarOpen = frame()->findChild<QToolButton*>("Command1");
+  QToolButton* toolbarOpen = test::FindControl<QToolButton>(frame(), "Command1");
   for (const char* window : {"Coagulant", "Calculated"}) {
     ASSERT_NE(Forms::show(window), nullptr);
     Forms::runQueue();
@@ -575,7 +578,7 @@ TEST_F(Shell, AfterAReadOrNewTheMainWindowIsActiveWithItsMenus) {
   // New: the plant window it opens is the one in front.
   ASSERT_NE(Forms::show("Coagulant"), nullptr);
   Forms::runQueue();
-  frame()->findChild<QToolButton*>("Command2")->click();
+  test::FindControl<QToolButton>(frame(), "Command2")->click();
   Forms::runQueue();
   QApplication::processEvents();
   ASSERT_NE(Forms::active(), nullptr);
@@ -747,9 +750,9 @@ TEST_F(Shell, SaveSaysWhichTextsWouldLoseCharacters) {
   // The preferences likewise: No keeps the window open and writes nothing.
   MessageBoxScript prefs({MsgAnswer::No});
   Forms::show("Preferences");
-  Form* p = Forms::find("Preferences");
-  p->findChild<TextBox*>("Text1")->setText("Łukasz");
-  p->findChild<PictureButton*>("Command1")->click();
+  Form* p = test::FindWindow("Preferences");
+  test::FindControl<TextBox>(p, "Text1")->setText("Łukasz");
+  test::FindControl<PictureButton>(p, "Command1")->click();
   ASSERT_EQ(prefs.shown().size(), 1u);
   EXPECT_TRUE(prefs.texts()[0].startsWith("\"User Name\" holds characters"));
   EXPECT_NE(Forms::find("Preferences"), nullptr);
@@ -765,15 +768,15 @@ TEST_F(Shell, ASaveThatLostCharactersShowsWhatTheFileHolds) {
   State().ProjectFileName = file.toStdString();
   State().PlantName = "Ωmega Łódź 水";
   Forms::show("PlantInfo");
-  ASSERT_EQ(Forms::find("PlantInfo")->findChild<TextBox*>("PName")->text(), "Ωmega Łódź 水");
+  ASSERT_EQ(test::FindControl<TextBox>("PlantInfo", "PName")->text(), "Ωmega Łódź 水");
   MessageBoxScript boxes({MsgAnswer::Yes});
-  frame()->findChild<QToolButton*>("Command7")->click();  // the toolbar's Save
+  test::FindControl<QToolButton>(frame(), "Command7")->click();  // the toolbar's Save
   ASSERT_EQ(boxes.shown().size(), 1u);
   EXPECT_EQ(State().PlantName.text(), "?mega ?ód? ?");
   EXPECT_EQ(State().ProjectSaved, 1);
   Form* plant = Forms::find("PlantInfo");
   ASSERT_NE(plant, nullptr);
-  EXPECT_EQ(plant->findChild<TextBox*>("PName")->text(), "?mega ?ód? ?");
+  EXPECT_EQ(test::FindControl<TextBox>(plant, "PName")->text(), "?mega ?ód? ?");
   EXPECT_EQ(Forms::active(), plant);
   EXPECT_TRUE(frame()->caption().contains("?mega ?ód? ?")) << frame()->caption().toStdString();
   Forms::close("PlantInfo");
@@ -862,7 +865,7 @@ TEST_F(Shell, LeavingWithUnsavedWorkOffersToSaveItFirst) {
   const std::string nowhere = path("no such folder/mine.scl").toStdString();
   const std::pair<const char*, std::function<void()>> ways[] = {
       {"File > Exit", [&] { action("fileExit")->trigger(); }},
-      {"toolbar", [&] { frame()->findChild<QToolButton*>("Command4")->click(); }},
+      {"toolbar", [&] { test::FindControl<QToolButton>(frame(), "Command4")->click(); }},
       {"frame's close", [&] { frame()->close(); }},
   };
   struct Case {
@@ -933,18 +936,18 @@ TEST_F(Shell, PreferencesRoundTrip) {
   State().Region = kRegionAmerica;
   State().UnitSystem = UnitsUS;
   Forms::show("Preferences");
-  Form* p = Forms::find("Preferences");
-  auto* region = p->findChild<ComboBox*>("Combo1");
+  Form* p = test::FindWindow("Preferences");
+  auto* region = test::FindControl<ComboBox>(p, "Combo1");
   // No profile yet: the region in use is offered.
   EXPECT_EQ(region->text(), kRegionAmerica);
-  EXPECT_EQ(p->findChild<TextBox*>("Text1")->text(), "");
-  p->findChild<TextBox*>("Text1")->setText("Ann Lee");
-  p->findChild<TextBox*>("Text2")->setText("ann###lee@example.com");
-  p->findChild<TextBox*>("Text3")->setText("Waterworks Ltd");
-  p->findChild<MultiLineTextBox*>("Text4")->setText("1 Quay\nPort Town\nNorth");
-  p->findChild<TextBox*>("Text7")->setText("0123");
+  EXPECT_EQ(test::FindControl<TextBox>(p, "Text1")->text(), "");
+  test::FindControl<TextBox>(p, "Text1")->setText("Ann Lee");
+  test::FindControl<TextBox>(p, "Text2")->setText("ann###lee@example.com");
+  test::FindControl<TextBox>(p, "Text3")->setText("Waterworks Ltd");
+  test::FindControl<MultiLineTextBox>(p, "Text4")->setText("1 Quay\nPort Town\nNorth");
+  test::FindControl<TextBox>(p, "Text7")->setText("0123");
   region->setText(kRegionEurope);
-  p->findChild<PictureButton*>("Command1")->click();
+  test::FindControl<PictureButton>(p, "Command1")->click();
   EXPECT_EQ(Forms::find("Preferences"), nullptr);
   EXPECT_EQ(State().Region, kRegionEurope);
   EXPECT_EQ(State().UnitSystem, UnitsMetric);
@@ -955,13 +958,13 @@ TEST_F(Shell, PreferencesRoundTrip) {
   // Read back; an e-mail address holding "###" is cut at the first one only.
   State().UserEmail = "old";
   Forms::show("Preferences");
-  p = Forms::find("Preferences");
-  EXPECT_EQ(p->findChild<TextBox*>("Text1")->text(), "Ann Lee");
-  EXPECT_EQ(p->findChild<TextBox*>("Text2")->text(), "ann###lee@example.com");
-  EXPECT_EQ(p->findChild<MultiLineTextBox*>("Text4")->text(), "1 Quay\nPort Town\nNorth");
-  EXPECT_EQ(p->findChild<TextBox*>("Text5")->text(), "");
-  EXPECT_EQ(p->findChild<TextBox*>("Text7")->text(), "0123");
-  EXPECT_EQ(p->findChild<ComboBox*>("Combo1")->text(), kRegionEurope);
+  p = test::FindWindow("Preferences");
+  EXPECT_EQ(test::FindControl<TextBox>(p, "Text1")->text(), "Ann Lee");
+  EXPECT_EQ(test::FindControl<TextBox>(p, "Text2")->text(), "ann###lee@example.com");
+  EXPECT_EQ(test::FindControl<MultiLineTextBox>(p, "Text4")->text(), "1 Quay\nPort Town\nNorth");
+  EXPECT_EQ(test::FindControl<TextBox>(p, "Text5")->text(), "");
+  EXPECT_EQ(test::FindControl<TextBox>(p, "Text7")->text(), "0123");
+  EXPECT_EQ(test::FindControl<ComboBox>(p, "Combo1")->text(), kRegionEurope);
 
   // Turning to another window discards the edits and writes nothing.
   QFile file(DataFile("scalora.dat"));
@@ -970,8 +973,8 @@ TEST_F(Shell, PreferencesRoundTrip) {
   file.close();
   // The address's lines end in CR LF inside its quotes, as the file is read.
   EXPECT_TRUE(onDisk.contains("\"1 Quay\r\nPort Town\r\nNorth\"")) << onDisk.toStdString();
-  p->findChild<TextBox*>("Text1")->setText("Someone Else");
-  p->findChild<ComboBox*>("Combo1")->setText("Europe");
+  test::FindControl<TextBox>(p, "Text1")->setText("Someone Else");
+  test::FindControl<ComboBox>(p, "Combo1")->setText("Europe");
   Forms::show("MainScl");
   EXPECT_EQ(Forms::find("Preferences"), nullptr);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -980,8 +983,8 @@ TEST_F(Shell, PreferencesRoundTrip) {
 
   // A region typed by hand is stored as typed and gives US units.
   Forms::show("Preferences");
-  Forms::find("Preferences")->findChild<ComboBox*>("Combo1")->setText("Europe");
-  Forms::find("Preferences")->findChild<PictureButton*>("Command1")->click();
+  test::FindControl<ComboBox>("Preferences", "Combo1")->setText("Europe");
+  test::FindControl<PictureButton>("Preferences", "Command1")->click();
   EXPECT_EQ(State().Region, "Europe");
   EXPECT_EQ(State().UnitSystem, UnitsUS);
 }
@@ -991,23 +994,23 @@ TEST_F(Shell, HelpWindows) {
   action("About")->trigger();
   Form* about = Forms::find("frmabout");
   ASSERT_NE(about, nullptr);
-  EXPECT_EQ(about->findChild<Label*>("Label1")->text(), QString("Version ") + kProgramVersion);
+  EXPECT_EQ(test::FindControl<Label>(about, "Label1")->text(), QString("Version ") + kProgramVersion);
   action("contacting")->trigger();
   Form* contacts = Forms::find("Contacts");
   ASSERT_NE(contacts, nullptr);
-  EXPECT_EQ(contacts->findChild<Label*>("Label3")->text(),
+  EXPECT_EQ(test::FindControl<Label>(contacts, "Label3")->text(),
             "Please contact our office for details of our world wide distribution network");
   EXPECT_EQ(TwipsGeometry(contacts).size(), QSize(4335, 5910));
   // Clicking the main window closes the contacts window, not the about window.
   Forms::show("MainScl");
   EXPECT_EQ(Forms::find("Contacts"), nullptr);
   EXPECT_EQ(Forms::find("frmabout"), about);
-  about->findChild<PictureButton*>("Command1")->click();
+  test::FindControl<PictureButton>(about, "Command1")->click();
   EXPECT_EQ(Forms::find("frmabout"), nullptr);
 
   MessageBoxScript boxes;
   action("mnuContents")->trigger();
-  frame()->findChild<QToolButton*>("Command6")->click();
+  test::FindControl<QToolButton>(frame(), "Command6")->click();
   ASSERT_EQ(boxes.shown().size(), 2u);
   EXPECT_EQ(boxes.shown()[1].text, "For help and advice, please contact Orlena Technologies");
   EXPECT_EQ(boxes.shown()[1].title, "Help");
@@ -1016,9 +1019,9 @@ TEST_F(Shell, HelpWindows) {
 TEST_F(Shell, PlacesSizesAndFontsAsDesigned) {
   start();
   // The toolbar strip and its buttons.
-  EXPECT_EQ(frame()->findChild<QWidget*>("Toolbar")->height(), Px(372));
+  EXPECT_EQ(test::FindControl<QWidget>(frame(), "Toolbar")->height(), Px(372));
   for (const char* b : {"Command2", "Command1", "Command7", "Command5", "Command3", "Command6", "Command4"})
-    EXPECT_EQ(frame()->findChild<QToolButton*>(b)->size(), QSize(Px(360), Px(360))) << b;
+    EXPECT_EQ(test::FindControl<QToolButton>(frame(), b)->size(), QSize(Px(360), Px(360))) << b;
 
   // At its designed size, worked out while the menu bar is still empty (as
   // the frame's load step finds it), the frame shows the main window whole
@@ -1036,19 +1039,19 @@ TEST_F(Shell, PlacesSizesAndFontsAsDesigned) {
 
   // The preferences window's labels stand level with their boxes.
   Forms::show("Preferences");
-  Form* p = Forms::find("Preferences");
+  Form* p = test::FindWindow("Preferences");
   const std::pair<const char*, int> rows[] = {{"Label1", 240},  {"Label8", 720},  {"Label3", 1200},
                                               {"Label4", 1680}, {"Label5", 2760}, {"Label6", 3240},
                                               {"Label7", 3720}, {"Label2", 4200}};
   for (const auto& [name, y] : rows)
-    EXPECT_EQ(TwipsGeometry(p->findChild<Label*>(name)).topLeft(), QPoint(120, y)) << name;
+    EXPECT_EQ(TwipsGeometry(test::FindControl<Label>(p, name)).topLeft(), QPoint(120, y)) << name;
   Forms::close("Preferences");
 
   // The about window's labels are bold, not italic like the window's own font.
   Forms::show("frmabout");
-  Form* about = Forms::find("frmabout");
-  const QFont name = about->findChild<Label*>("Label2")->font();
-  const QFont version = about->findChild<Label*>("Label1")->font();
+  Form* about = test::FindWindow("frmabout");
+  const QFont name = test::FindControl<Label>(about, "Label2")->font();
+  const QFont version = test::FindControl<Label>(about, "Label1")->font();
   EXPECT_TRUE(name.bold());
   EXPECT_FALSE(name.italic());
   EXPECT_DOUBLE_EQ(name.pointSizeF(), 12);
@@ -1062,17 +1065,17 @@ TEST_F(Shell, PlacesSizesAndFontsAsDesigned) {
   frame()->resize(1280, 1000);
   frame()->move(Px(2400), Px(1500));
   Forms::show("Contacts");
-  EXPECT_EQ(Forms::find("Contacts")->outerWindow()->pos(), QPoint(Px(2400 + 80), Px(1500 - 100)));
+  EXPECT_EQ(test::FindWindow("Contacts")->outerWindow()->pos(), QPoint(Px(2400 + 80), Px(1500 - 100)));
   Forms::close("Contacts");
   // ...as far as it stays whole in the client area with its OK in sight: a
   // frame low on the screen, or at its very top (a place above the area).
   for (const QPoint at : {QPoint(Px(2400), Px(9000)), QPoint(0, 0)}) {
     frame()->move(at);
     Forms::show("Contacts");
-    Form* contacts = Forms::find("Contacts");
+    Form* contacts = test::FindWindow("Contacts");
     const QRect area = frame()->area()->viewport()->rect();
     EXPECT_TRUE(area.contains(contacts->outerWindow()->geometry())) << at.y();
-    QWidget* ok = contacts->findChild<QWidget*>("Command1");
+    QWidget* ok = test::FindControl<QWidget>(contacts, "Command1");
     EXPECT_TRUE(area.contains(QRect(ok->mapTo(frame()->area()->viewport(), QPoint(0, 0)), ok->size())));
     Forms::close("Contacts");
   }
@@ -1166,8 +1169,8 @@ TEST_F(Shell, Screenshots) {
   if (dir.isEmpty()) GTEST_SKIP() << "set SCALORA_SCREENSHOTS to a folder to write the pictures";
   Forms::show("frmSplash");
   QApplication::processEvents();
-  EXPECT_TRUE(Forms::find("frmSplash")->grab().save(dir + "/splash.png"));
-  Forms::find<frmSplash>("frmSplash")->handOver();
+  EXPECT_TRUE(test::FindWindow("frmSplash")->grab().save(dir + "/splash.png"));
+  test::FindWindow<frmSplash>("frmSplash")->handOver();
   State().ProjectionDone = 1;
   State().PhCorrection = 1;
   State().CoagulantProduct = 1;

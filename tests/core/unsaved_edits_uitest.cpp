@@ -11,6 +11,7 @@
 #include "core/state.h"
 #include "platform/controls.h"
 #include "platform/forms.h"
+#include "support/find_control.h"
 #include "support/start_design.h"
 
 using namespace scl;
@@ -30,10 +31,8 @@ class UnsavedEdits : public ::testing::Test {
 };
 
 template <class T>
-T* Get(Form* f, const QString& name) {
-  T* c = f->findChild<T*>(name);
-  EXPECT_NE(c, nullptr) << name.toStdString();
-  return c;
+T* Get(Form* f, const QString& name, std::source_location at = std::source_location::current()) {
+  return test::FindControl<T>(f, name, at);
 }
 
 // The option of an array that is not chosen yet.

@@ -15,6 +15,7 @@
 #include "platform/controls.h"
 #include "platform/forms.h"
 #include "platform/msgbox.h"
+#include "support/find_control.h"
 #include "support/qt_print.h"
 #include "support/test_frame.h"
 #include "support/start_design.h"
@@ -50,14 +51,11 @@ class BiocideWindow : public ::testing::Test {
   Form* open() {
     Forms::show("Biocide");
     Forms::runQueue();
-    EXPECT_NE(Forms::find("Biocide"), nullptr);
-    return Forms::find("Biocide");
+    return test::FindWindow("Biocide");
   }
   template <class T>
-  T* get(const QString& name) {
-    T* c = Forms::find("Biocide")->findChild<T*>(name);
-    EXPECT_NE(c, nullptr) << name.toStdString();
-    return c;
+  T* get(const QString& name, std::source_location at = std::source_location::current()) {
+    return test::FindControl<T>("Biocide", name, at);
   }
   TextBox* box(const char* name) { return get<TextBox>(name); }
   ComboBox* combo(const char* name) { return get<ComboBox>(name); }
@@ -85,7 +83,7 @@ TEST_F(BiocideWindow, OpensWithTheOwnSettingsInForce) {
   s.BiocideIntervalUnit = 0;
   s.WaterSourceIndex = 2;
   open();
-  EXPECT_EQ(Forms::find("Biocide")->caption(), "Biocide Dosing");
+  EXPECT_EQ(test::FindWindow("Biocide")->caption(), "Biocide Dosing");
   EXPECT_EQ(box("Text4")->text(), "80");
   EXPECT_TRUE(mode(0)->value());
   EXPECT_TRUE(programme(1)->value());

@@ -15,6 +15,7 @@
 #include "platform/controls.h"
 #include "platform/forms.h"
 #include "platform/units.h"
+#include "support/find_control.h"
 
 using namespace scl;
 using namespace scl::ui;
@@ -57,11 +58,8 @@ class ChemDoseSummTest : public ::testing::Test {
     return f;
   }
   template <class T>
-  T* get(const QString& name) {
-    Form* f = Forms::find("ChemDoseSumm");
-    T* w = f ? f->findChild<T*>(name) : nullptr;
-    EXPECT_NE(w, nullptr) << name.toStdString();
-    return w;
+  T* get(const QString& name, std::source_location at = std::source_location::current()) {
+    return test::FindControl<T>("ChemDoseSumm", name, at);
   }
   QString text(const QString& label) { return get<Label>(label)->text(); }
   bool shown(const QString& name) { return !get<QWidget>(name)->isHidden(); }
@@ -86,7 +84,7 @@ class ChemDoseSummTest : public ::testing::Test {
 TEST_F(ChemDoseSummTest, NoProjectionShowsTheAntiscalantAsNotAvailable) {
   State().TrainCount = 1;
   show();
-  EXPECT_EQ(Forms::find("ChemDoseSumm")->caption(), "Chemical Dosing Summary");
+  EXPECT_EQ(test::FindWindow("ChemDoseSumm")->caption(), "Chemical Dosing Summary");
   EXPECT_EQ(text("Label9"), QString::fromStdString(Tables().AntiscalantName[5]));
   EXPECT_EQ(text("Label27"), "n/a");
   EXPECT_EQ(text("Label16"), "100%");

@@ -15,6 +15,7 @@
 #include "platform/forms.h"
 #include "platform/system.h"
 #include "platform/units.h"
+#include "support/find_control.h"
 #include "support/scope_end.h"
 #include "support/test_frame.h"
 
@@ -71,13 +72,11 @@ class UsageWindow : public ::testing::Test {
   ChemUseSum2* open() {
     Forms::show("ChemUseSum2");
     Forms::runQueue();
-    return Forms::find<ChemUseSum2>("ChemUseSum2");
+    return test::FindWindow<ChemUseSum2>("ChemUseSum2");
   }
   template <class T>
-  T* get(const QString& name) {
-    T* c = Forms::find("ChemUseSum2")->findChild<T*>(name);
-    EXPECT_NE(c, nullptr) << name.toStdString();
-    return c;
+  T* get(const QString& name, std::source_location at = std::source_location::current()) {
+    return test::FindControl<T>("ChemUseSum2", name, at);
   }
   QString cell(const char* name) { return get<Label>(name)->caption(); }
   bool red(const char* name) {
@@ -416,7 +415,7 @@ TEST(UsageShell, MainWindowButtonOpensIt) {
   button->click();
   Forms::runQueue();
   EXPECT_EQ(Forms::find("ChemUseSum2"), w);
-  EXPECT_EQ(w->findChild<Label*>("Label10")->caption(), "Not Selected");
+  EXPECT_EQ(test::FindControl<Label>(w, "Label10")->caption(), "Not Selected");
 }
 
 // The window and its enquiry frame as the user sees them, written into the

@@ -11,6 +11,7 @@
 #include "dosing/coagulant_model.h"
 #include "platform/controls.h"
 #include "platform/forms.h"
+#include "support/find_control.h"
 #include "support/qt_print.h"
 #include "support/start_design.h"
 
@@ -45,10 +46,8 @@ class CoagulantWindow : public ::testing::Test {
     open();
   }
   template <class T>
-  T* get(const QString& name) {
-    T* c = Forms::find("Coagulant")->findChild<T*>(name);
-    EXPECT_NE(c, nullptr) << name.toStdString();
-    return c;
+  T* get(const QString& name, std::source_location at = std::source_location::current()) {
+    return test::FindControl<T>("Coagulant", name, at);
   }
   Label* label(const QString& name) { return get<Label>(name); }
   QString caption(const QString& name) { return label(name)->caption(); }
@@ -83,16 +82,16 @@ class CoagulantWindow : public ::testing::Test {
 };
 
 TEST_F(CoagulantWindow, OpensFromTheMainWindowButtonAndDiagram) {
-  Form* main = Forms::find("MainScl");
-  auto* button = main->findChild<PictureButton*>("Command5");
+  Form* main = test::FindWindow("MainScl");
+  auto* button = test::FindControl<PictureButton>(main, "Command5");
   ASSERT_TRUE(button->isEnabled());
   QTest::mouseClick(button, Qt::LeftButton);
   Forms::runQueue();
   ASSERT_NE(Forms::find("Coagulant"), nullptr);
-  EXPECT_EQ(Forms::find("Coagulant")->caption(), "Coagulant Dosing");
+  EXPECT_EQ(test::FindWindow("Coagulant")->caption(), "Coagulant Dosing");
   Forms::close("Coagulant");
   Forms::runQueue();
-  emit main->findChild<ClickArea*>("Image5")->click();
+  emit test::FindControl<ClickArea>(main, "Image5")->click();
   Forms::runQueue();
   ASSERT_NE(Forms::find("Coagulant"), nullptr);
   // The close button unloads it.
@@ -431,7 +430,7 @@ TEST_F(CoagulantWindow, Screenshot) {
   s.CoagulantMode = 1;
   s.WaterSourceIndex = 4;
   s.TurbidityClass = 2;
-  Form* frame = Forms::find("MDImain");
+  Form* frame = test::FindWindow("MDImain");
   frame->resize(1000, 760);
   open();
   QApplication::processEvents();

@@ -15,6 +15,7 @@
 #include "platform/msgbox.h"
 #include "platform/controls.h"
 #include "platform/forms.h"
+#include "support/find_control.h"
 #include "support/qt_print.h"
 #include "support/test_frame.h"
 #include "support/start_design.h"
@@ -54,10 +55,8 @@ class DechlorWindow : public ::testing::Test {
     ASSERT_NE(Forms::find("Dechlor"), nullptr);
   }
   template <class T>
-  T* get(const QString& name) {
-    T* c = Forms::find("Dechlor")->findChild<T*>(name);
-    EXPECT_NE(c, nullptr) << name.toStdString();
-    return c;
+  T* get(const QString& name, std::source_location at = std::source_location::current()) {
+    return test::FindControl<T>("Dechlor", name, at);
   }
   Label* label(const char* name) { return get<Label>(name); }
   ComboBox* product() { return get<ComboBox>("Combo1"); }
@@ -80,7 +79,7 @@ TEST_F(DechlorWindow, WorkedExample) {
   s.DechlorProduct = 2;
   s.DechlorTankConc = 40;
   open();
-  EXPECT_EQ(Forms::find("Dechlor")->caption(), "Dechlorination");
+  EXPECT_EQ(test::FindWindow("Dechlor")->caption(), "Dechlorination");
   EXPECT_EQ(product()->text(), "Sodium Metabisulphite Powder");
   EXPECT_EQ(label("Label1")->caption(), "133.33m3/hour");
   EXPECT_EQ(label("Label3")->caption(), "1.8mg/l per 1mg/l free Cl2");

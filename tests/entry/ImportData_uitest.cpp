@@ -22,6 +22,7 @@
 #include "platform/forms.h"
 #include "platform/msgbox.h"
 #include "platform/system.h"
+#include "support/find_control.h"
 #include "support/own_data_folder.h"
 #include "support/scope_end.h"
 #include "support/test_frame.h"
@@ -61,7 +62,7 @@ class ImportDataTest : public ::testing::Test {
   void click(const char* button) {
     Form* f = Forms::find("ImportData");
     ASSERT_NE(f, nullptr);
-    emit f->findChild<PictureButton*>(button)->click();
+    emit test::FindControl<PictureButton>(f, button)->click();
     Forms::runQueue();
   }
   bool windowOpen() { return Forms::find("ImportData") != nullptr; }
@@ -70,7 +71,7 @@ class ImportDataTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(ImportDataTest, ShowsItsSectionsAndButtons) {
-  Form* f = Forms::find("ImportData");
+  Form* f = test::FindWindow("ImportData");
   EXPECT_EQ(f->caption(), "Import");
   struct Case { const char* name; const char* caption; };
   const Case buttons[] = {{"Command3", "Import Dow Projection"}, {"Command5", "Paste Dow Projection"},
@@ -81,8 +82,8 @@ TEST_F(ImportDataTest, ShowsItsSectionsAndButtons) {
     ASSERT_NE(b, nullptr) << c.name;
     EXPECT_EQ(b->text(), c.caption) << c.name;
   }
-  EXPECT_EQ(f->findChild<Label*>("Label7")->caption(), "Click the button below, and select the Toray data file to open. ");
-  EXPECT_TRUE(f->findChild<Label*>("Label9")->caption().contains("Click \"select all\"."));
+  EXPECT_EQ(test::FindControl<Label>(f, "Label7")->caption(), "Click the button below, and select the Toray data file to open. ");
+  EXPECT_TRUE(test::FindControl<Label>(f, "Label9")->caption().contains("Click \"select all\"."));
 }
 
 TEST_F(ImportDataTest, HydranauticsFileImportsAndSaveWaitsForSaveAs) {
@@ -335,8 +336,8 @@ TEST(ImportThroughMainWindow, FileMenuImportThenSaveWaitsForSaveAs) {
   QAction* import = main->findChild<QAction*>("import");
   ASSERT_NE(import, nullptr);
   EXPECT_TRUE(import->isEnabled());
-  QToolButton* saveButton = Forms::find<MDImain>("MDImain")->findChild<QToolButton*>("Command7");
-  EXPECT_TRUE(main->findChild<QAction*>("fileSave")->isEnabled());
+  QToolButton* saveButton = test::FindControl<QToolButton>("MDImain", "Command7");
+  EXPECT_TRUE(test::FindControl<QAction>(main, "fileSave")->isEnabled());
 
   {
     FileDialogScript dialogs({Fixture("carol.ROP")});
@@ -344,24 +345,24 @@ TEST(ImportThroughMainWindow, FileMenuImportThenSaveWaitsForSaveAs) {
     import->trigger();
     Forms::runQueue();
     ASSERT_NE(Forms::find("ImportData"), nullptr);
-    emit Forms::find("ImportData")->findChild<PictureButton*>("Command4")->click();
+    emit test::FindControl<PictureButton>("ImportData", "Command4")->click();
     Forms::runQueue();
   }
   EXPECT_EQ(Forms::find("ImportData"), nullptr);
   EXPECT_DOUBLE_EQ(State().Recovery.num(), 29);
   EXPECT_EQ(State().ProjectFileName.text(), "");
   // The main window is active again and has refreshed: Save waits for a name.
-  EXPECT_FALSE(main->findChild<QAction*>("fileSave")->isEnabled());
+  EXPECT_FALSE(test::FindControl<QAction>(main, "fileSave")->isEnabled());
   EXPECT_FALSE(saveButton->isEnabled());
 
   {
     FileDialogScript dialogs({files.filePath("imported.scl")});
-    main->findChild<QAction*>("fileSaveAs")->trigger();
+    test::FindControl<QAction>(main, "fileSaveAs")->trigger();
     Forms::runQueue();
   }
   main->refresh();
   EXPECT_EQ(State().ProjectFileName.text(), files.filePath("imported.scl").toStdString());
-  EXPECT_TRUE(main->findChild<QAction*>("fileSave")->isEnabled());
+  EXPECT_TRUE(test::FindControl<QAction>(main, "fileSave")->isEnabled());
   EXPECT_TRUE(saveButton->isEnabled());
   EXPECT_TRUE(QFile::exists(files.filePath("imported.scl")));
 }

@@ -20,6 +20,7 @@
 #include "platform/controls.h"
 #include "platform/forms.h"
 #include "platform/msgbox.h"
+#include "support/find_control.h"
 #include "support/own_data_folder.h"
 #include "support/qt_print.h"
 #include "support/worked_water.h"
@@ -54,26 +55,26 @@ class FeedWiring : public ::testing::Test {
 };
 
 TEST_F(FeedWiring, MainWindowAndToolbarOpenTheWindows) {
-  Form* main = Forms::find("MainScl");
-  QTest::mouseClick(main->findChild<PictureButton*>("Command7"), Qt::LeftButton);
+  Form* main = test::FindWindow("MainScl");
+  QTest::mouseClick(test::FindControl<PictureButton>(main, "Command7"), Qt::LeftButton);
   EXPECT_EQ(activeName(), "PlantInfo");
   // The plant window takes the main window's background picture.
-  auto* background = Forms::find("PlantInfo")->findChild<Image*>("Image1");
+  auto* background = test::FindControl<Image>("PlantInfo", "Image1");
   ASSERT_NE(background, nullptr);
   EXPECT_FALSE(background->picturePath().isEmpty());
   backToMain();
   EXPECT_EQ(Forms::find("PlantInfo"), nullptr);  // left without OK: closed
 
-  main->findChild<QAction*>("desPlant")->trigger();
+  test::FindControl<QAction>(main, "desPlant")->trigger();
   EXPECT_EQ(activeName(), "PlantInfo");
   backToMain();
 
-  main->findChild<QAction*>("desRawWater")->trigger();
+  test::FindControl<QAction>(main, "desRawWater")->trigger();
   EXPECT_EQ(activeName(), "RawWater");
   backToMain();
   EXPECT_EQ(Forms::find("RawWater"), nullptr);
 
-  auto* calc = Forms::find("MDImain")->findChild<QToolButton*>("Command3");
+  auto* calc = test::FindControl<QToolButton>("MDImain", "Command3");
   ASSERT_TRUE(calc->isEnabled());
   calc->click();
   EXPECT_EQ(activeName(), "RawWater");
@@ -83,12 +84,12 @@ TEST_F(FeedWiring, MainWindowAndToolbarOpenTheWindows) {
   State().PlantName = "Old plant";
   State().PermeateFlow = 250;
   MessageBoxScript boxes;  // the old design is not saved first: No
-  Forms::find("MDImain")->findChild<QToolButton*>("Command2")->click();
+  test::FindControl<QToolButton>("MDImain", "Command2")->click();
   EXPECT_EQ(activeName(), "PlantInfo");
-  Form* plant = Forms::find("PlantInfo");
-  EXPECT_EQ(plant->findChild<TextBox*>("PName")->text(), "Unknown");
-  EXPECT_EQ(plant->findChild<TextBox*>("Text5")->text(), "Unknown");
-  EXPECT_EQ(plant->findChild<TextBox*>("FRate")->text(), "0");
+  Form* plant = test::FindWindow("PlantInfo");
+  EXPECT_EQ(test::FindControl<TextBox>(plant, "PName")->text(), "Unknown");
+  EXPECT_EQ(test::FindControl<TextBox>(plant, "Text5")->text(), "Unknown");
+  EXPECT_EQ(test::FindControl<TextBox>(plant, "FRate")->text(), "0");
 }
 
 TEST_F(FeedWiring, ReadingAProjectWorksOutTheDosedFeed) {
@@ -136,7 +137,7 @@ TEST_F(FeedWiring, CalculateHandsTheDosedFeedToTheProjection) {
   Forms::show("RawWater");
   Forms::runQueue();
   MessageBoxScript boxes;
-  QTest::mouseClick(Forms::find("RawWater")->findChild<PictureButton*>("Command1"), Qt::LeftButton);
+  QTest::mouseClick(test::FindControl<PictureButton>("RawWater", "Command1"), Qt::LeftButton);
   EXPECT_EQ(activeName(), "Calculated");
   EXPECT_EQ(Forms::find("RawWater"), nullptr);
   EXPECT_EQ(boxes.texts(), QStringList({"The analysis does not balance.  Please check the water analysis"}));
@@ -155,7 +156,7 @@ TEST_F(FeedWiring, Screenshots) {
   test::PutWorkedAnalysis(s);
   s.PhCorrection = 1;
   s.DosedPh = 6.5;
-  Form* frame = Forms::find("MDImain");
+  Form* frame = test::FindWindow("MDImain");
   for (const char* name : {"PlantInfo", "RawWater"}) {
     Forms::show(name);
     Forms::runQueue();
@@ -195,7 +196,7 @@ TEST_F(FeedWiring, PlantLabelsOnTheBaselineOfTheirBoxesAndTheNoteInside) {
       {"Label6", "Text1"},  {"Label7", "Text2"},       {"Label8", "Combo1"},
       {"Label3", "WaterSource"}, {"Label2", "Designname"}, {"Label9", "DTPicker1"}};
   for (const auto& [label, box] : pairs) {
-    plant->findChild<Label*>(label)->setCaption("HXH");
+    test::FindControl<Label>(plant, label)->setCaption("HXH");
     QWidget* b = plant->findChild<QWidget*>(box);
     ASSERT_NE(b, nullptr) << box;
     if (auto* t = qobject_cast<TextBox*>(b)) t->setText("1");
@@ -204,8 +205,8 @@ TEST_F(FeedWiring, PlantLabelsOnTheBaselineOfTheirBoxesAndTheNoteInside) {
   QWidget* window = plant->window();
   const QImage shot = window->grab().toImage();
   for (const auto& [label, box] : pairs) {
-    QWidget* l = plant->findChild<QWidget*>(label);
-    QWidget* b = plant->findChild<QWidget*>(box);
+    QWidget* l = test::FindControl<QWidget>(plant, label);
+    QWidget* b = test::FindControl<QWidget>(plant, box);
     const QRect lr(l->mapTo(window, QPoint(0, 0)), l->size());
     const QRect br(b->mapTo(window, QPoint(0, 0)), b->size());
     const int lInk = LowestInk(shot, lr), bInk = LowestInk(shot, br.adjusted(3, 3, -3, -3));

@@ -12,6 +12,7 @@
 #include "platform/controls.h"
 #include "platform/forms.h"
 #include "platform/msgbox.h"
+#include "support/find_control.h"
 #include "support/own_data_folder.h"
 #include "support/test_frame.h"
 
@@ -58,9 +59,8 @@ class NewBrineWaterTest : public ::testing::Test {
     return f;
   }
   template <class T>
-  T* control(const char* name) {
-    Form* f = Forms::find("newbrineWater");
-    return f ? f->findChild<T*>(name) : nullptr;
+  T* control(const char* name, std::source_location at = std::source_location::current()) {
+    return test::FindControl<T>("newbrineWater", name, at);
   }
   QString text(const char* name) { return control<TextBox>(name)->text(); }
   QString caption(const char* name) { return control<Label>(name)->caption(); }
@@ -249,7 +249,7 @@ TEST_F(NewBrineWaterTest, OpenedFromTheProjectionAndFixedForIt) {
   const double projectedPh = s.PhByRecovery[75].num();
   ASSERT_GT(projectedCa, 80);
 
-  emit projection->findChild<PictureButton*>("Command6")->click();
+  emit test::FindControl<PictureButton>(projection, "Command6")->click();
   Forms::runQueue();
   ASSERT_NE(Forms::find("newbrineWater"), nullptr);
   EXPECT_EQ(Forms::active()->formName(), "newbrineWater");
@@ -266,7 +266,7 @@ TEST_F(NewBrineWaterTest, OpenedFromTheProjectionAndFixedForIt) {
   for (int r = 0; r <= 99; ++r) EXPECT_DOUBLE_EQ(s.PhByRecovery[r].num(), projectedPh) << r;
   ASSERT_NE(Forms::active(), nullptr);
   EXPECT_EQ(Forms::active()->formName(), "Calculated");
-  EXPECT_TRUE(Forms::active()->findChild<Label*>("Label7")->isVisibleTo(Forms::active()));
+  EXPECT_TRUE(test::FindControl<Label>(Forms::active(), "Label7")->isVisibleTo(Forms::active()));
 }
 
 TEST_F(NewBrineWaterTest, BoxesPassedThroughWithoutAnEditKeepTheStoredValue) {

@@ -15,6 +15,7 @@
 #include "platform/controls.h"
 #include "platform/forms.h"
 #include "platform/msgbox.h"
+#include "support/find_control.h"
 #include "support/qt_print.h"
 #include "support/test_frame.h"
 
@@ -56,10 +57,8 @@ class PlantInfoWindow : public ::testing::Test {
     ASSERT_NE(Forms::find("PlantInfo"), nullptr);
   }
   template <class T>
-  T* get(const QString& name) {
-    T* c = Forms::find("PlantInfo")->findChild<T*>(name);
-    EXPECT_NE(c, nullptr) << name.toStdString();
-    return c;
+  T* get(const QString& name, std::source_location at = std::source_location::current()) {
+    return test::FindControl<T>("PlantInfo", name, at);
   }
   TextBox* box(const char* name) { return get<TextBox>(name); }
   OptionButton* option(int i) { return get<OptionButton>(ArrayName("Option1", i)); }
@@ -73,7 +72,7 @@ class PlantInfoWindow : public ::testing::Test {
   }
   // The title bar's close button.
   void close() {
-    Forms::find("PlantInfo")->outerWindow()->close();
+    test::FindWindow("PlantInfo")->outerWindow()->close();
     Forms::runQueue();
   }
 
@@ -95,7 +94,7 @@ TEST_F(PlantInfoWindow, OpensFromTheProject) {
   s.ProjectSaved = 1;
   s.ProjectionDone = 1;
   open();
-  EXPECT_EQ(Forms::find("PlantInfo")->caption(), "Plant Information");
+  EXPECT_EQ(test::FindWindow("PlantInfo")->caption(), "Plant Information");
   EXPECT_EQ(box("PName")->text(), "Harbour Works");
   EXPECT_EQ(box("Text5")->text(), "Second stage");
   EXPECT_EQ(box("Designname")->text(), "A. Designer");

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "app/form_list.h"
+#include "support/find_control.h"
 #include "support/worked_water.h"
 #include "core/state.h"
 #include "entry/ui/RawWater.h"
@@ -59,10 +60,8 @@ class RawWaterWindow : public ::testing::Test {
     return f;
   }
   template <class T>
-  T* get(const QString& name) {
-    T* c = Forms::find("RawWater")->findChild<T*>(name);
-    EXPECT_NE(c, nullptr) << name.toStdString();
-    return c;
+  T* get(const QString& name, std::source_location at = std::source_location::current()) {
+    return test::FindControl<T>("RawWater", name, at);
   }
   TextBox* box(int column, int ion) { return get<TextBox>(ArrayName(QString("Text%1").arg(column), ion)); }
   QString text(const QString& name) { return get<TextBox>(name)->text(); }
@@ -93,7 +92,7 @@ TEST_F(RawWaterWindow, OpensWithTheStoredAnalysis) {
   State().ProjectSaved = 1;
   State().ProjectionDone = 1;
   open();
-  EXPECT_EQ(Forms::find("RawWater")->caption(), "Raw Water Analysis");
+  EXPECT_EQ(test::FindWindow("RawWater")->caption(), "Raw Water Analysis");
   EXPECT_EQ(caption("Label43"), "Raw Water - Harbour Works");
   EXPECT_EQ(State().ProjectSaved, 0);
   EXPECT_EQ(State().ProjectionDone, 0);

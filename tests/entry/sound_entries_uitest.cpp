@@ -22,6 +22,7 @@
 #include "platform/controls.h"
 #include "platform/forms.h"
 #include "platform/msgbox.h"
+#include "support/find_control.h"
 #include "support/qt_print.h"
 #include "support/worked_water.h"
 #include "support/start_design.h"
@@ -57,11 +58,8 @@ class SoundEntries : public ::testing::Test {
     ASSERT_NE(Forms::find(form), nullptr) << form;
   }
   template <class T>
-  T* get(const QString& name) {
-    Form* f = Forms::find(form_);
-    T* c = f ? f->findChild<T*>(name) : nullptr;
-    EXPECT_NE(c, nullptr) << name.toStdString();
-    return c;
+  T* get(const QString& name, std::source_location at = std::source_location::current()) {
+    return test::FindControl<T>(form_, name, at);
   }
   // Types into a box as the keyboard does, then moves the focus on, so that
   // the box is left.
@@ -914,8 +912,8 @@ TEST_F(SoundEntries, WhatABoxShowsReadsBack) {
          test::PutWorkedAnalysis(State());
          State().PermeateFlow = 1234.5;
          t.open("Calculated");
-         Form* f = Forms::find("Calculated");
-         auto caption = [f](const char* name) { return Pt(f->findChild<Label*>(name)->text()); };
+         Form* f = test::FindWindow("Calculated");
+         auto caption = [f](const char* name) { return Pt(test::FindControl<Label>(f, name)->text()); };
          return caption("Label18") + " " + caption("Label8") + " " + caption("Label13") + " " + caption("Label19");
        },
        "2.20 1646 3.149 52.48"},
@@ -945,8 +943,8 @@ TEST_F(SoundEntries, WhatABoxShowsReadsBack) {
                figures += p[i] == '.';
              }
            };
-           for (const Label* l : Forms::find(form)->findChildren<Label*>()) count(l->text());
-           for (const TextBox* b : Forms::find(form)->findChildren<TextBox*>()) count(b->text());
+           for (const Label* l : test::FindWindow(form)->findChildren<Label*>()) count(l->text());
+           for (const TextBox* b : test::FindWindow(form)->findChildren<TextBox*>()) count(b->text());
            out += std::string(form) + ":" + std::to_string(foreign) + (figures > 0 ? " " : "(none) ");
            Forms::close(form);
            Forms::runQueue();

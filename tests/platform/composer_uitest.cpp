@@ -139,7 +139,9 @@ TEST(Composer, TabsMoveToTheNextStopStrictlyRight) {
   e.SetCursorX(e.PageWidth() - e.MarginRight() - 10);
   e.PrintText(QString(TAB) + "x");
   EXPECT_NEAR(e.CursorY(), y0 + e.LineHeight(), 0.01);
-  EXPECT_EQ(FindText(e, "x")->x1, e.MarginLeft());
+  const DocItem* x = FindText(e, "x");
+  ASSERT_TRUE(x);
+  EXPECT_EQ(x->x1, e.MarginLeft());
 }
 
 TEST(Composer, LongTextWrapsAtABlankInsideTheMargins) {
@@ -170,7 +172,9 @@ TEST(Composer, LongTextWrapsAtABlankInsideTheMargins) {
   DocComposer e = Doc12();
   e.SetCursorX(right - 100);
   e.PrintText("Sulfate");
-  EXPECT_EQ(FindText(e, "Sulfate")->x1, e.MarginLeft());
+  const DocItem* sulfate = FindText(e, "Sulfate");
+  ASSERT_TRUE(sulfate);
+  EXPECT_EQ(sulfate->x1, e.MarginLeft());
   DocComposer f = Doc12();
   f.PrintText(QString(200, 'W'));
   for (const auto& r : Texts(f)) EXPECT_LE(r.x2, right + 0.01);
@@ -254,9 +258,11 @@ TEST(Composer, BlocksHoldTogetherAcrossABreak) {
     const DocItem* heading = FindText(*d, "Heading", 1);
     ASSERT_TRUE(heading);
     EXPECT_EQ(heading->y1, kBodyTop);
-    for (int i = 1; i <= 6; ++i)
-      EXPECT_NEAR(FindText(*d, QString("Line %1").arg(i), 1)->y1,
-                  kBodyTop + (i + 1) * d->LineHeight(), 0.01);
+    for (int i = 1; i <= 6; ++i) {
+      const DocItem* line = FindText(*d, QString("Line %1").arg(i), 1);
+      ASSERT_TRUE(line) << i;
+      EXPECT_NEAR(line->y1, kBodyTop + (i + 1) * d->LineHeight(), 0.01);
+    }
     const auto box = boxes(*d, 1);
     ASSERT_EQ(box.size(), 1u);
     EXPECT_EQ(box[0].y1, kBodyTop);
@@ -275,8 +281,11 @@ TEST(Composer, BlocksHoldTogetherAcrossABreak) {
   ASSERT_EQ(d->PageCount(), 3);
   EXPECT_EQ(Texts(*d, 0).size(), 0u);
   EXPECT_TRUE(boxes(*d, 0).empty());
-  EXPECT_EQ(FindText(*d, "Heading", 1)->y1, kBodyTop);
-  EXPECT_NEAR(FindText(*d, "Line 1", 1)->y1, kBodyTop + 2 * d->LineHeight(), 0.01);
+  const DocItem* heading = FindText(*d, "Heading", 1);
+  const DocItem* first = FindText(*d, "Line 1", 1);
+  ASSERT_TRUE(heading && first);
+  EXPECT_EQ(heading->y1, kBodyTop);
+  EXPECT_NEAR(first->y1, kBodyTop + 2 * d->LineHeight(), 0.01);
   int lines = 0;
   for (int p = 1; p < 3; ++p) {
     for (const DocItem& it : Texts(*d, p)) lines += it.text.startsWith("Line ");
@@ -354,9 +363,13 @@ TEST(Composer, TableRowsFollowTheirColumnFormat) {
   // Other formats of the report: 5 columns of 500.. and 1800..
   DocComposer e = Doc12();
   e.AddTableRow("<500|>+2200|>+2200|>2200|<2200;A|1.00|2.00|3.00| ;");
-  EXPECT_NEAR(FindText(e, "3.00")->x2, e.MarginLeft() + 7100 - 60, 0.5);
+  const DocItem* three = FindText(e, "3.00");
+  ASSERT_TRUE(three);
+  EXPECT_NEAR(three->x2, e.MarginLeft() + 7100 - 60, 0.5);
   e.AddTableRow("<1800|<+2000|<+2500|<2200|<2200;Cleaner|Tarox|Two|Three| ;");
-  EXPECT_NEAR(FindText(e, "Three")->x1, e.MarginLeft() + 6300 + 60, 0.5);
+  const DocItem* threeWord = FindText(e, "Three");
+  ASSERT_TRUE(threeWord);
+  EXPECT_NEAR(threeWord->x1, e.MarginLeft() + 6300 + 60, 0.5);
 }
 
 TEST(Composer, FiguresAndPicturesAreRecordedWhereTheCornersSay) {

@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "platform/controls.h"
+#include "support/find_control.h"
 #include "support/qt_print.h"
 #include "platform/forms.h"
 #include "platform/msgbox.h"
@@ -136,7 +137,7 @@ class FormsTest : public ::testing::Test {
     g_log.clear();
   }
   void TearDown() override { Forms::resetForTests(); }
-  TextBox* text(const QString& form) { return Forms::find(form)->findChild<TextBox*>("Text1"); }
+  TextBox* text(const QString& form) { return scl::test::FindControl<TextBox>(form, "Text1"); }
   TestFrame* frame = nullptr;
 };
 
@@ -188,7 +189,7 @@ TEST_F(FormsTest, ClosingTheActiveFormActivatesTheOneBelow) {
   EXPECT_NE(Forms::find("B"), nullptr);
   // The title bar's close button goes through the same steps.
   g_log.clear();
-  Forms::find("B")->outerWindow()->close();
+  scl::test::FindWindow("B")->outerWindow()->close();
   EXPECT_EQ(g_log, QStringList({"B.queryunload"}));
   EXPECT_NE(Forms::find("B"), nullptr);
 }
@@ -218,7 +219,7 @@ TEST_F(FormsTest, LostFocusRunsBeforeTheFormIsDeactivated) {
   // Clicking into the other form's box: lost focus, deactivate, activate, got focus.
   SetFocus(text("B"));
   g_log.clear();
-  Forms::find("A")->outerWindow()->show();
+  scl::test::FindWindow("A")->outerWindow()->show();
   SetFocus(text("A"));
   EXPECT_EQ(g_log, QStringList({"B.Text1.lost", "B.deactivate", "A.activate", "A.Text1.got"}));
 }
@@ -330,7 +331,7 @@ TEST_F(FormsTest, EnterPressesTheFocusedButtonAndEscapeTheCancel) {
   // A small window without a Cancel closes on Escape as its close button
   // closes it: through its query-unload.
   Forms::show("KeysSmall");
-  SetFocus(Forms::find("KeysSmall")->findChild<QWidget*>("Text2"));
+  SetFocus(scl::test::FindControl<QWidget>("KeysSmall", "Text2"));
   g_log.clear();
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
   Forms::runQueue();

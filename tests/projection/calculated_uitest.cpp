@@ -22,6 +22,7 @@
 #include "projection/ui/calculated.h"
 #include "example_waters.h"
 #include "projection/projection_display.h"
+#include "support/find_control.h"
 #include "support/qt_print.h"
 #include "support/test_frame.h"
 
@@ -67,10 +68,8 @@ class CalculatedTest : public ::testing::Test {
     return c;
   }
   template <class T>
-  T* get(const QString& name) {
-    T* w = Forms::find("Calculated")->findChild<T*>(name);
-    EXPECT_NE(w, nullptr) << name.toStdString();
-    return w;
+  T* get(const QString& name, std::source_location at = std::source_location::current()) {
+    return test::FindControl<T>("Calculated", name, at);
   }
   QString text(const QString& label) { return get<Label>(label)->text(); }
   int row() const { return RecoveryRow(State().Recovery.num()); }
@@ -249,7 +248,7 @@ TEST_F(CalculatedTest, ActivationsInARowShowTheSameDesign) {
     show();
     get<PictureButton>("Command4")->click();  // the analysis table
     QStringList out;
-    for (Label* l : Forms::find("Calculated")->findChildren<Label*>()) out << l->objectName() + "=" + l->text();
+    for (Label* l : test::FindWindow("Calculated")->findChildren<Label*>()) out << l->objectName() + "=" + l->text();
     out.sort();
     Forms::show("CalcTestOther");
     Forms::runQueue();

@@ -708,6 +708,29 @@ TEST(DoseModel, NoProductFromTheFirstRecoveryItCannotTreat) {
        },
        every(kNone)},
   };
+  // Within reach nothing moves. The level, mg/l in the concentrate, by
+  // product: the larger of the flat curve's 10 mg/l (from 10 %, where the
+  // CaSO4 index stands above its limit) and the product's brackish minimum
+  // (2, 2, 2, 2, 2.2, 2.5, 2.75, 3 and 2 mg/l in the feed) times
+  // 100 / (100 - recovery); worked apart from the program.
+  const struct {
+    int recovery;
+    double level[9];
+  } withinReach[] = {
+      {5, {2.1052631579, 2.1052631579, 2.1052631579, 2.1052631579, 2.3157894737, 2.6315789474, 2.8947368421,
+           3.1578947368, 2.1052631579}},
+      {10, {10, 10, 10, 10, 10, 10, 10, 10, 10}},
+      {70, {10, 10, 10, 10, 10, 10, 10, 10, 10}},
+      {71, {10, 10, 10, 10, 10, 10, 10, 10.3448275862, 10}},
+      {73, {10, 10, 10, 10, 10, 10, 10.1851851852, 11.1111111111, 10}},
+      {76, {10, 10, 10, 10, 10, 10.4166666667, 11.4583333333, 12.5, 10}},
+      {79, {10, 10, 10, 10, 10.4761904762, 11.9047619048, 13.0952380952, 14.2857142857, 10}},
+      {80, {10, 10, 10, 10, 11, 12.5, 13.75, 15, 10}},
+      {81, {10.5263157895, 10.5263157895, 10.5263157895, 10.5263157895, 11.5789473684, 13.1578947368,
+            14.4736842105, 15.7894736842, 10.5263157895}},
+      {90, {20, 20, 20, 20, 22, 25, 27.5, 30, 20}},
+      {99, {200, 200, 200, 200, 220, 250, 275, 300, 200}},
+  };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
     DoseCase c(2000);
@@ -716,14 +739,13 @@ TEST(DoseModel, NoProductFromTheFirstRecoveryItCannotTreat) {
     for (int p = 1; p <= 9; ++p) {
       const int first = k.firstUntreatable(p);
       EXPECT_EQ(c.s.AntiscalantMaxRecovery[p].num(), first == kNone ? 99 : first - 1) << "product " << p;
-      for (int i = 0; i <= 99; ++i) {
+      for (int i = 0; i <= 99; ++i)
         EXPECT_EQ(LevelIsDose(c.Dose(i, p)), i < first) << "product " << p << " at " << i;
-        // Within reach nothing moves: the flat curve of 10 mg/l, or the
-        // minimum level where that is more.
-        if (i < first && i >= 10 && k.firstUntreatable(1) == kNone) {
-          EXPECT_DOUBLE_EQ(c.Dose(i, p), std::max(10.0, Tables().AntiscalantMinDose[p] * 100 / (100 - i)));
-        }
-      }
+    }
+    if (k.firstUntreatable(1) == kNone) {
+      for (const auto& row : withinReach)
+        for (int p = 1; p <= 9; ++p)
+          EXPECT_NEAR(c.Dose(row.recovery, p), row.level[p - 1], 1e-9) << "product " << p << " at " << row.recovery;
     }
   }
 }

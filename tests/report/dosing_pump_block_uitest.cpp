@@ -51,7 +51,9 @@ TEST(PumpDesignBlockPage, BoxedBlockUnderItsBoldHeading) {
   const DocItem* heading = FindText(page, "Dosing Pump Design");
   ASSERT_TRUE(heading);
   EXPECT_TRUE(heading->font.bold);
-  EXPECT_FALSE(FindText(page, "With 2 pumps, each pump will deliver 0.12l/hour")->font.bold);
+  const DocItem* first = FindText(page, "With 2 pumps, each pump will deliver 0.12l/hour");
+  ASSERT_TRUE(first);
+  EXPECT_FALSE(first->font.bold);
   EXPECT_FALSE(d.FontBold());
 
   // The box: across 0.03..0.97 of the width, from the block's top to 150

@@ -27,6 +27,7 @@
 #include "report/ui/newprint.h"
 #include "dosing/usage.h"
 #include "core/tables.h"
+#include "support/find_control.h"
 #include "support/scope_end.h"
 #include "support/run_tool.h"
 
@@ -89,11 +90,15 @@ class PrintWindow : public ::testing::Test {
   newprint* Open() {
     Forms::show("newprint");
     Forms::runQueue();
-    return Forms::find<newprint>("newprint");
+    return test::FindWindow<newprint>("newprint");
   }
-  static CheckBox* Box(newprint* w, const char* name) { return w->findChild<CheckBox*>(name); }
-  static PictureButton* Button(newprint* w, const char* name) {
-    return w->findChild<PictureButton*>(name);
+  static CheckBox* Box(newprint* w, const char* name,
+                       std::source_location at = std::source_location::current()) {
+    return test::FindControl<CheckBox>(w, name, at);
+  }
+  static PictureButton* Button(newprint* w, const char* name,
+                               std::source_location at = std::source_location::current()) {
+    return test::FindControl<PictureButton>(w, name, at);
   }
   static QStringList PageTitles(const newprint* w) {
     QStringList out;
@@ -217,7 +222,7 @@ TEST_F(PrintWindow, QuotationTickedByTheEnquiryRowsZeroToFour) {
   w = Open();
   EXPECT_EQ(Box(w, "Check11")->value(), 0);
   EXPECT_FALSE(Box(w, "Check11")->isEnabled());
-  EXPECT_TRUE(w->findChild<ui::Label*>("Label2")->isVisibleTo(w));
+  EXPECT_TRUE(test::FindControl<ui::Label>(w, "Label2")->isVisibleTo(w));
 }
 
 TEST_F(PrintWindow, CreateAdobePdfWritesTheReport) {
@@ -412,7 +417,7 @@ TEST_F(PrintWindow, PrintWithoutAPrinterSaysSoAndStaysOpen) {
   p.setOutputFileName(QString());
   if (newprint::PrinterAvailable()) GTEST_SKIP() << "a printer is installed here";
   newprint* w = Open();
-  EXPECT_EQ(w->findChild<Label*>("Label1")->caption(), newprint::kNoPrinter);
+  EXPECT_EQ(test::FindControl<Label>(w, "Label1")->caption(), newprint::kNoPrinter);
   MessageBoxScript msgs;
   QTest::mouseClick(Button(w, "Command1"), Qt::LeftButton);
   EXPECT_EQ(msgs.texts(), QStringList{newprint::kNoPrinterMessage});
@@ -703,7 +708,7 @@ TEST_F(PrintWindow, PreviewFollowsTheWindowsHeight) {
   w->showNormal();
   w->resize(1000, 800);
   QApplication::processEvents();
-  QWidget* preview = w->findChild<QWidget*>("VSPrinter2");
+  QWidget* preview = test::FindControl<QWidget>(w, "VSPrinter2");
   EXPECT_NEAR(preview->height(), 0.9 * w->frameGeometry().height(), 1);
   EXPECT_NEAR(preview->width(), 0.7 * preview->height(), 1);
   EXPECT_EQ(preview->x(), Px(3000));

@@ -17,6 +17,7 @@
 #include "core/numtext.h"
 #include "projection/projection.h"
 #include "projection/projection_display.h"
+#include "support/find_control.h"
 #include "support/run_tool.h"
 
 using namespace scl;
@@ -374,7 +375,7 @@ TEST(ReportPages, TheFooterGivesTheOfficesOfTheContactsWindow) {
     SCOPED_TRACE(office);
     ASSERT_EQ(columns[office].size(), 4);
     const QString block =
-        contacts->findChild<ui::Label*>(ui::ArrayName("Label2", office))->caption();
+        test::FindControl<ui::Label>(contacts, ui::ArrayName("Label2", office))->caption();
     for (QString line : columns[office]) {
       line.remove(QRegularExpression("^(Phone|Fax):\\s*"));
       for (const QString& part : line.split(", "))

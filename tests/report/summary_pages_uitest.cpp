@@ -24,6 +24,7 @@
 #include "report/ui/coagulant_page.h"
 #include "report/ui/dechlor_page.h"
 #include "report/ui/graph_page.h"
+#include "support/find_control.h"
 #include "support/scope_end.h"
 #include "support/run_tool.h"
 
@@ -362,7 +363,7 @@ TEST(SummaryPages, PrintWindowOpensOnTheSummaryAndEndsWithTheLetter) {
   auto* w = ui::Forms::find<newprint>("newprint");
   ASSERT_TRUE(w);
   // The enquiry asks for packs: the letter is ticked at opening.
-  EXPECT_EQ(w->findChild<ui::CheckBox*>("Check11")->value(), 1);
+  EXPECT_EQ(test::FindControl<ui::CheckBox>(w, "Check11")->value(), 1);
   const auto& pages = w->document().Pages();
   ASSERT_GE(pages.size(), 3u);
   EXPECT_TRUE(pages.front().lines().contains("Chemical Consumption Summary"));

@@ -1,12 +1,14 @@
 // One running copy of the program's file work, as a process of its own, so
 // that a test can run it with a lock shim loaded (LD_PRELOAD) or beside
 // another copy:
-//   safe_file_probe [--patience-ms N] save PATH TITLE   saves a design titled TITLE
-//   safe_file_probe [--patience-ms N] open PATH         opens it and prints its title
-//   safe_file_probe [--patience-ms N] recent LIST PATH  adds PATH to the recent list
-//   safe_file_probe [--patience-ms N] start DATA PATH   starts with PATH on the command line
+//   safe_file_probe [OPTIONS] save PATH TITLE   saves a design titled TITLE
+//   safe_file_probe [OPTIONS] open PATH         opens it and prints its title
+//   safe_file_probe [OPTIONS] recent LIST PATH  adds PATH to the recent list
+//   safe_file_probe [OPTIONS] start DATA PATH   starts with PATH on the command line
 // Options before the command, for the faults a test plants:
 //   --patience-ms N         how long a lock another copy holds is waited for
+//   --say-when-waiting FD   writes a byte to the inherited descriptor FD each
+//                           time it finds a lock held and begins to wait for it
 //   --spare DIR             the spare folder (the user's data folder)
 //   --stop-after-check      a save stops itself (SIGSTOP) once it holds the
 //                           file's lock and has checked it, before it writes
@@ -21,6 +23,8 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "core/project_file.h"
 #include "core/recent_files.h"
@@ -60,7 +64,10 @@ int main(int argc, char** argv) {
     }
     if (a.size() < 2) break;
     if (a[0] == "--patience-ms") scl::testhooks::lockPatience = std::chrono::milliseconds(std::atoi(a[1].c_str()));
-    else if (a[0] == "--spare") scl::SetSpareFolder(a[1]);
+    else if (a[0] == "--say-when-waiting") {
+      const int fd = std::atoi(a[1].c_str());
+      scl::testhooks::whileLockBusy = [fd] { (void)::write(fd, "w", 1); };
+    } else if (a[0] == "--spare") scl::SetSpareFolder(a[1]);
     else if (a[0] == "--disk-down-at" && a[1] == "start") diskDown();
     else if (a[0] == "--disk-down-at" && a[1] == "content") scl::testhooks::beforeContent = [&](int) { diskDown(); };
     else if (a[0] == "--disk-down-at" && a[1] == "rewrite")

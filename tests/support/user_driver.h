@@ -22,6 +22,7 @@
 #include "core/state.h"
 #include "platform/forms.h"
 #include "platform/system.h"
+#include "support/find_control.h"
 #include "support/run_tool.h"
 
 namespace scl::test {
@@ -67,16 +68,17 @@ class UserDriver : public ::testing::Test {
     qputenv("HOME", oldHome_);
   }
 
-  MDImain* frame() { return Forms::find<MDImain>("MDImain"); }
-  MainScl* main() { return Forms::find<MainScl>("MainScl"); }
+  // The frame, the main window and a window's control; one that is not
+  // there ends the test (support/find_control.h).
+  MDImain* frame(std::source_location at = std::source_location::current()) {
+    return FindWindow<MDImain>("MDImain", at);
+  }
+  MainScl* main(std::source_location at = std::source_location::current()) {
+    return FindWindow<MainScl>("MainScl", at);
+  }
   template <class T = QWidget>
-  T* control(const char* form, const QString& name) {
-    Form* f = Forms::find(form);
-    EXPECT_NE(f, nullptr) << form;
-    if (!f) return nullptr;
-    T* c = f->findChild<T*>(name);
-    EXPECT_NE(c, nullptr) << form << " " << name.toStdString();
-    return c;
+  T* control(const char* form, const QString& name, std::source_location at = std::source_location::current()) {
+    return FindControl<T>(form, name, at);
   }
   static QWidget* focused() { return QApplication::focusWidget(); }
   static QString focusedName() { return focused() ? focused()->objectName() : QString("(none)"); }
