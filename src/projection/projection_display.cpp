@@ -129,7 +129,8 @@ void HandOver(ProjectState& s, const ProjectionTables& t) {
 
 void WorkOutReadDesign(ProjectState& s) {
   RecalcAfterLoad(s);
-  if (s.ProjectionDone != 1) return;
+  // An analysis every door into the projection refuses is not projected here either.
+  if (s.ProjectionDone != 1 || CheckProjectedAnalysis(s)) return;
   ProjectionTables t;
   RunProjection(s, t, std::nullopt);
   HandOver(s, t);

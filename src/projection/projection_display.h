@@ -66,8 +66,9 @@ void HandOver(ProjectState& s, const ProjectionTables& t);
 
 // What follows a read of the design from its file before anyone sees it: the
 // feed analysis worked out from the values read and, when the design had been
-// projected (ProjectionDone 1), the projection run again from them (without
-// the data file) and handed over as the projection window hands it over.
+// projected (ProjectionDone 1) and its analysis is one the projection takes
+// (CheckProjectedAnalysis), the projection run again from them (without the
+// data file) and handed over as the projection window hands it over.
 void WorkOutReadDesign(ProjectState& s);
 
 // The values of the water-analysis table and the saturation-index table at a

@@ -362,7 +362,7 @@ TEST_F(RawWaterWindow, CalculateKeepsTheTemperatureRule) {
   EXPECT_NEAR(State().FeedAnalysis[Na].num(), 68.31, 0.005);
 }
 
-TEST_F(RawWaterWindow, CalculateRefusesMoreCarbonDioxideThanWaterHolds) {
+TEST_F(RawWaterWindow, CalculateRefusesABicarbonateAndAPhThatCannotBelongTogether) {
   // 50 mg/l of bicarbonate with a pH of 2.5: the message names them and the
   // carbon dioxide they give; the window stays open and nothing is stored.
   RegisterForms();

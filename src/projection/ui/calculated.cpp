@@ -6,7 +6,9 @@
 #include "core/state.h"
 #include "core/ui/typed_box.h"
 #include "core/tables.h"
+#include "entry/feed_water.h"
 #include "platform/controls.h"
+#include "platform/msgbox.h"
 #include "platform/qtext.h"
 #include "platform/system.h"
 #include "platform/units.h"
@@ -325,9 +327,27 @@ int Calculated::product() const {
   return p != 0 ? p : 5;
 }
 
+bool Calculated::MayProject() {
+  ProjectState& s = State();
+  const std::optional<Refusal> refused = CheckProjectedAnalysis(s);
+  if (!refused) return true;
+  // No projection stands for this analysis, whatever was projected before it.
+  s.ProjectionDone = 0;
+  MsgBox(BoxShown(refused->text), MsgStyle::ExclamationOk, Q(refused->title));
+  return false;
+}
+
 void Calculated::onActivate() {
   ProjectState& s = State();
   closing_ = false;
+  // The last door: an analysis changed on the way in (a box left as another
+  // window took over) is refused here. Nothing is projected or handed over,
+  // and the window closes.
+  if (!MayProject()) {
+    closing_ = true;
+    closeForm();
+    return;
+  }
 
   // 1, 2: pictures and captions.
   indexPicture_->setPicture(backgroundPicture_->picture());

@@ -33,6 +33,11 @@ class Calculated : public ui::Form {
   // The tables of the last run.
   const ProjectionTables& tables() const { return tables_; }
 
+  // Whether the design's analysis may be projected; where it may not, the
+  // refusal has been shown and ProjectionDone cleared. Every way into the
+  // window asks it first (its show gate), and so does each activation.
+  static bool MayProject();
+
  protected:
   void onLoad() override;
   void onActivate() override;
