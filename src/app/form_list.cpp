@@ -95,6 +95,9 @@ void RegisterForms() {
       &WorkOutReadDesign);
   // Scaling projection
   Add<Calculated>("Calculated");
+  // Whichever window or command opens the projection, an analysis it refuses
+  // is refused before the window shows.
+  Forms::setShowGate("Calculated", [] { return Calculated::MayProject(); });
   // Pretreatment dosing and chemical summaries
   Add<ui::Coagulant>("Coagulant");
   Add<ChemDoseSumm>("ChemDoseSumm");

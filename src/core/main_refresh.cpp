@@ -75,9 +75,10 @@ MainWindowView RefreshMainWindow(const ProjectState& s) {
     v.cleaningLabels = {"Chemical", "Cleaning"};
   }
 
-  v.frameCaption = "Orlena Scalora 3 - " + s.PlantName.text() + " - " +
-                   FormatNumber(s.PermeateFlow.num(), "0.0") +
-                   PickTable(s.FlowUnitNames, s.FlowUnit);
+  v.frameCaptionHead = "Orlena Scalora 3 - " + s.PlantName.text() + " - ";
+  v.frameFlow = FormatNumber(s.PermeateFlow.num(), "0.0");
+  v.frameFlowUnit = PickTable(s.FlowUnitNames, s.FlowUnit);
+  v.frameCaption = v.frameCaptionHead + v.frameFlow + v.frameFlowUnit;
   return v;
 }
 

@@ -30,7 +30,11 @@ struct MainWindowView {
   std::optional<std::string> acidLabel;
   std::string dechlorLabel;      // Label5
   std::array<std::string, 2> cleaningLabels;  // Label6(0), Label6(1)
-  std::string frameCaption;      // MDImain
+  std::string frameCaption;      // MDImain, its figure with a point
+  // The caption in its three parts: the words up to the flow (the plant's
+  // name as typed), the flow in "0.0" and the unit's name after it. A window
+  // shows the flow with the locale's separators, and only the flow.
+  std::string frameCaptionHead, frameFlow, frameFlowUnit;
 };
 
 // The view of the state s. A code outside its table gives an empty caption.

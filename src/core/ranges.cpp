@@ -172,6 +172,32 @@ double TemperatureToC(double entered, std::string_view unit) {
   return unit == "C" ? entered : (entered - 32.0) * 5.0 / 9.0;
 }
 
+double TemperatureInUnit(double entered, std::string_view from, std::string_view to) {
+  const RangeId range = TemperatureRange(to);
+  if (TemperatureRange(from) == range || !std::isfinite(entered)) return entered;
+  const double c = TemperatureToC(entered, from);
+  const double x = to == "C" ? c : c * 9.0 / 5.0 + 32.0;
+  // A figure as a box shows it, so what is shown reads back as what is held.
+  std::string pattern = "0.000";
+  for (int decimals = 3; decimals <= 12; ++decimals, pattern += '0') {
+    const double rounded = ParseLeadingNumber(FormatNumber(x, pattern));
+    if (InRange(range, rounded)) return rounded;
+  }
+  return x;
+}
+
+double TemperatureUnitPicks::figureIn(double shown, std::string_view from, std::string_view to) {
+  const RangeId fromUnit = TemperatureRange(from), toUnit = TemperatureRange(to);
+  if (fromUnit == toUnit) return shown;
+  const bool back = picked_ && shown == after_ && beforeUnit_ == toUnit;
+  const double figure = back ? before_ : TemperatureInUnit(shown, from, to);
+  picked_ = true;
+  before_ = shown;
+  beforeUnit_ = fromUnit;
+  after_ = figure;
+  return figure;
+}
+
 RangeId FlowRange(int flowUnit) {
   switch (flowUnit) {
     case 2: return RangeId::PermeateFlowM3PerDay;

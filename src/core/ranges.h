@@ -76,6 +76,26 @@ const NumberRange& RangeOf(RangeId id);
 // and the one conversion of a temperature in its unit to degrees Celsius.
 RangeId TemperatureRange(std::string_view unit);
 double TemperatureToC(double entered, std::string_view unit);
+// The same temperature in the unit `to`: what a temperature box shows when
+// its unit is picked with a figure on screen (15 "C" is 59 "F"). Rounded to
+// three decimals, or to as many more as keep it inside the range of `to`,
+// so a temperature in its unit's range is always one in the other's.
+double TemperatureInUnit(double entered, std::string_view from, std::string_view to);
+
+// The unit picks of one temperature box: each pick of the other unit shows
+// the same temperature in it (TemperatureInUnit), and a pick straight back,
+// with the figure left as it was shown, gives back the figure it came from
+// rather than a rounded copy of it (60 "F", 15.556 "C", 60 "F").
+class TemperatureUnitPicks {
+ public:
+  // The figure to show in `to` for the figure `shown` in `from`.
+  double figureIn(double shown, std::string_view from, std::string_view to);
+
+ private:
+  bool picked_ = false;
+  double before_ = 0, after_ = 0;
+  RangeId beforeUnit_ = RangeId::TemperatureC;
+};
 
 // The permeate flow's range in a flow unit (FlowUnitCode 1 to 4).
 RangeId FlowRange(int flowUnit);

@@ -435,10 +435,16 @@ std::optional<Refusal> CheckCarbonDioxide(const ProjectState& s, const NumberSep
   return Refusal{GroupedNumber(RoundHalfEven(s.RawAnalysis[HCO3].num() * 100) / 100, seps) +
                      " mg/l of Bicarbonate at a pH of " + decimals(s.FeedPh.num()) + " gives " +
                      GroupedNumber(RoundHalfEven(co2), seps) +
-                     " mg/l of carbon dioxide, more than water can hold (at most " +
+                     " mg/l of carbon dioxide. A sample open to the air holds no such amount (the "
+                     "projection takes at most " +
                      GroupedNumber(kMaxCarbonDioxide, seps) +
-                     " mg/l).  Please check the bicarbonate and the pH",
+                     " mg/l), so this bicarbonate and this pH cannot belong together.  Please check "
+                     "the bicarbonate and the pH",
                  "Raw Water Error"};
+}
+
+std::optional<Refusal> CheckProjectedAnalysis(const ProjectState& s, const NumberSeparators& seps) {
+  return CheckCarbonDioxide(s, seps);
 }
 
 // ---------------------------------------------------------------- calculate
@@ -449,9 +455,9 @@ CalculateOutcome RunCalculateChecks(ProjectState& s, double cationsShown, double
                                     BalanceCation cation, const NumberSeparators& seps) {
   CalculateOutcome out;
 
-  // 0. An analysis with more carbon dioxide than water holds is refused
-  // before anything is stored.
-  if (const auto refused = CheckCarbonDioxide(s, seps)) {
+  // 0. An analysis the projection refuses is refused before anything is
+  // stored.
+  if (const auto refused = CheckProjectedAnalysis(s, seps)) {
     out.refused = true;
     out.messages.push_back({refused->text, refused->title});
     return out;

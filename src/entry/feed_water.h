@@ -162,11 +162,13 @@ std::string NoPhCorrectionText(int mode, double feedPh);
 
 // ---- Carbon dioxide of the analysis.
 
-// Most carbon dioxide (mg/l) an analysis may give at its pH: several times
-// what water holds at an RO plant's pressures. More comes only from a
-// bicarbonate and a pH that do not belong together (50 mg/l of bicarbonate
-// typed with a pH of 2.5), and would fill the concentrate's dissolved
-// solids with carbon dioxide.
+// Most carbon dioxide (mg/l) an analysis may give at its pH. A sample open to
+// the air, as every analysis is taken, holds no such amount: it gives its
+// carbon dioxide up to the air long before (even under pure carbon dioxide at
+// the air's pressure water holds at most about 3,400 mg/l, near freezing).
+// More comes only from a bicarbonate and a pH that cannot belong together (50
+// mg/l of bicarbonate typed with a pH of 2.5), and would fill the
+// concentrate's dissolved solids with carbon dioxide.
 inline constexpr double kMaxCarbonDioxide = 10000.0;
 
 // The carbon dioxide (mg/l) that the raw analysis' bicarbonate gives at the
@@ -179,12 +181,20 @@ double FeedCarbonDioxide(const ProjectState& s);
 // the separators given.
 std::optional<Refusal> CheckCarbonDioxide(const ProjectState& s, const NumberSeparators& seps = {});
 
+// The one rule of every way into the projection (the analysis window's
+// Calculate, the main window's Calculate, the projection window's own
+// activation, the work a save or a read does on a projected design): an
+// analysis it refuses is never projected, wherever it came from (typed, read
+// from a project file, imported). Its refusal, the same message at every
+// door; the analysis itself is left as it is, for the user to mend.
+std::optional<Refusal> CheckProjectedAnalysis(const ProjectState& s, const NumberSeparators& seps = {});
+
 // ---- The calculate command: checks, messages in their order, corrections.
 struct CalcMessage {
   std::string text, title;
 };
 struct CalculateOutcome {
-  // An analysis refused (CheckCarbonDioxide): its one message, no other
+  // An analysis refused (CheckProjectedAnalysis): its one message, no other
   // check made and nothing changed; the window stays open.
   bool refused = false;
   std::vector<CalcMessage> messages;

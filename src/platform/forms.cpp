@@ -305,6 +305,10 @@ void Forms::add(const QString& name, Factory f) { instance().factories_[name] = 
 
 bool Forms::isRegistered(const QString& name) { return instance().factories_.contains(name); }
 
+void Forms::setShowGate(const QString& name, std::function<bool()> mayShow) {
+  instance().gates_[name] = std::move(mayShow);
+}
+
 QStringList Forms::registeredNames() {
   QStringList names = instance().factories_.keys();
   names.sort();
@@ -396,6 +400,7 @@ void Forms::leave() {
 }
 
 Form* Forms::showNow(const QString& name) {
+  if (const auto gate = gates_.constFind(name); gate != gates_.constEnd() && *gate && !(*gate)()) return nullptr;
   Form* f = find(name);
   bool created = false;
   enter();

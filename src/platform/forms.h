@@ -209,6 +209,11 @@ class Forms : public QObject {
     add(name, [] { return new T(); });
   }
   static bool isRegistered(const QString& name);
+  // A window that may refuse to be shown: `mayShow` is asked before every
+  // show of it (queued ones when they run, a hidden window's too) and, when
+  // it returns false, has said why; the show then does nothing. Every way
+  // into the window is gated alike.
+  static void setShowGate(const QString& name, std::function<bool()> mayShow);
   // Every registered name, sorted.
   static QStringList registeredNames();
 
@@ -286,6 +291,7 @@ class Forms : public QObject {
     QString name;
   };
   QHash<QString, Factory> factories_;
+  QHash<QString, std::function<bool()>> gates_;
   QHash<QString, QPointer<Form>> open_;
   QPointer<Form> active_;
   QPointer<QWidget> focusControl_;

@@ -9,6 +9,7 @@
 #include "core/chemistry.h"
 #include "core/fieldlist.h"
 #include "core/numtext.h"
+#include "core/safe_file.h"
 #include "core/tables.h"
 
 namespace scl {
@@ -392,15 +393,59 @@ std::string DataFileText(const ProjectState& s, const ProjectionTables& t) {
   return w.bytes();
 }
 
-bool WriteDataFile(const ProjectState& s, const ProjectionTables& t,
-                   const std::filesystem::path& folder) {
+namespace {
+
+// An earlier projection's data file at `target`, after its new content could
+// not be written: removed with every copy the writer kept of it, or, where
+// it cannot be removed, emptied. True when none of its figures are left.
+bool ClearEarlierDataFile(const std::filesystem::path& target) {
   namespace fs = std::filesystem;
-  if (folder.empty()) return false;
+  std::error_code ec;
+  for (const std::string& kept : KeptCopiesOf(target.string())) fs::remove(kept, ec);
+  const fs::file_status link = fs::symlink_status(target, ec);
+  if (ec || !fs::exists(link)) return true;
+  const fs::file_status named = fs::status(target, ec);
+  if (ec || !fs::is_regular_file(named)) return true;  // a folder or a device holds no projection
+  // A link is the user's own arrangement: it stays, and the file it names
+  // is emptied.
+  if (!fs::is_symlink(link) && fs::remove(target, ec)) return true;
+  ec.clear();
+  fs::resize_file(target, 0, ec);
+  return !ec;
+}
+
+}  // namespace
+
+DataFileOutcome WriteDataFile(const ProjectState& s, const ProjectionTables& t,
+                              const std::filesystem::path& folder) {
+  namespace fs = std::filesystem;
+  DataFileOutcome out;
+  if (folder.empty()) return out;
+  const fs::path target = folder / kDataFileName;
+  out.path = target.string();
   std::error_code ec;
   fs::create_directories(folder, ec);
-  if (ec) return false;
-  // Worked out again at every projection: no need to wait for the disk.
-  return WriteFileReplacing((folder / kDataFileName).string(), DataFileText(s, t), nullptr, false);
+  if (ec) {
+    out.reason = "its folder cannot be made (" + ec.message() + ")";
+  } else {
+    std::string why;
+    // Worked out again at every projection: no need to wait for the disk.
+    out.written = WriteFileReplacing(target.string(), DataFileText(s, t), &why, false);
+    if (out.written) return out;
+    out.reason = why.empty() ? "it could not be written" : why;
+  }
+  out.earlierLeft = !ClearEarlierDataFile(target);
+  // The copy of the old content the writer names is gone with it.
+  if (const auto kept = out.reason.find("; its old content is kept in"); kept != std::string::npos)
+    out.reason.erase(kept);
+  return out;
+}
+
+std::optional<std::string> DataFileNote(const DataFileOutcome& o) {
+  if (o.written || o.path.empty()) return std::nullopt;
+  return std::string("The data file \"") + kDataFileName + "\" was not written (" + o.reason + "); " +
+         (o.earlierLeft ? "the one there still holds an earlier projection, which could not be removed."
+                        : "no earlier one is left in its place.");
 }
 
 double ShownDissolvedSolids(const Arr<double, 0, 17>& row) {
@@ -549,10 +594,17 @@ RunResult RunProjection(ProjectState& s, ProjectionTables& t,
   CalcScalingIndices(s, t);
   if (dataFolder) {
     try {
-      result.dataFileWritten = WriteDataFile(s, t, *dataFolder);
+      result.dataFile = WriteDataFile(s, t, *dataFolder);
     } catch (...) {
-      result.dataFileWritten = false;  // the file is a by-product; the run goes on
+      // The file is a by-product; the run goes on, and says the file is missing.
+      result.dataFile = {false, (*dataFolder / kDataFileName).string(), "it could not be written", false};
+      try {
+        result.dataFile.earlierLeft = !ClearEarlierDataFile(*dataFolder / kDataFileName);
+      } catch (...) {
+        result.dataFile.earlierLeft = true;
+      }
     }
+    result.dataFileWritten = result.dataFile.written;
   }
   CalcAntiscalantDoses(s, t);
   return result;

@@ -56,11 +56,26 @@ void CalcScalingIndices(ProjectState& s, ProjectionTables& t);
 // number is an empty field.
 std::string DataFileText(const ProjectState& s, const ProjectionTables& t);
 
-// Replaces folder/"data.csv" whole (written to a temporary file beside it and
-// renamed over it). Returns false when the file could not be written; the old
-// file is then left as it was and nothing else is disturbed.
-bool WriteDataFile(const ProjectState& s, const ProjectionTables& t,
-                   const std::filesystem::path& folder);
+// What became of the data file at a projection.
+struct DataFileOutcome {
+  bool written = false;
+  std::string path;           // the file (empty when no folder was given)
+  std::string reason;         // why it was not written, a phrase ("the disk is full")
+  bool earlierLeft = false;   // not written, and an earlier projection's file is still there
+};
+
+// Replaces folder/"data.csv" whole through the safe writer. A file that
+// cannot be written leaves no earlier projection's figures behind in its
+// place: the earlier file (and any copy of it the writer kept) is removed,
+// or, where it cannot be removed, emptied; a link stays, with the file it
+// names emptied. Nothing else is disturbed.
+DataFileOutcome WriteDataFile(const ProjectState& s, const ProjectionTables& t,
+                              const std::filesystem::path& folder);
+
+// The note the projection window shows for a data file that was not
+// written, naming the file, why and whether an earlier one is left; nothing
+// for one that was, or where no folder was given.
+std::optional<std::string> DataFileNote(const DataFileOutcome& o);
 
 inline constexpr const char* kDataFileName = "data.csv";
 
@@ -125,6 +140,7 @@ std::optional<std::string> BeyondReachNote(const ProjectState& s);
 
 struct RunResult {
   bool dataFileWritten = false;  // false also when no folder was given
+  DataFileOutcome dataFile;
 };
 
 // One whole run: resets ProjectState::AntiscalantData from the built-in table,

@@ -95,7 +95,7 @@ void PrepareActivation(ProjectState& s) {
 
 std::optional<ProjectionBlock> WhatBlocksTheProjection(const ProjectState& s) {
   if (s.RawAnalysis[Ca].num() == 0 || s.RawAnalysis[HCO3].num() == 0) return ProjectionBlock::NoAnalysis;
-  if (CheckCarbonDioxide(s)) return ProjectionBlock::Refused;
+  if (CheckProjectedAnalysis(s)) return ProjectionBlock::Refused;
   return std::nullopt;
 }
 
@@ -173,7 +173,8 @@ void HandOver(ProjectState& s, const ProjectionTables& t) {
 
 void WorkOutReadDesign(ProjectState& s) {
   RecalcAfterLoad(s);
-  if (s.ProjectionDone != 1) return;
+  // An analysis every door into the projection refuses is not projected here either.
+  if (s.ProjectionDone != 1 || CheckProjectedAnalysis(s)) return;
   ProjectionTables t;
   RunProjection(s, t, std::nullopt);
   HandOver(s, t);

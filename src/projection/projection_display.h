@@ -66,13 +66,14 @@ void HandOver(ProjectState& s, const ProjectionTables& t);
 
 // What follows a read of the design from its file before anyone sees it: the
 // feed analysis worked out from the values read and, when the design had been
-// projected (ProjectionDone 1), the projection run again from them (without
-// the data file) and handed over as the projection window hands it over.
+// projected (ProjectionDone 1) and its analysis is one the projection takes
+// (CheckProjectedAnalysis), the projection run again from them (without the
+// data file) and handed over as the projection window hands it over.
 void WorkOutReadDesign(ProjectState& s);
 
 // What keeps a design from being projected as it stands: no calcium or no
 // bicarbonate (the main window offers no Calculate), or an analysis that the
-// analysis window's Calculate refuses (CheckCarbonDioxide).
+// analysis every door into the projection refuses (CheckProjectedAnalysis).
 enum class ProjectionBlock { NoAnalysis, Refused };
 std::optional<ProjectionBlock> WhatBlocksTheProjection(const ProjectState& s);
 

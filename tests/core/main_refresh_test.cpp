@@ -24,6 +24,10 @@ ProjectState Fresh(const char* region = kRegionEurope) {
 TEST(RefreshMainWindow, FreshStartWithTheDefaults) {
   const MainWindowView v = RefreshMainWindow(Fresh());
   EXPECT_EQ(v.frameCaption, "Orlena Scalora 3 - Unknown - 100.0m3/hour");
+  // In its parts, so that a window shows the flow, and only the flow, in its locale.
+  EXPECT_EQ(v.frameCaptionHead, "Orlena Scalora 3 - Unknown - ");
+  EXPECT_EQ(v.frameFlow, "100.0");
+  EXPECT_EQ(v.frameFlowUnit, "m3/hour");
   EXPECT_FALSE(v.calcEnabled);
   EXPECT_TRUE(v.saveEnabled);  // "Unknown.scl"
   for (const auto& r : v.recent) {

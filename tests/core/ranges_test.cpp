@@ -220,5 +220,47 @@ TEST(TypedNumbers, WholeRangesFitTheirType) {
   }
 }
 
+// Picking the other unit with a temperature on screen shows the same
+// temperature in it, to three decimals (more only where three would leave the
+// range), so every temperature of one unit's range lands in the other's.
+TEST(TemperatureUnits, APickShowsTheSameTemperature) {
+  struct Case {
+    double entered;
+    const char *from, *to;
+    double shown;
+  };
+  const Case cases[] = {
+      {15, "C", "F", 59},          {59, "F", "C", 15},         {20.5, "C", "F", 68.9},
+      {60, "F", "C", 15.556},      {37.35, "C", "F", 99.23},   {100, "C", "F", 212},
+      {212, "F", "C", 100},        {0.001, "C", "F", 32.002},  {32.0001, "F", "C", 0.0001},
+      {15, "C", "C", 15},          {15, "Fahrenheit", "F", 15},  // every unit but "C" is Fahrenheit
+      {50, "Fahrenheit", "C", 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.entered) + c.from + " to " + c.to);
+    const double shown = TemperatureInUnit(c.entered, c.from, c.to);
+    EXPECT_EQ(shown, c.shown);
+    EXPECT_NEAR(TemperatureToC(shown, c.to), TemperatureToC(c.entered, c.from), 5e-4);
+  }
+  for (double t = 0.005; t <= 100; t += 0.37) {
+    EXPECT_TRUE(InRange(RangeId::TemperatureF, TemperatureInUnit(t, "C", "F"))) << t;
+    EXPECT_TRUE(InRange(RangeId::TemperatureC, TemperatureInUnit(32 + 1.8 * t, "F", "C"))) << t;
+  }
+}
+
+// A pick straight back gives the figure the last pick came from, never a
+// rounded copy; a figure changed in between is converted anew.
+TEST(TemperatureUnits, APickStraightBackGivesTheFigureItCameFrom) {
+  TemperatureUnitPicks picks;
+  EXPECT_EQ(picks.figureIn(60, "F", "C"), 15.556);
+  EXPECT_EQ(picks.figureIn(15.556, "C", "F"), 60);
+  EXPECT_EQ(picks.figureIn(60, "F", "C"), 15.556);
+  EXPECT_EQ(picks.figureIn(15.556, "C", "C"), 15.556);
+  EXPECT_EQ(picks.figureIn(16, "C", "F"), 60.8);  // typed in between
+  EXPECT_EQ(picks.figureIn(60.8, "F", "C"), 16);
+  TemperatureUnitPicks fresh;
+  EXPECT_EQ(fresh.figureIn(15.556, "C", "F"), 60.001);
+}
+
 }  // namespace
 }  // namespace scl

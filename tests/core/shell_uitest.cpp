@@ -27,6 +27,7 @@
 #include <filesystem>
 #include <map>
 
+#include <QLocale>
 #include <csignal>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -50,6 +51,7 @@
 #include "platform/system.h"
 #include "support/find_control.h"
 #include "support/qt_print.h"
+#include "support/scope_end.h"
 
 using namespace scl;
 using namespace scl::ui;
@@ -439,6 +441,27 @@ TEST_F(Shell, RefreshShowsTheDesignAtEachActivation) {
   Forms::close("Calculated");
   EXPECT_EQ(Forms::active(), main());
   EXPECT_EQ(frame()->menuBar()->actions().size(), 6);
+}
+
+// The frame's caption shows the plant's flow with the locale's separator, as
+// every box and caption beside it does; the plant's name stays as it was typed.
+TEST_F(Shell, FrameCaptionShowsTheFlowInTheLocale) {
+  const QLocale startLocale;
+  const AtScopeEnd restore([&] { QLocale::setDefault(startLocale); });
+  const struct {
+    const char *locale, *flow;
+  } cases[] = {{"en_US", "1234.5"}, {"de_DE", "1234,5"}, {"fr_FR", "1234,5"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.locale);
+    QLocale::setDefault(QLocale(QString::fromLatin1(c.locale)));
+    Forms::resetForTests();
+    State() = ProjectState();
+    start();
+    State().PlantName = "Unit 2.5, 1,000 m3";
+    State().PermeateFlow = 1234.5;
+    main()->refresh();
+    EXPECT_EQ(frame()->caption(), QString("Orlena Scalora 3 - Unit 2.5, 1,000 m3 - ") + c.flow + "m3/hour");
+  }
 }
 
 TEST_F(Shell, OpenReadsOnlyAProjectAndSetsItsNameAfterTheLoad) {

@@ -248,29 +248,32 @@ TEST_F(BiocideWindow, RecommendationFollowsSourceAndTemperature) {
   EXPECT_EQ(s.BiocideProduct, 3);
   EXPECT_EQ(s.BiocideDose, 3);
 
-  // 77 F is 25 C: the band of 25 and above.
-  type(box("Text3"), "77");
+  // Picking "F" shows the same temperature in it: 30 C is 86 F. Then 77 F
+  // typed is 25 C: the band of 25 and above. No pick says anything.
+  MessageBoxScript boxes;
   pick(combo("Combo3"), 1);
+  EXPECT_EQ(box("Text3")->text(), "86");
+  EXPECT_NEAR(s.TemperatureC.num(), 30, 1e-12);
+  type(box("Text3"), "77");
   EXPECT_EQ(s.TemperatureUnit.text(), "F");
   EXPECT_NEAR(s.TemperatureC.num(), 25, 1e-12);
   EXPECT_EQ(s.TemperatureEntered.num(), 77);
   EXPECT_EQ(programme(0)->text(), "Apply 50mg/l of Biozan KQ20 for 60 minutes every 4 days");
 
-  // 15 F is below freezing: the unit picked is refused with the range of
-  // every window, and the temperature and its unit stay.
-  type(box("Text3"), "15");
+  // 15 C shown, "F" picked: 59 F, the same 15 C, and nothing to refuse.
   pick(combo("Combo3"), 0);
-  {
-    MessageBoxScript boxes;
-    pick(combo("Combo3"), 1);
-    EXPECT_EQ(boxes.texts(),
-              QStringList{"The temperature must be a number above 32 and at most 212 degrees Fahrenheit"});
-  }
-  EXPECT_EQ(s.TemperatureEntered.num(), 15);
-  EXPECT_EQ(s.TemperatureUnit.text(), "C");
+  EXPECT_EQ(box("Text3")->text(), "25");
+  type(box("Text3"), "15");
+  pick(combo("Combo3"), 1);
+  EXPECT_EQ(s.TemperatureEntered.num(), 59);
+  EXPECT_EQ(s.TemperatureUnit.text(), "F");
+  EXPECT_EQ(box("Text3")->text(), "59");
+  EXPECT_NEAR(s.TemperatureC.num(), 15, 1e-12);
+  EXPECT_EQ(programme(0)->text().toStdString(), "Apply 50mg/l of Biozan KQ20 for 60 minutes every 7 days");  // 15 C
+  pick(combo("Combo3"), 0);
   EXPECT_EQ(box("Text3")->text(), "15");
   EXPECT_EQ(s.TemperatureC.num(), 15);
-  EXPECT_EQ(programme(0)->text().toStdString(), "Apply 50mg/l of Biozan KQ20 for 60 minutes every 7 days");  // 15 C
+  EXPECT_EQ(boxes.texts(), QStringList());
 
   // A source without a recommendation, with the recommended option chosen:
   // the caption changes, the programme stays, the choice is the recommended one.
@@ -297,9 +300,15 @@ TEST_F(BiocideWindow, TemperatureChangeMakesTheProjectionStale) {
   type(box("Text3"), "77");
   EXPECT_EQ(s.TemperatureC.num(), 77);
   EXPECT_EQ(s.ProjectionDone, 0);
+  // Picking the other unit shows the same temperature: the projection stands.
+  MessageBoxScript boxes;
   s.ProjectionDone = 1;
-  pick(combo("Combo3"), 1);  // 77 F is 25 C
+  pick(combo("Combo3"), 1);
   EXPECT_EQ(s.TemperatureUnit.text(), "F");
+  EXPECT_EQ(box("Text3")->text(), "170.6");
+  EXPECT_EQ(s.ProjectionDone, 1);
+  type(box("Text3"), "77");  // 77 F is 25 C
+  EXPECT_NEAR(s.TemperatureC.num(), 25, 1e-12);
   EXPECT_EQ(s.ProjectionDone, 0);
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLocale>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
@@ -16,6 +17,7 @@
 #include "platform/forms.h"
 #include "platform/units.h"
 #include "support/find_control.h"
+#include "support/scope_end.h"
 
 using namespace scl;
 using namespace scl::ui;
@@ -123,6 +125,30 @@ TEST_F(ChemDoseSummTest, NoProjectionShowsTheAntiscalantAsNotAvailable) {
   EXPECT_EQ(text("Label31"), "Feed Flowrate - 133.3 m3/hour");
   EXPECT_FALSE(shown("Label34"));
   EXPECT_FALSE(shown("Label32"));
+}
+
+// Before a projection the antiscalant's pump rate shows its "0.0" with the
+// locale's separator, as every figure beside it does; after one, its rate.
+TEST_F(ChemDoseSummTest, AntiscalantRateBeforeAProjectionInTheLocale) {
+  const QLocale start;
+  const AtScopeEnd restore([&] { QLocale::setDefault(start); });
+  const struct {
+    const char* locale;
+    const char *before, *after;
+  } cases[] = {{"en_US", "0.0 l/hour", "0.35l/hour"}, {"de_DE", "0,0 l/hour", "0,35l/hour"},
+               {"fr_FR", "0,0 l/hour", "0,35l/hour"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.locale);
+    QLocale::setDefault(QLocale(QString::fromLatin1(c.locale)));
+    State().ProjectionDone = 0;
+    show();
+    EXPECT_EQ(text("Label30"), c.before);
+    Forms::close("ChemDoseSumm");
+    Project(12);
+    show();
+    EXPECT_EQ(text("Label30"), c.after);
+    Forms::close("ChemDoseSumm");
+  }
 }
 
 TEST_F(ChemDoseSummTest, AntiscalantLevel999BehavesAsNoProjectionAnd500IsValid) {

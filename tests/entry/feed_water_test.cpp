@@ -386,7 +386,7 @@ TEST(FeedWater, CalculateChecksBoundsAndTemperature) {
   }
 }
 
-TEST(FeedWater, CalculateRefusesMoreCarbonDioxideThanWaterHolds) {
+TEST(FeedWater, CalculateRefusesABicarbonateAndAPhThatCannotBelongTogether) {
   // The worked water's carbon dioxide at 25 degrees, worked out by hand: 50
   // mg/l of bicarbonate at pH 2.5 gives 265312 mg/l; 200 mg/l gives 10087 at
   // pH 4.52 and 9858 at 4.53; the least bicarbonate at pH 2.5 gives 531.
@@ -395,10 +395,12 @@ TEST(FeedWater, CalculateRefusesMoreCarbonDioxideThanWaterHolds) {
     const char* refusal;  // nullptr: taken
   };
   const Case cases[] = {
-      {50, 2.5, "50 mg/l of Bicarbonate at a pH of 2.50 gives 265,312 mg/l of carbon dioxide, more than "
-                "water can hold (at most 10,000 mg/l).  Please check the bicarbonate and the pH"},
-      {200, 4.52, "200 mg/l of Bicarbonate at a pH of 4.52 gives 10,087 mg/l of carbon dioxide, more than "
-                  "water can hold (at most 10,000 mg/l).  Please check the bicarbonate and the pH"},
+      {50, 2.5, "50 mg/l of Bicarbonate at a pH of 2.50 gives 265,312 mg/l of carbon dioxide. A sample open "
+                "to the air holds no such amount (the projection takes at most 10,000 mg/l), so this "
+                "bicarbonate and this pH cannot belong together.  Please check the bicarbonate and the pH"},
+      {200, 4.52, "200 mg/l of Bicarbonate at a pH of 4.52 gives 10,087 mg/l of carbon dioxide. A sample open "
+                  "to the air holds no such amount (the projection takes at most 10,000 mg/l), so this "
+                  "bicarbonate and this pH cannot belong together.  Please check the bicarbonate and the pH"},
       {200, 4.53, nullptr},
       {0.1, 2.5, nullptr},
       {0, 2.5, nullptr},  // raised to the least bicarbonate as before

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLocale>
 #include <QMdiArea>
 #include <QTest>
 #include <QVBoxLayout>
 
 #include "app/form_list.h"
 #include "support/find_control.h"
+#include "core/ui/typed_box.h"
 #include "support/worked_water.h"
 #include "core/state.h"
 #include "entry/ui/RawWater.h"
@@ -17,6 +19,7 @@
 #include "platform/msgbox.h"
 #include "support/own_data_folder.h"
 #include "support/qt_print.h"
+#include "support/scope_end.h"
 #include "support/test_frame.h"
 
 using namespace scl;
@@ -358,7 +361,7 @@ TEST_F(RawWaterWindow, CalculateKeepsTheTemperatureRule) {
   EXPECT_NEAR(State().FeedAnalysis[Na].num(), 68.31, 0.005);
 }
 
-TEST_F(RawWaterWindow, CalculateRefusesMoreCarbonDioxideThanWaterHolds) {
+TEST_F(RawWaterWindow, CalculateRefusesABicarbonateAndAPhThatCannotBelongTogether) {
   // 50 mg/l of bicarbonate with a pH of 2.5: the message names them and the
   // carbon dioxide they give; the window stays open and nothing is stored.
   RegisterForms();
@@ -426,14 +429,85 @@ TEST_F(RawWaterWindow, CloseButtonKeepsTheBalancedFeed) {
   EXPECT_NEAR(State().FeedAnalysis[Na].num(), 68.31, 0.005);
 }
 
-TEST_F(RawWaterWindow, TemperatureFollowsTheBoxAndTheUnit) {
-  open();
-  auto* t = get<TextBox>("Text7");
-  t->setText("68");
-  get<ComboBox>("Combo1")->setListIndex(1);  // "F"
-  EXPECT_EQ(State().TemperatureUnit.text(), "F");
-  EXPECT_DOUBLE_EQ(State().TemperatureEntered.num(), 68);
-  EXPECT_DOUBLE_EQ(State().TemperatureC.num(), 20);
+// Picking the other temperature unit shows the temperature on screen in it:
+// nothing the user did not type is refused, the temperature stays, and what
+// the box shows reads back as what is stored. A pick straight back shows the
+// figure it came from; a figure typed and then a unit picked is shown alike.
+TEST_F(RawWaterWindow, PickingTheOtherUnitShowsTheSameTemperature) {
+  const QLocale start;
+  const AtScopeEnd restore([&] { QLocale::setDefault(start); });
+  struct Case {
+    const char* locale;
+    double entered;
+    const char* unit;   // stored when the window opens
+    const char* typed;  // typed into the box first, or nullptr
+    const char* shown;  // after the other unit is picked
+    double celsius;
+    const char* back;  // after the first unit is picked again
+  };
+  const Case cases[] = {
+      {"en_US", 15, "C", nullptr, "59", 15, "15"},  // the start-up temperature
+      {"en_US", 59, "F", nullptr, "15", 15, "59"},
+      {"en_US", 60, "F", nullptr, "15.556", 15.556, "60"},
+      {"en_US", 15, "C", "20.5", "68.9", 20.5, "20.5"},
+      {"en_US", 15, "C", "68", "154.4", 68, "68"},
+      {"de_DE", 15, "C", "20,5", "68,9", 20.5, "20,5"},
+      {"de_DE", 60, "F", nullptr, "15,556", 15.556, "60"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.locale) + " " + std::to_string(c.entered) + c.unit + " " + (c.typed ? c.typed : ""));
+    QLocale::setDefault(QLocale(QString::fromLatin1(c.locale)));
+    State() = ProjectState{};
+    ApplyStartupValues(State());
+    WorkedExample();
+    State().TemperatureEntered = c.entered;
+    State().TemperatureUnit = c.unit;
+    open();
+    auto* t = get<TextBox>("Text7");
+    auto* unit = get<ComboBox>("Combo1");
+    const QString firstUnit = unit->text();
+    const double firstCelsius = State().TemperatureC.num();
+    auto leaveTemperature = [&] {
+      t->setFocus(Qt::MouseFocusReason);
+      get<TextBox>("Text37")->setFocus(Qt::MouseFocusReason);
+      Forms::runQueue();
+    };
+    MessageBoxScript boxes;
+    if (c.typed) {
+      t->setFocus(Qt::MouseFocusReason);
+      t->selectAll();
+      QTest::keyClicks(t, c.typed);
+      leaveTemperature();
+    }
+    const double typedCelsius = State().TemperatureC.num();
+    unit->setListIndex(firstUnit == "C" ? 1 : 0);
+    EXPECT_EQ(unit->text(), firstUnit == "C" ? "F" : "C");
+    EXPECT_EQ(State().TemperatureUnit.text(), unit->text().toStdString());
+    EXPECT_EQ(t->text(), c.shown);
+    EXPECT_DOUBLE_EQ(State().TemperatureC.num(), c.celsius);
+    EXPECT_NEAR(State().TemperatureC.num(), typedCelsius, 5e-4);
+    // What the box shows reads back as what is stored; left without an edit
+    // it stores nothing.
+    EXPECT_EQ(BoxTextNumber(t->text()), State().TemperatureEntered.num());
+    leaveTemperature();
+    EXPECT_EQ(t->text(), c.shown);
+    EXPECT_DOUBLE_EQ(State().TemperatureC.num(), c.celsius);
+
+    unit->setListIndex(firstUnit == "C" ? 0 : 1);
+    EXPECT_EQ(t->text(), c.back);
+    EXPECT_DOUBLE_EQ(State().TemperatureC.num(), c.typed ? typedCelsius : firstCelsius);
+    EXPECT_EQ(boxes.texts(), QStringList());
+
+    // Calculate takes the temperature as it is shown, with no message about it.
+    unit->setListIndex(firstUnit == "C" ? 1 : 0);
+    QTest::mouseClick(get<PictureButton>("Command1"), Qt::LeftButton);
+    Forms::runQueue();
+    EXPECT_EQ(boxes.texts().filter("temperature"), QStringList());
+    EXPECT_DOUBLE_EQ(State().TemperatureC.num(), c.celsius);
+    for (const char* name : {"RawWater", "Calculated"})
+      if (Forms::find(name)) Forms::close(name);
+    Forms::runQueue();
+  }
 }
 
 }  // namespace

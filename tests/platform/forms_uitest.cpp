@@ -56,6 +56,7 @@ struct Behaviour {
   bool refuseUnload = false;
 };
 QHash<QString, Behaviour> g_behaviour;
+bool g_gateOpen = true;  // what the gate of form "G" answers
 
 class LogForm : public Form {
  public:
@@ -128,9 +129,15 @@ class FormsTest : public ::testing::Test {
       Forms::add("Print", [] { return new LogForm("Print", FormKind::TopLevelMaximised); });
       Forms::add("Keys", [] { return new KeysForm("Keys", FormKind::MdiMaximised); });
       Forms::add("KeysSmall", [] { return new KeysForm("KeysSmall", FormKind::MdiChild); });
+      Forms::add("G", [] { return new LogForm("G", FormKind::MdiMaximised); });
+      Forms::setShowGate("G", [] {
+        g_log << "G.gate";
+        return g_gateOpen;
+      });
     }
     g_log.clear();
     g_behaviour.clear();
+    g_gateOpen = true;
     frame = static_cast<TestFrame*>(Forms::show("TFrame"));
     QApplication::setActiveWindow(frame);
     Forms::show("Main");
@@ -205,6 +212,38 @@ TEST_F(FormsTest, HiddenFormKeepsItsStateAndComesBack) {
   EXPECT_EQ(Forms::show("B"), b);
   EXPECT_EQ(g_log, QStringList({"A.Text1.lost", "A.deactivate", "B.activate", "B.Text1.got"}));
   EXPECT_EQ(text("B")->text(), "kept");
+}
+
+// A window's gate is asked before every show of it, a queued one when it
+// runs and a hidden window's too; a closed gate leaves everything as it was.
+TEST_F(FormsTest, AClosedGateLeavesTheWindowUnshown) {
+  g_gateOpen = false;
+  EXPECT_EQ(Forms::show("G"), nullptr);
+  EXPECT_EQ(g_log, QStringList({"G.gate"}));
+  EXPECT_EQ(Forms::find("G"), nullptr);
+  EXPECT_EQ(Forms::active()->formName(), "Main");
+
+  g_log.clear();
+  g_behaviour["D"].showOnActivate = "G";
+  Forms::show("D");
+  EXPECT_EQ(g_log, QStringList({"D.load", "Main.Text1.lost", "Main.deactivate", "D.activate", "D.activate.end",
+                                "D.Text1.got", "G.gate"}));
+  EXPECT_EQ(Forms::find("G"), nullptr);
+  EXPECT_EQ(Forms::active()->formName(), "D");
+
+  g_gateOpen = true;
+  g_behaviour["G"].hideOnDeactivate = true;
+  Form* g = Forms::show("G");
+  ASSERT_NE(g, nullptr);
+  Forms::show("A");
+  EXPECT_FALSE(g->outerWindow()->isVisible());
+  g_log.clear();
+  g_gateOpen = false;
+  EXPECT_EQ(Forms::show("G"), nullptr);
+  EXPECT_EQ(g_log, QStringList({"G.gate"}));
+  EXPECT_FALSE(g->outerWindow()->isVisible());
+  EXPECT_EQ(Forms::active()->formName(), "A");
+  g_gateOpen = true;
 }
 
 TEST_F(FormsTest, LostFocusRunsBeforeTheFormIsDeactivated) {

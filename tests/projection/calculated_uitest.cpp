@@ -9,14 +9,18 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "app/form_list.h"
+#include "core/safe_file.h"
 #include "core/numtext.h"
 #include "core/state.h"
 #include "core/tables.h"
 #include "entry/feed_water.h"
 #include "platform/controls.h"
 #include "platform/forms.h"
+#include "platform/msgbox.h"
 #include "platform/system.h"
 #include "platform/units.h"
 #include "projection/ui/calculated.h"
@@ -24,6 +28,7 @@
 #include "projection/projection_display.h"
 #include "support/find_control.h"
 #include "support/qt_print.h"
+#include "support/scope_end.h"
 #include "support/test_frame.h"
 
 using namespace scl;
@@ -452,4 +457,83 @@ TEST_F(CalculatedTest, ConcentrateBeyondReachOffersNoProduct) {
   // The analysis table in place of the bars keeps the sentence.
   get<PictureButton>("Command4")->click();
   EXPECT_TRUE(note->isVisibleTo(window));
+}
+
+// A data file that cannot be written (here on a full disk) is said in the
+// window where its notes stand, without a message to answer; the earlier
+// design's file does not stay behind in its place. While that place says the
+// concentrate is beyond reach, the note stands shortened between the buttons
+// below, whole in its tool tip. The next projection that can write the file
+// writes it, and the note goes.
+TEST_F(CalculatedTest, ADataFileNotWrittenIsSaidAndNoEarlierOneStays) {
+  show();
+  const QString path = DataFolder() + "/data.csv";
+  ASSERT_TRUE(QFile::exists(path));
+  EXPECT_FALSE(shown("lblDataFile"));
+  auto anotherActivation = [&](const ProjectState& design) {
+    Forms::show("CalcTestOther");
+    Forms::runQueue();
+    State() = design;
+    return show();
+  };
+  // Each note shown fits its place and covers nothing else the window shows.
+  auto fitsItsPlace = [&](Calculated* c, const char* name) {
+    SCOPED_TRACE(name);
+    QWidget* window = c->outerWindow();
+    auto* note = get<Label>(name);
+    const QRect place(note->mapTo(window, QPoint(0, 0)), note->size());
+    EXPECT_LE(note->fontMetrics().boundingRect(note->contentsRect(), Qt::TextWordWrap, note->text()).height(),
+              note->contentsRect().height());
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+      if (w == note || !w->isVisibleTo(window) || w->isAncestorOf(note) || qobject_cast<Frame*>(w) ||
+          qobject_cast<Image*>(w) || w->inherits("QMdiSubWindow") || w->inherits("QMdiArea"))
+        continue;
+      if (auto* l = qobject_cast<QLabel*>(w); l && l->text().isEmpty()) continue;
+      EXPECT_FALSE(QRect(w->mapTo(window, QPoint(0, 0)), w->size()).intersects(place))
+          << w->objectName().toStdString();
+    }
+  };
+  const QString note =
+      "The data file \"data.csv\" was not written (the disk is full); no earlier one is left in its place.";
+  const QString where = "The data file is \"" + path + "\".";
+
+  testhooks::beforeContent = [](int fd) {
+    const int full = ::open("/dev/full", O_WRONLY);
+    ::dup2(full, fd);
+    ::close(full);
+  };
+  AtScopeEnd noFullDisk([] { testhooks::beforeContent = nullptr; });
+  MessageBoxScript boxes;
+  Calculated* c = anotherActivation(MakeState(kBrackish));
+  EXPECT_TRUE(boxes.shown().empty());
+  EXPECT_EQ(State().ProjectionDone, 1);
+  EXPECT_FALSE(QFile::exists(path));
+  ASSERT_TRUE(shown("lblDataFile"));
+  EXPECT_EQ(text("lblDataFile"), note);
+  EXPECT_EQ(get<Label>("lblDataFile")->toolTip(), where);
+  fitsItsPlace(c, "lblDataFile");
+
+  // The warm sea water beyond reach: both at once.
+  c = anotherActivation(AcidDosed(kWarmSeawater, 6.5));
+  ASSERT_TRUE(shown("lblBeyondReach"));
+  ASSERT_TRUE(shown("lblDataFile"));
+  EXPECT_EQ(text("lblDataFile"), "The data file was not written.");
+  EXPECT_EQ(get<Label>("lblDataFile")->toolTip(), note + "\n" + where);
+  fitsItsPlace(c, "lblDataFile");
+  fitsItsPlace(c, "lblBeyondReach");
+  QTemporaryDir own;
+  const QString keep = QString::fromLocal8Bit(qgetenv("SCALORA_SCREENSHOTS"));
+  EXPECT_TRUE(c->outerWindow()->grab().toImage().save(
+      QDir(keep.isEmpty() ? own.path() : keep).filePath("calculated_no_data_file.png")));
+  // Maximise: within reach, the note stands whole in its place again.
+  get<PictureButton>("Command2")->click();
+  EXPECT_FALSE(shown("lblBeyondReach"));
+  EXPECT_EQ(text("lblDataFile"), note);
+  fitsItsPlace(c, "lblDataFile");
+  EXPECT_TRUE(boxes.shown().empty());
+
+  testhooks::beforeContent = nullptr;
+  anotherActivation(MakeState(kBrackish));
+  EXPECT_FALSE(shown("lblDataFile"));
+  EXPECT_TRUE(QFile::exists(path));
 }

@@ -6,6 +6,7 @@
 
 #include "core/numtext.h"
 #include "core/tables.h"
+#include "entry/feed_water.h"
 #include "example_waters.h"
 #include "projection/projection_display.h"
 
@@ -283,5 +284,22 @@ TEST(OpenedDesign, NotProjectedWhereItCannotBeAsItStands) {
     EXPECT_FALSE(WorkOutOpenedProjection(s));
     EXPECT_TRUE(s == before);
     EXPECT_EQ(s.ProjectionDone, 0);
+  }
+}
+
+// The work after a read, or on the copy a save works out, projects a design
+// that had been projected, but never an analysis every door into the
+// projection refuses: its tables stay as they were.
+TEST(WorkOutReadDesign, ProjectsNoAnalysisTheProjectionRefuses) {
+  for (const double pH : {7.5, 2.5}) {
+    SCOPED_TRACE(pH);
+    ProjectState s = MakeState(kSurface);
+    s.RawAnalysis[HCO3] = 50;
+    s.FeedPh = pH;
+    s.ProjectionDone = 1;
+    WorkOutReadDesign(s);
+    const bool refused = CheckProjectedAnalysis(s).has_value();
+    EXPECT_EQ(refused, pH == 2.5);
+    EXPECT_EQ(s.AntiscalantDose(75, 1).num() == 0, refused);
   }
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
+#include <csignal>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -10,9 +12,15 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "core/chemistry.h"
 #include "core/file_test_support.h"
 #include "core/numtext.h"
+#include "core/safe_file.h"
 #include "core/tables.h"
 #include "example_waters.h"
 #include "projection/projection.h"
@@ -1000,4 +1008,140 @@ TEST(DataFile, ReplacedWholeAndAFailureDoesNotDisturbTheRun) {
   ProjectState d = MakeState(kBrackish);
   EXPECT_FALSE(RunProjection(d, tc, folder).dataFileWritten);
   EXPECT_TRUE(Take(d, tc) == Take(b, t));
+}
+
+namespace {
+
+// Runs `work` in a child process, so that what it changes of the process (a
+// file-size limit, the user it acts as) ends with it; true when it returned true.
+bool InAChild(const std::function<bool()>& work) {
+  std::fflush(stderr);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const bool ok = work();
+    std::fflush(stderr);
+    ::_exit(ok ? 0 : 1);
+  }
+  int status = 0;
+  return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+std::vector<std::string> Entries(const fs::path& folder) {
+  std::vector<std::string> out;
+  for (const auto& e : fs::directory_iterator(folder)) out.push_back(e.path().filename().string());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+}  // namespace
+
+// A data file that cannot be written leaves no earlier design's figures in
+// its place, and says why: the sea water's file goes when the brackish
+// water's cannot be written under a file-size limit or on a full disk. A
+// link the user put there stays, with the file it names emptied. Nothing of
+// the projection itself depends on the file.
+TEST(DataFile, OneNotWrittenLeavesNoEarlierDesignsFile) {
+  struct Case {
+    const char* what;
+    bool link;
+    std::function<void()> fault;  // run in the child before the projection
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"a file-size limit", false,
+       [] {
+         std::signal(SIGXFSZ, SIG_IGN);
+         const rlimit small{4096, 4096};
+         ::setrlimit(RLIMIT_FSIZE, &small);
+       },
+       "the file is larger than this disk or this user may hold"},
+      {"a full disk", false,
+       [] {
+         testhooks::beforeContent = [](int fd) {
+           const int full = ::open("/dev/full", O_WRONLY);
+           ::dup2(full, fd);
+           ::close(full);
+         };
+       },
+       "the disk is full"},
+      {"a full disk, through a link", true,
+       [] {
+         testhooks::beforeContent = [](int fd) {
+           const int full = ::open("/dev/full", O_WRONLY);
+           ::dup2(full, fd);
+           ::close(full);
+         };
+       },
+       "the disk is full"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const scl::testing::TempDir dir;
+    const fs::path folder = dir.path();
+    const fs::path elsewhere = folder / "kept" / "sea.csv";
+    ProjectState sea = MakeState(kSeawater);
+    ProjectionTables t;
+    if (c.link) {
+      fs::create_directories(elsewhere.parent_path());
+      fs::create_symlink(elsewhere, folder / "data.csv");
+    }
+    ASSERT_TRUE(RunProjection(sea, t, folder).dataFileWritten);
+    ASSERT_GT(fs::file_size(folder / "data.csv"), 4096u);
+
+    EXPECT_TRUE(InAChild([&] {
+      c.fault();
+      ProjectState brackish = MakeState(kBrackish);
+      ProjectionTables tb;
+      const RunResult r = RunProjection(brackish, tb, folder);
+      ProjectState alone = MakeState(kBrackish);
+      ProjectionTables ta;
+      RunProjection(alone, ta, std::nullopt);
+      const bool said = !r.dataFileWritten && !r.dataFile.written && r.dataFile.reason == c.reason &&
+                        !r.dataFile.earlierLeft && r.dataFile.path == (folder / "data.csv").string() &&
+                        DataFileNote(r.dataFile) ==
+                            "The data file \"data.csv\" was not written (" + std::string(c.reason) +
+                                "); no earlier one is left in its place.";
+      if (!said) std::fprintf(stderr, "said: %s\n", DataFileNote(r.dataFile).value_or("nothing").c_str());
+      return said && Take(brackish, tb) == Take(alone, ta);
+    }));
+    if (c.link) {
+      EXPECT_TRUE(fs::is_symlink(folder / "data.csv"));
+      EXPECT_EQ(fs::file_size(elsewhere), 0u);
+      EXPECT_EQ(Entries(folder), (std::vector<std::string>{"data.csv", "kept"}));
+    } else {
+      EXPECT_EQ(Entries(folder), std::vector<std::string>{});
+    }
+  }
+}
+
+// Where the earlier file can be neither replaced, removed nor emptied (its
+// folder and the file are another user's), the note says that it still
+// holds an earlier projection. Where it can at least be emptied, it is.
+TEST(DataFile, AnEarlierFileThatCannotBeRemovedIsSaid) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs the superuser, to act as another user";
+  constexpr uid_t kNobody = 65534;
+  for (const bool fileWritable : {false, true}) {
+    SCOPED_TRACE(fileWritable ? "the file may be written" : "the file may not be written");
+    const scl::testing::TempDir dir;
+    const fs::path folder = dir.path();
+    ProjectState sea = MakeState(kSeawater);
+    ProjectionTables t;
+    ASSERT_TRUE(RunProjection(sea, t, folder).dataFileWritten);
+    const std::string before = ReadFile(folder / "data.csv");
+    ::chmod(dir.path().c_str(), 0755);
+    ::chmod((folder / "data.csv").c_str(), fileWritable ? 0666 : 0644);
+    EXPECT_TRUE(InAChild([&] {
+      if (::setresgid(kNobody, kNobody, kNobody) != 0 || ::setresuid(kNobody, kNobody, kNobody) != 0) return false;
+      ProjectState brackish = MakeState(kBrackish);
+      ProjectionTables tb;
+      const RunResult r = RunProjection(brackish, tb, folder);
+      const std::optional<std::string> note = DataFileNote(r.dataFile);
+      std::fprintf(stderr, "said: %s\n", note.value_or("nothing").c_str());
+      return !r.dataFile.written && r.dataFile.earlierLeft == !fileWritable && note &&
+             note->find(fileWritable ? "no earlier one is left in its place."
+                                     : "the one there still holds an earlier projection, which could not be "
+                                       "removed.") != std::string::npos;
+    }));
+    EXPECT_EQ(ReadFile(folder / "data.csv"), fileWritable ? std::string() : before);
+  }
 }

@@ -6,6 +6,7 @@
 
 #include "core/ui/file_commands.h"
 #include "core/ui/mdi_main.h"
+#include "core/ui/typed_box.h"
 #include "core/state.h"
 #include "platform/commondialog.h"
 #include "platform/controls.h"
@@ -237,7 +238,8 @@ void MainScl::apply(const MainWindowView& v) {
   if (auto* a = findChild<QAction*>(QStringLiteral("fileSave"))) a->setEnabled(v.saveEnabled);
   if (auto* frame = Forms::find<MDImain>(QStringLiteral("MDImain"))) {
     frame->setSaveEnabled(v.saveEnabled);
-    frame->setCaption(QString::fromStdString(v.frameCaption));
+    frame->setCaption(QString::fromStdString(v.frameCaptionHead) + BoxShown(v.frameFlow) +
+                      QString::fromStdString(v.frameFlowUnit));
   }
   for (int k = 0; k <= 3; ++k) {
     auto* a = findChild<QAction*>(ArrayName(QStringLiteral("recentfiles"), k));

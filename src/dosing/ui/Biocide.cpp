@@ -186,7 +186,7 @@ void Biocide::buildControls() {
       },
       [](double interval) { return scheduleRefusal(std::nullopt, interval, std::nullopt); });
   connect(temperatureBox_, &TextBox::lostFocus, this, [this] { temperatureSettled(); });
-  connect(temperatureUnit_, &ComboBox::click, this, [this] { temperatureSettled(); });
+  connect(temperatureUnit_, &ComboBox::click, this, [this] { temperatureUnitPicked(); });
   for (int i = 0; i < 2; ++i) {
     connect(programmeOptions_[i], &OptionButton::click, this, [this, i] { programmeChosen(i); });
     connect(modeOptions_[i], &OptionButton::click, this, [this, i] { modeChosen(i); });
@@ -366,9 +366,8 @@ void Biocide::temperatureSettled() {
   ProjectState& s = State();
   const std::string unit = S(temperatureUnit_->text());
   // The one temperature rule of every window: the range of the unit. A text
-  // the box cannot read is refused as the box is left; a unit picked in which
-  // the number shown lies beyond the range is refused here, and the
-  // temperature and its unit stay as stored.
+  // the box cannot read is refused as the box is left, and the temperature
+  // and its unit stay as stored.
   const std::optional<double> t = TakeTypedBox(temperatureBox_, TemperatureRange(unit), kTitle);
   if (!t) {
     pick(temperatureUnit_, s.TemperatureUnit.text() == "C" ? 0 : 1);
@@ -376,6 +375,26 @@ void Biocide::temperatureSettled() {
     return;
   }
   storeTemperature(*t, unit);
+  showBiocideRecommendation();
+}
+
+void Biocide::temperatureUnitPicked() {
+  if (!storing()) return;
+  ProjectState& s = State();
+  const std::string unit = S(temperatureUnit_->text());
+  // Every unit but "C" is Fahrenheit.
+  const std::string before = s.TemperatureUnit.text() == "C" ? "C" : "F";
+  if (TemperatureRange(unit) == TemperatureRange(before)) {
+    temperatureSettled();
+    return;
+  }
+  // As in the analysis window: a typed text that is no temperature is
+  // refused, and the pick shows the temperature stored in the unit picked.
+  if (!temperatureBox_->showsValue() && !TypedBoxValue(temperatureBox_, TemperatureRange(before)))
+    TakeTypedBox(temperatureBox_, TemperatureRange(before), kTitle);
+  const double figure = unitPicks_.figureIn(s.TemperatureEntered.num(), before, unit);
+  storeTemperature(figure, unit);
+  showBox(temperatureBox_, BoxNumber(figure));
   showBiocideRecommendation();
 }
 

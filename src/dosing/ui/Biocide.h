@@ -11,6 +11,7 @@
 // controls at opening the handlers store nothing; while it shows an applied
 // recommendation they store their values but leave the programme choice and
 // its option alone.
+#include "core/ranges.h"
 #include "platform/controls.h"
 #include "platform/forms.h"
 
@@ -38,6 +39,7 @@ class Biocide : public Form {
   void waterSourcePicked();
   void temperatureChanged(const QString& unit);
   void temperatureSettled();
+  void temperatureUnitPicked();
   void storeTemperature(double entered, const std::string& unit);
   void programmeChosen(int i);
   void productPicked();
@@ -65,6 +67,7 @@ class Biocide : public Form {
 
   bool isLoading_ = false;
   bool showingRecommendation_ = false;
+  TemperatureUnitPicks unitPicks_;  // the figures the temperature's unit picks show
 
   Label *title_ = nullptr, *feedFlowHeading_ = nullptr, *feedFlow_ = nullptr, *feedFlowUnit_ = nullptr,
         *pumpRateCaption_ = nullptr, *dilutionNote_ = nullptr, *strengthHeading_ = nullptr,

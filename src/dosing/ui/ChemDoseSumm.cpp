@@ -300,7 +300,7 @@ void ChemDoseSumm::buildGrid() {
     for (int c = 0; c < 5; ++c)
       *cells[r][c] = MakeLabel(this, cellNames[r][c], ColumnLeft(c), kRowTop + kRowStep * r, kColumnWidth, kCellHeight,
                                QString(), kMiddleLeft);
-  antiscalantRate_->setCaption("0.0 l/hour");
+  antiscalantRate_->setCaption(BoxShown("0.0 l/hour"));
 }
 
 ChemDoseSumm::SetFrame ChemDoseSumm::buildSetFrame(const SetFrameNames& n) {

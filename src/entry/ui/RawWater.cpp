@@ -475,17 +475,24 @@ void RawWater::temperatureFromBox(bool storeEntered) {
 }
 
 void RawWater::temperatureUnitPicked() {
-  // A unit in which the temperature shown lies out of range is refused: the
-  // unit stored stays.
+  ProjectState& s = State();
   const std::string unit = S(temperatureUnit_->text());
-  const std::string before = State().TemperatureUnit.text();
-  if (unit != before && TypedBoxValue(temperatureBox_, TemperatureRange(before)) &&
-      !TypedBoxValue(temperatureBox_, TemperatureRange(unit))) {
-    TakeTypedBox(temperatureBox_, TemperatureRange(unit), "Temperature");
-    temperatureUnit_->setListIndex(before == "C" ? 0 : 1);
+  // Every unit but "C" is Fahrenheit.
+  const std::string before = s.TemperatureUnit.text() == "C" ? "C" : "F";
+  if (!loaded_ || TemperatureRange(unit) == TemperatureRange(before)) {
+    temperatureFromBox(true);
     return;
   }
-  temperatureFromBox(true);
+  // A text typed into the box that is no temperature is refused as leaving
+  // the box refuses it; the temperature stored is the one the pick shows.
+  if (!temperatureBox_->showsValue() && !TypedBoxValue(temperatureBox_, TemperatureRange(before)))
+    TakeTypedBox(temperatureBox_, TemperatureRange(before), "Temperature");
+  // Picking a unit changes what the temperature is shown in, never the
+  // temperature: the figure on screen is shown in the unit picked.
+  const double figure = unitPicks_.figureIn(s.TemperatureEntered.num(), before, unit);
+  s.TemperatureEntered = figure;
+  temperatureBox_->showValue(BoxNumber(figure));
+  temperatureFromBox(false);
 }
 
 void RawWater::phCorrectionMode() {

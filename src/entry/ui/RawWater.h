@@ -68,6 +68,7 @@ class RawWater : public Form {
         *caF2Saturation_ = nullptr, *lsi_ = nullptr, *stiffDavies_ = nullptr, *dosedHeading_ = nullptr,
         *doseCaption_ = nullptr, *title_ = nullptr, *ccpp_ = nullptr;
   bool loaded_ = false;  // the opening sequence has run: picks are the user's
+  TemperatureUnitPicks unitPicks_;  // the figures the temperature's unit picks show
 };
 
 }  // namespace scl::ui

@@ -6,7 +6,9 @@
 #include "core/state.h"
 #include "core/ui/typed_box.h"
 #include "core/tables.h"
+#include "entry/feed_water.h"
 #include "platform/controls.h"
+#include "platform/msgbox.h"
 #include "platform/qtext.h"
 #include "platform/system.h"
 #include "platform/units.h"
@@ -115,6 +117,13 @@ void Calculated::onLoad() {
   beyondReachNote_->setWordWrap(true);
   SetForeColour(beyondReachNote_, kDarkRed);
   beyondReachNote_->hide();
+  // Shown while the last projection's data file could not be written: in the
+  // same place, or, while that place says the concentrate is beyond reach,
+  // shortened between the buttons below (showDataFileNote).
+  dataFileNote_ = MakeLabel(this, "lblDataFile", 120, 6360, 6840, 450, "");
+  dataFileNote_->setWordWrap(true);
+  SetForeColour(dataFileNote_, kDarkRed);
+  dataFileNote_->hide();
 
   // The buttons that leave the window, with the window each then shows (none for OK).
   struct LeaveButton {
@@ -325,9 +334,27 @@ int Calculated::product() const {
   return p != 0 ? p : 5;
 }
 
+bool Calculated::MayProject() {
+  ProjectState& s = State();
+  const std::optional<Refusal> refused = CheckProjectedAnalysis(s);
+  if (!refused) return true;
+  // No projection stands for this analysis, whatever was projected before it.
+  s.ProjectionDone = 0;
+  MsgBox(BoxShown(refused->text), MsgStyle::ExclamationOk, Q(refused->title));
+  return false;
+}
+
 void Calculated::onActivate() {
   ProjectState& s = State();
   closing_ = false;
+  // The last door: an analysis changed on the way in (a box left as another
+  // window took over) is refused here. Nothing is projected or handed over,
+  // and the window closes.
+  if (!MayProject()) {
+    closing_ = true;
+    closeForm();
+    return;
+  }
 
   // 1, 2: pictures and captions.
   indexPicture_->setPicture(backgroundPicture_->picture());
@@ -361,7 +388,9 @@ void Calculated::onActivate() {
   brineFixedNote_->setVisible(s.BrineFixed.num() == 1.0);
 
   // 8: the projection, with the data file in the per-user data folder.
-  RunProjection(s, tables_, std::filesystem::path(DataFolder().toStdString()));
+  const RunResult run = RunProjection(s, tables_, std::filesystem::path(DataFolder().toStdString()));
+  dataNote_ = DataFileNote(run.dataFile);
+  dataPath_ = run.dataFile.path;
 
   // 9..12: the controls take the design recovery, strength and product.
   const double R = s.Recovery.num();
@@ -465,6 +494,25 @@ void Calculated::showProjection() {
   const auto beyond = BeyondReachNote(s);
   beyondReachNote_->setCaption(beyond ? BoxShown(*beyond) : QString());
   beyondReachNote_->setVisible(beyond.has_value());
+  showDataFileNote();
+}
+
+void Calculated::showDataFileNote() {
+  dataFileNote_->setVisible(dataNote_.has_value());
+  if (!dataNote_) return;
+  // The file's name and the reason are shown as they are written: the note
+  // holds no figure of the design.
+  const QString note = Q(*dataNote_);
+  const QString where = "The data file is \"" + Q(dataPath_) + "\".";
+  if (beyondReachNote_->isHidden()) {
+    Place(dataFileNote_, 120, 6360, 6840, 450);
+    dataFileNote_->setCaption(note);
+    dataFileNote_->setToolTip(where);
+  } else {
+    Place(dataFileNote_, 2055, 6840, 2865, 495);
+    dataFileNote_->setCaption("The data file was not written.");
+    dataFileNote_->setToolTip(note + "\n" + where);
+  }
 }
 
 void Calculated::fillTables() {

@@ -4,6 +4,9 @@
 // product, its dose and the dosing-pump rate at the design recovery. Losing
 // activation hands the design concentrate and a recalculated dosed pH to the
 // project state and hides the window.
+#include <optional>
+#include <string>
+
 #include "platform/forms.h"
 #include "projection/projection.h"
 
@@ -33,6 +36,11 @@ class Calculated : public ui::Form {
   // The tables of the last run.
   const ProjectionTables& tables() const { return tables_; }
 
+  // Whether the design's analysis may be projected; where it may not, the
+  // refusal has been shown and ProjectionDone cleared. Every way into the
+  // window asks it first (its show gate), and so does each activation.
+  static bool MayProject();
+
  protected:
   void onLoad() override;
   void onActivate() override;
@@ -52,6 +60,7 @@ class Calculated : public ui::Form {
   void pumpRateText();
   void showProjection();
   void fillTables();
+  void showDataFileNote();
   void productChange();
   void recoveryUpdate();
   void dilutionChange();
@@ -95,6 +104,10 @@ class Calculated : public ui::Form {
   ui::Label* pumpRateMlUnit_ = nullptr;
   ui::Label* coagulantNotice_ = nullptr;
   ui::Label* beyondReachNote_ = nullptr;
+  ui::Label* dataFileNote_ = nullptr;
+  // The last activation's note on its data file, and the file.
+  std::optional<std::string> dataNote_;
+  std::string dataPath_;
   ui::PictureButton* maximiseButton_ = nullptr;
   ui::Shape* bars_[kScalingIndexCount] = {};
   ui::Label* barCaptions_[19] = {};
