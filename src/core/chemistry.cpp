@@ -34,8 +34,9 @@ Davies DaviesCoefficients(double I) {
   return d;
 }
 
-// First and second dissociation constants of carbonic acid, and the ion
-// product of water, as -log10 at the absolute temperature TK.
+// First and second dissociation constants of carbonic acid, and the
+// precipitation potential's ion product of water, as -log10 at the absolute
+// temperature TK.
 double PK1(double TK) { return 17052 / TK + 215.2 * LogBase10(TK) - 0.127 * TK - 545.56; }
 double PK2(double TK) { return 2904.4 / TK + 0.0238 * TK - 6.5; }
 double PKw(double TK) { return 4787.3 / TK + 7.13 * LogBase10(TK) + 0.0104 * TK - 22.8; }
@@ -153,6 +154,38 @@ double CalcKspBaSO4(Ionic Ic, Celsius) {
   const double I = Ic.value;
   if (!IonicStrengthValid(I)) return 0;
   return 6.89e-9 * std::pow(I, 0.86);
+}
+
+double CalcKspCaF2(Ionic Ic, Celsius) {
+  const double I = Ic.value;
+  if (!IonicStrengthValid(I)) return 0;
+  return 3.252e-10 * std::pow(I, 0.411);
+}
+
+double CalcKw(Celsius Tc) {
+  const double T = Tc.value;
+  if (!AbsoluteTemperatureValid(T)) return 0;
+  // A projection asks for it at every recovery, at one temperature: the
+  // last one is kept.
+  thread_local double lastT = std::numeric_limits<double>::quiet_NaN();
+  thread_local double last = 0;
+  if (T == lastT) return last;
+  const double TK = T + 273;
+  last = std::pow(10.0, -(4787.0 / TK + 7.13 * LogBase10(TK) + 0.0104 * TK - 22.8));
+  lastT = T;
+  return last;
+}
+
+double CalcIpMgOH2(double Mg, double pH, Celsius T) {
+  const double OH = CalcKw(T) / std::pow(10.0, -pH);
+  return 4.11e-5 * Mg * OH * OH;
+}
+
+double CalcKspMgOH2(Ionic Ic, Celsius) {
+  const double I = Ic.value;
+  if (!IonicStrengthValid(I)) return 0;
+  const double g2 = DaviesCoefficients(I).g2;
+  return g2 > 0 ? 2.45e-11 / g2 : 0;
 }
 
 std::string PumpCountText(long count) {

@@ -34,6 +34,21 @@ double CalcK2Cond(Ionic I, Celsius T);
 double CalcKspCaSO4(Ionic I, Celsius T);
 double CalcKspSrSO4(Ionic I, Celsius T);
 double CalcKspBaSO4(Ionic I, Celsius T);
+// Conditional solubility product of calcium fluoride, (mol/l)^3; the
+// temperature does not enter.
+double CalcKspCaF2(Ionic I, Celsius T);
+
+// The ion product of water, (mol/l)^2, without activity correction: the one
+// that sets the hydroxide of the feed and dosed waters, of the concentrate's
+// pH and of its magnesium hydroxide. (The precipitation potential keeps its
+// own, with activity corrections.) 0 at or below absolute zero.
+double CalcKw(Celsius T);
+
+// Magnesium hydroxide: the ion product Mg x [OH]^2 of a water at a pH, with
+// Mg in mg/l and the hydroxide of CalcKw, and its conditional solubility
+// product, both in (mol/l)^3; the temperature does not enter the latter.
+double CalcIpMgOH2(double Mg, double pH, Celsius T);
+double CalcKspMgOH2(Ionic I, Celsius T);
 double LogBase10(double x);
 std::string PumpCountText(long count);
 

@@ -74,7 +74,7 @@ BrineEvaluation EvaluateBrine(const Analysis& brine, double pH, double T) {
   if (c[Sr] > 0 && c[SO4] > 0) e.satSrSO4 = Saturation(Molar(c[Sr], Sr) * so4, CalcKspSrSO4(Ionic{I}, Celsius{T}));
   if (c[Ca] > 0 && c[F] > 0) {
     const double f = Molar(c[F], F);
-    e.satCaF2 = Saturation(ca * f * f, 3.252e-10 * std::pow(I, 0.411));
+    e.satCaF2 = Saturation(ca * f * f, CalcKspCaF2(Ionic{I}, Celsius{T}));
   }
   if (c[Ca] > 0 && c[HCO3] > 0) {
     const double alk = CcppAlkalinity(pH, c[HCO3], 60000.0 * e.co3, Ionic{I}, Celsius{T});

@@ -188,8 +188,7 @@ FeedWaterResult RecalcRawWater(ProjectState& s, BalanceAnion anion, BalanceCatio
   const double tk = t + 273.0;
   const double k1 = CalcK1Cond(Ionic{ionic}, Celsius{t});
   const double k2 = CalcK2Cond(Ionic{ionic}, Celsius{t});
-  const double kw =
-      tk > 0 ? std::pow(10.0, -(4787.0 / tk + 7.13 * LogBase10(tk) + 0.0104 * tk - 22.8)) : 0.0;
+  const double kw = CalcKw(Celsius{t});
   // A temperature at or below absolute zero, or a pH so far out that its
   // hydrogen ion is no number (values only a damaged file can hold), leaves the
   // carbonate system at 0 rather than filling the analyses with nonsense.
@@ -271,7 +270,7 @@ FeedWaterResult RecalcRawWater(ProjectState& s, BalanceAnion anion, BalanceCatio
   if (caMg > 0 && so4Mg > 0) r.satCaSO4 = Saturation(ca * so4, CalcKspCaSO4(Ionic{ionic}, Celsius{t}));
   if (baMg > 0 && so4Mg > 0) r.satBaSO4 = Saturation(ba * so4, CalcKspBaSO4(Ionic{ionic}, Celsius{t}));
   if (srMg > 0 && so4Mg > 0) r.satSrSO4 = Saturation(sr * so4, CalcKspSrSO4(Ionic{ionic}, Celsius{t}));
-  if (caMg > 0 && fMg > 0) r.satCaF2 = Saturation(ca * f * f, 3.252e-10 * std::pow(ionic, 0.411));
+  if (caMg > 0 && fMg > 0) r.satCaF2 = Saturation(ca * f * f, CalcKspCaF2(Ionic{ionic}, Celsius{t}));
   r.lsi = CalcLsi(feedPh, caMg, hco3Mg, Celsius{t}, s.DosedTDS.num());
   r.stiffDavies = CalcStiffDavies(feedPh, caMg, hco3Mg, Celsius{t}, Ionic{ionic});
   if (caMg > 0 && hco3Mg > 0) {

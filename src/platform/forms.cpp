@@ -303,7 +303,17 @@ Forms::Forms() {
 
 void Forms::add(const QString& name, Factory f) { instance().factories_[name] = std::move(f); }
 
-bool Forms::isRegistered(const QString& name) { return instance().factories_.contains(name); }
+bool Forms::isRegistered(const QString& name) {
+  auto& F = instance();
+  F.noteIfNotRegistered(name);
+  return F.factories_.contains(name);
+}
+
+void Forms::noteIfNotRegistered(const QString& name) {
+  if (!factories_.contains(name) && !notRegistered_.contains(name)) notRegistered_.append(name);
+}
+
+QStringList Forms::namesNotRegistered() { return instance().notRegistered_; }
 
 void Forms::setShowGate(const QString& name, std::function<bool()> mayShow) {
   instance().gates_[name] = std::move(mayShow);
@@ -317,6 +327,7 @@ QStringList Forms::registeredNames() {
 
 Form* Forms::find(const QString& name) {
   auto& F = instance();
+  F.noteIfNotRegistered(name);
   auto it = F.open_.find(name);
   if (it == F.open_.end() || !it.value() || it.value()->unloading_) return nullptr;
   return it.value();
@@ -629,6 +640,7 @@ void Forms::resetForTests() {
   F.focusControl_ = nullptr;
   F.mdi_ = nullptr;
   F.frame_ = nullptr;
+  F.notRegistered_.clear();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 

@@ -216,6 +216,11 @@ class Forms : public QObject {
   static void setShowGate(const QString& name, std::function<bool()> mayShow);
   // Every registered name, sorted.
   static QStringList registeredNames();
+  // The names asked about (isRegistered, show, find) under which no window
+  // is registered, each once, in the order first asked, since the last
+  // resetForTests(): a caller's misspelt name, which otherwise only leaves a
+  // command disabled or opens nothing.
+  static QStringList namesNotRegistered();
 
   // Shows the form: creates it (load step) when it is not open, makes it
   // visible and activates it. Returns the form (nullptr for an unknown name).
@@ -275,6 +280,7 @@ class Forms : public QObject {
   friend class StepGuard;
 
   Form* showNow(const QString& name);
+  void noteIfNotRegistered(const QString& name);
   bool closeNow(Form* f, bool ask);
   void hideNow(Form* f);
   void hideQuietly(QWidget* outer, bool quiet);
@@ -292,6 +298,7 @@ class Forms : public QObject {
   };
   QHash<QString, Factory> factories_;
   QHash<QString, std::function<bool()>> gates_;
+  QStringList notRegistered_;
   QHash<QString, QPointer<Form>> open_;
   QPointer<Form> active_;
   QPointer<QWidget> focusControl_;

@@ -55,13 +55,6 @@ double RowIonicStrength(const Arr<double, 0, 17>& row, double tds) {
   return Finite(0.5 * sum * factor);
 }
 
-// The water constant of the feed-water calculation (no activity correction),
-// with which the dosed feed's hydroxide was worked out.
-double WaterConstant(double T) {
-  const double TK = T + 273.0;
-  return TK > 0.0 ? std::pow(10.0, -(4787.0 / TK + 7.13 * std::log10(TK) + 0.0104 * TK - 22.8)) : 0.0;
-}
-
 // Concentrate pH from the carbonate system at ionic strength I. Carbon
 // dioxide passes the membrane (its slot is held) while the total alkalinity
 // HCO3 + 2 CO3 + OH - H is concentrated: its carbonate part as the slots
@@ -201,7 +194,7 @@ void ProjectConcentrate(ProjectState& s, ProjectionTables& t) {
   // concentrated as the bicarbonate is: `unit` is the bicarbonate's
   // concentration factor, a slot of 1 grown as the bicarbonate grows.
   const double hDosed = std::pow(10.0, -dosedPh);
-  const double kw = WaterConstant(T);
+  const double kw = CalcKw(Celsius{T});
   const double strongFeed = Finite(kw / hDosed - hDosed);
   double unit = 1.0;
   bool unitConstant = false;
@@ -254,7 +247,6 @@ void CalcScalingIndices(ProjectState& s, ProjectionTables& t) {
     return w > 0.0 ? row[ion] / (1000.0 * w) : 0.0;
   };
 
-  const double kw = WaterConstant(T);
   for (int i = 0; i <= kLastRow; ++i) {
     const auto& row = t.BrineByRecovery[i];
     // Past an ionic strength of 2 the activity model gives coefficients
@@ -311,7 +303,7 @@ void CalcScalingIndices(ProjectState& s, ProjectionTables& t) {
     t.IpSrSO4[i] = Finite(molar(row, Sr) * mSO4);
     t.KspSrSO4[i] = Finite(CalcKspSrSO4(Ionic{I}, Celsius{T}));
     t.IpCaF2[i] = Finite(mCa * mF * mF);
-    t.KspCaF2[i] = I > 0.0 ? Finite(3.252e-10 * std::pow(I, 0.411)) : 0.0;
+    t.KspCaF2[i] = Finite(CalcKspCaF2(Ionic{I}, Celsius{T}));
 
     // 8: calcium phosphate; at an ionic strength of 50 or more the previous
     // recovery's values stand (recovery 0 computes its own).
@@ -326,12 +318,8 @@ void CalcScalingIndices(ProjectState& s, ProjectionTables& t) {
     }
 
     // 9: magnesium hydroxide.
-    const double sq = std::sqrt(std::max(I, 0.0));
-    const double D = sq / (1.0 + sq) - 0.3 * I;
-    const double g2 = std::pow(10.0, -2.04 * D);
-    const double oh = kw / std::pow(10.0, -pH);
-    t.IpMgOH2[i] = Finite(4.11e-5 * row[Mg] * oh * oh);
-    t.KspMgOH2[i] = g2 > 0.0 ? Finite(2.45e-11 / g2) : 0.0;
+    t.IpMgOH2[i] = Finite(CalcIpMgOH2(row[Mg], pH, Celsius{T}));
+    t.KspMgOH2[i] = Finite(CalcKspMgOH2(Ionic{I}, Celsius{T}));
 
     // 10: the values.
     s.ScalingValue(i, SiLsi) = tds < 10000.0 ? t.LsiByRecovery[i] : t.SdiByRecovery[i];

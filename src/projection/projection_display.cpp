@@ -41,22 +41,14 @@ double SaltSaturation(int saltRow, const Analysis& a, double I, double T) {
     case 2: return Ratio(Molar(a, Sr) * Molar(a, SO4), CalcKspSrSO4(Ionic{I}, Celsius{T}));
     default: {
       const double f = Molar(a, F);
-      return Ratio(Molar(a, Ca) * f * f, I > 0.0 ? 3.252e-10 * std::pow(I, 0.411) : 0.0);
+      return Ratio(Molar(a, Ca) * f * f, CalcKspCaF2(Ionic{I}, Celsius{T}));
     }
   }
 }
 
 // Mg(OH)2 saturation ratio of an analysis at a pH and ionic strength I.
 double MagnesiumHydroxide(const Analysis& a, double pH, double I, double T) {
-  const double sq = std::sqrt(std::max(I, 0.0));
-  const double D = sq / (1.0 + sq) - 0.3 * I;
-  const double g2 = std::pow(10.0, -2.04 * D);
-  const double TK = T + 273.0;
-  if (!(TK > 0.0)) return 0.0;
-  const double kw = std::pow(10.0, -(4787.0 / TK + 7.13 * LogBase10(TK) + 0.0104 * TK - 22.8));
-  const double oh = kw / std::pow(10.0, -pH);
-  const double ip = 4.11e-5 * a[Mg].num() * oh * oh;
-  return Ratio(ip, 2.45e-11 / g2);
+  return Ratio(CalcIpMgOH2(a[Mg].num(), pH, Celsius{T}), CalcKspMgOH2(Ionic{I}, Celsius{T}));
 }
 
 }  // namespace

@@ -338,23 +338,27 @@ ToleratedLevels ComputeToleratedLevels(const ProjectState& st, const BuiltinTabl
   const double so4Mgl = st.BrineAnalysis[SO4].num();
   const double so4 = t.IonWeight[SO4] > 0 ? so4Mgl / (1000 * t.IonWeight[SO4]) : 0;
   const double ca = t.IonWeight[Ca] > 0 ? caMgl / (1000 * t.IonWeight[Ca]) : 0;
+  const double T = Num(st.TemperatureC);
+  // The solubility products are the projection's own. An ionic strength
+  // they have no value for (below 0, or no number) gives no level.
+  const bool ionic = I >= 0 && std::isfinite(I);
 
-  if (so4 > 0) {
+  if (ionic && so4 > 0) {
     const double sBa = ToleratedBariumSaturation(D, a(p, SiBaSO4, TermPowFactor),
                                                  a(p, SiBaSO4, TermPowExponent),
                                                  a(p, SiBaSO4, TermHighest));
-    const double kBa = 6.89e-9 * std::pow(I, 0.86);
+    const double kBa = CalcKspBaSO4(Ionic{I}, Celsius{T});
     lv.barium = 1000 * t.IonWeight[Ba] * kBa * sBa / so4 * toFeed;
     const double sSr = ToleratedStrontiumSaturation(D, a(p, SiSrSO4, TermExpFactor),
                                                     a(p, SiSrSO4, TermExpRate),
                                                     a(p, SiSrSO4, TermHighest));
-    const double kSr = 2.06e-5 * std::pow(I, 0.9014);
+    const double kSr = CalcKspSrSO4(Ionic{I}, Celsius{T});
     lv.strontium = 1000 * t.IonWeight[Sr] * kSr * sSr / so4 * toFeed;
   }
-  if (ca > 0) {
+  if (ionic && ca > 0) {
     const double sF =
         D > a(p, SiCaF2, TermMinLevel) - 0.01 ? a(p, SiCaF2, TermHighest) : 1.0;
-    const double kF = 3.252e-10 * std::pow(I, 0.411);
+    const double kF = CalcKspCaF2(Ionic{I}, Celsius{T});
     const double q = kF * sF / ca;
     if (q >= 0) lv.fluoride = 1000 * t.IonWeight[F] * std::sqrt(q) * toFeed;
   }
@@ -364,7 +368,6 @@ ToleratedLevels ComputeToleratedLevels(const ProjectState& st, const BuiltinTabl
     // page's verdict compares it). Bounded: a water in which it never does
     // prints "n/a".
     const double pH = st.PhByRecovery[R].num();
-    const double T = Num(st.TemperatureC);
     const double stop = a(p, SiCaPO4, TermHighest);
     double trial = 0.05;
     for (int i = 0; i < kPhosphateSearchLimit; ++i) {

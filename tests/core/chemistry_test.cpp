@@ -39,6 +39,12 @@ TEST(Chemistry, WorkedValues) {
       {"Ksp CaPO4", CalcKspCaPO4(100, 1, 7.5, Ionic{0}, Celsius{25}), 3.050e-59, 0.0005e-59},
       {"IP CaPO4", CalcIpCaPO4(100, 1, 7.5, Ionic{0.01}, Celsius{25}), 1.525e-49, 0.0005e-49},
       {"log10", LogBase10(1000), 3, 1e-12},
+      {"CaF2 I=1", CalcKspCaF2(Ionic{1}, Celsius{25}), 3.252e-10, 1e-25},
+      {"CaF2 I=0.1", CalcKspCaF2(Ionic{0.1}, Celsius{25}), 1.2623e-10, 0.00005e-10},
+      {"pKw 25C", -LogBase10(CalcKw(Celsius{25})), 14.00412, 0.000005},
+      {"Ksp MgOH2 I=0", CalcKspMgOH2(Ionic{0}, Celsius{25}), 2.45e-11, 1e-25},
+      {"Ksp MgOH2 I=0.01", CalcKspMgOH2(Ionic{0.01}, Celsius{25}), 3.7025e-11, 0.00005e-11},
+      {"IP MgOH2", CalcIpMgOH2(100, 10, Celsius{25}), 4.0327e-11, 0.00005e-11},
   };
   EXPECT_WORKED(cases);
 }
@@ -51,6 +57,9 @@ TEST(Chemistry, ArgumentsThatDoNotEnter) {
     EXPECT_EQ(CalcKspBaSO4(Ionic{0}, Celsius{T}), 0);
     EXPECT_EQ(CalcKspSrSO4(Ionic{0.5}, Celsius{T}), CalcKspSrSO4(Ionic{0.5}, Celsius{25}));
     EXPECT_EQ(CalcKspBaSO4(Ionic{0.5}, Celsius{T}), CalcKspBaSO4(Ionic{0.5}, Celsius{25}));
+    EXPECT_EQ(CalcKspCaF2(Ionic{0}, Celsius{T}), 0);
+    EXPECT_EQ(CalcKspCaF2(Ionic{0.5}, Celsius{T}), CalcKspCaF2(Ionic{0.5}, Celsius{25}));
+    EXPECT_EQ(CalcKspMgOH2(Ionic{0.5}, Celsius{T}), CalcKspMgOH2(Ionic{0.5}, Celsius{25}));
     EXPECT_EQ(CalcIpCaPO4(100, 1, 7.5, Ionic{0.01}, Celsius{T}), CalcIpCaPO4(100, 1, 7.5, Ionic{0.01}, Celsius{25}));
   }
   const double ksp = CalcKspCaPO4(100, 1, 7.5, Ionic{0}, Celsius{25});
@@ -116,6 +125,11 @@ TEST(Chemistry, OutsideTheDomainGivesZeroNotNaN) {
       {"CaSO4 I<0", CalcKspCaSO4(Ionic{-0.01}, Celsius{25}), 0, 0},
       {"SrSO4 I<0", CalcKspSrSO4(Ionic{-0.01}, Celsius{25}), 0, 0},
       {"BaSO4 I<0", CalcKspBaSO4(Ionic{-0.01}, Celsius{25}), 0, 0},
+      {"CaF2 I<0", CalcKspCaF2(Ionic{-0.01}, Celsius{25}), 0, 0},
+      {"Ksp MgOH2 I<0", CalcKspMgOH2(Ionic{-0.01}, Celsius{25}), 0, 0},
+      {"Kw -273", CalcKw(Celsius{-273}), 0, 0},
+      {"Kw NaN", CalcKw(Celsius{kNaN}), 0, 0},
+      {"IP MgOH2 -273", CalcIpMgOH2(100, 10, Celsius{-273}), 0, 0},
       {"IP CaPO4 I<0", CalcIpCaPO4(100, 1, 7.5, Ionic{-0.01}, Celsius{25}), 0, 0},
       {"Ksp CaPO4 I<0", CalcKspCaPO4(100, 1, 7.5, Ionic{-0.01}, Celsius{25}), 0, 0},
       {"S&DI I<0", CalcStiffDavies(8, 400, 800, Celsius{25}, Ionic{-1}), 0, 0},
@@ -132,6 +146,7 @@ TEST(Chemistry, OutsideTheDomainGivesZeroNotNaN) {
   EXPECT_WORKED(cases);
   // Just inside the domain the functions compute.
   EXPECT_GT(CalcK1Cond(Ionic{0}, Celsius{-200}), 0);
+  EXPECT_GT(CalcKw(Celsius{-200}), 0);
   EXPECT_GT(CalcKspCaPO4(1, 1, 7, Ionic{0}, Celsius{-200}), 0);
   EXPECT_GT(CalcPhcCaPO4(100, 1, Celsius{0.5}), 0);
 }

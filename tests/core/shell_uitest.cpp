@@ -36,6 +36,7 @@
 
 #include "core/ui/about_windows.h"
 #include "core/ui/file_commands.h"
+#include "core/ui/form_names.h"
 #include "app/form_list.h"
 #include "core/ui/main_scl.h"
 #include "core/ui/mdi_main.h"
@@ -392,6 +393,23 @@ TEST_F(Shell, ASaveThatAnotherSaveOvertookWritesNothingAndAsks) {
   EXPECT_EQ(boxes.shown().size(), 1u);
   EXPECT_EQ(titleOf(shared), "Mine, later");
   EXPECT_EQ(State().ProjectSaved, 1);
+}
+
+// The frame, the main window, the start-up and the file commands reach the
+// windows above them by name, and a name no window is registered under leaves
+// its command disabled without a word. Every name the shell holds is a window
+// of the program, and starting and refreshing the main window, which enables
+// each command by its window, asks about no other name.
+TEST_F(Shell, EveryNameTheShellPassesIsARegisteredWindow) {
+  const QStringList program = ProgramWindowNames();
+  for (const char* name : form::kShellForms)
+    EXPECT_TRUE(program.contains(QLatin1String(name))) << '"' << name << "\" is no window of the program";
+  Forms::resetForTests();
+  ASSERT_NE(start(), nullptr);
+  main()->refresh();
+  Forms::runQueue();
+  EXPECT_EQ(Forms::namesNotRegistered().join(", ").toStdString(), "")
+      << "asked for, but no window of the program";
 }
 
 TEST_F(Shell, RefreshShowsTheDesignAtEachActivation) {

@@ -420,3 +420,62 @@ TEST(OneAnswer, EveryPlaceGivesTheSameFigure) {
     EXPECT_EQ(c.shown(), c.expected);
   }
 }
+
+// The scaling page's tolerated levels are the projection window's
+// saturations read backwards. A design concentrate holding c mg/l of barium,
+// shown at the saturation r, holds c s / r at the saturation s the product
+// tolerates (strontium alike; fluoride enters the ion product squared, so
+// c sqrt(s / r)); the page brings that back to the feed by the concentration
+// factor. It prints the levels for a feed that holds none of the three ions,
+// and the window's saturations for one that holds them.
+TEST(OneAnswer, TheScalingPageToleratesWhatTheProjectionWindowShows) {
+  ProjectState s = testwaters::MakeState(testwaters::kBrackish);  // Ba 0.05, Sr 1.5, F 0.8 mg/l
+  s.Recovery = 75;
+  PrepareActivation(s);
+  auto t = std::make_unique<ProjectionTables>();
+  RunProjection(s, *t, std::nullopt);
+  HandOver(s, *t);
+  const AnalysisTables window = FillAnalysisTables(s, 75);
+  const double shownBa = window.saturation[1][3], shownSr = window.saturation[2][3],
+               shownF = window.saturation[3][3];
+  ASSERT_GT(shownBa, 0);
+  ASSERT_GT(shownSr, 0);
+  ASSERT_GT(shownF, 0);
+
+  const int p = static_cast<int>(s.AntiscalantProduct.num());
+  const auto& a = s.AntiscalantData;
+  const double dose = s.AntiscalantDose(75, p).num();
+  const double sBa = ToleratedBariumSaturation(dose, a(p, SiBaSO4, TermPowFactor),
+                                               a(p, SiBaSO4, TermPowExponent), a(p, SiBaSO4, TermHighest));
+  const double sSr = ToleratedStrontiumSaturation(dose, a(p, SiSrSO4, TermExpFactor),
+                                                  a(p, SiSrSO4, TermExpRate), a(p, SiSrSO4, TermHighest));
+  const double sF = dose > a(p, SiCaF2, TermMinLevel) - 0.01 ? a(p, SiCaF2, TermHighest) : 1.0;
+  const double toFeed = 0.25;  // 75 % recovery
+  const double barium = s.BrineAnalysis[Ba].num() * sBa / shownBa * toFeed;
+  const double strontium = s.BrineAnalysis[Sr].num() * sSr / shownSr * toFeed;
+  const double fluoride = s.BrineAnalysis[F].num() * std::sqrt(sF / shownF) * toFeed;
+
+  const ToleratedLevels lv = ComputeToleratedLevels(s, Tables());
+  ASSERT_TRUE(lv.barium && lv.strontium && lv.fluoride);
+  EXPECT_NEAR(*lv.barium / barium, 1.0, 1e-12);
+  EXPECT_NEAR(*lv.strontium / strontium, 1.0, 1e-12);
+  EXPECT_NEAR(*lv.fluoride / fluoride, 1.0, 1e-12);
+
+  ProjectState without = s;
+  for (int ion : {Ba, Sr, F}) without.RawAnalysis[ion] = 0;
+  const std::vector<ScalingSection> levels = ScalingPotentialSections(without, Tables());
+  const std::vector<ScalingSection> held = ScalingPotentialSections(s, Tables());
+  const std::string dosed = "At these design conditions and product dose, ";
+  const struct {
+    const std::string& body;
+    std::string text;
+  } printed[] = {
+      {levels[3].body, dosed + FormatNumber(barium, "0.000") + "mg/l of barium could be tolerated"},
+      {levels[4].body, dosed + FormatNumber(strontium, "0.0") + "mg/l of strontium could be tolerated"},
+      {levels[5].body, dosed + FormatNumber(fluoride, "0.0") + "mg/l of fluoride could be tolerated"},
+      {held[3].body, "barium sulphate saturation of " + FormatNumber(100 * shownBa, "0.00") + "%."},
+      {held[4].body, "Strontium Sulfate saturation of " + FormatNumber(100 * shownSr, "0.00") + "%."},
+      {held[5].body, "Calcium Fluoride saturation of " + FormatNumber(100 * shownF, "0.00") + "%."},
+  };
+  for (const auto& x : printed) EXPECT_NE(x.body.find(x.text), std::string::npos) << x.text << "\nin\n" << x.body;
+}

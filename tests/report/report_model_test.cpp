@@ -492,6 +492,14 @@ TEST(ScalingPotentialPage, ToleratedLevels) {
     EXPECT_FALSE(Has(all, "nan"));
     EXPECT_FALSE(Has(all, "inf"));
   }
+  // An ionic strength the solubility products have no value for gives no
+  // barium, strontium or fluoride level either.
+  for (double I : {-0.01, std::nan("")}) {
+    ProjectState x = ScalingExample();
+    x.IonicStrength[75] = I;
+    lv = ComputeToleratedLevels(x, t);
+    EXPECT_FALSE(lv.barium || lv.strontium || lv.fluoride) << I;
+  }
   EXPECT_TRUE(Has(ScalingPotentialSections(noCa, t)[8].body, "dose, n/a mg/l of phosphate"));
   EXPECT_TRUE(Has(ScalingPotentialSections(noSo4, t)[3].body, "dose, n/a mg/l of barium"));
 

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/ui/form_names.h"
 #include "core/ui/main_scl.h"
 #include "core/project_file.h"
 #include "core/project_name.h"
@@ -37,8 +38,8 @@ DesignRework& SavedDesignRework() {
 // The design windows on show open again from the design as it now stands,
 // each where it was, the active one last so that it stays in front.
 void ReopenDesignWindows() {
-  static const QStringList kept = {"MDImain", "MainScl", "frmSplash", "Preferences", "Contacts",
-                                   "frmabout"};
+  static const QStringList kept = {form::MDImain,     form::MainScl,  form::frmSplash,
+                                   form::Preferences, form::Contacts, form::frmabout};
   QStringList shown;
   ui::Form* active = ui::Forms::active();
   for (ui::Form* f : ui::Forms::openForms())
@@ -243,8 +244,8 @@ bool MayReplaceDesign() {
 }
 
 void DiscardDesignWindows(ui::Form* keep) {
-  static const QStringList kept = {"MDImain", "MainScl", "frmSplash", "Preferences", "Contacts",
-                                   "frmabout"};
+  static const QStringList kept = {form::MDImain,     form::MainScl,  form::frmSplash,
+                                   form::Preferences, form::Contacts, form::frmabout};
   QList<ui::Form*> gone;
   for (ui::Form* f : ui::Forms::openForms())
     if (f != keep && !kept.contains(f->formName())) gone.append(f);
@@ -255,8 +256,8 @@ void DiscardDesignWindows(ui::Form* keep) {
   for (ui::Form* f : gone) ui::Forms::discard(f);
   // A closed window hands the activation to the main window; a discarded one
   // does not, and the menu bar would stay as empty as the window that went.
-  if (!gone.isEmpty() && !ui::Forms::active() && ui::Forms::find(QStringLiteral("MainScl")))
-    ui::Forms::show(QStringLiteral("MainScl"));
+  if (!gone.isEmpty() && !ui::Forms::active() && ui::Forms::find(form::MainScl))
+    ui::Forms::show(form::MainScl);
 }
 
 void AddProjectLoadedHandler(std::function<void()> handler) {

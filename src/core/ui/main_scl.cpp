@@ -5,6 +5,7 @@
 #include <QMenu>
 
 #include "core/ui/file_commands.h"
+#include "core/ui/form_names.h"
 #include "core/ui/mdi_main.h"
 #include "core/ui/typed_box.h"
 #include "core/state.h"
@@ -81,29 +82,29 @@ void MainScl::buildMenus() {
   connect(saveAs, &QAction::triggered, this, [] { SaveProjectAs(); });
   connect(options, &QAction::triggered, this, [] { ShowPrinterSetup(); });
   connect(exit, &QAction::triggered, this, [] { ExitCommand(); });
-  for (auto [a, form] : {std::pair{print, "newprint"}, std::pair{import, "ImportData"}}) {
-    a->setEnabled(Forms::isRegistered(QString::fromLatin1(form)));
-    connect(a, &QAction::triggered, this, [f = QString::fromLatin1(form)] { Forms::show(f); });
+  for (auto [a, opens] : {std::pair{print, form::newprint}, std::pair{import, form::ImportData}}) {
+    a->setEnabled(Forms::isRegistered(QString::fromLatin1(opens)));
+    connect(a, &QAction::triggered, this, [f = QString::fromLatin1(opens)] { Forms::show(f); });
   }
 
   auto* design = new QMenu(QStringLiteral("Design"), this);
   design->setObjectName(QStringLiteral("mnuDesign"));
-  for (auto [name, caption, form] :
-       {std::tuple{"desPlant", "Plant Data", "PlantInfo"},
-        std::tuple{"desRawWater", "Raw Water", "RawWater"}}) {
+  for (auto [name, caption, opens] :
+       {std::tuple{"desPlant", "Plant Data", form::PlantInfo},
+        std::tuple{"desRawWater", "Raw Water", form::RawWater}}) {
     auto* a = item(design, name, QString::fromLatin1(caption));
-    a->setEnabled(Forms::isRegistered(QString::fromLatin1(form)));
-    connect(a, &QAction::triggered, this, [f = QString::fromLatin1(form)] { Forms::show(f); });
+    a->setEnabled(Forms::isRegistered(QString::fromLatin1(opens)));
+    connect(a, &QAction::triggered, this, [f = QString::fromLatin1(opens)] { Forms::show(f); });
   }
 
   auto* calc = item(nullptr, "Calc", QStringLiteral("&Calculate"));
-  connect(calc, &QAction::triggered, this, [] { Forms::show(QStringLiteral("Calculated")); });
+  connect(calc, &QAction::triggered, this, [] { Forms::show(form::Calculated); });
   auto* cleaning = item(nullptr, "cleanerdesign", QStringLiteral("Cleaning"));
-  cleaning->setEnabled(Forms::isRegistered(QStringLiteral("Cleaning1")));
-  connect(cleaning, &QAction::triggered, this, [] { Forms::show(QStringLiteral("Cleaning1")); });
+  cleaning->setEnabled(Forms::isRegistered(form::Cleaning1));
+  connect(cleaning, &QAction::triggered, this, [] { Forms::show(form::Cleaning1); });
   auto* user = item(nullptr, "Userdata", QStringLiteral("User Data"));
-  user->setEnabled(Forms::isRegistered(QStringLiteral("Preferences")));
-  connect(user, &QAction::triggered, this, [] { Forms::show(QStringLiteral("Preferences")); });
+  user->setEnabled(Forms::isRegistered(form::Preferences));
+  connect(user, &QAction::triggered, this, [] { Forms::show(form::Preferences); });
 
   auto* help = new QMenu(QStringLiteral("Help"), this);
   help->setObjectName(QStringLiteral("mnuHelp"));
@@ -115,9 +116,9 @@ void MainScl::buildMenus() {
   auto* contact = item(help, "contacting", QStringLiteral("Contact Us"));
   help->addSeparator();
   auto* about = item(help, "About", QStringLiteral("About Orlena Scalora"));
-  for (auto [a, form] : {std::pair{contact, "Contacts"}, std::pair{about, "frmabout"}}) {
-    a->setEnabled(Forms::isRegistered(QString::fromLatin1(form)));
-    connect(a, &QAction::triggered, this, [f = QString::fromLatin1(form)] { Forms::show(f); });
+  for (auto [a, opens] : {std::pair{contact, form::Contacts}, std::pair{about, form::frmabout}}) {
+    a->setEnabled(Forms::isRegistered(QString::fromLatin1(opens)));
+    connect(a, &QAction::triggered, this, [f = QString::fromLatin1(opens)] { Forms::show(f); });
   }
 
   addMenuBarAction(file->menuAction());
@@ -134,29 +135,29 @@ void MainScl::buildButtons() {
     const char* caption;
     const char* picture;
     int x, y, w;
-    const char* form;
+    const char* opens;  // the window it opens
   };
   // Row 1 at the top, row 2 below it; 495 twips high.
   const Button buttons[] = {
-      {"Command7", "Project Information", "btn-project-information.svg", 0, 0, 3255, "PlantInfo"},
+      {"Command7", "Project Information", "btn-project-information.svg", 0, 0, 3255, form::PlantInfo},
       {"Command1", "Dosing Design Summary", "btn-dosing-design-summary.svg", 3255, 0, 3255,
-       "ChemDoseSumm"},
+       form::ChemDoseSumm},
       {"Command2", "Chemical Usage Summary", "btn-chemical-usage-summary.svg", 6510, 0, 3255,
-       "ChemUseSum2"},
-      {"Command4", "Antiscalant", "btn-antiscalant.svg", 0, 600, 1800, "RawWater"},
-      {"Command6", "Biocide", "btn-biocide.svg", 1950, 600, 1800, "Biocide"},
-      {"Command5", "Coagulant", "btn-coagulant.svg", 3900, 600, 1800, "Coagulant"},
-      {"Command3", "Cleaning", "btn-cleaning.svg", 5850, 600, 1800, "Cleaning1"},
-      {"Command9", "Dechlorination", "btn-dechlorination.svg", 7800, 600, 1800, "Dechlor"},
+       form::ChemUseSum2},
+      {"Command4", "Antiscalant", "btn-antiscalant.svg", 0, 600, 1800, form::RawWater},
+      {"Command6", "Biocide", "btn-biocide.svg", 1950, 600, 1800, form::Biocide},
+      {"Command5", "Coagulant", "btn-coagulant.svg", 3900, 600, 1800, form::Coagulant},
+      {"Command3", "Cleaning", "btn-cleaning.svg", 5850, 600, 1800, form::Cleaning1},
+      {"Command9", "Dechlorination", "btn-dechlorination.svg", 7800, 600, 1800, form::Dechlor},
   };
   for (const Button& b : buttons) {
     auto* pb = Make<PictureButton>(this, QString::fromLatin1(b.name), b.x, b.y, b.w, 495);
     pb->setCaption(QString::fromLatin1(b.caption));
     pb->setPicture(AssetPath(QString::fromLatin1(b.picture)));
     pb->setFont(DesignFont(QStringLiteral("Arial"), 9, true));
-    const QString form = QString::fromLatin1(b.form);
-    pb->setEnabled(Forms::isRegistered(form));
-    connect(pb, &PictureButton::click, this, [form] { Forms::show(form); });
+    const QString opens = QString::fromLatin1(b.opens);
+    pb->setEnabled(Forms::isRegistered(opens));
+    connect(pb, &PictureButton::click, this, [opens] { Forms::show(opens); });
   }
 }
 
@@ -173,9 +174,9 @@ void MainScl::buildDiagram() {
     const char* dblClick;
   };
   const Route routes[] = {
-      {"Image5", "Coagulant", nullptr}, {"Image6", "Dechlor", nullptr},
-      {"Image7", "Biocide", "RawWater"}, {"Image4", nullptr, nullptr},
-      {"Image8", "RawWater", nullptr},  {"Image9", "Cleaning1", nullptr},
+      {"Image5", form::Coagulant, nullptr}, {"Image6", form::Dechlor, nullptr},
+      {"Image7", form::Biocide, form::RawWater}, {"Image4", nullptr, nullptr},
+      {"Image8", form::RawWater, nullptr},  {"Image9", form::Cleaning1, nullptr},
   };
   for (const Place2& p : kClickAreas) {
     auto* a = Make<ClickArea>(this, QString::fromLatin1(p.name), kDiagramX + p.x, kDiagramY + p.y,
@@ -234,9 +235,9 @@ void MainScl::apply(const MainWindowView& v) {
   if (QWidget* outer = outerWindow(); outer->isMaximized() || outer->isMinimized())
     outer->showNormal();
   if (auto* a = findChild<QAction*>(QStringLiteral("Calc")))
-    a->setEnabled(v.calcEnabled && Forms::isRegistered(QStringLiteral("Calculated")));
+    a->setEnabled(v.calcEnabled && Forms::isRegistered(form::Calculated));
   if (auto* a = findChild<QAction*>(QStringLiteral("fileSave"))) a->setEnabled(v.saveEnabled);
-  if (auto* frame = Forms::find<MDImain>(QStringLiteral("MDImain"))) {
+  if (auto* frame = Forms::find<MDImain>(form::MDImain)) {
     frame->setSaveEnabled(v.saveEnabled);
     frame->setCaption(QString::fromStdString(v.frameCaptionHead) + BoxShown(v.frameFlow) +
                       QString::fromStdString(v.frameFlowUnit));
@@ -272,11 +273,11 @@ void MainScl::updateRecentItems() {
 }
 
 void MainScl::RefreshIfOpen() {
-  if (auto* m = Forms::find<MainScl>(QStringLiteral("MainScl"))) m->refresh();
+  if (auto* m = Forms::find<MainScl>(form::MainScl)) m->refresh();
 }
 
 void MainScl::UpdateRecentItemsIfOpen() {
-  if (auto* m = Forms::find<MainScl>(QStringLiteral("MainScl"))) m->updateRecentItems();
+  if (auto* m = Forms::find<MainScl>(form::MainScl)) m->updateRecentItems();
 }
 
 }  // namespace scl

@@ -4,9 +4,10 @@
 // containers open the dosing and cleaning windows. It holds no design data;
 // its refresh shows what RefreshMainWindow makes of the state.
 //
-// Commands open windows by name. A command whose window is not part of the
-// program (not registered in the form list) is disabled; registering the
-// window enables it, with no change here.
+// Commands open windows by name, each named through core/ui/form_names.h. A
+// command whose window is not part of the program (not registered in the
+// form list) is disabled; registering the window enables it, with no change
+// here.
 #include "core/main_refresh.h"
 #include "platform/forms.h"
 

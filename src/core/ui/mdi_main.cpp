@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "core/ui/file_commands.h"
+#include "core/ui/form_names.h"
 #include "core/ui/main_scl.h"
 #include "core/state.h"
 #include "platform/controls.h"
@@ -73,7 +74,7 @@ void MDImain::onLoad() {
   // Toolbar, from the left.
   QToolButton* b = toolButton("Command2", QStringLiteral("tb-new.svg"),
                               QStringLiteral("Click here to start a new projection"));
-  b->setEnabled(Forms::isRegistered(QStringLiteral("PlantInfo")));
+  b->setEnabled(Forms::isRegistered(form::PlantInfo));
   connect(b, &QToolButton::clicked, this, [] { NewProjection(); });
 
   b = toolButton("Command1", QStringLiteral("tb-open.svg"), QStringLiteral("Opens a file from disk"));
@@ -83,13 +84,13 @@ void MDImain::onLoad() {
   connect(b, &QToolButton::clicked, this, [] { SaveProjectCommand(); });
 
   b = toolButton("Command5", QStringLiteral("tb-print.svg"), QStringLiteral("Opens the Print window"));
-  b->setEnabled(Forms::isRegistered(QStringLiteral("newprint")));
-  connect(b, &QToolButton::clicked, this, [] { Forms::show(QStringLiteral("newprint")); });
+  b->setEnabled(Forms::isRegistered(form::newprint));
+  connect(b, &QToolButton::clicked, this, [] { Forms::show(form::newprint); });
 
   b = toolButton("Command3", QStringLiteral("tb-calc.svg"),
                  QStringLiteral("Calculate antiscalant dosage"));
-  b->setEnabled(Forms::isRegistered(QStringLiteral("RawWater")));
-  connect(b, &QToolButton::clicked, this, [] { Forms::show(QStringLiteral("RawWater")); });
+  b->setEnabled(Forms::isRegistered(form::RawWater));
+  connect(b, &QToolButton::clicked, this, [] { Forms::show(form::RawWater); });
 
   b = toolButton("Command6", QStringLiteral("tb-help.svg"), QStringLiteral("HELP !"));
   connect(b, &QToolButton::clicked, this, [] {
@@ -109,7 +110,7 @@ void MDImain::onLoad() {
     size = size.boundedTo(scr->availableGeometry().size() - QSize(16, 48));
   resize(size);
 
-  Forms::show(QStringLiteral("MainScl"));  // queued: runs once the frame is up
+  Forms::show(form::MainScl);  // queued: runs once the frame is up
 }
 
 QSize MDImain::designedSize() const {
@@ -157,7 +158,7 @@ void MDImain::NewProjection() {
   s.PermeateFlow = 0;
   s.WaterSourceText = "";
   MainScl::RefreshIfOpen();
-  Forms::show(QStringLiteral("PlantInfo"));
+  Forms::show(form::PlantInfo);
   // Nothing of the user's is in the new design yet.
   TakeUntouchedDesign();
 }

@@ -4,6 +4,7 @@
 #include <QTimer>
 
 #include "core/ui/file_commands.h"
+#include "core/ui/form_names.h"
 #include "core/startup.h"
 #include "core/state.h"
 #include "platform/controls.h"
@@ -26,7 +27,7 @@ int g_startCount = 0;
 // stand.
 void TellCommandLineRead(int start) {
   QTimer::singleShot(0, QCoreApplication::instance(), [start] {
-    if (start != g_startCount || !Forms::find(QStringLiteral("MDImain"))) return;
+    if (start != g_startCount || !Forms::find(form::MDImain)) return;
     const StartupOutcome& out = g_outcome;
     if (!out.commandLineError.empty()) {
       FileResult failed(false, out.commandLineError);
@@ -111,7 +112,7 @@ void frmSplash::handOver() {
   if (handedOver_) return;
   handedOver_ = true;
   if (timer_) timer_->stop();
-  Forms::show(QStringLiteral("MDImain"));
+  Forms::show(form::MDImain);
   closeForm();
   if (!g_outcome.commandLineError.empty() || !g_outcome.commandLineNotes.empty()) TellCommandLineRead(g_startCount);
 }
