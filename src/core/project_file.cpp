@@ -402,10 +402,12 @@ class RangeNotes {
   RangeNotes(std::vector<std::string>& notes, const Fields& read) : notes_(notes), read_(read) {}
   // A number variable (for a whole-number one, the number the file held,
   // fraction and all). True when the value is taken.
+  // A value between two steps of its range takes the nearer step, as the
+  // window that sets it would make it.
   template <class T>
   bool check(T& x, RangeId id, T startup) {
     const double read = read_.asRead(&x, static_cast<double>(x));
-    if (InRange(id, read)) return true;
+    if (InRange(id, read)) return onStep(x, id, read);
     refuse(RangeMessage(id), NumberText(read), NumberText(static_cast<double>(startup)));
     x = startup;
     return false;
@@ -413,7 +415,7 @@ class RangeNotes {
   // A value: a text that is no number is no value of the range either.
   bool check(Value& v, RangeId id, const Value& startup) {
     const bool number = v.isNumber() || (v.isText() && IsNumericText(v.text()));
-    if (number && InRange(id, v.num())) return true;
+    if (number && InRange(id, v.num())) return onStep(v, id, v.num());
     refuse(RangeMessage(id),
            v.isEmpty() ? std::string("nothing") : v.isNumber() ? NumberText(v.num()) : "\"" + v.text() + "\"",
            startup.text());
@@ -427,6 +429,14 @@ class RangeNotes {
   }
 
  private:
+  template <class T>
+  bool onStep(T& x, RangeId id, double read) {
+    if (OnStep(id, read)) return true;
+    const double step = NearestStep(id, read);
+    refuse(RangeMessage(id), NumberText(read), NumberText(step));
+    x = static_cast<T>(step);
+    return false;
+  }
   std::vector<std::string>& notes_;
   const Fields& read_;
 };
@@ -453,7 +463,13 @@ void CheckRanges(ProjectState& t, const ProjectState& fresh, const Fields& read,
   n.check(t.AntiscalantTankConc, RangeId::AntiscalantTankStrength, fresh.AntiscalantTankConc);
   n.check(t.CoagulantTankConc, RangeId::CoagulantTankStrength, fresh.CoagulantTankConc);
   n.check(t.BiocideTankConc, RangeId::BiocideTankStrength, fresh.BiocideTankConc);
-  n.check(t.DechlorTankConc, RangeId::DechlorTankStrength, fresh.DechlorTankConc);
+  // Sodium metabisulphite powder is made up at 40 % at most; the start-up
+  // strength is the strongest it may have.
+  if (t.DechlorProduct == 2)
+    n.check(t.DechlorTankConc, RangeId::DechlorPowderTankStrength,
+            static_cast<int16_t>(RangeOf(RangeId::DechlorPowderTankStrength).high));
+  else
+    n.check(t.DechlorTankConc, RangeId::DechlorTankStrength, fresh.DechlorTankConc);
   n.check(t.PhTankConc, RangeId::PhTankStrength, fresh.PhTankConc);
   n.check(t.DechlorRatio, RangeId::DechlorRatio, fresh.DechlorRatio);
   for (int k = 1; k <= 3; ++k) n.check(t.CoagulantDose[k], RangeId::CoagulantDose, fresh.CoagulantDose[k]);

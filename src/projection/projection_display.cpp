@@ -8,6 +8,7 @@
 
 #include "core/chemistry.h"
 #include "core/numtext.h"
+#include "core/ranges.h"
 #include "core/tables.h"
 #include "projection/projection.h"
 
@@ -64,7 +65,7 @@ double MagnesiumHydroxide(const Analysis& a, double pH, double I, double T) {
 void PrepareActivation(ProjectState& s) {
   s.Recovery = WholeWithin(s.Recovery.num(), 1.0, 99.0, 75.0);
   const double conc = s.AntiscalantTankConc.num();
-  s.AntiscalantTankConc = std::isfinite(conc) ? std::clamp(RoundHalfEven(conc / 5.0) * 5.0, 5.0, 100.0) : 100.0;
+  s.AntiscalantTankConc = std::isfinite(conc) ? NearestStep(RangeId::AntiscalantTankStrength, conc) : 100.0;
   s.AntiscalantProduct = WholeWithin(s.AntiscalantProduct.num(), 1.0, kProductCount, 5.0);
 
   s.ProjectSaved = 0;

@@ -188,6 +188,39 @@ TEST(TypedNumbers, MessagesNameTheRange) {
   EXPECT_EQ(BoxNumberText(2.5, kGerman), "2,5");
 }
 
+// A value between the steps of its range goes to the nearer step (a half to
+// the even multiple), within the range's ends, as the window that keeps it
+// would make it; every tenth of a ratio is a step of its own.
+TEST(TypedNumbers, StepsOfARange) {
+  struct Case {
+    RangeId id;
+    double x, nearest;
+  };
+  const Case cases[] = {
+      {RangeId::AntiscalantTankStrength, 53.2, 55},  {RangeId::AntiscalantTankStrength, 57.5, 60},
+      {RangeId::AntiscalantTankStrength, 52.5, 50},  {RangeId::AntiscalantTankStrength, 55, 55},
+      {RangeId::AntiscalantTankStrength, 2.4, 5},    {RangeId::AntiscalantTankStrength, 150, 100},
+      {RangeId::DechlorRatio, 2.03, 2.0},            {RangeId::DechlorRatio, 1.85, 1.8},
+      {RangeId::DechlorRatio, 2.45, 2.4},            {RangeId::DechlorRatio, 1.7, 1.8},
+      {RangeId::CoagulantTankStrength, 53.2, 53.2},  // no steps
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << RangeOf(c.id).what << " " << c.x);
+    EXPECT_EQ(NearestStep(c.id, c.x), c.nearest);
+    EXPECT_EQ(OnStep(c.id, c.x), c.x == c.nearest);
+  }
+  for (int tenths = 18; tenths <= 24; ++tenths) EXPECT_TRUE(OnStep(RangeId::DechlorRatio, tenths / 10.0)) << tenths;
+  // Each stepped range starts and ends on a step.
+  for (int i = 0; i < static_cast<int>(RangeId::Count); ++i) {
+    const RangeId id = static_cast<RangeId>(i);
+    EXPECT_TRUE(OnStep(id, RangeOf(id).low) && OnStep(id, RangeOf(id).high)) << RangeOf(id).what;
+  }
+  EXPECT_EQ(RangeMessage(RangeId::AntiscalantTankStrength, kGerman),
+            "The antiscalant tank strength must be a number from 5 to 100 % in steps of 5");
+  EXPECT_EQ(RangeMessage(RangeId::DechlorRatio, kGerman),
+            "The dechlorination ratio must be a number from 1,8 to 2,4 in steps of 0,1");
+}
+
 // Every flow unit has its own smallest flow, each at least 0.01 m3/hour.
 TEST(TypedNumbers, EachFlowUnitsSmallestFlowIsAtLeastTheSame) {
   for (int unit = 1; unit <= 4; ++unit) {
