@@ -211,6 +211,99 @@ TEST(ProjectFile, FullDesignSavesAndLoadsBackEqual) {
   EXPECT_EQ(dir.read("saved.dat"), "\"" + path + "\"\r\n\"Empty\"\r\n\"Empty\"\r\n\"Empty\"\r\n");
 }
 
+// The file a design writes, byte for byte: each record holds its fields in
+// their places and forms, so that a field left out of the records, or moved,
+// shows here (and in every file written before, whose fields would no longer
+// read into their variables). Read, the same bytes give the design back.
+TEST(ProjectFile, EachFieldStandsInItsPlaceInTheFile) {
+  const ProjectState design = PopulatedDesign();
+  const std::string file =
+      "\"Version 3\",\"Plant \"\"North\"\", phase 2\r\n"
+      "second line\",\"12345\",1234.5,3,4,5,1,2,,7.8,2,6.9,,7,77,\"F\",80,1,8.15,\"note, with a comma\r\n"
+      "and a line break\",#TRUE#,4\r\n"
+      "100250\r\n"
+      "20500\r\n"
+      "50125\r\n"
+      "3300\r\n"
+      "50\r\n"
+      "20\r\n"
+      "13\r\n"
+      "1100\r\n"
+      "7\r\n"
+      "150750\r\n"
+      "100100\r\n"
+      "200200\r\n"
+      "10010\r\n"
+      "450\r\n"
+      "15300\r\n"
+      "300\r\n"
+      "2200\r\n"
+      "100\r\n"
+      "401.5\r\n"
+      "0\r\n"
+      "0\r\n"
+      "0\r\n"
+      "0\r\n"
+      "\r\n"
+      "0\r\n"
+      "0\r\n"
+      "0\r\n"
+      "\"603.2\"\r\n"
+      "0\r\n"
+      "1E-07\r\n"
+      "0\r\n"
+      "0\r\n"
+      "0\r\n"
+      "0\r\n"
+      "0\r\n"
+      "0\r\n"
+      "12.34,35,7\r\n"
+      "1,1\r\n"
+      "2,2\r\n"
+      "3,3\r\n"
+      ",\r\n"
+      "5,5\r\n"
+      "6,1\r\n"
+      "7,2\r\n"
+      "1,6,3,2,\"Quay \"\"B\"\", Port Aline\"\r\n"
+      "2,1.5,2.5,3.75,5,1,50,2,1\r\n"
+      ",2,,0.5,20\r\n"
+      "3,30,45,\"3\",1,#TRUE#,50,0\r\n"
+      "#2026-12-14#,25,4,#TRUE#\r\n"
+      "2\r\n"
+      "3\r\n"
+      "1\r\n"
+      "4\r\n"
+      "2\r\n"
+      "1\r\n"
+      "2\r\n"
+      "0\r\n"
+      "1\r\n"
+      "10,7,1000.5,1500.25\r\n"
+      "5,7,800,950\r\n"
+      "3,6,600,700\r\n"
+      "1,22,6,90,12\r\n"
+      "#TRUE#,3,3,,12,2,0,1,2,4,9,#FALSE#,35.5,0,6,0,25,#FALSE#\r\n"
+      "#FALSE#\r\n"
+      "#TRUE#\r\n"
+      "#FALSE#\r\n"
+      "#TRUE#\r\n"
+      "#FALSE#\r\n"
+      "#TRUE#\r\n"
+      "#FALSE#\r\n"
+      "#TRUE#\r\n"
+      "\"Extra 1\",2.4,0,1,\"River Intake\",1,1\r\n";
+  EXPECT_EQ(ProjectFileBytes(design), file);
+  ProjectState read = StartupState();
+  const FileResult r = LoadProjectBytes(read, file, "");
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_TRUE(r.notes.empty());
+  ProjectState want = design;
+  want.ProjectSaved = 1;
+  want.ProjectFileName = "";
+  EXPECT_TRUE(read == want);
+}
+
 TEST(ProjectFile, WritesTheConcentratePhOfTheRoundedRecovery) {
   ProjectState s = StartupState();
   for (int r = 0; r <= 100; ++r) s.PhByRecovery[r] = 7 + r / 100.0;
