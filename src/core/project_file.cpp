@@ -30,22 +30,6 @@ const char* const kNotAProject = "The file is not a Scalora project file.";
 const char* const kDamaged =
     "The project file is incomplete or damaged; it ends before all of the design could be read.";
 
-// The whole number a value rounds to, when it is a finite number. A number
-// beyond the range of a whole number is held at the end of that range (still
-// outside every code table), so that no conversion ever overflows.
-std::optional<long long> Rounded(const Value& v) {
-  const double x = v.num();
-  if (!std::isfinite(x)) return std::nullopt;
-  constexpr double kEnd = 4611686018427387904.0;  // 2^62, exact in a double
-  return static_cast<long long>(std::clamp(RoundHalfEven(x), -kEnd, kEnd));
-}
-
-// A code of a table: a whole number from lo to hi ("0.5" is none).
-bool InRange(const Value& v, long long lo, long long hi) {
-  const auto n = Rounded(v);
-  return n && *n >= lo && *n <= hi && static_cast<double>(*n) == v.num();
-}
-
 // Water source words of versions 1 and 2 (English and Spanish).
 std::optional<int16_t> WaterSourceFromText(const std::string& t) {
   struct Word { const char* en; const char* es; int16_t index; };
@@ -59,18 +43,23 @@ std::optional<int16_t> WaterSourceFromText(const std::string& t) {
 }
 
 // FlowUnit from the file's flow-unit field: a number (or text that reads
-// wholly as one) rounded; otherwise the unit words. nullopt: leave FlowUnit.
-std::optional<long long> FlowUnitFromField(const Value& v) {
+// wholly as one) rounded to a whole number, as versions 1 and 2 take it;
+// otherwise the unit words. nullopt: leave FlowUnit.
+std::optional<double> FlowUnitFromField(const Value& v) {
+  auto rounded = [](double x) -> std::optional<double> {
+    if (!std::isfinite(x)) return std::nullopt;
+    return RoundHalfEven(x);
+  };
   if (v.isText()) {
     const std::string t = v.text();
-    if (IsNumericText(t)) return Rounded(Value(ParseLeadingNumber(t)));
+    if (IsNumericText(t)) return rounded(ParseLeadingNumber(t));
     if (t == "m3/hour" || t == "m3/hora") return 1;
     if (t == "m3/day" || t == "m3/dia") return 2;
     if (t == "USGPM") return 3;
     if (t == "USGPD") return 4;
     return std::nullopt;
   }
-  return Rounded(v);
+  return rounded(v.num());
 }
 
 void NormaliseTemperatureUnit(ProjectState& t) {
@@ -217,21 +206,21 @@ class CodeCheck {
  public:
   CodeCheck(std::vector<std::string>& notes, const Fields& read) : notes_(notes), read_(read) {}
   template <class Int>
-  void operator()(Int& x, long long lo, long long hi, Int startup, const char* name) {
+  void operator()(Int& x, int lo, int hi, Int startup, const char* name) {
     const double held = read_.asRead(&x, static_cast<double>(x));
-    if (held >= static_cast<double>(lo) && held <= static_cast<double>(hi) && held == std::floor(held)) return;
+    if (TableCode(held, lo, hi)) return;
     note(name, NumberText(held), lo, hi, NumberText(static_cast<double>(startup)));
     x = startup;
   }
-  void operator()(Value& v, long long lo, long long hi, const Value& startup, const char* name) {
-    if (InRange(v, lo, hi)) return;
+  void operator()(Value& v, int lo, int hi, const Value& startup, const char* name) {
+    if (TableCode(v.num(), lo, hi)) return;
     note(name, v.isEmpty() ? std::string("nothing") : v.isText() ? "\"" + v.text() + "\"" : NumberText(v.num()), lo,
          hi, startup.isEmpty() ? std::string("nothing") : startup.text());
     v = startup;
   }
 
  private:
-  void note(const char* name, const std::string& held, long long lo, long long hi, const std::string& startup) {
+  void note(const char* name, const std::string& held, int lo, int hi, const std::string& startup) {
     notes_.push_back(std::string("The ") + name + " in the file (" + held + ") is none of the whole numbers " +
                      std::to_string(lo) + " to " + std::to_string(hi) + " and has not been taken; it is set to " +
                      startup + ".");
@@ -330,7 +319,7 @@ bool LiquidTemperature(double entered, const std::string& unit) {
 // Values read from a file that index tables or divide are brought back to
 // what the tables hold: a code outside its table takes its start-up value,
 // with a note.
-void CheckLoadedValues(ProjectState& t, std::optional<long long> flowUnit, const Fields& read,
+void CheckLoadedValues(ProjectState& t, std::optional<double> flowUnit, const Fields& read,
                        std::vector<std::string>& notes) {
   ProjectState fresh;
   fresh.Region = t.Region;
@@ -340,10 +329,10 @@ void CheckLoadedValues(ProjectState& t, std::optional<long long> flowUnit, const
   CodeCheck check(notes, read);
 
   if (flowUnit) {
-    if (*flowUnit >= 1 && *flowUnit <= 4) {
-      t.FlowUnit = static_cast<int16_t>(*flowUnit);
+    if (const auto unit = TableCode(*flowUnit, FlowM3PerHour, FlowUSGPD)) {
+      t.FlowUnit = static_cast<int16_t>(*unit);
     } else {
-      notes.push_back("The flow unit in the file (" + std::to_string(*flowUnit) +
+      notes.push_back("The flow unit in the file (" + NumberText(*flowUnit) +
                       ") is none of the whole numbers 1 to 4 and has not been taken; it is set to " +
                       std::to_string(fresh.FlowUnit) + ".");
       t.FlowUnit = fresh.FlowUnit;

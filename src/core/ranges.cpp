@@ -239,6 +239,16 @@ double NearestStep(RangeId id, double x) {
 
 bool OnStep(RangeId id, double x) { return NearestStep(id, x) == x; }
 
+std::optional<int> TableCode(double value, int lo, int hi) {
+  if (!(value >= lo && value <= hi) || value != std::floor(value)) return std::nullopt;
+  return static_cast<int>(value);
+}
+
+int NearestRowWithin(double value, int lo, int hi, int none) {
+  if (!std::isfinite(value)) return none;
+  return static_cast<int>(std::clamp(RoundHalfEven(value), static_cast<double>(lo), static_cast<double>(hi)));
+}
+
 std::string RangeEndsText(RangeId id) {
   const NumberRange& r = RangeOf(id);
   return NumberText(r.low) + " to " + NumberText(r.high);

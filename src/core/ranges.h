@@ -158,6 +158,22 @@ TypedNumber ReadTypedNumber(std::string_view text, RangeId id, const NumberSepar
 // nullopt otherwise.
 std::optional<double> ReadWholeText(std::string_view text, const NumberSeparators& seps = {});
 
+// ---------------------------------------------------------------- codes
+
+// A code taken from a value of the design (a product, a unit, an option, a
+// list position): the value when it is exactly one of the whole numbers lo
+// to hi of its table; nothing for a fraction, a number outside the table or
+// no number. Every window, page and file takes a code by this rule: none
+// rounds a code into a table, so that no two of them read a value as
+// different products.
+std::optional<int> TableCode(double value, int lo, int hi);
+
+// A row of a table that is shown whatever the value (the recovery a window
+// scrolls to, the stage count a page works with): the whole number nearest
+// the value (a half to the even neighbour), held within lo..hi; `none` for a
+// value that is no finite number.
+int NearestRowWithin(double value, int lo, int hi, int none);
+
 // Thousands grouped, as the messages write them: 1000000 -> "1,000,000"
 // (with a German locale's separators "1.000.000").
 std::string GroupedNumber(double x, const NumberSeparators& seps = {});

@@ -23,11 +23,6 @@ double Ratio(double ionProduct, double ksp) {
   return Finite(ionProduct / ksp);
 }
 
-double WholeWithin(double x, double lo, double hi, double fallback) {
-  if (!std::isfinite(x)) return fallback;
-  return std::clamp(RoundHalfEven(x), lo, hi);
-}
-
 double Molar(const Analysis& a, int ion) {
   const double w = Tables().IonWeight[ion];
   return w > 0.0 ? a[ion].num() / (1000.0 * w) : 0.0;
@@ -63,10 +58,11 @@ double MagnesiumHydroxide(const Analysis& a, double pH, double I, double T) {
 }  // namespace
 
 void PrepareActivation(ProjectState& s) {
-  s.Recovery = WholeWithin(s.Recovery.num(), 1.0, 99.0, 75.0);
+  // The window shows a recovery and a product whatever the design holds.
+  s.Recovery = NearestRowWithin(s.Recovery.num(), 1, kLastRecoveryRow, 75);
   const double conc = s.AntiscalantTankConc.num();
   s.AntiscalantTankConc = std::isfinite(conc) ? NearestStep(RangeId::AntiscalantTankStrength, conc) : 100.0;
-  s.AntiscalantProduct = WholeWithin(s.AntiscalantProduct.num(), 1.0, kProductCount, 5.0);
+  s.AntiscalantProduct = NearestRowWithin(s.AntiscalantProduct.num(), 1, kProductCount, 5);
 
   s.ProjectSaved = 0;
   if (s.Region != kRegionEurope && s.AntiscalantProduct.num() == 5.0) s.AntiscalantProduct = 3;
