@@ -893,9 +893,33 @@ bool SameDesignInFiles(std::string_view a, std::string_view b) {
 }
 
 // A text as the file's characters keep it ("?" for what they cannot hold).
-void KeepAsWritten(Value& v) {
-  if (v.isText() && !Cp1252CanHold(v.text())) v = Cp1252ToUtf8(Utf8ToCp1252(v.text()));
-}
+std::string AsWritten(const std::string& t) { return Cp1252CanHold(t) ? t : Cp1252ToUtf8(Utf8ToCp1252(t)); }
+
+// Walks the records and makes every text of them what the file gives back.
+class TextsAsWritten {
+ public:
+  void record(int) {}
+  void version() {}
+  void value(Value& v) { keep(v); }
+  void number(Value& v) { keep(v); }
+  void numberOrFlag(Value& v) { keep(v); }
+  void writtenAs(Value& v, Value (*)(const ProjectState&)) { keep(v); }
+  void text(std::string& t) { t = AsWritten(t); }
+  template <class Int>
+  void integer(Int&) {}
+  void real(double&) {}
+  void flag(bool&) {}
+  void unused() {}
+  void flowUnit(int16_t&) {}
+  void feed(int, Value&) {}
+  bool tag(const char*) { return true; }
+  void trailingInteger(int16_t&) {}
+
+ private:
+  static void keep(Value& v) {
+    if (v.isText()) v = AsWritten(v.text());
+  }
+};
 
 }  // namespace
 
@@ -941,12 +965,9 @@ FileResult SaveProject(ProjectState& s, const std::string& path, const DesignRew
   }
   // The design stays as it is; only a text whose characters the file cannot
   // keep now reads as the file holds it, as the user was told before.
-  for (Value* v : {&s.PlantName, &s.PreparedBy, &s.TemperatureUnit, &s.UserNote, &s.WaterSourceText}) KeepAsWritten(*v);
-  for (int row = 0; row <= 6; ++row) {
-    KeepAsWritten(s.EnquiryQty[row]);
-    KeepAsWritten(s.EnquiryPack[row]);
-  }
-  if (!Cp1252CanHold(s.DeliveryDestination)) s.DeliveryDestination = Cp1252ToUtf8(Utf8ToCp1252(s.DeliveryDestination));
+  TextsAsWritten keep;
+  Version3Records(s, keep);
+  ExtraRecord(s, keep);
   return {true, {}};
 }
 
