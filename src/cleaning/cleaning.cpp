@@ -10,11 +10,7 @@ namespace scl {
 
 // ---------------------------------------------------------------- quantities
 
-int CleaningStageCount(const ProjectState& st) {
-  const double n = RoundHalfEven(st.StageCount.num());
-  if (!(n >= 1)) return 1;  // also NaN
-  return n > 3 ? 3 : static_cast<int>(n);
-}
+int CleaningStageCount(const ProjectState& st) { return NearestRowWithin(st.StageCount.num(), 1, 3, 1); }
 
 bool StagesCleanedIndividually(const ProjectState& st) { return st.StageArrangement == 0; }
 

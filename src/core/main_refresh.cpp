@@ -3,27 +3,24 @@
 #include <cmath>
 
 #include "core/numtext.h"
+#include "core/ranges.h"
 #include "core/tables.h"
 
 namespace scl {
 
 namespace {
 
-// A caption chosen by code from a list; "" for a code outside it.
+// A caption chosen by code from a list; "" for a value that is no code of it.
 template <size_t N>
 std::string Pick(const char* const (&names)[N], double code) {
-  if (!std::isfinite(code)) return {};
-  const double c = RoundHalfEven(code);
-  if (c < 0 || c >= static_cast<double>(N)) return {};
-  return names[static_cast<size_t>(c)];
+  const auto c = TableCode(code, 0, static_cast<int>(N) - 1);
+  return c ? names[*c] : "";
 }
 
 template <class T, int Lo, int Hi>
 std::string PickTable(const Arr<T, Lo, Hi>& table, double code) {
-  if (!std::isfinite(code)) return {};
-  const double c = RoundHalfEven(code);
-  if (c < Lo || c > Hi) return {};
-  return table[static_cast<int>(c)];
+  const auto c = TableCode(code, Lo, Hi);
+  return c ? std::string(table[*c]) : std::string();
 }
 
 constexpr const char* kCoagulants[] = {"Coagulant", "Floccor 6300", "Floccor 6400",
@@ -54,7 +51,7 @@ MainWindowView RefreshMainWindow(const ProjectState& s) {
     v.antiscalantLabel = "Antiscalant";
     v.acidLabel = "Acid Dosing";
   } else {
-    v.antiscalantLabel = PickTable(t.AntiscalantName, s.AntiscalantProduct.num());
+    v.antiscalantLabel = t.AntiscalantName[AntiscalantProductIndex(s.AntiscalantProduct.num())];
     const double ph = s.PhCorrection.num();
     if (ph == 0) {
       v.acidLabel = "Acid Not Required";

@@ -29,22 +29,6 @@ const char* const kNotAProject = "The file is not a Scalora project file.";
 const char* const kDamaged =
     "The project file is incomplete or damaged; it ends before all of the design could be read.";
 
-// The whole number a value rounds to, when it is a finite number. A number
-// beyond the range of a whole number is held at the end of that range (still
-// outside every code table), so that no conversion ever overflows.
-std::optional<long long> Rounded(const Value& v) {
-  const double x = v.num();
-  if (!std::isfinite(x)) return std::nullopt;
-  constexpr double kEnd = 4611686018427387904.0;  // 2^62, exact in a double
-  return static_cast<long long>(std::clamp(RoundHalfEven(x), -kEnd, kEnd));
-}
-
-// A code of a table: a whole number from lo to hi ("0.5" is none).
-bool InRange(const Value& v, long long lo, long long hi) {
-  const auto n = Rounded(v);
-  return n && *n >= lo && *n <= hi && static_cast<double>(*n) == v.num();
-}
-
 // Water source words of versions 1 and 2 (English and Spanish).
 std::optional<int16_t> WaterSourceFromText(const std::string& t) {
   struct Word { const char* en; const char* es; int16_t index; };
@@ -58,18 +42,23 @@ std::optional<int16_t> WaterSourceFromText(const std::string& t) {
 }
 
 // FlowUnit from the file's flow-unit field: a number (or text that reads
-// wholly as one) rounded; otherwise the unit words. nullopt: leave FlowUnit.
-std::optional<long long> FlowUnitFromField(const Value& v) {
+// wholly as one) rounded to a whole number, as versions 1 and 2 take it;
+// otherwise the unit words. nullopt: leave FlowUnit.
+std::optional<double> FlowUnitFromField(const Value& v) {
+  auto rounded = [](double x) -> std::optional<double> {
+    if (!std::isfinite(x)) return std::nullopt;
+    return RoundHalfEven(x);
+  };
   if (v.isText()) {
     const std::string t = v.text();
-    if (IsNumericText(t)) return Rounded(Value(ParseLeadingNumber(t)));
+    if (IsNumericText(t)) return rounded(ParseLeadingNumber(t));
     if (t == "m3/hour" || t == "m3/hora") return 1;
     if (t == "m3/day" || t == "m3/dia") return 2;
     if (t == "USGPM") return 3;
     if (t == "USGPD") return 4;
     return std::nullopt;
   }
-  return Rounded(v);
+  return rounded(v.num());
 }
 
 void NormaliseTemperatureUnit(ProjectState& t) {
@@ -130,6 +119,8 @@ class Fields {
     return r_.next();
   }
   void skip() { (void)next(); }
+  // The version, read before the records, is field 1 of record 1.
+  void versionRead() { ++field_; }
   std::string text() {
     ++field_;
     return r_.nextText();
@@ -214,21 +205,21 @@ class CodeCheck {
  public:
   CodeCheck(std::vector<std::string>& notes, const Fields& read) : notes_(notes), read_(read) {}
   template <class Int>
-  void operator()(Int& x, long long lo, long long hi, Int startup, const char* name) {
+  void operator()(Int& x, int lo, int hi, Int startup, const char* name) {
     const double held = read_.asRead(&x, static_cast<double>(x));
-    if (held >= static_cast<double>(lo) && held <= static_cast<double>(hi) && held == std::floor(held)) return;
+    if (TableCode(held, lo, hi)) return;
     note(name, NumberText(held), lo, hi, NumberText(static_cast<double>(startup)));
     x = startup;
   }
-  void operator()(Value& v, long long lo, long long hi, const Value& startup, const char* name) {
-    if (InRange(v, lo, hi)) return;
+  void operator()(Value& v, int lo, int hi, const Value& startup, const char* name) {
+    if (TableCode(v.num(), lo, hi)) return;
     note(name, v.isEmpty() ? std::string("nothing") : v.isText() ? "\"" + v.text() + "\"" : NumberText(v.num()), lo,
          hi, startup.isEmpty() ? std::string("nothing") : startup.text());
     v = startup;
   }
 
  private:
-  void note(const char* name, const std::string& held, long long lo, long long hi, const std::string& startup) {
+  void note(const char* name, const std::string& held, int lo, int hi, const std::string& startup) {
     notes_.push_back(std::string("The ") + name + " in the file (" + held + ") is none of the whole numbers " +
                      std::to_string(lo) + " to " + std::to_string(hi) + " and has not been taken; it is set to " +
                      startup + ".");
@@ -236,9 +227,6 @@ class CodeCheck {
   std::vector<std::string>& notes_;
   const Fields& read_;
 };
-
-// A feed value (stored x 1000): a number, or text that reads wholly as one.
-double ReadFeed(Fields& f) { return f.number(); }
 
 // A feed value as the state holds it: the file's value (mg/l x 1000) divided
 // by 1000, chosen among its nearest neighbours so that multiplying it by 1000
@@ -330,7 +318,7 @@ bool LiquidTemperature(double entered, const std::string& unit) {
 // Values read from a file that index tables or divide are brought back to
 // what the tables hold: a code outside its table takes its start-up value,
 // with a note.
-void CheckLoadedValues(ProjectState& t, std::optional<long long> flowUnit, const Fields& read,
+void CheckLoadedValues(ProjectState& t, std::optional<double> flowUnit, const Fields& read,
                        std::vector<std::string>& notes) {
   ProjectState fresh;
   fresh.Region = t.Region;
@@ -340,10 +328,10 @@ void CheckLoadedValues(ProjectState& t, std::optional<long long> flowUnit, const
   CodeCheck check(notes, read);
 
   if (flowUnit) {
-    if (*flowUnit >= 1 && *flowUnit <= 4) {
-      t.FlowUnit = static_cast<int16_t>(*flowUnit);
+    if (const auto unit = TableCode(*flowUnit, FlowM3PerHour, FlowUSGPD)) {
+      t.FlowUnit = static_cast<int16_t>(*unit);
     } else {
-      notes.push_back("The flow unit in the file (" + std::to_string(*flowUnit) +
+      notes.push_back("The flow unit in the file (" + NumberText(*flowUnit) +
                       ") is none of the whole numbers 1 to 4 and has not been taken; it is set to " +
                       std::to_string(fresh.FlowUnit) + ".");
       t.FlowUnit = fresh.FlowUnit;
@@ -401,10 +389,12 @@ class RangeNotes {
   RangeNotes(std::vector<std::string>& notes, const Fields& read) : notes_(notes), read_(read) {}
   // A number variable (for a whole-number one, the number the file held,
   // fraction and all). True when the value is taken.
+  // A value between two steps of its range takes the nearer step, as the
+  // window that sets it would make it.
   template <class T>
   bool check(T& x, RangeId id, T startup) {
     const double read = read_.asRead(&x, static_cast<double>(x));
-    if (InRange(id, read)) return true;
+    if (InRange(id, read)) return onStep(x, id, read);
     refuse(RangeMessage(id), NumberText(read), NumberText(static_cast<double>(startup)));
     x = startup;
     return false;
@@ -412,7 +402,7 @@ class RangeNotes {
   // A value: a text that is no number is no value of the range either.
   bool check(Value& v, RangeId id, const Value& startup) {
     const bool number = v.isNumber() || (v.isText() && IsNumericText(v.text()));
-    if (number && InRange(id, v.num())) return true;
+    if (number && InRange(id, v.num())) return onStep(v, id, v.num());
     refuse(RangeMessage(id),
            v.isEmpty() ? std::string("nothing") : v.isNumber() ? NumberText(v.num()) : "\"" + v.text() + "\"",
            startup.text());
@@ -426,6 +416,14 @@ class RangeNotes {
   }
 
  private:
+  template <class T>
+  bool onStep(T& x, RangeId id, double read) {
+    if (OnStep(id, read)) return true;
+    const double step = NearestStep(id, read);
+    refuse(RangeMessage(id), NumberText(read), NumberText(step));
+    x = static_cast<T>(step);
+    return false;
+  }
   std::vector<std::string>& notes_;
   const Fields& read_;
 };
@@ -452,7 +450,13 @@ void CheckRanges(ProjectState& t, const ProjectState& fresh, const Fields& read,
   n.check(t.AntiscalantTankConc, RangeId::AntiscalantTankStrength, fresh.AntiscalantTankConc);
   n.check(t.CoagulantTankConc, RangeId::CoagulantTankStrength, fresh.CoagulantTankConc);
   n.check(t.BiocideTankConc, RangeId::BiocideTankStrength, fresh.BiocideTankConc);
-  n.check(t.DechlorTankConc, RangeId::DechlorTankStrength, fresh.DechlorTankConc);
+  // Sodium metabisulphite powder is made up at 40 % at most; the start-up
+  // strength is the strongest it may have.
+  if (t.DechlorProduct == 2)
+    n.check(t.DechlorTankConc, RangeId::DechlorPowderTankStrength,
+            static_cast<int16_t>(RangeOf(RangeId::DechlorPowderTankStrength).high));
+  else
+    n.check(t.DechlorTankConc, RangeId::DechlorTankStrength, fresh.DechlorTankConc);
   n.check(t.PhTankConc, RangeId::PhTankStrength, fresh.PhTankConc);
   n.check(t.DechlorRatio, RangeId::DechlorRatio, fresh.DechlorRatio);
   for (int k = 1; k <= 3; ++k) n.check(t.CoagulantDose[k], RangeId::CoagulantDose, fresh.CoagulantDose[k]);
@@ -479,178 +483,206 @@ void CheckRanges(ProjectState& t, const ProjectState& fresh, const Fields& read,
     if (!t.EnquiryQty[r].isEmpty()) n.check(t.EnquiryQty[r], RangeId::EnquiryQuantity, fresh.EnquiryQty[r]);
 }
 
+// ---------------------------------------------------------------- the records
+
+// A dosed pH that is the feed pH doses nothing (no pH correction, or one
+// with no range at that feed pH). An acid feed (pH 2 to 4) then lies below
+// the range every dosed pH is read in: it is written at the nearer end of
+// that range, which doses nothing either and reads back without a note.
+Value DosedPhToWrite(const ProjectState& s) {
+  const double dosed = s.DosedPh.num();
+  const NumberRange& range = RangeOf(RangeId::DosedPh);
+  if (s.DosedPh.isEmpty() || InRange(RangeId::DosedPh, dosed) || dosed != s.FeedPh.num() || !std::isfinite(dosed))
+    return s.DosedPh;
+  return Value(std::clamp(dosed, range.low, range.high));
+}
+
+// The concentrate pH at the design recovery; none when Recovery does not
+// round into the tables (the field is then left empty). A file read puts it
+// into PhByRecovery(1), and from there into every recovery.
+Value ConcentratePhToWrite(const ProjectState& s) {
+  if (const auto row = DesignRecoveryRow(s.Recovery.num())) return s.PhByRecovery[*row];
+  return {};
+}
+
+// The records of the file and their fields, in file order: the one list the
+// writer writes and the reader reads, so that no field is written that is not
+// read back into the same variable. `Design` is the state (const when it is
+// written) and `io` the writer or the reader; each call is one field, in the
+// form its variable is written in:
+//   record(n)        record n starts (its fields are counted from 1)
+//   version()        the text "Version 3"
+//   value(v)         a dynamic value in the form of the kind it holds
+//   number(v)        a dynamic value that holds a number (or nothing)
+//   numberOrFlag(v)  the same, or a flag
+//   writtenAs(v, f)  a number read into v, written as f(design) gives it
+//   text(t)          a text, always quoted
+//   integer(i)       a small or long integer
+//   real(x)          a number
+//   flag(b)          #TRUE# or #FALSE#
+//   unused()         a field written empty and skipped when read
+//   flowUnit(u)      the flow unit (versions 1 and 2 may hold its words)
+//   feed(i, v)       a feed concentration, written x 1000
+//   tag(t), trailingInteger(i): the extra record's tag and the fields that
+//                    files written before them end without
+
 // Record 1 of every version: the fields before the water source (which
 // versions 1 and 2 hold as its text, version 3 as its list position) ...
-void ReadRecordOneHead(Fields& r, ProjectState& t, Value& flowUnit) {
-  t.PlantName = r.next();
-  t.PreparedBy = r.next();
-  t.PermeateFlow = r.numberValue();
-  flowUnit = r.next();
+template <class Design, class Io>
+void RecordOneHead(Design& s, Io& io) {
+  io.value(s.PlantName);
+  io.value(s.PreparedBy);
+  io.number(s.PermeateFlow);
+  io.flowUnit(s.FlowUnit);
 }
 
 // ... and the fields from the membrane type to the concentrate fix.
-void ReadRecordOneMiddle(Fields& r, ProjectState& t) {
-  t.MembraneType = r.numberValue();
-  t.PhCorrection = r.numberValue();
-  t.AcidType = r.numberValue();
-  r.skip();
-  t.FeedPh = r.numberValue();
-  r.into(t.CoagulantProduct);
-  t.DosedPh = r.numberValue();
-  r.skip();
-  t.AntiscalantProduct = r.numberValue();
-  t.TemperatureEntered = r.numberValue();
-  t.TemperatureUnit = r.next();
-  t.Recovery = r.numberValue();
-  t.BrineFixed = r.numberValue();
+template <class Design, class Io>
+void RecordOneMiddle(Design& s, Io& io) {
+  io.number(s.MembraneType);
+  io.number(s.PhCorrection);
+  io.number(s.AcidType);
+  io.unused();
+  io.number(s.FeedPh);
+  io.integer(s.CoagulantProduct);
+  io.writtenAs(s.DosedPh, &DosedPhToWrite);
+  io.unused();
+  io.number(s.AntiscalantProduct);
+  io.number(s.TemperatureEntered);
+  io.value(s.TemperatureUnit);
+  io.number(s.Recovery);
+  io.number(s.BrineFixed);
 }
 
-// Versions 1 and 2: record 1 (20 fields after the version), then the feed
-// values x 1000 and the concentrate values of ions 0..last.
-void ReadOldVersion(Fields& r, ProjectState& t, int lastIon, Value& flowUnit,
-                    Arr<std::optional<double>, 0, 17>& feed) {
-  ReadRecordOneHead(r, t, flowUnit);
-  t.WaterSourceText = r.next();
-  ReadRecordOneMiddle(r, t);
-  const Value brinePh = r.numberValue();
-  t.UserNote = r.next();
-
-  NormaliseTemperatureUnit(t);
-  for (int i = 0; i <= 99; ++i) t.PhByRecovery[i] = brinePh;
+// Versions 1 and 2, which are read only: record 1 (20 fields after the
+// version), then the feed values x 1000 and the concentrate values of ions
+// 0..lastIon.
+template <class Design, class Io>
+void OldVersionRecords(Design& s, Io& io, int lastIon) {
+  io.record(1);
+  io.version();
+  RecordOneHead(s, io);
+  io.value(s.WaterSourceText);
+  RecordOneMiddle(s, io);
+  io.number(s.PhByRecovery[1]);
+  io.value(s.UserNote);
   for (int i = 0; i <= lastIon; ++i) {
-    r.record(2 + i);
-    feed[i] = ReadFeed(r);
+    io.record(2 + i);
+    io.feed(i, s.RawAnalysis[i]);
   }
   for (int i = 0; i <= lastIon; ++i) {
-    r.record(3 + lastIon + i);
-    t.BrineAnalysis[i] = r.numberValue();
+    io.record(3 + lastIon + i);
+    io.number(s.BrineAnalysis[i]);
   }
-  if (auto idx = WaterSourceFromText(t.WaterSourceText.text())) t.WaterSourceIndex = *idx;
 }
 
-void ReadVersion3(Fields& r, ProjectState& t, Value& flowUnit,
-                  Arr<std::optional<double>, 0, 17>& feed) {
-  // Record 1 (its field 1, the version, has been read)
-  ReadRecordOneHead(r, t, flowUnit);
-  r.into(t.WaterSourceIndex);
-  ReadRecordOneMiddle(r, t);
-  t.PhByRecovery[1] = r.numberValue();
-  t.UserNote = r.next();
-  t.PerTrainFlow = r.boolean();
-  r.into(t.TrainCount);
-  // Records 2-37
+// Version 3: records 1 to 72.
+template <class Design, class Io>
+void Version3Records(Design& s, Io& io) {
+  io.record(1);
+  io.version();
+  RecordOneHead(s, io);
+  io.integer(s.WaterSourceIndex);
+  RecordOneMiddle(s, io);
+  io.writtenAs(s.PhByRecovery[1], &ConcentratePhToWrite);
+  io.value(s.UserNote);
+  io.flag(s.PerTrainFlow);
+  io.integer(s.TrainCount);
+  // Records 2-19: the feed analysis x 1000; 20-37: the concentrate, each a
+  // number as every other number field holds it ("4,166" or "12 mg/l"
+  // refuses the file rather than giving its leading number).
   for (int i = 0; i <= 17; ++i) {
-    r.record(2 + i);
-    feed[i] = ReadFeed(r);
+    io.record(2 + i);
+    io.feed(i, s.RawAnalysis[i]);
   }
   for (int i = 0; i <= 17; ++i) {
-    r.record(20 + i);
-    // A number as every other number field holds it: "4,166" or "12 mg/l"
-    // refuses the file rather than giving its leading number.
-    t.BrineAnalysis[i] = r.numberValue();
+    io.record(20 + i);
+    io.number(s.BrineAnalysis[i]);
   }
-  // Record 38
-  r.record(38);
-  t.PhChemicalDose = r.numberValue();
-  r.into(t.PhTankConc);
-  r.into(t.PhStrengthRow);
-  // Records 39-45
+  io.record(38);
+  io.number(s.PhChemicalDose);
+  io.integer(s.PhTankConc);
+  io.integer(s.PhStrengthRow);
   for (int row = 0; row <= 6; ++row) {
-    r.record(39 + row);
-    t.EnquiryQty[row] = r.numberValue();
-    t.EnquiryPack[row] = r.numberValue();
+    io.record(39 + row);
+    io.number(s.EnquiryQty[row]);
+    io.number(s.EnquiryPack[row]);
   }
-  // Record 46
-  r.record(46);
-  r.into(t.EnquiryMode);
-  r.into(t.EnquiryPeriodCount);
-  r.into(t.EnquiryPeriodUnit);
-  r.into(t.DeliveryTerms);
-  t.DeliveryDestination = r.text();
-  // Record 47
-  r.record(47);
-  r.into(t.CoagulantProduct);
-  for (int k = 1; k <= 3; ++k) t.CoagulantDose[k] = r.number();
-  r.into(t.FilterLossPct);
-  r.into(t.CoagulantMode);
-  r.into(t.CoagulantTankConc);
-  r.into(t.TurbidityClass);
-  r.into(t.ColourClass);
-  // Record 48
-  r.record(48);
-  r.skip();
-  r.into(t.DechlorProduct);
-  r.skip();
-  t.FreeChlorine = r.number();
-  r.into(t.DechlorTankConc);
-  // Record 49
-  r.record(49);
-  r.into(t.BiocideProduct);
-  r.into(t.BiocideDose);
-  r.into(t.BiocideMinutes);
-  t.BiocideInterval = r.numberValue();
-  r.into(t.BiocideIntervalUnit);
-  t.BiocideIntermittent = r.numberOrBoolean();
-  t.BiocideTankConc = r.numberValue();
-  t.BiocideOwnChoice = r.numberValue();
-  // Record 50
-  r.record(50);
-  t.ProjectionDate = r.next();
-  t.AntiscalantTankConc = r.numberValue();
-  r.into(t.TrainCount);
-  t.PerTrainFlow = r.boolean();
-  // Records 51-59
+  io.record(46);
+  io.integer(s.EnquiryMode);
+  io.integer(s.EnquiryPeriodCount);
+  io.integer(s.EnquiryPeriodUnit);
+  io.integer(s.DeliveryTerms);
+  io.text(s.DeliveryDestination);
+  io.record(47);
+  io.integer(s.CoagulantProduct);
+  for (int k = 1; k <= 3; ++k) io.real(s.CoagulantDose[k]);
+  io.integer(s.FilterLossPct);
+  io.integer(s.CoagulantMode);
+  io.integer(s.CoagulantTankConc);
+  io.integer(s.TurbidityClass);
+  io.integer(s.ColourClass);
+  io.record(48);
+  io.unused();
+  io.integer(s.DechlorProduct);
+  io.unused();
+  io.real(s.FreeChlorine);
+  io.integer(s.DechlorTankConc);
+  io.record(49);
+  io.integer(s.BiocideProduct);
+  io.integer(s.BiocideDose);
+  io.integer(s.BiocideMinutes);
+  io.number(s.BiocideInterval);
+  io.integer(s.BiocideIntervalUnit);
+  io.numberOrFlag(s.BiocideIntermittent);
+  io.number(s.BiocideTankConc);
+  io.number(s.BiocideOwnChoice);
+  io.record(50);
+  io.value(s.ProjectionDate);
+  io.number(s.AntiscalantTankConc);
+  io.integer(s.TrainCount);
+  io.flag(s.PerTrainFlow);
   for (int k = 0; k <= 4; ++k) {
-    r.record(51 + k);
-    r.into(t.PumpCount[k]);
+    io.record(51 + k);
+    io.integer(s.PumpCount[k]);
   }
   for (int k = 1; k <= 4; ++k) {
-    r.record(55 + k);
-    r.into(t.DosingArrangement[k]);
+    io.record(55 + k);
+    io.integer(s.DosingArrangement[k]);
   }
-  // Records 60-62
-  for (int s = 0; s <= 2; ++s) {
-    r.record(60 + s);
-    r.into(t.VesselsPerStage[s]);
-    r.into(t.ElementsPerVessel[s]);
-    t.CipTankVolume[s] = r.number();
-    t.CleaningVolume[s] = r.number();
+  for (int st = 0; st <= 2; ++st) {
+    io.record(60 + st);
+    io.integer(s.VesselsPerStage[st]);
+    io.integer(s.ElementsPerVessel[st]);
+    io.real(s.CipTankVolume[st]);
+    io.real(s.CleaningVolume[st]);
   }
-  // Record 63
-  r.record(63);
-  r.into(t.ElementType);
-  for (int k = 0; k <= 3; ++k) r.into(t.ElementVolume[k]);
-  // Record 64
-  r.record(64);
-  t.CleaningDesigned = r.boolean();
-  r.into(t.PrimaryFoulant);
-  t.StageCount = r.numberValue();
-  r.skip();
-  r.into(t.CleansPerYear);
-  r.into(t.StageArrangement);
-  r.into(t.AutoSelectCleaners);
-  r.into(t.CleanerPreference);
-  r.into(t.FoulingLevel);
-  r.into(t.PrimaryCleaner);
-  r.into(t.SecondaryCleaner);
-  t.CipTankAuto = r.boolean();
-  t.PipeLength = r.number();
-  r.into(t.PipeLengthUnit);
-  r.into(t.PipeDiameterIndex);
-  r.into(t.PipeDiameterUnit);
-  r.into(t.PipeworkPercent);
-  t.PipeworkByPercent = r.boolean();
-  // Records 65-72
+  io.record(63);
+  io.integer(s.ElementType);
+  for (int k = 0; k <= 3; ++k) io.integer(s.ElementVolume[k]);
+  io.record(64);
+  io.flag(s.CleaningDesigned);
+  io.integer(s.PrimaryFoulant);
+  io.number(s.StageCount);
+  io.unused();
+  io.integer(s.CleansPerYear);
+  io.integer(s.StageArrangement);
+  io.integer(s.AutoSelectCleaners);
+  io.integer(s.CleanerPreference);
+  io.integer(s.FoulingLevel);
+  io.integer(s.PrimaryCleaner);
+  io.integer(s.SecondaryCleaner);
+  io.flag(s.CipTankAuto);
+  io.real(s.PipeLength);
+  io.integer(s.PipeLengthUnit);
+  io.integer(s.PipeDiameterIndex);
+  io.integer(s.PipeDiameterUnit);
+  io.integer(s.PipeworkPercent);
+  io.flag(s.PipeworkByPercent);
   for (int k = 0; k <= 7; ++k) {
-    r.record(65 + k);
-    t.SecondaryFoulants[k] = r.boolean();
+    io.record(65 + k);
+    io.flag(s.SecondaryFoulants[k]);
   }
-
-  NormaliseTemperatureUnit(t);
-  for (int i = 0; i <= 99; ++i) t.PhByRecovery[i] = t.PhByRecovery[1];
-  // The file holds the index only; the text follows it.
-  t.WaterSourceText = WaterSourceListText(
-      t.WaterSourceIndex >= 0 && t.WaterSourceIndex < kWaterSourceCount ? t.WaterSourceIndex : 0);
 }
 
 // One record after the last record of version 3 holds what was added
@@ -659,41 +691,124 @@ void ReadVersion3(Fields& r, ProjectState& t, Value& flowUnit,
 // for it. Manual CIP tank volumes in a file that holds it are litres.
 constexpr const char* kExtraRecordTag = "Extra 1";
 
-void WriteExtraRecord(FieldListWriter& w, const ProjectState& s) {
-  w.text(kExtraRecordTag);
-  w.number(s.DechlorRatio);
-  w.integer(s.DechlorPoint);
-  w.integer(s.PrecleanBiocide);
-  w.value(s.WaterSourceText);
-  // The ions that balance the analysis: a reader that knows only the fields
-  // before them stops before them.
-  w.integer(s.BalancingAnion);
-  w.integer(s.BalancingCation);
+template <class Design, class Io>
+void ExtraRecord(Design& s, Io& io) {
+  io.record(73);
+  if (!io.tag(kExtraRecordTag)) return;
+  io.real(s.DechlorRatio);  // empty reads as 0, no ratio
+  io.integer(s.DechlorPoint);
+  io.integer(s.PrecleanBiocide);
+  io.value(s.WaterSourceText);
+  // The ions that balance the analysis: files written before they were kept
+  // end here, and theirs are chloride and sodium, as the window chose at
+  // every opening then.
+  io.trailingInteger(s.BalancingAnion);
+  io.trailingInteger(s.BalancingCation);
   // What the quotation enquiry was confirmed for, when it is known: a design
   // opened again keeps its typed quantities only while they fit it.
-  if (!s.EnquiryConfirmedFor.empty()) w.text(s.EnquiryConfirmedFor);
-  w.endRecord();
+  io.trailingText(s.EnquiryConfirmedFor);
 }
 
-// Reads the extra record when the file holds one (true); a file that ends,
-// or goes on with anything else, holds none.
-bool ReadExtraRecord(Fields& r, ProjectState& t) {
-  if (r.atEnd()) return false;
-  r.record(73);
-  const Value tag = r.next();
-  if (!tag.isText() || tag.text() != kExtraRecordTag) return false;
-  t.DechlorRatio = FieldNumber(r.numberValue());  // empty reads as 0, no ratio
-  r.into(t.DechlorPoint);
-  r.into(t.PrecleanBiocide);
-  t.WaterSourceText = r.next();
-  // Files written before the balancing ions were kept end here: theirs are
-  // chloride and sodium, as the window chose at every opening then.
-  t.BalancingAnion = t.BalancingCation = 0;
-  if (!r.atEnd()) t.BalancingAnion = r.i16();
-  if (!r.atEnd()) t.BalancingCation = r.i16();
-  t.EnquiryConfirmedFor.clear();
-  if (!r.atEnd()) t.EnquiryConfirmedFor = r.text();
-  return true;
+// Writes the fields of the list.
+class RecordWriter {
+ public:
+  explicit RecordWriter(const ProjectState& s) : s_(s) {}
+  void record(int) {
+    if (started_) w_.endRecord();
+    started_ = true;
+  }
+  void version() { w_.text("Version 3"); }
+  void value(const Value& v) { w_.value(v); }
+  void number(const Value& v) { w_.value(v); }
+  void numberOrFlag(const Value& v) { w_.value(v); }
+  void writtenAs(const Value&, Value (*rule)(const ProjectState&)) { w_.value(rule(s_)); }
+  void text(const std::string& t) { w_.text(t); }
+  void integer(long long i) { w_.integer(i); }
+  void real(double x) { w_.number(x); }
+  void flag(bool b) { w_.boolean(b); }
+  void unused() { w_.empty(); }
+  void flowUnit(int16_t unit) { w_.integer(unit); }
+  void feed(int, const Value& mgl) { w_.number(mgl.num() * 1000); }
+  bool tag(const char* t) {
+    w_.text(t);
+    return true;
+  }
+  void trailingInteger(int16_t i) { w_.integer(i); }
+  // Written only when known: a file without it reads as one whose enquiry
+  // was confirmed for nothing known.
+  void trailingText(const std::string& t) {
+    if (!t.empty()) w_.text(t);
+  }
+  std::string bytes() {
+    if (started_) w_.endRecord();
+    started_ = false;
+    return w_.bytes();
+  }
+
+ private:
+  const ProjectState& s_;
+  FieldListWriter w_;
+  bool started_ = false;
+};
+
+// Reads the fields of the list into the design, and keeps the two fields
+// whose values the loading steps work out: the flow unit and the feed.
+class RecordReader {
+ public:
+  explicit RecordReader(Fields& f) : f_(f) {}
+  void record(int n) { f_.record(n); }
+  void version() { f_.versionRead(); }
+  void value(Value& v) { v = f_.next(); }
+  void number(Value& v) { v = f_.numberValue(); }
+  void numberOrFlag(Value& v) { v = f_.numberOrBoolean(); }
+  void writtenAs(Value& v, Value (*)(const ProjectState&)) { v = f_.numberValue(); }
+  void text(std::string& t) { t = f_.text(); }
+  template <class Int>
+  void integer(Int& i) {
+    f_.into(i);
+  }
+  void real(double& x) { x = f_.number(); }
+  void flag(bool& b) { b = f_.boolean(); }
+  void unused() { f_.skip(); }
+  void flowUnit(int16_t&) { flowUnit_ = f_.next(); }
+  // A feed value (stored x 1000): a number, or text that reads wholly as one.
+  void feed(int ion, Value&) { feed_[ion] = f_.number(); }
+  // A file that ends, or goes on with anything else, holds no such record.
+  bool tag(const char* t) {
+    if (f_.atEnd()) return false;
+    const Value v = f_.next();
+    held_ = v.isText() && v.text() == t;
+    return held_;
+  }
+  void trailingInteger(int16_t& i) { i = f_.atEnd() ? int16_t{0} : f_.i16(); }
+  void trailingText(std::string& t) { t = f_.atEnd() ? std::string() : f_.text(); }
+
+  const Value& flowUnitField() const { return flowUnit_; }
+  const Arr<std::optional<double>, 0, 17>& feed() const { return feed_; }
+  bool heldTheTag() const { return held_; }
+
+ private:
+  Fields& f_;
+  Value flowUnit_;
+  Arr<std::optional<double>, 0, 17> feed_;
+  bool held_ = false;
+};
+
+// Versions 1 and 2 after their fields: temperature words, the concentrate pH
+// at every recovery, the water source from its words.
+void SettleOldVersion(ProjectState& t) {
+  NormaliseTemperatureUnit(t);
+  for (int i = 0; i <= 99; ++i) t.PhByRecovery[i] = t.PhByRecovery[1];
+  if (auto idx = WaterSourceFromText(t.WaterSourceText.text())) t.WaterSourceIndex = *idx;
+}
+
+// Version 3 after record 72: as versions 1 and 2, the water source text from
+// its list position (the extra record may hold the text typed).
+void SettleVersion3(ProjectState& t) {
+  NormaliseTemperatureUnit(t);
+  for (int i = 0; i <= 99; ++i) t.PhByRecovery[i] = t.PhByRecovery[1];
+  t.WaterSourceText = WaterSourceListText(
+      t.WaterSourceIndex >= 0 && t.WaterSourceIndex < kWaterSourceCount ? t.WaterSourceIndex : 0);
 }
 
 // The values of the extra record: checked when read, and their start-up
@@ -734,162 +849,10 @@ std::string WaterSourceListText(int index) {
   return index >= 0 && index < kWaterSourceCount ? kWaterSources[index] : kWaterSources[0];
 }
 
-namespace {
-
-// A dosed pH that is the feed pH doses nothing (no pH correction, or one
-// with no range at that feed pH). An acid feed (pH 2 to 4) then lies below
-// the range every dosed pH is read in: it is written at the nearer end of
-// that range, which doses nothing either and reads back without a note.
-Value DosedPhToWrite(const ProjectState& s) {
-  const double dosed = s.DosedPh.num();
-  const NumberRange& range = RangeOf(RangeId::DosedPh);
-  if (s.DosedPh.isEmpty() || InRange(RangeId::DosedPh, dosed) || dosed != s.FeedPh.num() || !std::isfinite(dosed))
-    return s.DosedPh;
-  return Value(std::clamp(dosed, range.low, range.high));
-}
-
-}  // namespace
-
 std::string ProjectFileBytes(const ProjectState& s) {
-  FieldListWriter w;
-  auto rec = [&] { w.endRecord(); };
-
-  // The concentrate pH at the design recovery; none when Recovery does not
-  // round into the tables (the field is then left empty).
-  Value brinePh;
-  if (const auto row = DesignRecoveryRow(s.Recovery.num())) brinePh = s.PhByRecovery[*row];
-
-  // Record 1
-  w.text("Version 3");
-  w.value(s.PlantName);
-  w.value(s.PreparedBy);
-  w.value(s.PermeateFlow);
-  w.integer(s.FlowUnit);
-  w.integer(s.WaterSourceIndex);
-  w.value(s.MembraneType);
-  w.value(s.PhCorrection);
-  w.value(s.AcidType);
-  w.empty();
-  w.value(s.FeedPh);
-  w.integer(s.CoagulantProduct);
-  w.value(DosedPhToWrite(s));
-  w.empty();
-  w.value(s.AntiscalantProduct);
-  w.value(s.TemperatureEntered);
-  w.value(s.TemperatureUnit);
-  w.value(s.Recovery);
-  w.value(s.BrineFixed);
-  w.value(brinePh);
-  w.value(s.UserNote);
-  w.boolean(s.PerTrainFlow);
-  w.integer(s.TrainCount);
-  rec();
-  // Records 2-19: the feed analysis x 1000; 20-37: the concentrate.
-  for (int i = 0; i <= 17; ++i) {
-    w.number(s.RawAnalysis[i].num() * 1000);
-    rec();
-  }
-  for (int i = 0; i <= 17; ++i) {
-    w.value(s.BrineAnalysis[i]);
-    rec();
-  }
-  // Record 38
-  w.value(s.PhChemicalDose);
-  w.integer(s.PhTankConc);
-  w.integer(s.PhStrengthRow);
-  rec();
-  // Records 39-45
-  for (int row = 0; row <= 6; ++row) {
-    w.value(s.EnquiryQty[row]);
-    w.value(s.EnquiryPack[row]);
-    rec();
-  }
-  // Record 46
-  w.integer(s.EnquiryMode);
-  w.integer(s.EnquiryPeriodCount);
-  w.integer(s.EnquiryPeriodUnit);
-  w.integer(s.DeliveryTerms);
-  w.text(s.DeliveryDestination);
-  rec();
-  // Record 47
-  w.integer(s.CoagulantProduct);
-  for (int k = 1; k <= 3; ++k) w.number(s.CoagulantDose[k]);
-  w.integer(s.FilterLossPct);
-  w.integer(s.CoagulantMode);
-  w.integer(s.CoagulantTankConc);
-  w.integer(s.TurbidityClass);
-  w.integer(s.ColourClass);
-  rec();
-  // Record 48
-  w.empty();
-  w.integer(s.DechlorProduct);
-  w.empty();
-  w.number(s.FreeChlorine);
-  w.integer(s.DechlorTankConc);
-  rec();
-  // Record 49
-  w.integer(s.BiocideProduct);
-  w.integer(s.BiocideDose);
-  w.integer(s.BiocideMinutes);
-  w.value(s.BiocideInterval);
-  w.integer(s.BiocideIntervalUnit);
-  w.value(s.BiocideIntermittent);
-  w.value(s.BiocideTankConc);
-  w.value(s.BiocideOwnChoice);
-  rec();
-  // Record 50
-  w.value(s.ProjectionDate);
-  w.value(s.AntiscalantTankConc);
-  w.integer(s.TrainCount);
-  w.boolean(s.PerTrainFlow);
-  rec();
-  // Records 51-59
-  for (int k = 0; k <= 4; ++k) {
-    w.integer(s.PumpCount[k]);
-    rec();
-  }
-  for (int k = 1; k <= 4; ++k) {
-    w.integer(s.DosingArrangement[k]);
-    rec();
-  }
-  // Records 60-62
-  for (int st = 0; st <= 2; ++st) {
-    w.integer(s.VesselsPerStage[st]);
-    w.integer(s.ElementsPerVessel[st]);
-    w.number(s.CipTankVolume[st]);
-    w.number(s.CleaningVolume[st]);
-    rec();
-  }
-  // Record 63
-  w.integer(s.ElementType);
-  for (int k = 0; k <= 3; ++k) w.integer(s.ElementVolume[k]);
-  rec();
-  // Record 64
-  w.boolean(s.CleaningDesigned);
-  w.integer(s.PrimaryFoulant);
-  w.value(s.StageCount);
-  w.empty();
-  w.integer(s.CleansPerYear);
-  w.integer(s.StageArrangement);
-  w.integer(s.AutoSelectCleaners);
-  w.integer(s.CleanerPreference);
-  w.integer(s.FoulingLevel);
-  w.integer(s.PrimaryCleaner);
-  w.integer(s.SecondaryCleaner);
-  w.boolean(s.CipTankAuto);
-  w.number(s.PipeLength);
-  w.integer(s.PipeLengthUnit);
-  w.integer(s.PipeDiameterIndex);
-  w.integer(s.PipeDiameterUnit);
-  w.integer(s.PipeworkPercent);
-  w.boolean(s.PipeworkByPercent);
-  rec();
-  // Records 65-72
-  for (int k = 0; k <= 7; ++k) {
-    w.boolean(s.SecondaryFoulants[k]);
-    rec();
-  }
-  WriteExtraRecord(w, s);
+  RecordWriter w(s);
+  Version3Records(s, w);
+  ExtraRecord(s, w);
   return w.bytes();
 }
 
@@ -939,9 +902,34 @@ bool SameDesignInFiles(std::string_view a, std::string_view b) {
 }
 
 // A text as the file's characters keep it ("?" for what they cannot hold).
-void KeepAsWritten(Value& v) {
-  if (v.isText() && !Cp1252CanHold(v.text())) v = Cp1252ToUtf8(Utf8ToCp1252(v.text()));
-}
+std::string AsWritten(const std::string& t) { return Cp1252CanHold(t) ? t : Cp1252ToUtf8(Utf8ToCp1252(t)); }
+
+// Walks the records and makes every text of them what the file gives back.
+class TextsAsWritten {
+ public:
+  void record(int) {}
+  void version() {}
+  void value(Value& v) { keep(v); }
+  void number(Value& v) { keep(v); }
+  void numberOrFlag(Value& v) { keep(v); }
+  void writtenAs(Value& v, Value (*)(const ProjectState&)) { keep(v); }
+  void text(std::string& t) { t = AsWritten(t); }
+  template <class Int>
+  void integer(Int&) {}
+  void real(double&) {}
+  void flag(bool&) {}
+  void unused() {}
+  void flowUnit(int16_t&) {}
+  void feed(int, Value&) {}
+  bool tag(const char*) { return true; }
+  void trailingInteger(int16_t&) {}
+  void trailingText(std::string&) {}
+
+ private:
+  static void keep(Value& v) {
+    if (v.isText()) v = AsWritten(v.text());
+  }
+};
 
 }  // namespace
 
@@ -992,12 +980,9 @@ FileResult SaveProject(ProjectState& s, const std::string& path, const DesignRew
   }
   // The design stays as it is; only a text whose characters the file cannot
   // keep now reads as the file holds it, as the user was told before.
-  for (Value* v : {&s.PlantName, &s.PreparedBy, &s.TemperatureUnit, &s.UserNote, &s.WaterSourceText}) KeepAsWritten(*v);
-  for (int row = 0; row <= 6; ++row) {
-    KeepAsWritten(s.EnquiryQty[row]);
-    KeepAsWritten(s.EnquiryPack[row]);
-  }
-  if (!Cp1252CanHold(s.DeliveryDestination)) s.DeliveryDestination = Cp1252ToUtf8(Utf8ToCp1252(s.DeliveryDestination));
+  TextsAsWritten keep;
+  Version3Records(s, keep);
+  ExtraRecord(s, keep);
   FileResult saved{true, {}};
   saved.stamp = check.leftAs;
   return saved;
@@ -1006,8 +991,6 @@ FileResult SaveProject(ProjectState& s, const std::string& path, const DesignRew
 FileResult LoadProjectBytes(ProjectState& s, std::string_view bytes, const std::string& path) {
   FieldListReader r = FieldListReader::FromBytes(bytes);
   ProjectState t = s;  // everything the file does not hold keeps its value
-  Value flowUnit;
-  Arr<std::optional<double>, 0, 17> feed;
 
   Value version;
   try {
@@ -1016,13 +999,19 @@ FileResult LoadProjectBytes(ProjectState& s, std::string_view bytes, const std::
     return {false, kNotAProject};
   }
   const std::string v = version.isText() ? version.text() : std::string();
-  bool extra = false;
   Fields f(r);
+  RecordReader io(f);
   try {
-    if (v == "Version 1" || v == "Version 2") ReadOldVersion(f, t, v == "Version 1" ? 14 : 17, flowUnit, feed);
-    else if (v == "Version 3") ReadVersion3(f, t, flowUnit, feed);
-    else return {false, kNotAProject};
-    if (v == "Version 3") extra = ReadExtraRecord(f, t);
+    if (v == "Version 1" || v == "Version 2") {
+      OldVersionRecords(t, io, v == "Version 1" ? 14 : 17);
+      SettleOldVersion(t);
+    } else if (v == "Version 3") {
+      Version3Records(t, io);
+      SettleVersion3(t);
+      ExtraRecord(t, io);
+    } else {
+      return {false, kNotAProject};
+    }
     if (f.cutInARecord()) return {false, kDamaged};
   } catch (const FieldValueError& e) {
     // A field cut short ("#TRU") is no value because the file ends there.
@@ -1034,8 +1023,9 @@ FileResult LoadProjectBytes(ProjectState& s, std::string_view bytes, const std::
   }
 
   // Loading steps, on the copy.
+  const bool extra = io.heldTheTag();
   for (int i = 0; i <= 17; ++i) {
-    if (feed[i]) t.RawAnalysis[i] = FeedFromFile(*feed[i]);
+    if (const auto x1000 = io.feed()[i]) t.RawAnalysis[i] = FeedFromFile(*x1000);
     t.FeedAnalysis[i] = t.RawAnalysis[i];
     t.DosedAnalysis[i] = 0;
   }
@@ -1043,7 +1033,7 @@ FileResult LoadProjectBytes(ProjectState& s, std::string_view bytes, const std::
   for (int i = 0; i <= 17; ++i) tds += t.RawAnalysis[i].num();
   t.RawTDS = tds;
   std::vector<std::string> notes;
-  CheckLoadedValues(t, FlowUnitFromField(flowUnit), f, notes);
+  CheckLoadedValues(t, FlowUnitFromField(io.flowUnitField()), f, notes);
   // A value that is not taken gets its start-up value: the design that was
   // open before has nothing to do with the file.
   ProjectState fresh;

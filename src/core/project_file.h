@@ -93,9 +93,11 @@ FileResult SaveProject(ProjectState& s, const std::string& path, const DesignRew
 // temperature unit other than "C" or "F" included) takes its start-up value,
 // with a note; a flag field that holds no flag refuses the file. Every number a window types or sets has its range
 // in core/ranges.h (a whole number's fraction included): one outside it is
-// not taken, it gets its start-up value and a note names the range; so does
-// a temperature outside 0..100 degrees Celsius or a pump count above two a
-// train. A feed or dosed pH (and the pH of a concentrate entered by hand)
+// not taken, it gets its start-up value and a note names the range (one
+// between two steps of its range takes the nearer step, a powder's
+// dechlorination tank above 40 % takes 40, as the windows would make them);
+// so does a temperature outside 0..100 degrees Celsius or a pump count above
+// two a train. A feed or dosed pH (and the pH of a concentrate entered by hand)
 // outside 4..12 is not taken: the value stays as it was and a note says so.
 // A text where a number belongs refuses the file, naming record and field.
 // An analysis the analysis windows would refuse (a negative value, or

@@ -33,8 +33,9 @@ constexpr std::array<NumberRange, static_cast<std::size_t>(RangeId::Count)> kRan
     {RangeId::CipTankVolume, "The CIP tank volume", 0, 1000000, false, WholeKind::No, ""},
     {RangeId::CleaningVolume, "The cleaning volume", 0, 10000000, false, WholeKind::No, " litres"},
     {RangeId::PipeLength, "The pipe length", 0, 10000, false, WholeKind::No, ""},
-    {RangeId::PipeworkPercent, "The pipework allowance", 0, 100, false, WholeKind::Measure16, " %"},
-    {RangeId::CleansPerYear, "The number of cleans per year", 0, 365, false, WholeKind::Count16, ""},
+    // The cleaning pages' spins: what they cannot show they would change.
+    {RangeId::PipeworkPercent, "The pipework allowance", 0, 35, false, WholeKind::Measure16, " %"},
+    {RangeId::CleansPerYear, "The number of cleans per year", 1, 18, false, WholeKind::Count16, ""},
     {RangeId::EnquiryQuantity, "An enquiry quantity", 0, 1000000, false, WholeKind::No, ""},
     {RangeId::EnquiryPeriodCount, "The number of periods", 0, 1000, false, WholeKind::Measure16, ""},
     // 0.01 m3/hour in the other units (rounded up to a figure that is at least it).
@@ -46,15 +47,19 @@ constexpr std::array<NumberRange, static_cast<std::size_t>(RangeId::Count)> kRan
     // A whole percent below 100: at 100 % the filters would lose as much as
     // the RO is fed, and no plant is run that way.
     {RangeId::FilterLoss, "The filter loss", 0, 99, false, WholeKind::Count32, " %"},
-    // The coagulant, dechlorination and pH tanks keep a whole percent.
-    {RangeId::AntiscalantTankStrength, "The antiscalant tank strength", 0, 100, true, WholeKind::No, " %"},
-    {RangeId::CoagulantTankStrength, "The coagulant tank strength", 0, 100, true, WholeKind::Measure16, " %"},
-    {RangeId::BiocideTankStrength, "The biocide tank strength", 0, 100, true, WholeKind::No, " %"},
-    {RangeId::DechlorTankStrength, "The dechlorination tank strength", 0, 100, true, WholeKind::Measure16, " %"},
-    {RangeId::PhTankStrength, "The pH correction tank strength", 0, 100, true, WholeKind::Measure16, " %"},
+    // A tank strength is set by a spin from 5 to 100 %, which keeps a whole
+    // percent; the projection window brings the antiscalant's to a step of 5.
+    {RangeId::AntiscalantTankStrength, "The antiscalant tank strength", 5, 100, false, WholeKind::No, " %", false, 5},
+    {RangeId::CoagulantTankStrength, "The coagulant tank strength", 5, 100, false, WholeKind::Measure16, " %"},
+    {RangeId::BiocideTankStrength, "The biocide tank strength", 5, 100, false, WholeKind::Measure32, " %"},
+    {RangeId::DechlorTankStrength, "The dechlorination tank strength", 5, 100, false, WholeKind::Measure16, " %"},
+    {RangeId::PhTankStrength, "The pH correction tank strength", 5, 100, false, WholeKind::Measure16, " %"},
     // Two a train at most, and trains number at most 100.
     {RangeId::PumpCount, "The number of pumps of a dosing set", 1, 200, false, WholeKind::Count16, ""},
-    {RangeId::DechlorRatio, "The dechlorination ratio", 1.8, 2.4, false, WholeKind::No, ""},
+    // The dechlorination window's spin moves by a tenth.
+    {RangeId::DechlorRatio, "The dechlorination ratio", 1.8, 2.4, false, WholeKind::No, "", false, 0.1},
+    {RangeId::DechlorPowderTankStrength, "The tank strength of sodium metabisulphite powder", 5, 40, false,
+     WholeKind::Measure16, " %"},
 }};
 
 // Every row names its id: a row out of its place is a fault of the build.
@@ -243,7 +248,31 @@ std::string RangeMessage(RangeId id, const NumberSeparators& seps) {
                   (r.whole == WholeKind::No ? "a number " : "a whole number ");
   if (r.aboveLow) m += "above " + GroupedNumber(r.low, seps) + " and at most " + GroupedNumber(r.high, seps);
   else m += "from " + GroupedNumber(r.low, seps) + " to " + GroupedNumber(r.high, seps);
-  return m + r.unit;
+  m += r.unit;
+  if (r.step > 0) m += " in steps of " + GroupedNumber(r.step, seps);
+  return m;
+}
+
+double NearestStep(RangeId id, double x) {
+  const NumberRange& r = RangeOf(id);
+  if (!(r.step > 0) || !std::isfinite(x)) return x;
+  // A step below 1 is counted in its parts of a whole (tenths), so that each
+  // step is the nearest double to its decimal value (1.9, not 19 x 0.1).
+  const double parts = r.step < 1 ? std::round(1 / r.step) : 0;
+  const double nearest = parts > 0 ? RoundHalfEven(x * parts) / parts : RoundHalfEven(x / r.step) * r.step;
+  return std::clamp(nearest, r.low, r.high);
+}
+
+bool OnStep(RangeId id, double x) { return NearestStep(id, x) == x; }
+
+std::optional<int> TableCode(double value, int lo, int hi) {
+  if (!(value >= lo && value <= hi) || value != std::floor(value)) return std::nullopt;
+  return static_cast<int>(value);
+}
+
+int NearestRowWithin(double value, int lo, int hi, int none) {
+  if (!std::isfinite(value)) return none;
+  return static_cast<int>(std::clamp(RoundHalfEven(value), static_cast<double>(lo), static_cast<double>(hi)));
 }
 
 std::string RangeEndsText(RangeId id) {

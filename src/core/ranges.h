@@ -45,6 +45,7 @@ enum class RangeId {
   PhTankStrength,
   PumpCount,                // pumps of one dosing set (the window also keeps it to two a train)
   DechlorRatio,             // mg of bisulphite per mg/l of chlorine
+  DechlorPowderTankStrength,  // the tank strength of the powder, made up at 40 % at most
   Count
 };
 
@@ -68,9 +69,22 @@ struct NumberRange {
   WholeKind whole;
   const char* unit;      // after the high end in the message, or ""
   bool orZero = false;   // true: 0 is taken too, below a low end above 0
+  // The control that sets the value moves by this step, and a window brings a
+  // value between two steps to the nearer one: the values lie on the whole
+  // multiples of it. 0: on no steps.
+  double step = 0;
 };
 
 const NumberRange& RangeOf(RangeId id);
+
+// Whether a value lies on a step of its range (every value of a range without
+// steps does).
+bool OnStep(RangeId id, double x);
+// The step nearest a value (a value halfway between two steps goes to the
+// even multiple of the step), held within the range's ends: the value a
+// window that keeps the range brings it to. The value itself for a range
+// without steps; a value that is no number stays none.
+double NearestStep(RangeId id, double x);
 
 // The temperature's range in its unit ("C", any other unit is Fahrenheit),
 // and the one conversion of a temperature in its unit to degrees Celsius.
@@ -136,7 +150,8 @@ struct NumberSeparators {
 };
 
 // "The number of trains must be a whole number from 1 to 100", its numbers
-// written with the separators given.
+// written with the separators given; a range with steps adds them ("... to
+// 100 % in steps of 5").
 std::string RangeMessage(RangeId id, const NumberSeparators& seps = {});
 
 // The range's two ends as the notes and the pH messages write them: "2 to 12".
@@ -162,6 +177,22 @@ TypedNumber ReadTypedNumber(std::string_view text, RangeId id, const NumberSepar
 // The number a text holds when it is one number, read as above; no range.
 // nullopt otherwise.
 std::optional<double> ReadWholeText(std::string_view text, const NumberSeparators& seps = {});
+
+// ---------------------------------------------------------------- codes
+
+// A code taken from a value of the design (a product, a unit, an option, a
+// list position): the value when it is exactly one of the whole numbers lo
+// to hi of its table; nothing for a fraction, a number outside the table or
+// no number. Every window, page and file takes a code by this rule: none
+// rounds a code into a table, so that no two of them read a value as
+// different products.
+std::optional<int> TableCode(double value, int lo, int hi);
+
+// A row of a table that is shown whatever the value (the recovery a window
+// scrolls to, the stage count a page works with): the whole number nearest
+// the value (a half to the even neighbour), held within lo..hi; `none` for a
+// value that is no finite number.
+int NearestRowWithin(double value, int lo, int hi, int none);
 
 // Thousands grouped, as the messages write them: 1000000 -> "1,000,000"
 // (with a German locale's separators "1.000.000").

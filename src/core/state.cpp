@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "core/numtext.h"
+#include "core/ranges.h"
 
 namespace scl {
 
@@ -130,19 +131,12 @@ ProjectState& State() {
 const char* const kProgramVersion = SCALORA_VERSION;
 
 std::optional<int> DesignRecoveryRow(double recovery) {
-  const double row = RoundHalfEven(recovery);
-  if (!(row >= 0 && row <= 99)) return std::nullopt;
-  return static_cast<int>(row);
+  return TableCode(RoundHalfEven(recovery), 0, kLastRecoveryRow);
 }
 
-int RecoveryRow(double recovery) {
-  if (const auto row = DesignRecoveryRow(recovery)) return *row;
-  return std::isfinite(recovery) && recovery > 0 ? 99 : 0;
-}
+int RecoveryRow(double recovery) { return NearestRowWithin(recovery, 0, kLastRecoveryRow, 0); }
 
-int AntiscalantProductIndex(double code) {
-  return code >= 1 && code <= kProductCount && std::floor(code) == code ? static_cast<int>(code) : 0;
-}
+int AntiscalantProductIndex(double code) { return TableCode(code, 1, kProductCount).value_or(0); }
 
 double UsGallonsPerDay(double litresPerHour) { return litresPerHour * 24.0 * kUsGallonsPerLitre; }
 

@@ -199,13 +199,18 @@ int16_t UnitSystemForRegion(const std::string& region);
 // The running program's one state.
 ProjectState& State();
 
+// The last row of the per-recovery tables: one row for each whole percent
+// of recovery from 0.
+inline constexpr int kLastRecoveryRow = 99;
+
 // The row of the per-recovery tables (0..99) that a design recovery reads:
 // the nearest whole percent, a half going to the even neighbour (74.5 -> 74,
 // 75.5 -> 76). None where that row lies outside the tables or the recovery
 // is no number.
 std::optional<int> DesignRecoveryRow(double recovery);
 // The same row held within the tables (row 0 for no number), for a window or
-// page that shows a row whatever the recovery.
+// page that shows a row whatever the recovery, and for the concentrate pH a
+// concentrate entered by hand starts from.
 int RecoveryRow(double recovery);
 
 // The antiscalant product (1..kProductCount) that a product code names, the

@@ -28,7 +28,8 @@ double DechlorProductFactor(int product) {
 }
 
 int DechlorMaxStrength(int entry) {
-  return entry == kDechlorPowder ? kDechlorPowderMaxStrength : 100;
+  return static_cast<int>(
+      RangeOf(entry == kDechlorPowder ? RangeId::DechlorPowderTankStrength : RangeId::DechlorTankStrength).high);
 }
 
 std::optional<double> DechlorFlow(const ProjectState& s, int point) {

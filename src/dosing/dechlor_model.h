@@ -26,8 +26,6 @@ inline constexpr int kDechlorNone = 0, kDechlorVodovizav = 1, kDechlorPowder = 2
 double DechlorProductFactor(int product);
 inline constexpr int kDechlorProductCount = 3;
 inline constexpr int kDechlorBeforeFilters = 0, kDechlorAfterFilters = 1;
-// The strongest solution the powder makes up.
-inline constexpr int kDechlorPowderMaxStrength = 40;
 
 // The window's list item of a code 0..2; "" for any other code.
 std::string DechlorListItem(int code);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/numtext.h"
+#include "core/ranges.h"
 #include "core/tables.h"
 #include "dosing/biocide_model.h"
 #include "projection/projection.h"
@@ -24,12 +25,6 @@ std::string SingleText(float x) {
 template <class A>
 double At(const A& a, int i) {
   return i >= A::lo && i <= A::hi ? static_cast<double>(a[i]) : 0.0;
-}
-
-int WholeCode(double v, int hi) {
-  if (!(v >= 0 && v <= hi)) return 0;
-  const double r = RoundHalfEven(v);
-  return r == v ? static_cast<int>(r) : 0;
 }
 
 std::string PrefixedRate(std::string_view prefix, double lph, const DosingUnits& u) {
@@ -107,10 +102,10 @@ DosingSetLines LayOutDosingSet(double R, int arrangement, int trains, int pumps,
 
 // ---------------------------------------------------------------- codes
 
-int CoagulantCodeOf(const ProjectState& s) { return WholeCode(s.CoagulantProduct, 4); }
-int BiocideCodeOf(const ProjectState& s) { return WholeCode(s.BiocideProduct, 3); }
-int DechlorCodeOf(const ProjectState& s) { return WholeCode(s.DechlorProduct, 2); }
-int PhCorrectionOf(const ProjectState& s) { return WholeCode(s.PhCorrection.num(), 2); }
+int CoagulantCodeOf(const ProjectState& s) { return TableCode(s.CoagulantProduct, 0, 4).value_or(0); }
+int BiocideCodeOf(const ProjectState& s) { return TableCode(s.BiocideProduct, 0, 3).value_or(0); }
+int DechlorCodeOf(const ProjectState& s) { return TableCode(s.DechlorProduct, 0, 2).value_or(0); }
+int PhCorrectionOf(const ProjectState& s) { return TableCode(s.PhCorrection.num(), 0, 2).value_or(0); }
 
 // ---------------------------------------------------------------- flow lines
 

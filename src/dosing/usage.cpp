@@ -485,7 +485,7 @@ std::optional<std::string> StoreEnquiry(ProjectState& st, const EnquiryControls&
 
 std::string EnquiryBasis(const ProjectState& st, const BuiltinTables& t) {
   const UsageAmounts a = ComputeUsage(st, t).amounts;
-  const int p = WholeCode(st.AntiscalantProduct);
+  const int p = AntiscalantProductIndex(st.AntiscalantProduct.num());
   std::string b = "units " + std::to_string(st.UnitSystem);
   auto add = [&b](const char* what, double x) { b += std::string("; ") + what + " " + NumberText(x); };
   add("antiscalant", PackRowAntiscalant(p));

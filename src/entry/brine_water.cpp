@@ -134,16 +134,10 @@ BrineBalance ShowBrineBalance(int32_t tc, int32_t ta, std::string_view anionChoi
   return b;
 }
 
-int DesignRecoveryIndex(const Value& recovery) {
-  const double x = recovery.num();
-  if (!std::isfinite(x)) return 0;
-  return static_cast<int>(std::clamp(RoundHalfEven(x), 0.0, 100.0));
-}
-
 void OpenBrine(ProjectState& s) {
   s.ProjectSaved = 0;
   s.ProjectionDone = 0;
-  s.PhByRecovery[1] = s.PhByRecovery[DesignRecoveryIndex(s.Recovery)];
+  s.PhByRecovery[1] = s.PhByRecovery[RecoveryRow(s.Recovery.num())];
 }
 
 std::optional<Refusal> BrineIonEntry(ProjectState& s, int ion, BrineUnit unit, std::string_view text,

@@ -67,12 +67,10 @@ BrineBalance ShowBrineBalance(int32_t totalCations, int32_t totalAnions, std::st
                               std::string_view cationChoice);
 
 // Opening: clears ProjectSaved and ProjectionDone and makes the window's pH,
-// PhByRecovery(1), the pH at the design recovery. A Recovery outside 0..100
-// or not a number is clamped into the table (the state's Recovery is kept).
+// PhByRecovery(1), the pH at the design recovery's row (RecoveryRow: a
+// Recovery outside the rows 0..99, or not a number, is held within them; the
+// state's Recovery is kept).
 void OpenBrine(ProjectState& s);
-// The PhByRecovery index of the design recovery: Recovery as a whole number
-// (half to even), clamped to 0..100; 0 when it is not a finite number.
-int DesignRecoveryIndex(const Value& recovery);
 
 // The three entry columns of an ion row.
 enum class BrineUnit { MgL, CaCO3, Meq };

@@ -9,6 +9,7 @@
 #include "core/chemistry.h"
 #include "core/fieldlist.h"
 #include "core/numtext.h"
+#include "core/ranges.h"
 #include "core/safe_file.h"
 #include "core/tables.h"
 
@@ -25,12 +26,6 @@ double Finite(double x) { return std::isfinite(x) ? x : 0.0; }
 double Ratio(double ionProduct, double ksp) {
   if (!(ksp > 0.0) || !std::isfinite(ksp)) return 0.0;
   return Finite(ionProduct / ksp);
-}
-
-// A whole index from a stored value, kept within lo..hi.
-int ClampedIndex(double x, int lo, int hi) {
-  if (!std::isfinite(x)) return lo;
-  return static_cast<int>(std::clamp(RoundHalfEven(x), static_cast<double>(lo), static_cast<double>(hi)));
 }
 
 // Ionic strength (mol per kg of water) of one concentrate row, ions 0..15.
@@ -177,7 +172,7 @@ void ProjectConcentrate(ProjectState& s, ProjectionTables& t) {
 
   const BuiltinTables& tb = Tables();
   const bool fixed = s.BrineFixed.num() == 1.0;
-  const int membrane = ClampedIndex(s.MembraneType.num(), 0, 8);
+  const int membrane = NearestRowWithin(s.MembraneType.num(), 0, MembraneOther, 0);
   const double T = s.TemperatureC.num();
   const double dosedPh = Finite(s.DosedPh.num());
 
@@ -458,7 +453,7 @@ Arr<double, 0, 17> DesignConcentrateRow(const ProjectState& s) {
   }
   // Carbon dioxide passes the membrane; the carbonate grows as the
   // projection grows it, step by step to the design row.
-  const double rejection = Tables().MembraneRejection(ClampedIndex(s.MembraneType.num(), 0, 8), CO3);
+  const double rejection = Tables().MembraneRejection(NearestRowWithin(s.MembraneType.num(), 0, MembraneOther, 0), CO3);
   const double feed = Finite(s.DosedAnalysis[CO3].num());
   double co3 = feed;
   bool constant = false;

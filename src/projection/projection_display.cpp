@@ -8,6 +8,7 @@
 
 #include "core/chemistry.h"
 #include "core/numtext.h"
+#include "core/ranges.h"
 #include "core/tables.h"
 #include "projection/projection.h"
 
@@ -20,11 +21,6 @@ double Finite(double x) { return std::isfinite(x) ? x : 0.0; }
 double Ratio(double ionProduct, double ksp) {
   if (!(ksp > 0.0) || !std::isfinite(ksp)) return 0.0;
   return Finite(ionProduct / ksp);
-}
-
-double WholeWithin(double x, double lo, double hi, double fallback) {
-  if (!std::isfinite(x)) return fallback;
-  return std::clamp(RoundHalfEven(x), lo, hi);
 }
 
 double Molar(const Analysis& a, int ion) {
@@ -61,10 +57,11 @@ struct Choices {
 };
 Choices SettledChoices(const ProjectState& s) {
   Choices c;
-  c.recovery = WholeWithin(s.Recovery.num(), 1.0, 99.0, 75.0);
+  // The window shows a recovery and a product whatever the design holds.
+  c.recovery = NearestRowWithin(s.Recovery.num(), 1, kLastRecoveryRow, 75);
   const double conc = s.AntiscalantTankConc.num();
-  c.tankConc = std::isfinite(conc) ? std::clamp(RoundHalfEven(conc / 5.0) * 5.0, 5.0, 100.0) : 100.0;
-  c.product = WholeWithin(s.AntiscalantProduct.num(), 1.0, kProductCount, 5.0);
+  c.tankConc = std::isfinite(conc) ? NearestStep(RangeId::AntiscalantTankStrength, conc) : 100.0;
+  c.product = NearestRowWithin(s.AntiscalantProduct.num(), 1, kProductCount, 5);
   if (s.Region != kRegionEurope && c.product.num() == 5.0) c.product = 3;
   return c;
 }

@@ -7,6 +7,7 @@
 #include "core/enums.h"
 #include "core/numtext.h"
 #include "core/profile.h"
+#include "core/ranges.h"
 #include "dosing/biocide_model.h"
 #include "dosing/dechlor_model.h"
 #include "dosing/dosing_sets.h"
@@ -17,12 +18,6 @@
 namespace scl::report {
 
 namespace {
-
-int WholeCode(const Value& v) {
-  const double r = RoundHalfEven(v.num());
-  if (!std::isfinite(r) || r < -32768 || r > 32767) return -1;
-  return static_cast<int>(r);
-}
 
 // The pack row of the product an enquiry row asks for.
 int EnquiryPackRow(const ProjectState& st, int row) {
@@ -44,7 +39,8 @@ int EnquiryPackRow(const ProjectState& st, int row) {
 // window has been confirmed again.
 std::optional<int> RequestedPackSize(const ProjectState& st, const BuiltinTables& t, int row) {
   if (!(st.EnquiryQty[row].num() > 0)) return std::nullopt;
-  const int size = PackSizeOf(t, EnquiryPackRow(st, row), st.UnitSystem, WholeCode(st.EnquiryPack[row]));
+  const int pack = TableCode(st.EnquiryPack[row].num(), 0, 5).value_or(-1);  // a PackTypeIndex
+  const int size = PackSizeOf(t, EnquiryPackRow(st, row), st.UnitSystem, pack);
   if (size <= 0) return std::nullopt;
   return size;
 }

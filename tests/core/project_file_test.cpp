@@ -211,6 +211,99 @@ TEST(ProjectFile, FullDesignSavesAndLoadsBackEqual) {
   EXPECT_EQ(dir.read("saved.dat"), "\"" + path + "\"\r\n\"Empty\"\r\n\"Empty\"\r\n\"Empty\"\r\n");
 }
 
+// The file a design writes, byte for byte: each record holds its fields in
+// their places and forms, so that a field left out of the records, or moved,
+// shows here (and in every file written before, whose fields would no longer
+// read into their variables). Read, the same bytes give the design back.
+TEST(ProjectFile, EachFieldStandsInItsPlaceInTheFile) {
+  const ProjectState design = PopulatedDesign();
+  const std::string file =
+      "\"Version 3\",\"Plant \"\"North\"\", phase 2\r\n"
+      "second line\",\"12345\",1234.5,3,4,5,1,2,,7.8,2,6.9,,7,77,\"F\",80,1,8.15,\"note, with a comma\r\n"
+      "and a line break\",#TRUE#,4\r\n"
+      "100250\r\n"
+      "20500\r\n"
+      "50125\r\n"
+      "3300\r\n"
+      "50\r\n"
+      "20\r\n"
+      "13\r\n"
+      "1100\r\n"
+      "7\r\n"
+      "150750\r\n"
+      "100100\r\n"
+      "200200\r\n"
+      "10010\r\n"
+      "450\r\n"
+      "15300\r\n"
+      "300\r\n"
+      "2200\r\n"
+      "100\r\n"
+      "401.5\r\n"
+      "0\r\n"
+      "0\r\n"
+      "0\r\n"
+      "0\r\n"
+      "\r\n"
+      "0\r\n"
+      "0\r\n"
+      "0\r\n"
+      "\"603.2\"\r\n"
+      "0\r\n"
+      "1E-07\r\n"
+      "0\r\n"
+      "0\r\n"
+      "0\r\n"
+      "0\r\n"
+      "0\r\n"
+      "0\r\n"
+      "12.34,35,7\r\n"
+      "1,1\r\n"
+      "2,2\r\n"
+      "3,3\r\n"
+      ",\r\n"
+      "5,5\r\n"
+      "6,1\r\n"
+      "7,2\r\n"
+      "1,6,3,2,\"Quay \"\"B\"\", Port Aline\"\r\n"
+      "2,1.5,2.5,3.75,5,1,50,2,1\r\n"
+      ",2,,0.5,20\r\n"
+      "3,30,45,\"3\",1,#TRUE#,50,0\r\n"
+      "#2026-12-14#,25,4,#TRUE#\r\n"
+      "2\r\n"
+      "3\r\n"
+      "1\r\n"
+      "4\r\n"
+      "2\r\n"
+      "1\r\n"
+      "2\r\n"
+      "0\r\n"
+      "1\r\n"
+      "10,7,1000.5,1500.25\r\n"
+      "5,7,800,950\r\n"
+      "3,6,600,700\r\n"
+      "1,22,6,90,12\r\n"
+      "#TRUE#,3,3,,12,2,0,1,2,4,9,#FALSE#,35.5,0,6,0,25,#FALSE#\r\n"
+      "#FALSE#\r\n"
+      "#TRUE#\r\n"
+      "#FALSE#\r\n"
+      "#TRUE#\r\n"
+      "#FALSE#\r\n"
+      "#TRUE#\r\n"
+      "#FALSE#\r\n"
+      "#TRUE#\r\n"
+      "\"Extra 1\",2.4,0,1,\"River Intake\",1,1\r\n";
+  EXPECT_EQ(ProjectFileBytes(design), file);
+  ProjectState read = StartupState();
+  const FileResult r = LoadProjectBytes(read, file, "");
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_TRUE(r.notes.empty());
+  ProjectState want = design;
+  want.ProjectSaved = 1;
+  want.ProjectFileName = "";
+  EXPECT_TRUE(read == want);
+}
+
 TEST(ProjectFile, WritesTheConcentratePhOfTheRoundedRecovery) {
   ProjectState s = StartupState();
   for (int r = 0; r <= 100; ++r) s.PhByRecovery[r] = 7 + r / 100.0;
@@ -871,12 +964,13 @@ TEST(ProjectFile, NumbersOutsideTheirRangesAreNotTakenAndBadFieldsNamed) {
        [](const ProjectState& s) { EXPECT_EQ(s.FilterLossPct, 3); }},
       {47, 5, "-50", true, "the file's -50", nullptr},
       {47, 5, "99", true, "", [](const ProjectState& s) { EXPECT_EQ(s.FilterLossPct, 99); }, 0},
-      {47, 7, "0", true, "coagulant tank strength must be a whole number above 0 and at most 100 %",
+      {47, 7, "0", true, "coagulant tank strength must be a whole number from 5 to 100 %",
        [](const ProjectState& s) { EXPECT_EQ(s.CoagulantTankConc, 100); }},
       {48, 5, "101", true, "dechlorination tank strength", nullptr},
       {38, 2, "-10", true, "pH correction tank strength", nullptr},
       {49, 7, "-10", true, "biocide tank strength", [](const ProjectState& s) { EXPECT_EQ(s.BiocideTankConc, Value(100)); }},
-      {50, 2, "1E+300", true, "antiscalant tank strength must be a number above 0 and at most 100 %; the file's 1E+300",
+      {50, 2, "1E+300", true,
+       "antiscalant tank strength must be a number from 5 to 100 % in steps of 5; the file's 1E+300",
        nullptr},
       {50, 2, "100", true, "", [](const ProjectState& s) { EXPECT_EQ(s.AntiscalantTankConc, Value(100)); }, 0},
       // Pumps: one to two a train (the fixture has 3 trains).
@@ -943,6 +1037,97 @@ TEST(ProjectFile, NumbersOutsideTheirRangesAreNotTakenAndBadFieldsNamed) {
     }
     if (c.check) c.check(s);
     scl::testing::ExpectFinite(s);
+  }
+}
+
+// A value the windows would change as soon as they show it (a tank strength
+// between the steps of its spin or beyond its ends, a powder's tank above
+// 40 %, a ratio between tenths, a pipework allowance or a number of cleans
+// beyond its spin) is settled when the file is read, with a note: its
+// nearest step, or its start-up value where it lies outside the range. The
+// projection then keeps it, and the design saved opens again with no note.
+TEST(ProjectFile, AValueAWindowWouldChangeIsSettledWhenRead) {
+  const std::string v3 = Fixture("project/version3.scl");
+  struct Edit {
+    int record, field;
+    const char* value;
+  };
+  struct Case {
+    std::vector<Edit> edits;
+    const char* note;  // "" for none
+    std::function<void(const ProjectState&)> check;
+  };
+  // The extra record after record 72, which holds the dechlorination ratio.
+  const std::string extra = "\"Extra 1\",2.2,1,0,\"Well Water\",0,0";
+  const std::vector<Case> cases = {
+      {{{50, 2, "53.2"}},
+       "The antiscalant tank strength must be a number from 5 to 100 % in steps of 5; the file's 53.2 has not been "
+       "taken and it is set to 55.",
+       [](const ProjectState& s) { EXPECT_EQ(s.AntiscalantTankConc, Value(55)); }},
+      {{{50, 2, "57.5"}}, "the file's 57.5 has not been taken and it is set to 60.",
+       [](const ProjectState& s) { EXPECT_EQ(s.AntiscalantTankConc, Value(60)); }},
+      {{{50, 2, "52.5"}}, "the file's 52.5 has not been taken and it is set to 50.",
+       [](const ProjectState& s) { EXPECT_EQ(s.AntiscalantTankConc, Value(50)); }},
+      {{{50, 2, "2.5"}}, "the file's 2.5 has not been taken and it is set to 100.",
+       [](const ProjectState& s) { EXPECT_EQ(s.AntiscalantTankConc, Value(100)); }},
+      {{{50, 2, "5"}}, "", [](const ProjectState& s) { EXPECT_EQ(s.AntiscalantTankConc, Value(5)); }},
+      {{{47, 7, "3"}}, "The coagulant tank strength must be a whole number from 5 to 100 %; the file's 3",
+       [](const ProjectState& s) { EXPECT_EQ(s.CoagulantTankConc, 100); }},
+      {{{47, 7, "53"}}, "", [](const ProjectState& s) { EXPECT_EQ(s.CoagulantTankConc, 53); }},
+      {{{49, 7, "53.2"}},
+       "The biocide tank strength must be a whole number from 5 to 100 %; the file's 53.2 has not been taken and it "
+       "is set to 100.",
+       [](const ProjectState& s) { EXPECT_EQ(s.BiocideTankConc, Value(100)); }},
+      {{{49, 7, "4"}}, "biocide tank strength",
+       [](const ProjectState& s) { EXPECT_EQ(s.BiocideTankConc, Value(100)); }},
+      {{{48, 5, "4"}}, "The dechlorination tank strength must be a whole number from 5 to 100 %; the file's 4",
+       [](const ProjectState& s) { EXPECT_EQ(s.DechlorTankConc, 100); }},
+      {{{48, 2, "2"}, {48, 5, "60"}},
+       "The tank strength of sodium metabisulphite powder must be a whole number from 5 to 40 %; the file's 60 has "
+       "not been taken and it is set to 40.",
+       [](const ProjectState& s) { EXPECT_EQ(s.DechlorTankConc, 40); }},
+      {{{48, 2, "2"}, {48, 5, "40"}}, "", [](const ProjectState& s) { EXPECT_EQ(s.DechlorTankConc, 40); }},
+      {{{38, 2, "4"}}, "The pH correction tank strength must be a whole number from 5 to 100 %; the file's 4",
+       [](const ProjectState& s) { EXPECT_EQ(s.PhTankConc, 100); }},
+      {{{64, 17, "50"}}, "The pipework allowance must be a whole number from 0 to 35 %; the file's 50",
+       [](const ProjectState& s) { EXPECT_EQ(s.PipeworkPercent, 15); }},
+      {{{64, 17, "35"}}, "", [](const ProjectState& s) { EXPECT_EQ(s.PipeworkPercent, 35); }},
+      {{{64, 5, "19"}}, "The number of cleans per year must be a whole number from 1 to 18; the file's 19",
+       [](const ProjectState& s) { EXPECT_EQ(s.CleansPerYear, 4); }},
+      {{{64, 5, "0"}}, "cleans per year", [](const ProjectState& s) { EXPECT_EQ(s.CleansPerYear, 4); }},
+      {{{73, 2, "2.03"}},
+       "The dechlorination ratio must be a number from 1.8 to 2.4 in steps of 0.1; the file's 2.03 has not been "
+       "taken and it is set to 2.",
+       [](const ProjectState& s) { EXPECT_EQ(s.DechlorRatio, 2.0); }},
+      {{{73, 2, "2.3"}}, "", [](const ProjectState& s) { EXPECT_EQ(s.DechlorRatio, 2.3); }},
+  };
+  for (const auto& c : cases) {
+    auto records = Records(v3);
+    records.push_back(extra);
+    ::testing::Message trace;
+    for (const Edit& e : c.edits) {
+      trace << "record " << e.record << " field " << e.field << " = " << e.value << "; ";
+      std::string& rec = records[static_cast<std::size_t>(e.record - 1)];
+      std::size_t start = 0;
+      for (int f = 1; f < e.field; ++f) start = rec.find(',', start) + 1;
+      const std::size_t end = rec.find(',', start);
+      rec.replace(start, end == std::string::npos ? std::string::npos : end - start, e.value);
+    }
+    SCOPED_TRACE(trace);
+    ProjectState s = StartupState();
+    const FileResult r = LoadProjectBytes(s, Join(records), "x.scl");
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.notes.size(), *c.note ? 1u : 0u);
+    for (const std::string& note : r.notes) EXPECT_NE(note.find(c.note), std::string::npos) << note;
+    c.check(s);
+    // The projection keeps what the reader took.
+    PrepareActivation(s);
+    c.check(s);
+    ProjectState again = StartupState();
+    const FileResult reopened = LoadProjectBytes(again, ProjectFileBytes(s), "x.scl");
+    ASSERT_TRUE(reopened.ok) << reopened.error;
+    for (const std::string& note : reopened.notes) ADD_FAILURE() << note;
+    c.check(again);
   }
 }
 

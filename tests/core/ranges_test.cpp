@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <optional>
+#include <utility>
+
 #include "core/numtext.h"
 #include "core/state.h"
 
@@ -186,6 +190,82 @@ TEST(TypedNumbers, MessagesNameTheRange) {
   EXPECT_EQ(GroupedNumber(-1234567.5, kGerman), "-1.234.567,5");
   EXPECT_EQ(GroupedNumber(100), "100");
   EXPECT_EQ(BoxNumberText(2.5, kGerman), "2,5");
+}
+
+// A value between the steps of its range goes to the nearer step (a half to
+// the even multiple), within the range's ends, as the window that keeps it
+// would make it; every tenth of a ratio is a step of its own.
+TEST(TypedNumbers, StepsOfARange) {
+  struct Case {
+    RangeId id;
+    double x, nearest;
+  };
+  const Case cases[] = {
+      {RangeId::AntiscalantTankStrength, 53.2, 55},  {RangeId::AntiscalantTankStrength, 57.5, 60},
+      {RangeId::AntiscalantTankStrength, 52.5, 50},  {RangeId::AntiscalantTankStrength, 55, 55},
+      {RangeId::AntiscalantTankStrength, 2.4, 5},    {RangeId::AntiscalantTankStrength, 150, 100},
+      {RangeId::DechlorRatio, 2.03, 2.0},            {RangeId::DechlorRatio, 1.85, 1.8},
+      {RangeId::DechlorRatio, 2.45, 2.4},            {RangeId::DechlorRatio, 1.7, 1.8},
+      {RangeId::CoagulantTankStrength, 53.2, 53.2},  // no steps
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << RangeOf(c.id).what << " " << c.x);
+    EXPECT_EQ(NearestStep(c.id, c.x), c.nearest);
+    EXPECT_EQ(OnStep(c.id, c.x), c.x == c.nearest);
+  }
+  for (int tenths = 18; tenths <= 24; ++tenths) EXPECT_TRUE(OnStep(RangeId::DechlorRatio, tenths / 10.0)) << tenths;
+  // Each stepped range starts and ends on a step.
+  for (int i = 0; i < static_cast<int>(RangeId::Count); ++i) {
+    const RangeId id = static_cast<RangeId>(i);
+    EXPECT_TRUE(OnStep(id, RangeOf(id).low) && OnStep(id, RangeOf(id).high)) << RangeOf(id).what;
+  }
+  EXPECT_EQ(RangeMessage(RangeId::AntiscalantTankStrength, kGerman),
+            "The antiscalant tank strength must be a number from 5 to 100 % in steps of 5");
+  EXPECT_EQ(RangeMessage(RangeId::DechlorRatio, kGerman),
+            "The dechlorination ratio must be a number from 1,8 to 2,4 in steps of 0,1");
+}
+
+// A code from a value is one rule, in one table: a code is a whole number of
+// its table, nothing else (no rounding into it); a row shown whatever the
+// value is the nearest whole number held within the table. The design
+// recovery's row is the code of the recovery rounded, and the row every
+// window shows the nearest row within 0 to 99.
+TEST(Codes, ACodeOrARowFromAValue) {
+  const double nan = std::nan(""), inf = HUGE_VAL;
+  constexpr int kNone = -1;
+  struct Case {
+    double value;
+    int lo, hi;
+    std::optional<int> code;
+    int row;
+  };
+  const Case cases[] = {
+      {2, 0, 4, 2, 2},           {0, 0, 4, 0, 0},         {-0.0, 0, 4, 0, 0},       {4, 0, 4, 4, 4},
+      {2.5, 0, 4, {}, 2},        {3.5, 0, 4, {}, 4},      {0.4, 1, 9, {}, 1},       {5, 1, 9, 5, 5},
+      {10, 1, 9, {}, 9},         {-1, 0, 4, {}, 0},       {1e300, 0, 4, {}, 4},     {-1e300, 0, 4, {}, 0},
+      {nan, 0, 4, {}, kNone},    {inf, 0, 4, {}, kNone},  {-inf, 1, 9, {}, kNone},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.value << " in " << c.lo << ".." << c.hi);
+    EXPECT_EQ(TableCode(c.value, c.lo, c.hi), c.code);
+    EXPECT_EQ(NearestRowWithin(c.value, c.lo, c.hi, kNone), c.row);
+  }
+  // The antiscalant product: a code of the products 1 to 9, 0 for none.
+  for (const auto& [code, product] : {std::pair{5.0, 5}, {9.0, 9}, {5.5, 0}, {0.0, 0}, {10.0, 0}, {nan, 0}})
+    EXPECT_EQ(AntiscalantProductIndex(code), product) << code;
+  struct Recovery {
+    double recovery;
+    std::optional<int> designRow;
+    int row;
+  };
+  const Recovery recoveries[] = {
+      {75, 75, 75}, {74.5, 74, 74}, {75.5, 76, 76}, {99.4, 99, 99},   {99.5, {}, 99}, {100, {}, 99},
+      {250, {}, 99}, {-0.4, 0, 0},  {-0.6, {}, 0},  {nan, {}, 0},     {inf, {}, 0},
+  };
+  for (const Recovery& r : recoveries) {
+    EXPECT_EQ(DesignRecoveryRow(r.recovery), r.designRow) << r.recovery;
+    EXPECT_EQ(RecoveryRow(r.recovery), r.row) << r.recovery;
+  }
 }
 
 // Every flow unit has its own smallest flow, each at least 0.01 m3/hour.

@@ -8,6 +8,7 @@
 #include <QToolButton>
 #include <functional>
 
+#include "core/project_file.h"
 #include "core/state.h"
 #include "core/tables.h"
 #include "platform/commondialog.h"
@@ -104,6 +105,86 @@ TEST_F(SaveKeepsDesign, SavedOpenedAndSavedAgainTheDesignAndItsBytesStay) {
     EXPECT_EQ(bytes(path), first);
     EXPECT_EQ(boxes.texts(), QStringList());
   }
+}
+
+// A file whose values lie between the steps of the spins that set them, or
+// beyond their ends, opens with a note and the values the windows keep:
+// showing the projection, the dosing and the cleaning windows changes none
+// of them, and the design saved opens again with no note.
+TEST_F(SaveKeepsDesign, WhatAFileOpensToEveryWindowKeeps) {
+  MessageBoxScript boxes;
+  startTheProgram();
+  ProjectState d = State();
+  d.PlantName = "Steps";
+  d.PermeateFlow = 100;
+  for (const auto& [ion, mgl] : {std::pair{Ca, 120.0}, {Na, 180.0}, {Cl, 300.0}, {SO4, 100.0}, {HCO3, 200.0}})
+    d.RawAnalysis[ion] = mgl;
+  d.PhCorrection = 1;
+  d.DosedPh = 6.8;
+  d.CoagulantProduct = 1;
+  d.BiocideProduct = 3;
+  d.DechlorProduct = 2;
+  d.AntiscalantTankConc = 53.2;
+  d.BiocideTankConc = 53.2;
+  d.CoagulantTankConc = 3;
+  d.DechlorTankConc = 60;
+  d.PhTankConc = 4;
+  d.DechlorRatio = 2.03;
+  d.PipeworkPercent = 50;
+  d.CleansPerYear = 19;
+  const QString path = files_.filePath("steps.scl");
+  {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    const std::string b = ProjectFileBytes(d);
+    f.write(b.data(), static_cast<qint64>(b.size()));
+  }
+  {
+    FileDialogScript dialogs({path});
+    click(frame()->findChild<QToolButton*>("Command1"));  // the toolbar's Open
+  }
+  const QString notes = boxes.texts().join("\n");
+  for (const char* named : {"antiscalant tank strength", "biocide tank strength", "coagulant tank strength",
+                            "sodium metabisulphite powder", "pH correction tank strength", "dechlorination ratio",
+                            "pipework allowance", "cleans per year"})
+    EXPECT_TRUE(notes.contains(named)) << named;
+  boxes.clear();
+  const ProjectState read = State();
+  EXPECT_EQ(read.AntiscalantTankConc, Value(55));
+  EXPECT_EQ(read.BiocideTankConc, Value(100));
+  EXPECT_EQ(read.CoagulantTankConc, 100);
+  EXPECT_EQ(read.DechlorTankConc, 40);
+  EXPECT_EQ(read.PhTankConc, 100);
+  EXPECT_EQ(read.DechlorRatio, 2.0);
+  EXPECT_EQ(read.PipeworkPercent, 15);
+  EXPECT_EQ(read.CleansPerYear, 4);
+  auto expectOpened = [&read](const char* after) {
+    SCOPED_TRACE(after);
+    const ProjectState& s = State();
+    EXPECT_EQ(s.AntiscalantTankConc, read.AntiscalantTankConc);
+    EXPECT_EQ(s.BiocideTankConc, read.BiocideTankConc);
+    EXPECT_EQ(s.CoagulantTankConc, read.CoagulantTankConc);
+    EXPECT_EQ(s.DechlorTankConc, read.DechlorTankConc);
+    EXPECT_EQ(s.PhTankConc, read.PhTankConc);
+    EXPECT_EQ(s.DechlorRatio, read.DechlorRatio);
+    EXPECT_EQ(s.PipeworkPercent, read.PipeworkPercent);
+    EXPECT_EQ(s.CleansPerYear, read.CleansPerYear);
+  };
+  menu("&Calculate", QString());
+  ASSERT_EQ(Forms::active(), Forms::find("Calculated"));
+  expectOpened("the projection");
+  for (const char* window : {"ChemDoseSumm", "Coagulant", "Biocide", "Dechlor", "Cleaning1", "Cleaning2"}) {
+    ASSERT_NE(Forms::show(window), nullptr) << window;
+    settle();
+    expectOpened(window);
+  }
+  click(frame()->findChild<QToolButton*>("Command7"));  // the toolbar's Save
+  {
+    FileDialogScript dialogs({path});
+    click(frame()->findChild<QToolButton*>("Command1"));
+  }
+  EXPECT_EQ(boxes.texts(), QStringList());
+  expectOpened("the saved design");
 }
 
 }  // namespace

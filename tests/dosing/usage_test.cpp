@@ -657,3 +657,18 @@ TEST(Enquiry, TakenAsRead) {
     EXPECT_EQ(SettleEnquiry(s, Tables()), c.fit);
   }
 }
+
+// The enquiry is confirmed for the antiscalant every window and page takes
+// from the design: a value that names no product is none here too, never the
+// product it rounds to.
+TEST(Enquiry, BasisNamesTheProductEveryReaderTakes) {
+  const BuiltinTables& t = Tables();
+  for (const Value& product : {Value(5), Value(5.4), Value(12), Value(0), Value()}) {
+    ProjectState s = Plant();
+    Projected(s, 12);
+    s.AntiscalantProduct = product;
+    ProjectState taken = s;
+    taken.AntiscalantProduct = AntiscalantProductIndex(product.num());
+    EXPECT_EQ(EnquiryBasis(s, t), EnquiryBasis(taken, t)) << product.text();
+  }
+}

@@ -162,7 +162,8 @@ TEST(BrineWindowModel, OpeningTakesThePhAtTheDesignRecovery) {
   struct Case { Value recovery; int index; };
   const Case cases[] = {
       {Value(75), 75},      {Value(74.5), 74},  {Value(75.5), 76}, {Value(-3), 0},
-      {Value(250.0), 100},  {Value("abc"), 0},  {Value(), 0},
+      // Row 99 is the last recovery the tables hold, as every window reads it.
+      {Value(100), 99},     {Value(250.0), 99}, {Value("abc"), 0},  {Value(), 0},
       {Value(std::numeric_limits<double>::infinity()), 0},
   };
   for (const auto& c : cases) {

@@ -125,7 +125,7 @@ TEST_F(NewBrineWaterTest, RecoveryOutsideTheTableIsClampedAtOpening) {
   for (const Value& recovery : {Value(250.0), Value(-4), Value("not a number")}) {
     s.Recovery = recovery;
     ASSERT_NE(open(), nullptr) << recovery.text();
-    EXPECT_EQ(text("Text37"), recovery.num() > 100 ? "7.00" : "6.00") << recovery.text();
+    EXPECT_EQ(text("Text37"), recovery.num() > 100 ? "6.99" : "6.00") << recovery.text();
     Forms::close("newbrineWater");
     Forms::runQueue();
     for (int r = 0; r <= 100; ++r) s.PhByRecovery[r] = 6 + r / 100.0;

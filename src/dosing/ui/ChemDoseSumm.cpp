@@ -6,6 +6,7 @@
 #include "core/numtext.h"
 #include "core/state.h"
 #include "core/ui/typed_box.h"
+#include "dosing/dechlor_model.h"
 #include "dosing/dosing_sets.h"
 #include "platform/controls.h"
 #include "platform/qtext.h"
@@ -219,7 +220,7 @@ void ChemDoseSumm::onLoad() {
   dechlor_.frame->setVisible(DechlorCodeOf(s) != 0);
 
   // 18. Sodium metabisulphite is made up at 40 % at most.
-  dechlor_.tank->setRange(DechlorCodeOf(s) == 2 ? 40 : 100, 5);
+  dechlor_.tank->setRange(DechlorMaxStrength(DechlorCodeOf(s)), 5);
 
   // 19. The antiscalant, when the projection gives it a dose.
   if (!antiscalantValid()) {
