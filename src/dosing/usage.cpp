@@ -41,14 +41,6 @@ constexpr const char* kBlank = " ";
 
 std::string F1(double x) { return FormatNumber(x, "0.0"); }
 
-// A whole number from the state, a half to the even neighbour; the fallback
-// when it does not fit an int.
-int WholeCode(const Value& v, int fallback = -1) {
-  const double r = RoundHalfEven(v.num());
-  if (!std::isfinite(r) || r < -32768 || r > 32767) return fallback;
-  return static_cast<int>(r);
-}
-
 // A count typed into the enquiry: below 0 (or no number) it is 0.
 // A period count or a quantity typed: its number (a whole period count
 // rounded), or 0 when it is no number of its range.
@@ -57,9 +49,9 @@ double EnquiryNumber(const std::string& text, RangeId id, const NumberSeparators
   return n.ok() ? n.value : 0.0;
 }
 
-// A product code from the state; a code outside the window's list counts as
-// none (0).
-int CodeWithin(int code, int highest) { return code >= 0 && code <= highest ? code : 0; }
+// A code from the state, by the one rule every reader takes (TableCode); a
+// value that is no code of the window's list counts as none (0).
+int CodeWithin(const Value& v, int highest) { return TableCode(v.num(), 0, highest).value_or(0); }
 
 // The product per litre of solution of a CIP biocide code (0 outside).
 double CipPerLitre(int code) {
@@ -229,9 +221,9 @@ void AntiscalantAndPhUsage(const UsageInputs& in, UsageView& v) {
     v.packItems[EnqAntiscalant] = PackListItems(PackRowAntiscalant(p), us, t);
     if (!v.packItems[EnqAntiscalant].empty()) v.packChosen[EnqAntiscalant] = 0;
 
-    const int ph = WholeCode(st.PhCorrection, 0);
+    const int ph = CodeWithin(st.PhCorrection, 2);
     if (ph == 1 || ph == 2) {
-      const int acid = WholeCode(st.AcidType, 0);
+      const int acid = CodeWithin(st.AcidType, 2);
       v.ph.product.text = ph == 2 ? "NaOH" : acid == 1 ? "H2SO4" : acid == 2 ? "HCl" : "";
       v.ph.dose = F1(st.PhChemicalDose.num()) + "mg/l";
       a.dailyPhChemicalKg = Q * st.PhChemicalDose.num() * 24 / 1000;
