@@ -1,4 +1,4 @@
-#include "cleaning/ui/Cleaning2.h"
+#include "cleaning/ui/cleaning_selection.h"
 
 #include <utility>
 
