@@ -7,7 +7,7 @@ target_sources(scalora_model PRIVATE
 if(SCALORA_BUILD_UI)
   # Qt sources: the windows, in ui/.
   target_sources(scalora_ui PRIVATE
-    ${CMAKE_CURRENT_LIST_DIR}/ui/Cleaning1.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/ui/Cleaning2.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ui/cleaning_array.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ui/cleaning_selection.cpp
   )
 endif()

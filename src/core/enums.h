@@ -20,6 +20,10 @@ enum ScalantIndex : int {
 };
 // How many scaling indices there are: ScalantIndex 1..kScalingIndexCount.
 constexpr int kScalingIndexCount = SiMgOH2;
+// The indices that take part in a product's level: ScalantIndex
+// 1..kLevelIndexCount. Mg(OH)2 has a dose-curve row but no antiscalant rule,
+// so it never raises the level.
+constexpr int kLevelIndexCount = SiCaPO4;
 
 // Terms of a product's dose curve in AntiscalantData.
 enum DoseCurveTerm : int {
@@ -28,6 +32,8 @@ enum DoseCurveTerm : int {
 };
 
 constexpr int kProductCount = 9;  // AntiscalantCode 1..9
+
+constexpr int kCleanerCount = 11;  // CleanerCode 1..11
 
 // Flow units of PermeateFlow.
 enum FlowUnitCode : int { FlowM3PerHour = 1, FlowM3PerDay = 2, FlowUSGPM = 3, FlowUSGPD = 4 };

@@ -374,8 +374,8 @@ void CheckLoadedValues(ProjectState& t, std::optional<double> flowUnit, const Fi
   check(t.PrimaryFoulant, 0, 7, fresh.PrimaryFoulant, "primary foulant");
   check(t.FoulingLevel, 0, 2, fresh.FoulingLevel, "fouling level");
   check(t.CleanerPreference, 0, 2, fresh.CleanerPreference, "cleaner preference");
-  check(t.PrimaryCleaner, 0, 11, fresh.PrimaryCleaner, "primary cleaner");
-  check(t.SecondaryCleaner, 0, 11, fresh.SecondaryCleaner, "secondary cleaner");
+  check(t.PrimaryCleaner, 0, kCleanerCount, fresh.PrimaryCleaner, "primary cleaner");
+  check(t.SecondaryCleaner, 0, kCleanerCount, fresh.SecondaryCleaner, "secondary cleaner");
   check(t.PipeLengthUnit, 0, 1, fresh.PipeLengthUnit, "pipe length unit");
   check(t.PipeDiameterUnit, 0, 1, fresh.PipeDiameterUnit, "pipe diameter unit");
   // The nominal-diameter list has 10 entries in inches and 8 in millimetres.

@@ -206,7 +206,7 @@ void FillProductConstants(BuiltinTables& t) {
       "Klarion L521", "Klarion L743", "Klarion L744", "Klarion L967",
       "Klarion L181", "Klarion P451", "Klarion P673", "Klarion P452",
       "Klarion P291", "Klarion P873", "Klarion L522"};
-  for (int code = 1; code <= 11; ++code) t.CleanerNames[code] = kCleaners[code - 1];
+  for (int code = 1; code <= kCleanerCount; ++code) t.CleanerNames[code] = kCleaners[code - 1];
 
   // Code 0 (no product chosen) still carries a gravity.
   static constexpr double kCoagulantSG[] = {1.0, 1.06, 1.47, 1.47, 1.52, 0};

@@ -27,7 +27,7 @@ struct BuiltinTables {
   AntiscalantDataTable AntiscalantData;  // (AntiscalantCode, ScalantIndex, DoseCurveTerm)
 
   Arr3<int, 0, 60, 0, 2, 0, 5> PackSize;  // (PackProductRow, UnitSystemCode, PackTypeIndex)
-  Arr<std::string, 0, 15> CleanerNames;   // by CleanerCode 1..11
+  Arr<std::string, 0, 15> CleanerNames;   // by CleanerCode 1..kCleanerCount
   Arr<double, 0, 5> CoagulantSG;          // by coagulant product code
   Arr<double, 0, 5> BiocideSG;            // by biocide product code
 };

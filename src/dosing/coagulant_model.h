@@ -4,7 +4,7 @@
 // the turbidity and colour classes (estimate), the warning about direct
 // filtration, the typical sentence per source, the flows and pump rates the
 // coagulant window shows, and the numbers and texts of the report's
-// coagulant section. The window (Coagulant.h) and the report page
+// coagulant section. The window (ui/coagulant.h) and the report page
 // (report/ui/coagulant_page.h) only show what is worked out here.
 #include <array>
 #include <optional>

@@ -10,10 +10,10 @@ target_sources(scalora_model PRIVATE
 if(SCALORA_BUILD_UI)
   # Qt sources: the windows, in ui/.
   target_sources(scalora_ui PRIVATE
-    ${CMAKE_CURRENT_LIST_DIR}/ui/Coagulant.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/ui/ChemDoseSumm.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/ui/ChemUseSum2.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/ui/Biocide.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/ui/Dechlor.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ui/coagulant.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ui/dosing_sets.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ui/usage.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ui/biocide.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ui/dechlor.cpp
   )
 endif()

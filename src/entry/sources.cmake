@@ -11,10 +11,10 @@ target_sources(scalora_model PRIVATE
 if(SCALORA_BUILD_UI)
   # Qt sources: the windows, in ui/.
   target_sources(scalora_ui PRIVATE
-    ${CMAKE_CURRENT_LIST_DIR}/ui/AnalysisEntry.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/ui/ImportData.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/ui/PlantInfo.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/ui/RawWater.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/ui/newbrineWater.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ui/analysis_entry.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ui/importers.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ui/plant_info.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ui/feed_water.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ui/brine_water.cpp
   )
 endif()

@@ -502,8 +502,8 @@ void CalcAntiscalantDoses(ProjectState& s, const ProjectionTables& t) {
     const double ccpp = s.CcppByRecovery[i];
     const bool beyondReach = ReachOf(t.BrineByRecovery[i]).beyond();
     // The indices and their untreated limits, the same for every product.
-    double value[12], limit[12];
-    for (int sc = 1; sc <= 11; ++sc) {
+    double value[kLevelIndexCount + 1], limit[kLevelIndexCount + 1];
+    for (int sc = 1; sc <= kLevelIndexCount; ++sc) {
       value[sc] = s.ScalingValue(i, sc).num();
       limit[sc] = s.ScalingLimit(i, sc).num();
     }
@@ -513,7 +513,7 @@ void CalcAntiscalantDoses(ProjectState& s, const ProjectionTables& t) {
 
       double D = 0.0;
       bool indexBeyond = false;  // an index above the highest value the product handles
-      for (int sc = 1; sc <= 11; ++sc) {
+      for (int sc = 1; sc <= kLevelIndexCount; ++sc) {
         const double V = value[sc], L = limit[sc];
         if (!(V > L)) continue;
         double d;

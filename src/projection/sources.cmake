@@ -7,6 +7,6 @@ target_sources(scalora_model PRIVATE
 if(SCALORA_BUILD_UI)
   # Qt sources: the windows, in ui/.
   target_sources(scalora_ui PRIVATE
-    ${CMAKE_CURRENT_LIST_DIR}/ui/calculated.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ui/projection.cpp
   )
 endif()

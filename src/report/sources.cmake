@@ -10,7 +10,7 @@ if(SCALORA_BUILD_UI)
   # Qt sources: the windows, in ui/.
   target_sources(scalora_ui PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/ui/coagulant_page.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/ui/newprint.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ui/print_window.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ui/report_pages.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ui/summary_page.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ui/quotation_page.cpp

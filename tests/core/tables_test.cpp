@@ -304,8 +304,9 @@ TEST(ProductConstants, CleanerNamesAndGravities) {
   const char* cleaners[] = {"Klarion L521", "Klarion L743", "Klarion L744", "Klarion L967",
                             "Klarion L181", "Klarion P451", "Klarion P673", "Klarion P452",
                             "Klarion P291", "Klarion P873", "Klarion L522"};
-  for (int code = 1; code <= 11; ++code) EXPECT_EQ(t.CleanerNames[code], cleaners[code - 1]);
-  for (int code : {0, 12, 15}) EXPECT_EQ(t.CleanerNames[code], "");
+  ASSERT_EQ(std::size(cleaners), size_t{kCleanerCount});
+  for (int code = 1; code <= kCleanerCount; ++code) EXPECT_EQ(t.CleanerNames[code], cleaners[code - 1]);
+  for (int code : {0, kCleanerCount + 1, 15}) EXPECT_EQ(t.CleanerNames[code], "");
 
   const double coagulant[] = {1.0, 1.06, 1.47, 1.47, 1.52, 0};
   const double biocide[] = {1.15, 1.15, 1.228, 1.03, 0, 0};

@@ -10,7 +10,7 @@
 
 #include "app/form_list.h"
 #include "core/state.h"
-#include "dosing/ui/Biocide.h"
+#include "dosing/ui/biocide.h"
 #include "dosing/biocide_model.h"
 #include "platform/controls.h"
 #include "platform/forms.h"

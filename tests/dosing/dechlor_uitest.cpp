@@ -11,7 +11,7 @@
 
 #include "app/form_list.h"
 #include "core/state.h"
-#include "dosing/ui/Dechlor.h"
+#include "dosing/ui/dechlor.h"
 #include "platform/msgbox.h"
 #include "platform/controls.h"
 #include "platform/forms.h"

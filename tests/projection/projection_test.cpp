@@ -798,7 +798,7 @@ TEST(DoseModel, LevelsAgreeWithTheMaximumOnRealWaters) {
   ASSERT_EQ(beyond, 56);
   EXPECT_EQ(s.AntiscalantMaxRecovery[9].num(), beyond - 1);
   // Product 9 handles every index there: only the concentrate stops it.
-  for (int sc = 1; sc <= 11; ++sc) {
+  for (int sc = 1; sc <= kLevelIndexCount; ++sc) {
     const double V = s.ScalingValue(beyond, sc).num(), L = s.ScalingLimit(beyond, sc).num();
     const double highest = sc == SiSiO2 ? L : s.AntiscalantData(9, sc, TermHighest);
     EXPECT_TRUE(V <= L || V <= highest) << "index " << sc << ": " << V;

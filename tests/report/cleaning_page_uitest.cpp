@@ -11,7 +11,7 @@
 #include "platform/forms.h"
 #include "platform/system.h"
 #include "support/scope_end.h"
-#include "report/ui/newprint.h"
+#include "report/ui/print_window.h"
 #include "report/ui/cleaning_page.h"
 #include "report/example_design.h"
 #include "report/ui/report_pages.h"

@@ -10,7 +10,7 @@
 #include "core/tables.h"
 #include "platform/system.h"
 #include "report/ui/coagulant_page.h"
-#include "report/ui/newprint.h"
+#include "report/ui/print_window.h"
 #include "report/ui/report_pages.h"
 #include "support/run_tool.h"
 

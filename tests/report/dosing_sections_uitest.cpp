@@ -10,7 +10,7 @@
 
 #include "platform/system.h"
 #include "report/ui/biocide_page.h"
-#include "report/ui/newprint.h"
+#include "report/ui/print_window.h"
 #include "report/ui/dechlor_page.h"
 #include "report/example_design.h"
 #include "report/ui/report_pages.h"

@@ -17,7 +17,7 @@
 #include "platform/commondialog.h"
 #include "platform/system.h"
 #include "report/example_design.h"
-#include "report/ui/newprint.h"
+#include "report/ui/print_window.h"
 #include "report/ui/report_pages.h"
 #include "support/run_tool.h"
 

@@ -18,7 +18,7 @@
 #include "platform/controls.h"
 #include "platform/forms.h"
 #include "platform/msgbox.h"
-#include "report/ui/newprint.h"
+#include "report/ui/print_window.h"
 #include "support/qt_print.h"
 #include "support/run_tool.h"
 #include "support/scope_end.h"

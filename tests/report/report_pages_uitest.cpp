@@ -11,7 +11,7 @@
 #include "platform/controls.h"
 #include "platform/forms.h"
 #include "report/example_design.h"
-#include "report/ui/newprint.h"
+#include "report/ui/print_window.h"
 #include "report/ui/report_pages.h"
 #include "platform/system.h"
 #include "core/numtext.h"

@@ -15,7 +15,7 @@
 #include "report/example_design.h"
 #include "platform/controls.h"
 #include "platform/forms.h"
-#include "report/ui/newprint.h"
+#include "report/ui/print_window.h"
 #include "report/ui/quotation_page.h"
 #include "report/ui/report_pages.h"
 #include "report/ui/summary_page.h"

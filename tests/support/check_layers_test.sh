@@ -17,16 +17,16 @@ source "$(dirname "${BASH_SOURCE[0]}")/check_cases.sh"
 # Each line: the file of the copy that gets the line, then the planted line
 # (\t a tab, \n a line break). Every one reaches report/ from below it.
 upward=(
-  'entry/feed_water.cpp|#include <report/ui/newprint.h>'
-  'entry/feed_water.cpp|#include "../report/ui/newprint.h"'
-  'entry/feed_water.cpp|    #include "report/ui/newprint.h"'
-  'entry/feed_water.cpp|# include "report/ui/newprint.h"'
-  'entry/feed_water.cpp|#\tinclude\t<report/ui/newprint.h>  // a comment'
-  'entry/feed_water.cpp|#include"report/ui/newprint.h"'
-  'entry/feed_water.cpp|#include "core/../report/ui/newprint.h"'
-  'entry/feed_water.cpp|#include "./../entry/../report//newprint.h"'
-  'entry/feed_water.cpp|#include \\\n  "report/ui/newprint.h"'
-  'entry/feed_water.cpp|#include_next <report/ui/newprint.h>'
+  'entry/feed_water.cpp|#include <report/ui/print_window.h>'
+  'entry/feed_water.cpp|#include "../report/ui/print_window.h"'
+  'entry/feed_water.cpp|    #include "report/ui/print_window.h"'
+  'entry/feed_water.cpp|# include "report/ui/print_window.h"'
+  'entry/feed_water.cpp|#\tinclude\t<report/ui/print_window.h>  // a comment'
+  'entry/feed_water.cpp|#include"report/ui/print_window.h"'
+  'entry/feed_water.cpp|#include "core/../report/ui/print_window.h"'
+  'entry/feed_water.cpp|#include "./../entry/../report//print_window.h"'
+  'entry/feed_water.cpp|#include \\\n  "report/ui/print_window.h"'
+  'entry/feed_water.cpp|#include_next <report/ui/print_window.h>'
   'entry/feed_water.cpp|#include "report/not_written_yet.h"'
   'platform/units.h|#include "core/state.h"'
   'core/state.h|#include <dosing/usage.h>'
@@ -53,7 +53,7 @@ echo '#include HEADER_OF_THE_DAY' >>"$copy/entry/feed_water.cpp"
 run "an include through a macro" fail "entry/feed_water.cpp:"
 
 fresh
-echo "#include \"$copy/report/ui/newprint.h\"" >>"$copy/entry/feed_water.cpp"
+echo "#include \"$copy/report/ui/print_window.h\"" >>"$copy/entry/feed_water.cpp"
 run "an include by an absolute path" fail "absolute"
 
 fresh

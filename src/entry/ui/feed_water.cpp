@@ -1,4 +1,4 @@
-#include "entry/ui/RawWater.h"
+#include "entry/ui/feed_water.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include "core/numtext.h"
 #include "core/ui/typed_box.h"
 #include "core/state.h"
-#include "entry/ui/AnalysisEntry.h"
+#include "entry/ui/analysis_entry.h"
 #include "platform/msgbox.h"
 #include "platform/qtext.h"
 #include "platform/units.h"

@@ -38,7 +38,7 @@
 #include "platform/forms.h"
 #include "platform/msgbox.h"
 #include "platform/system.h"
-#include "report/ui/newprint.h"
+#include "report/ui/print_window.h"
 #include "support/qt_print.h"
 #include "support/user_driver.h"
 #include "support/window_glitches.h"

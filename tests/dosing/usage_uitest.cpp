@@ -10,7 +10,7 @@
 #include "core/enums.h"
 #include "app/form_list.h"
 #include "core/state.h"
-#include "dosing/ui/ChemUseSum2.h"
+#include "dosing/ui/usage.h"
 #include "platform/controls.h"
 #include "platform/forms.h"
 #include "platform/system.h"

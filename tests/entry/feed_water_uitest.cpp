@@ -13,7 +13,7 @@
 #include "core/ui/typed_box.h"
 #include "support/worked_water.h"
 #include "core/state.h"
-#include "entry/ui/RawWater.h"
+#include "entry/ui/feed_water.h"
 #include "platform/controls.h"
 #include "platform/forms.h"
 #include "platform/msgbox.h"

@@ -1,4 +1,4 @@
-#include "entry/ui/PlantInfo.h"
+#include "entry/ui/plant_info.h"
 
 #include "core/ui/main_scl.h"
 #include "core/state.h"

@@ -12,7 +12,7 @@
 #include "core/ui/main_scl.h"
 #include "core/state.h"
 #include "core/tables.h"
-#include "dosing/ui/ChemDoseSumm.h"
+#include "dosing/ui/dosing_sets.h"
 #include "platform/controls.h"
 #include "platform/forms.h"
 #include "platform/units.h"

@@ -11,7 +11,7 @@
 
 #include "core/project_file.h"
 #include "core/state.h"
-#include "entry/ui/PlantInfo.h"
+#include "entry/ui/plant_info.h"
 #include "platform/controls.h"
 #include "platform/forms.h"
 #include "platform/msgbox.h"

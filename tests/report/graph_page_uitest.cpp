@@ -12,7 +12,7 @@
 #include "core/enums.h"
 #include "platform/system.h"
 #include "report/example_design.h"
-#include "report/ui/newprint.h"
+#include "report/ui/print_window.h"
 #include "report/graph_model.h"
 #include "report/ui/graph_page.h"
 #include "support/run_tool.h"

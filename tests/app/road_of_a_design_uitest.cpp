@@ -35,7 +35,7 @@
 #include "platform/msgbox.h"
 #include "platform/system.h"
 #include "projection/projection_display.h"
-#include "report/ui/newprint.h"
+#include "report/ui/print_window.h"
 #include "support/qt_print.h"
 #include "support/user_driver.h"
 #include "support/window_glitches.h"

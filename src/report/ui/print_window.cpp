@@ -1,4 +1,4 @@
-#include "report/ui/newprint.h"
+#include "report/ui/print_window.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -16,7 +16,7 @@
 #include "core/state.h"
 #include "core/tables.h"
 #include "dosing/usage.h"
-#include "projection/ui/calculated.h"
+#include "projection/ui/projection.h"
 #include "platform/DocPreview.h"
 #include "platform/controls.h"
 #include "platform/msgbox.h"

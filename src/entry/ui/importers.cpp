@@ -1,4 +1,4 @@
-#include "entry/ui/ImportData.h"
+#include "entry/ui/importers.h"
 
 #include <QFile>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "projection/ui/calculated.h"
+#include "projection/ui/projection.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "cleaning/ui/Cleaning2.h"
+#include "cleaning/ui/cleaning_selection.h"
 
 #include <utility>
 
@@ -183,7 +183,7 @@ void Cleaning2::loadFromState() {
 
   // 3. The cleaners, by code.
   for (ComboBox* c : {primaryCleanerList_, secondaryCleanerList_})
-    for (int code = 1; code <= 11; ++code) c->addItem(Q(Tables().CleanerNames[code]));
+    for (int code = 1; code <= kCleanerCount; ++code) c->addItem(Q(Tables().CleanerNames[code]));
   Choose(primaryCleanerList_, st.PrimaryCleaner - 1);
   Choose(secondaryCleanerList_, st.SecondaryCleaner - 1);
 

@@ -1,4 +1,4 @@
-#include "cleaning/ui/Cleaning1.h"
+#include "cleaning/ui/cleaning_array.h"
 
 #include <QFrame>
 #include <QStyleOptionButton>

@@ -1,4 +1,4 @@
-#include "entry/ui/AnalysisEntry.h"
+#include "entry/ui/analysis_entry.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -23,7 +23,7 @@
 #include "platform/msgbox.h"
 #include "platform/system.h"
 #include "platform/units.h"
-#include "projection/ui/calculated.h"
+#include "projection/ui/projection.h"
 #include "example_waters.h"
 #include "projection/projection_display.h"
 #include "support/find_control.h"

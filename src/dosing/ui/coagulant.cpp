@@ -1,4 +1,4 @@
-#include "dosing/ui/Coagulant.h"
+#include "dosing/ui/coagulant.h"
 
 #include <QEvent>
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "dosing/ui/Biocide.h"
+#include "dosing/ui/biocide.h"
 
 #include <algorithm>
 

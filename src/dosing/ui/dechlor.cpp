@@ -1,4 +1,4 @@
-#include "dosing/ui/Dechlor.h"
+#include "dosing/ui/dechlor.h"
 
 #include <algorithm>
 #include <cmath>

@@ -24,7 +24,7 @@
 #include "platform/system.h"
 #include "platform/units.h"
 #include "report/example_design.h"
-#include "report/ui/newprint.h"
+#include "report/ui/print_window.h"
 #include "dosing/usage.h"
 #include "core/tables.h"
 #include "support/find_control.h"

@@ -1,4 +1,4 @@
-#include "dosing/ui/ChemDoseSumm.h"
+#include "dosing/ui/dosing_sets.h"
 
 #include <algorithm>
 #include <limits>

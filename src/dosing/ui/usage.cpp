@@ -1,4 +1,4 @@
-#include "dosing/ui/ChemUseSum2.h"
+#include "dosing/ui/usage.h"
 
 #include <QEvent>
 #include <algorithm>

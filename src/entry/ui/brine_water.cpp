@@ -1,9 +1,9 @@
-#include "entry/ui/newbrineWater.h"
+#include "entry/ui/brine_water.h"
 
 #include "core/numtext.h"
 #include "core/state.h"
 #include "core/ui/typed_box.h"
-#include "entry/ui/AnalysisEntry.h"
+#include "entry/ui/analysis_entry.h"
 #include "entry/brine_water.h"
 #include "entry/feed_water.h"
 #include "platform/controls.h"
