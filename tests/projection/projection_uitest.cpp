@@ -80,6 +80,24 @@ class CalculatedTest : public ::testing::Test {
   int row() const { return RecoveryRow(State().Recovery.num()); }
   double level() const { return State().AntiscalantDose(row(), static_cast<int>(State().AntiscalantProduct.num())).num(); }
   bool shown(const QString& name) { return !get<QWidget>(name)->isHidden(); }
+  // A note's text fits its place, and the place covers nothing else the
+  // window shows.
+  void expectFitsItsPlace(Calculated* c, const char* name) {
+    SCOPED_TRACE(name);
+    QWidget* window = c->outerWindow();
+    auto* note = get<Label>(name);
+    const QRect place(note->mapTo(window, QPoint(0, 0)), note->size());
+    EXPECT_LE(note->fontMetrics().boundingRect(note->contentsRect(), Qt::TextWordWrap, note->text()).height(),
+              note->contentsRect().height());
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+      if (w == note || !w->isVisibleTo(window) || w->isAncestorOf(note) || qobject_cast<Frame*>(w) ||
+          qobject_cast<Image*>(w) || w->inherits("QMdiSubWindow") || w->inherits("QMdiArea"))
+        continue;
+      if (auto* l = qobject_cast<QLabel*>(w); l && l->text().isEmpty()) continue;
+      EXPECT_FALSE(QRect(w->mapTo(window, QPoint(0, 0)), w->size()).intersects(place))
+          << w->objectName().toStdString();
+    }
+  }
 
   Form* frame = nullptr;
   QTemporaryDir home_;
@@ -415,19 +433,8 @@ TEST_F(CalculatedTest, ConcentrateBeyondReachOffersNoProduct) {
   EXPECT_EQ(text("lblBeyondReach"), sentence());
 
   // The sentence fits its place and covers nothing else the window shows.
+  expectFitsItsPlace(c, "lblBeyondReach");
   QWidget* window = c->outerWindow();
-  auto* note = get<Label>("lblBeyondReach");
-  const QRect place(note->mapTo(window, QPoint(0, 0)), note->size());
-  EXPECT_LE(note->fontMetrics().boundingRect(note->contentsRect(), Qt::TextWordWrap, note->text()).height(),
-            note->contentsRect().height());
-  for (QWidget* w : window->findChildren<QWidget*>()) {
-    if (w == note || !w->isVisibleTo(window) || w->isAncestorOf(note) || qobject_cast<Frame*>(w) ||
-        qobject_cast<Image*>(w) || w->inherits("QMdiSubWindow") || w->inherits("QMdiArea"))
-      continue;
-    if (auto* l = qobject_cast<QLabel*>(w); l && l->text().isEmpty()) continue;
-    EXPECT_FALSE(QRect(w->mapTo(window, QPoint(0, 0)), w->size()).intersects(place))
-        << w->objectName().toStdString();
-  }
   QTemporaryDir own;
   const QString keep = QString::fromLocal8Bit(qgetenv("SCALORA_SCREENSHOTS"));
   EXPECT_TRUE(window->grab().toImage().save(QDir(keep.isEmpty() ? own.path() : keep).filePath("calculated_beyond_reach.png")));
@@ -456,7 +463,7 @@ TEST_F(CalculatedTest, ConcentrateBeyondReachOffersNoProduct) {
       << text("lblBeyondReach").toStdString();
   // The analysis table in place of the bars keeps the sentence.
   get<PictureButton>("Command4")->click();
-  EXPECT_TRUE(note->isVisibleTo(window));
+  EXPECT_TRUE(get<Label>("lblBeyondReach")->isVisibleTo(window));
 }
 
 // A data file that cannot be written (here on a full disk) is said in the
@@ -477,22 +484,6 @@ TEST_F(CalculatedTest, ADataFileNotWrittenIsSaidAndNoEarlierOneStays) {
     return show();
   };
   // Each note shown fits its place and covers nothing else the window shows.
-  auto fitsItsPlace = [&](Calculated* c, const char* name) {
-    SCOPED_TRACE(name);
-    QWidget* window = c->outerWindow();
-    auto* note = get<Label>(name);
-    const QRect place(note->mapTo(window, QPoint(0, 0)), note->size());
-    EXPECT_LE(note->fontMetrics().boundingRect(note->contentsRect(), Qt::TextWordWrap, note->text()).height(),
-              note->contentsRect().height());
-    for (QWidget* w : window->findChildren<QWidget*>()) {
-      if (w == note || !w->isVisibleTo(window) || w->isAncestorOf(note) || qobject_cast<Frame*>(w) ||
-          qobject_cast<Image*>(w) || w->inherits("QMdiSubWindow") || w->inherits("QMdiArea"))
-        continue;
-      if (auto* l = qobject_cast<QLabel*>(w); l && l->text().isEmpty()) continue;
-      EXPECT_FALSE(QRect(w->mapTo(window, QPoint(0, 0)), w->size()).intersects(place))
-          << w->objectName().toStdString();
-    }
-  };
   const QString note =
       "The data file \"data.csv\" was not written (the disk is full); no earlier one is left in its place.";
   const QString where = "The data file is \"" + path + "\".";
@@ -511,7 +502,7 @@ TEST_F(CalculatedTest, ADataFileNotWrittenIsSaidAndNoEarlierOneStays) {
   ASSERT_TRUE(shown("lblDataFile"));
   EXPECT_EQ(text("lblDataFile"), note);
   EXPECT_EQ(get<Label>("lblDataFile")->toolTip(), where);
-  fitsItsPlace(c, "lblDataFile");
+  expectFitsItsPlace(c, "lblDataFile");
 
   // The warm sea water beyond reach: both at once.
   c = anotherActivation(AcidDosed(kWarmSeawater, 6.5));
@@ -519,8 +510,8 @@ TEST_F(CalculatedTest, ADataFileNotWrittenIsSaidAndNoEarlierOneStays) {
   ASSERT_TRUE(shown("lblDataFile"));
   EXPECT_EQ(text("lblDataFile"), "The data file was not written.");
   EXPECT_EQ(get<Label>("lblDataFile")->toolTip(), note + "\n" + where);
-  fitsItsPlace(c, "lblDataFile");
-  fitsItsPlace(c, "lblBeyondReach");
+  expectFitsItsPlace(c, "lblDataFile");
+  expectFitsItsPlace(c, "lblBeyondReach");
   QTemporaryDir own;
   const QString keep = QString::fromLocal8Bit(qgetenv("SCALORA_SCREENSHOTS"));
   EXPECT_TRUE(c->outerWindow()->grab().toImage().save(
@@ -529,7 +520,7 @@ TEST_F(CalculatedTest, ADataFileNotWrittenIsSaidAndNoEarlierOneStays) {
   get<PictureButton>("Command2")->click();
   EXPECT_FALSE(shown("lblBeyondReach"));
   EXPECT_EQ(text("lblDataFile"), note);
-  fitsItsPlace(c, "lblDataFile");
+  expectFitsItsPlace(c, "lblDataFile");
   EXPECT_TRUE(boxes.shown().empty());
 
   testhooks::beforeContent = nullptr;
