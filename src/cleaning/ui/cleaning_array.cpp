@@ -7,6 +7,7 @@
 #include "core/numtext.h"
 #include "core/ui/typed_box.h"
 #include "core/state.h"
+#include "core/ui/form_names.h"
 #include "platform/qtext.h"
 #include "platform/units.h"
 
@@ -394,7 +395,7 @@ void Cleaning1::connectHandlers() {
     // The volumes of what is shown (an open pipework panel's typed length
     // included), in litres, before the foulants page reads them.
     calcCleaningVolumes();
-    Forms::show("Cleaning2");
+    Forms::show(form::Cleaning2);
     closeForm();
   });
   connect(cancelButton_, &PictureButton::click, this, [this, &st] {

@@ -5,6 +5,7 @@
 #include "cleaning/cleaning.h"
 #include "core/state.h"
 #include "core/tables.h"
+#include "core/ui/form_names.h"
 #include "platform/qtext.h"
 #include "platform/units.h"
 
@@ -163,7 +164,7 @@ void Cleaning2::connectHandlers() {
   connect(findChild<PictureButton*>("Command3"), &PictureButton::click, this,
           [this] { reverseCleanerOrder(); });
   connect(findChild<PictureButton*>("Command1"), &PictureButton::click, this, [this] {
-    Forms::show("Cleaning1");
+    Forms::show(form::Cleaning1);
     closeForm();
   });
   connect(findChild<PictureButton*>("Command2"), &PictureButton::click, this,
@@ -193,7 +194,7 @@ void Cleaning2::loadFromState() {
 
   // 5. The main window's background picture.
   QString picture = AssetPath("background.svg");
-  if (Form* main = Forms::find("MainScl"))
+  if (Form* main = Forms::find(form::MainScl))
     if (auto* im = main->findChild<Image*>("Image3"); im && !im->picturePath().isEmpty())
       picture = im->picturePath();
   backgroundPicture_->setPicture(picture);

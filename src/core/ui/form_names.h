@@ -1,6 +1,6 @@
 #pragma once
 // The windows the shell (the frame, the main window, the start-up and the
-// file commands) opens or looks up by name. Most stand above the shell and
+// file commands) and the windows themselves open or look up by name. Most stand above the shell and
 // are registered by the program's form list (app/form_list), so the shell
 // can only name them; a command whose window is not registered is disabled
 // without a word. So every name the shell passes is written here, once, as
@@ -12,7 +12,8 @@
 #define SCL_SHELL_FORMS(X)                                                      \
   X(MDImain) X(MainScl) X(frmSplash) X(Preferences) X(Contacts) X(frmabout)     \
   X(PlantInfo) X(RawWater) X(ImportData) X(Calculated) X(ChemDoseSumm)          \
-  X(ChemUseSum2) X(Coagulant) X(Biocide) X(Dechlor) X(Cleaning1) X(newprint)
+  X(ChemUseSum2) X(Coagulant) X(Biocide) X(Dechlor) X(Cleaning1) X(Cleaning2)  \
+  X(newbrineWater) X(newprint)
 
 namespace scl::form {
 

@@ -2,6 +2,7 @@
 
 #include "core/numtext.h"
 #include "core/state.h"
+#include "core/ui/form_names.h"
 #include "core/ui/typed_box.h"
 #include "entry/ui/analysis_entry.h"
 #include "entry/brine_water.h"
@@ -340,7 +341,7 @@ void newbrineWater::onDeactivate() {
 void newbrineWater::leaveForProjection() {
   closing_ = true;
   closeForm();
-  Forms::show("Calculated");
+  Forms::show(form::Calculated);
 }
 
 }  // namespace scl::ui

@@ -6,6 +6,7 @@
 #include "core/numtext.h"
 #include "core/ui/typed_box.h"
 #include "core/state.h"
+#include "core/ui/form_names.h"
 #include "entry/ui/analysis_entry.h"
 #include "platform/msgbox.h"
 #include "platform/qtext.h"
@@ -545,7 +546,7 @@ void RawWater::calculateCommand() {
   // Closing by a command keeps the balanced feed: no leaving step.
   closingByCommand_ = true;
   closeForm();
-  if (Forms::isRegistered("Calculated")) Forms::show("Calculated");
+  if (Forms::isRegistered(form::Calculated)) Forms::show(form::Calculated);
 }
 
 }  // namespace scl::ui

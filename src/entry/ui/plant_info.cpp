@@ -2,6 +2,7 @@
 
 #include "core/ui/main_scl.h"
 #include "core/state.h"
+#include "core/ui/form_names.h"
 #include "core/ui/typed_box.h"
 #include "entry/plant_info.h"
 #include "platform/msgbox.h"
@@ -135,7 +136,7 @@ void PlantInfo::onActivate() {
   settingDate_ = false;
 
   // 2. The background picture of the main window.
-  if (Form* main = Forms::find("MainScl"))
+  if (Form* main = Forms::find(form::MainScl))
     if (auto* picture = main->findChild<Image*>("Image3")) {
       if (!picture->picturePath().isEmpty()) backgroundPicture_->setPicture(picture->picturePath());
       else backgroundPicture_->setPicture(picture->picture());
@@ -190,7 +191,7 @@ void PlantInfo::onDeactivate() {
     const bool stored = storeEntries();
     leaving_ = false;
     if (!stored) {
-      Forms::show("PlantInfo");
+      Forms::show(form::PlantInfo);
       return;
     }
   }
