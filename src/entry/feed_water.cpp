@@ -423,7 +423,7 @@ double FeedCarbonDioxide(const ProjectState& s) {
   return std::isfinite(co2) && k1 > 0 ? co2 : 0.0;
 }
 
-std::optional<Refusal> CheckCarbonDioxide(const ProjectState& s, const NumberSeparators& seps) {
+std::optional<Refusal> CheckProjectedAnalysis(const ProjectState& s, const NumberSeparators& seps) {
   const double co2 = FeedCarbonDioxide(s);
   if (!(co2 > kMaxCarbonDioxide)) return std::nullopt;
   auto decimals = [&](double x) {
@@ -440,10 +440,6 @@ std::optional<Refusal> CheckCarbonDioxide(const ProjectState& s, const NumberSep
                      " mg/l), so this bicarbonate and this pH cannot belong together.  Please check "
                      "the bicarbonate and the pH",
                  "Raw Water Error"};
-}
-
-std::optional<Refusal> CheckProjectedAnalysis(const ProjectState& s, const NumberSeparators& seps) {
-  return CheckCarbonDioxide(s, seps);
 }
 
 // ---------------------------------------------------------------- calculate

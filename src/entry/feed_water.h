@@ -176,17 +176,15 @@ inline constexpr double kMaxCarbonDioxide = 10000.0;
 // constants have no value.
 double FeedCarbonDioxide(const ProjectState& s);
 
-// Refused, naming the bicarbonate, the pH and the carbon dioxide they give,
-// when that carbon dioxide passes kMaxCarbonDioxide; numbers written with
-// the separators given.
-std::optional<Refusal> CheckCarbonDioxide(const ProjectState& s, const NumberSeparators& seps = {});
-
 // The one rule of every way into the projection (the analysis window's
 // Calculate, the main window's Calculate, the projection window's own
 // activation, the work a save or a read does on a projected design): an
 // analysis it refuses is never projected, wherever it came from (typed, read
-// from a project file, imported). Its refusal, the same message at every
-// door; the analysis itself is left as it is, for the user to mend.
+// from a project file, imported). Refused, naming the bicarbonate, the pH
+// and the carbon dioxide they give, when that carbon dioxide passes
+// kMaxCarbonDioxide; numbers written with the separators given. The same
+// message at every door; the analysis itself is left as it is, for the user
+// to mend.
 std::optional<Refusal> CheckProjectedAnalysis(const ProjectState& s, const NumberSeparators& seps = {});
 
 // ---- The calculate command: checks, messages in their order, corrections.

@@ -434,7 +434,7 @@ TEST(FeedWater, CalculateRefusesABicarbonateAndAPhThatCannotBelongTogether) {
   ProjectState s = WorkedExample();
   s.RawAnalysis[HCO3] = 50.5;
   s.FeedPh = 2.5;
-  const auto r = CheckCarbonDioxide(s, NumberSeparators{",", "."});
+  const auto r = CheckProjectedAnalysis(s, NumberSeparators{",", "."});
   ASSERT_TRUE(r);
   EXPECT_EQ(r->text.substr(0, 52), "50,5 mg/l of Bicarbonate at a pH of 2,50 gives 267.9");
 }
