@@ -4,10 +4,8 @@
 // made there, fails with an input/output error (EIO); a file already there
 // still opens, as one the system holds in memory does, unless
 // SCALORA_DISK_DOWN is "all".
-#include <dlfcn.h>
 #include <cerrno>
 #include <climits>
-#include <cstdarg>
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
@@ -16,12 +14,11 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include "preload_shim.h"
+
 namespace {
 
-template <class F>
-F Real(const char* name) {
-  return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
-}
+using shim::Real;
 
 bool OnTheDisk(const char* path) {
   const char* disk = std::getenv("SCALORA_DISK");
@@ -52,35 +49,19 @@ int Fail() {
   return -1;
 }
 
+// A file made on the disk once it is down fails, and with it every file
+// there when all of it is down.
+int OpenThrough(const char* name, const char* path, int flags, mode_t mode) {
+  if ((flags & (O_CREAT | O_TMPFILE)) && OnTheDisk(path)) return Fail();
+  if (AllDown() && OnTheDisk(path)) return Fail();
+  return Real<shim::OpenCall>(name)(path, flags, mode);
+}
+
 }  // namespace
 
 extern "C" {
 
-int open(const char* path, int flags, ...) {
-  mode_t mode = 0;
-  if (flags & (O_CREAT | O_TMPFILE)) {
-    va_list ap;
-    va_start(ap, flags);
-    mode = static_cast<mode_t>(va_arg(ap, int));
-    va_end(ap);
-    if (OnTheDisk(path)) return Fail();
-  }
-  if (AllDown() && OnTheDisk(path)) return Fail();
-  return Real<int (*)(const char*, int, ...)>("open")(path, flags, mode);
-}
-
-int open64(const char* path, int flags, ...) {
-  mode_t mode = 0;
-  if (flags & (O_CREAT | O_TMPFILE)) {
-    va_list ap;
-    va_start(ap, flags);
-    mode = static_cast<mode_t>(va_arg(ap, int));
-    va_end(ap);
-    if (OnTheDisk(path)) return Fail();
-  }
-  if (AllDown() && OnTheDisk(path)) return Fail();
-  return Real<int (*)(const char*, int, ...)>("open64")(path, flags, mode);
-}
+SCALORA_SHIM_OPENS(OpenThrough)
 
 ssize_t read(int fd, void* buf, size_t n) {
   return DownAt(fd) ? Fail() : Real<ssize_t (*)(int, void*, size_t)>("read")(fd, buf, n);

@@ -4,9 +4,7 @@
 //  - Unless SCALORA_FAT_KEEPS_MODES is "1": it keeps no modes or lists. fchmod
 //    answers ENOSYS, the list calls ENOTSUP, and every new file shows the
 //    mode every file there shows (0644).
-#include <dlfcn.h>
 #include <cerrno>
-#include <cstdarg>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -17,12 +15,11 @@
 #include <unistd.h>
 #include <utility>
 
+#include "preload_shim.h"
+
 namespace {
 
-template <class F>
-F Real(const char* name) {
-  return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
-}
+using shim::Real;
 
 bool KeepsModes() {
   const char* v = std::getenv("SCALORA_FAT_KEEPS_MODES");
@@ -45,7 +42,9 @@ void NoteCut(int fd) {
   if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) CutFiles().insert({st.st_dev, st.st_ino});
 }
 
-int Created(int fd, int flags) {
+// A new file shows the mode every file there shows.
+int OpenThrough(const char* name, const char* path, int flags, mode_t mode) {
+  const int fd = Real<shim::OpenCall>(name)(path, flags, mode);
   if (fd >= 0 && (flags & O_CREAT) && !KeepsModes()) Real<int (*)(int, mode_t)>("fchmod")(fd, 0644);
   return fd;
 }
@@ -86,27 +85,7 @@ int acl_set_fd(int fd, acl_t list) {
   return Real<int (*)(int, acl_t)>("acl_set_fd")(fd, list);
 }
 
-int open(const char* path, int flags, ...) {
-  mode_t mode = 0;
-  if (flags & (O_CREAT | O_TMPFILE)) {
-    va_list ap;
-    va_start(ap, flags);
-    mode = static_cast<mode_t>(va_arg(ap, int));
-    va_end(ap);
-  }
-  return Created(Real<int (*)(const char*, int, ...)>("open")(path, flags, mode), flags);
-}
-
-int open64(const char* path, int flags, ...) {
-  mode_t mode = 0;
-  if (flags & (O_CREAT | O_TMPFILE)) {
-    va_list ap;
-    va_start(ap, flags);
-    mode = static_cast<mode_t>(va_arg(ap, int));
-    va_end(ap);
-  }
-  return Created(Real<int (*)(const char*, int, ...)>("open64")(path, flags, mode), flags);
-}
+SCALORA_SHIM_OPENS(OpenThrough)
 
 int ftruncate(int fd, off_t length) noexcept {
   const int r = Real<int (*)(int, off_t)>("ftruncate")(fd, length);
