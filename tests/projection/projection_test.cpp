@@ -1033,6 +1033,15 @@ std::vector<std::string> Entries(const fs::path& folder) {
   return out;
 }
 
+// Every file the safe writer writes from here on goes to a disk that is full.
+void WriteToAFullDisk() {
+  testhooks::beforeContent = [](int fd) {
+    const int full = ::open("/dev/full", O_WRONLY);
+    ::dup2(full, fd);
+    ::close(full);
+  };
+}
+
 }  // namespace
 
 // A data file that cannot be written leaves no earlier design's figures in
@@ -1056,22 +1065,10 @@ TEST(DataFile, OneNotWrittenLeavesNoEarlierDesignsFile) {
        },
        "the file is larger than this disk or this user may hold"},
       {"a full disk", false,
-       [] {
-         testhooks::beforeContent = [](int fd) {
-           const int full = ::open("/dev/full", O_WRONLY);
-           ::dup2(full, fd);
-           ::close(full);
-         };
-       },
+       WriteToAFullDisk,
        "the disk is full"},
       {"a full disk, through a link", true,
-       [] {
-         testhooks::beforeContent = [](int fd) {
-           const int full = ::open("/dev/full", O_WRONLY);
-           ::dup2(full, fd);
-           ::close(full);
-         };
-       },
+       WriteToAFullDisk,
        "the disk is full"},
   };
   for (const Case& c : cases) {

@@ -94,6 +94,16 @@ class ReopenedDesign : public test::UserDriver {
     ASSERT_EQ(dialogs.asked().size(), 1u);
   }
 
+  // The program started again (`before` sets what the new start holds) and
+  // the project opened from the recent list, with no message.
+  void reopen(MessageBoxScript& boxes, const QString& path, const std::function<void()>& before = {}) {
+    restart();
+    if (before) before();
+    boxes.clear();
+    menu("&File", path);
+    EXPECT_EQ(boxes.texts(), QStringList());
+  }
+
   // The print window from the toolbar, every offered box as it opens, the
   // report written as a PDF and read back.
   Printed print() {
@@ -235,10 +245,7 @@ TEST_F(ReopenedDesign, SaysWhichPagesAreLeftOutAndWhatBringsThemBack) {
   State().PermeateFlow = 50;
   const QString dry = files_.filePath("dry.scl");
   saveAs(dry);
-  restart();
-  boxes.clear();
-  menu("&File", dry);
-  EXPECT_EQ(boxes.texts(), QStringList());
+  reopen(boxes, dry);
   EXPECT_EQ(State().ProjectionDone, 0);
   Printed p = print();
   EXPECT_EQ(p.projectionNote, kProjectionPages +
@@ -269,10 +276,7 @@ TEST_F(ReopenedDesign, SaysWhichPagesAreLeftOutAndWhatBringsThemBack) {
   EXPECT_TRUE(p.disabled.contains("Check11"));
   const QString biocide = files_.filePath("biocide.scl");
   saveAs(biocide);
-  restart();
-  boxes.clear();
-  menu("&File", biocide);
-  EXPECT_EQ(boxes.texts(), QStringList());
+  reopen(boxes, biocide);
   EXPECT_EQ(State().ProjectionDone, 1);
   p = print();
   EXPECT_EQ(p.enquiryNote, changed);
@@ -291,12 +295,10 @@ TEST_F(ReopenedDesign, SaysWhichPagesAreLeftOutAndWhatBringsThemBack) {
   if (HasFatalFailure()) return;
   const QString river = files_.filePath("river.scl");
   saveAs(river);
-  restart();
-  State().Region = kRegionAmerica;
-  State().UnitSystem = UnitsUS;
-  boxes.clear();
-  menu("&File", river);
-  EXPECT_EQ(boxes.texts(), QStringList());
+  reopen(boxes, river, [] {
+    State().Region = kRegionAmerica;
+    State().UnitSystem = UnitsUS;
+  });
   EXPECT_EQ(State().ProjectionDone, 0);
   EXPECT_EQ(State().AntiscalantProduct.num(), 5);
   p = print();
