@@ -525,6 +525,13 @@ bool SameFigure(const std::string& a, const std::string& b) {
   return std::fabs(x - y) <= 1e-9 * std::max({1.0, std::fabs(x), std::fabs(y)});
 }
 
+// Whether any row of the enquiry asks for a pack.
+bool AsksForPacks(const ProjectState& st) {
+  for (int r = 0; r < kEnquiryRows; ++r)
+    if (st.EnquiryQty[r].num() > 0) return true;
+  return false;
+}
+
 // The parts that name what is ordered (product, pack row) and the unit system;
 // the others are the consumption.
 bool NamesAChemical(const std::string& name) {
@@ -569,15 +576,11 @@ void TakeEnquiryAsRead(ProjectState& st, const BuiltinTables& t) {
   // same bytes); a file that says nothing of an enquiry that asks for packs
   // gets the design's basis.
   if (!st.EnquiryConfirmedFor.empty() || st.ProjectionDone != 1) return;
-  bool asks = false;
-  for (int r = 0; r < kEnquiryRows; ++r) asks = asks || st.EnquiryQty[r].num() > 0;
-  if (asks) st.EnquiryConfirmedFor = EnquiryBasis(st, t);
+  if (AsksForPacks(st)) st.EnquiryConfirmedFor = EnquiryBasis(st, t);
 }
 
 EnquiryFit SettleEnquiry(ProjectState& st, const BuiltinTables& t) {
-  bool asks = false;
-  for (int r = 0; r < kEnquiryRows; ++r) asks = asks || st.EnquiryQty[r].num() > 0;
-  if (!asks) return EnquiryFit::NothingAsked;
+  if (!AsksForPacks(st)) return EnquiryFit::NothingAsked;
   if (st.EnquiryMode != 0)
     return SameEnquiryBasis(st.EnquiryConfirmedFor, EnquiryBasis(st, t)) ? EnquiryFit::Current
                                                                         : EnquiryFit::NeedsConfirming;
