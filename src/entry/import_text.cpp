@@ -72,6 +72,22 @@ std::size_t GroupSpaceAt(std::string_view t, std::size_t at) {
   return 0;
 }
 
+// The length of a space at `at`: a blank, a tab or a no-break space (see
+// GroupSpaceAt); 0 for anything else.
+std::size_t SpaceAt(std::string_view t, std::size_t at) {
+  return at < t.size() && Blank(t[at]) ? 1 : GroupSpaceAt(t, at);
+}
+
+// Where the spaces and line ends that start at `at` end.
+std::size_t PastSpacesAt(std::string_view t, std::size_t at) {
+  while (at < t.size()) {
+    if (t[at] == '\r' || t[at] == '\n') ++at;
+    else if (const std::size_t space = SpaceAt(t, at)) at += space;
+    else break;
+  }
+  return at;
+}
+
 std::size_t DigitsAt(std::string_view t, std::size_t at) {
   std::size_t n = 0;
   while (at + n < t.size() && Digit(t[at + n])) ++n;
@@ -145,12 +161,7 @@ DecimalSign DecimalSignOf(std::string_view text) {
 
 CutNumber ReadCutNumber(std::string_view cut, DecimalSign sign) {
   CutNumber out;
-  std::size_t at = 0;
-  while (at < cut.size()) {
-    if (Blank(cut[at]) || cut[at] == '\n' || cut[at] == '\r') ++at;
-    else if (const std::size_t space = GroupSpaceAt(cut, at)) at += space;
-    else break;
-  }
+  std::size_t at = PastSpacesAt(cut, 0);
   const std::size_t begin = at;
   std::string number;
   if (at < cut.size() && (cut[at] == '+' || cut[at] == '-')) number += cut[at++];
@@ -192,10 +203,16 @@ std::string WordAfterNumber(std::string_view text, TextPos start) {
   while (i < text.size() && (Blank(text[i]) || text[i] == '\n')) ++i;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
   (void)NumberRun(text, i);
-  while (i < text.size() && (Blank(text[i]) || GroupSpaceAt(text, i))) i += Blank(text[i]) ? 1 : GroupSpaceAt(text, i);
+  while (const std::size_t space = SpaceAt(text, i)) i += space;
   std::size_t end = i;
   while (end < text.size() && !Blank(text[end]) && text[end] != '\r' && text[end] != '\n') ++end;
   return std::string(text.substr(i, end - i));
+}
+
+TextPos PastSpaces(std::string_view text, TextPos start) {
+  if (start < 1) start = 1;
+  const std::size_t i = PastSpacesAt(text, static_cast<std::size_t>(start - 1));
+  return static_cast<TextPos>(std::min(i, text.size())) + 1;
 }
 
 std::optional<FlowUnitWord> FlowUnitOfWord(std::string_view word) {

@@ -54,6 +54,11 @@ CutNumber ReadCutNumber(std::string_view cut, DecimalSign sign);
 // first.
 std::string WordAfterNumber(std::string_view text, TextPos start);
 
+// The first position at or after start that holds no space: blanks, tabs,
+// line ends and no-break spaces (byte A0 or an HTML entity) are passed over.
+// One past the text when only spaces follow.
+TextPos PastSpaces(std::string_view text, TextPos start);
+
 // The flow unit (1 m3/hour, 2 m3/day, 3 USGPM, 4 USGPD) that a unit word
 // names, in any case, in full or in its usual short forms ("m3/h", "m3/hr",
 // "m3/d", "gpm", "gpd"), with the cubed sign written "3" or as the

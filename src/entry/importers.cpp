@@ -50,14 +50,14 @@ struct Collector {
   ImportResult r;
   DecimalSign sign = DecimalSign::Unknown;  // as the document's numbers show it
   struct Cut {
-    std::string_view text;  // the number and what follows it in its cell or row
+    std::string text;  // the number and what follows it in its cell or row
     std::string name;
     std::function<void(double)> store;
   };
   std::vector<Cut> cuts;
   void missing(const std::string& name) { r.notFound.push_back(name); }
   void cut(std::string_view text, std::string name, std::function<void(double)> store) {
-    cuts.push_back({text, std::move(name), std::move(store)});
+    cuts.push_back({std::string(text), std::move(name), std::move(store)});
   }
   // Reads every cut gathered, in order, with the sign their numbers show.
   void readCuts() {
@@ -110,6 +110,36 @@ std::string StripOpeningSpan(std::string name) {
 Pos FindEndTag(std::string_view text, Pos from) {
   const Pos e = FindText(text, from, "</td>");
   return e ? e : FindText(text, from, "</TD>");
+}
+
+// The value cell after a label at p: the first "<td align=" at or after p,
+// however its alignment is written or quoted and whatever attributes follow.
+// Its text runs from after the ">" that closes the tag up to its end tag, so
+// that the value is read where it begins; a line end inside the cell is left
+// out, so that a number a page breaks over two lines is read whole.
+struct ValueCell {
+  std::string text;
+  Pos open = 0;  // where the text starts
+  Pos end = 0;   // where its end tag starts
+};
+std::optional<ValueCell> ValueCellAfter(std::string_view text, Pos p) {
+  const Pos q = p ? FindText(text, p, "<td align=") : 0;
+  const Pos e = q ? FindEndTag(text, q) : 0;
+  const Pos gt = e ? FindText(text, q, ">") : 0;
+  if (!gt || gt > e) return std::nullopt;
+  ValueCell cell{{}, gt + 1, e};
+  for (const char ch : CutText(text, gt + 1, e - gt - 1))
+    if (ch != '\r' && ch != '\n') cell.text += ch;
+  return cell;
+}
+
+// Where the table row that holds position `at` ends: the next row's start or
+// this one's end tag, or one past the text.
+Pos RowEnd(std::string_view text, Pos at) {
+  Pos end = static_cast<Pos>(text.size()) + 1;
+  for (const char* k : {"<tr", "</tr", "<TR", "</TR"})
+    if (const Pos x = FindText(text, at, k); x && x < end) end = x;
+  return end;
 }
 
 // The text of the cell that follows the cell ending at `end` in the same row,
@@ -243,8 +273,7 @@ ImportResult ParseProjectionHtml(std::string_view bytes) {
   }
   ImportedValues& v = c.r.values;
 
-  // Each value stands in the cell after its label: from 18 characters after
-  // the cell's "<td align=" up to the character before its end tag.
+  // Each value stands in the cell after its label.
   struct Label {
     const char* key;
     const char* alt;
@@ -263,62 +292,65 @@ ImportResult ParseProjectionHtml(std::string_view bytes) {
   for (const Label& l : labels) {
     Pos p = FindText(text, 1, l.key);
     if (!p && l.alt) p = FindText(text, 1, l.alt);
-    const Pos q = p ? FindText(text, p, "<td align=") : 0;
-    const Pos e = q ? FindEndTag(text, q) : 0;
-    const Pos len = e - q - 18;
-    if (!e || len < 0) {
+    const auto cell = ValueCellAfter(text, p);
+    if (!cell) {
       c.missing(l.name);
       continue;
     }
     const int ion = l.ion;
-    c.cut(CutText(text, q + 18, len), l.name, [&v, ion](double x) {
+    c.cut(cell->text, l.name, [&v, ion](double x) {
       if (ion >= 0) v.Ions[static_cast<std::size_t>(ion)] = x;
       else if (ion == -1) v.Recovery = x;
       else v.FeedPh = x;
     });
   }
 
-  // Temperature: from 40 characters after the label to 33 characters before
-  // the unit letter.
+  // Temperature: the value cell after the label; its unit is the first "C"
+  // or "F" from that cell on, in the same table row (a letter of a later row
+  // is no unit of this temperature).
   {
     Pos p = FindText(text, 1, "TEMPERATURE</td>");
     if (!p) p = FindText(text, 1, "Temperature</td>");
-    const auto letter = p ? FindUnitLetter(text, p) : std::nullopt;
-    const Pos len = letter ? letter->at - p - 72 : -1;
-    if (len < 0) {
+    const auto cell = ValueCellAfter(text, p);
+    std::optional<UnitLetter> letter;
+    if (cell) {
+      const std::string_view upToRowEnd(text.data(), static_cast<std::size_t>(RowEnd(text, cell->end) - 1));
+      letter = FindUnitLetter(upToRowEnd, cell->open);
+    }
+    if (!letter) {
       c.missing("Temperature");
     } else {
       const std::string unit = letter->unit;
-      c.cut(CutText(text, p + 40, len), "Temperature", [&v, unit](double x) {
+      c.cut(cell->text, "Temperature", [&v, unit](double x) {
         v.TemperatureEntered = x;
         v.TemperatureUnit = unit;
       });
     }
   }
 
-  // Project name: from 10 characters after "Project:" up to its end tag.
+  // Project name: from the first character after the spaces that follow
+  // "Project:" up to its end tag; a cell with no name in it names none.
   {
     const Pos p = FindText(text, 1, "Project:");
     const Pos e = p ? FindEndTag(text, p) : 0;
-    const Pos len = e - p - 10;
-    if (!e || len < 0) c.missing("Project name");
-    else v.PlantName = Value(Cp1252ToUtf8(StripOpeningSpan(std::string(CutText(text, p + 10, len)))));
+    const Pos from = p ? PastSpaces(text, p + 8) : 0;
+    if (!e || from >= e) c.missing("Project name");
+    else v.PlantName = Value(Cp1252ToUtf8(StripOpeningSpan(std::string(CutText(text, from, e - from)))));
   }
 
-  // Permeate flow: from 20 characters after the "<td align=" that follows the
-  // label up to that cell's end tag; its unit stands in the next cell of the
-  // row.
+  // Permeate flow: the value cell after the label. Its unit is the word
+  // after the number in that cell, read as a paste's is, when it names a
+  // flow unit or no cell follows in the row; otherwise the next cell's text.
   std::string flowUnit;
   {
     const Pos p = FindText(text, 1, "Permeate Flow");
-    const Pos q = p ? FindText(text, p, "<td align=") : 0;
-    const Pos e = q ? FindEndTag(text, q) : 0;
-    const Pos len = e - q - 20;
-    if (!e || len < 0) {
+    const auto cell = ValueCellAfter(text, p);
+    if (!cell) {
       c.missing("Permeate flow");
     } else {
-      flowUnit = UnitCell(text, e);
-      c.cut(CutText(text, q + 20, len), "Permeate flow", [&v](double x) { v.PermeateFlow = x; });
+      const std::string inCell = WordAfterNumber(cell->text, 1), nextCell = UnitCell(text, cell->end);
+      flowUnit = !inCell.empty() && (FlowUnitOfWord(inCell) || nextCell.empty()) ? inCell : nextCell;
+      c.cut(cell->text, "Permeate flow", [&v](double x) { v.PermeateFlow = x; });
     }
   }
   c.readCuts();

@@ -6,9 +6,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
+#include <locale>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "core/state.h"
 #include "entry/import_text.h"
@@ -231,16 +234,17 @@ TEST(ProjectionHtml, MissingCellsAreReportedAndNeverCrash) {
   const auto& v = r.values;
   EXPECT_DOUBLE_EQ(*v.Ions[Ca], 40);
   EXPECT_DOUBLE_EQ(*v.Ions[Mg], 10);
-  // "<td align=right>" is shorter than the cell rule expects: the cut starts
-  // past the value and holds no number, so chloride is not found (not 0).
-  EXPECT_FALSE(v.Ions[Cl]);
-  for (const char* name : {"Chloride", "Sulphate", "Nitrate", "Sodium", "Feed pH", "Recovery", "Temperature",
+  EXPECT_DOUBLE_EQ(*v.Ions[Cl], 9);  // "<td align=right>": read after its ">"
+  // The temperature's row holds no unit letter: the "C" of the calcium row
+  // below is none, so the temperature is not found.
+  for (const char* name : {"Sulphate", "Nitrate", "Sodium", "Feed pH", "Recovery", "Temperature",
                            "Project name", "Permeate flow"})
     EXPECT_TRUE(Contains(r.notFound, name)) << name;
+  EXPECT_FALSE(Contains(r.notFound, "Chloride"));
   EXPECT_FALSE(v.Ions[SO4]);
   EXPECT_FALSE(v.Ions[NO3]);
   EXPECT_FALSE(v.TemperatureEntered);
-  EXPECT_FALSE(v.PlantName);  // "Project:" right before its end tag: negative length
+  EXPECT_FALSE(v.PlantName);  // "Project:" right before its end tag: no name
 
   // Nothing found is kept as it was when committed.
   ProjectState s = StartState();
@@ -568,6 +572,123 @@ TEST(ProjectionText, OwnReportNeedsItsKeyWord) {
   const ImportResult ownAsDow = ParseProjectionText(Fixture("own_projection_paste.txt"));
   EXPECT_EQ(ownAsDow.status, ImportStatus::Refused);
   EXPECT_EQ(ownAsDow.refusal, kNotDowProjection);
+}
+
+// ---------------------------------- pages and pastes as other programs lay them out
+
+namespace {
+
+// What an import found, in one line: the ions, the plant data, then what it
+// names as not found and its notes; or why it was refused.
+std::string Summary(const ImportResult& r) {
+  if (r.status != ImportStatus::Found) return "refused: " + r.refusal;
+  static const char* const kIons[16] = {"Ca", "Mg", "Na", "K",  "Fe",   "Mn", "Ba",  "Sr",
+                                        "Al", "Cl", "SO4", "HCO3", "NO3", "F", "SiO2", "PO4"};
+  static const char* const kFlowUnits[5] = {"", " m3/h", " m3/d", " gpm", " gpd"};
+  std::ostringstream o;
+  o.imbue(std::locale::classic());
+  o.precision(12);
+  const ImportedValues& v = r.values;
+  const char* sep = "";
+  for (int i = 0; i <= 15; ++i)
+    if (v.Ions[i]) o << sep << kIons[i] << ' ' << *v.Ions[i], sep = ", ";
+  if (v.FeedPh) o << "; pH " << *v.FeedPh;
+  if (v.Recovery) o << "; recovery " << *v.Recovery;
+  if (v.TemperatureEntered) o << "; " << *v.TemperatureEntered << ' ' << v.TemperatureUnit.value_or("?");
+  if (v.PermeateFlow) o << "; flow " << *v.PermeateFlow << kFlowUnits[v.FlowUnit.value_or(0)];
+  if (v.PlantName) o << "; \"" << v.PlantName->text() << '"';
+  for (const std::string& n : r.notFound) o << "; not found: " << n;
+  for (const std::string& n : r.notes) o << "; note: " << n;
+  return o.str();
+}
+
+// The text with every `from` replaced by `to`, each pair in turn; a pair
+// that finds nothing fails the test.
+std::string Edited(std::string text, std::initializer_list<std::pair<std::string, std::string>> edits) {
+  for (const auto& [from, to] : edits) {
+    EXPECT_NE(text.find(from), std::string::npos) << from;
+    for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+      text.replace(at, from.size(), to);
+  }
+  return text;
+}
+
+}  // namespace
+
+// A value is read where its page or paste writes it, whatever the layout:
+// after the ">" that closes its cell's tag, after the blanks that follow a
+// label, with a line end inside its cell left out. The project's own
+// samples read as they always have.
+TEST(ImportLayouts, EachValueIsReadWhereItIsWritten) {
+  const std::string page = Fixture("projection.html"), paste = Fixture("projection_paste.txt");
+  const std::string water =
+      "Ca 400, Mg 80, Na 300.45, K 5.1, Ba 0.05, Sr 5.25, Cl 600, SO4 400, HCO3 800, NO3 10, F 2, SiO2 15; pH 7.6; "
+      "recovery 75; 25 C";
+  const std::string harbour = water + "; flow 100 m3/h; \"Harbour Café Works\"";
+  const std::string pasted =
+      "Ca 400, Mg 80, Na 300.456, K 5.123, Ba 0.05, Sr 5.25, Cl 600, SO4 400, HCO3 800, NO3 10, F 2, SiO2 15; "
+      "pH 7.6; recovery 74; 25 C; flow 100 m3/h; \"";
+  enum Kind { Page, Paste, OwnPaste };
+  struct Case {
+    const char* what;
+    Kind kind;
+    std::string text;
+    std::string want;
+  };
+  const Case cases[] = {
+      // The samples.
+      {"page", Page, page, harbour},
+      {"page with decimal commas", Page, Fixture("projection_commas.html"), harbour},
+      {"page with the other labels, in F and gpm", Page, Fixture("projection_upper.html"),
+       "Ca 60, Mg 20, Na 120, K 4, Ba 0.02, Sr 1, Cl 150, SO4 90, HCO3 200, NO3 1, F 0.5, SiO2 12; pH 7.2; "
+       "recovery 80; 77 F; flow 440 gpm; \"North Well\""},
+      {"paste", Paste, paste, pasted + " Harbour Works                              Case: 1\""},
+      {"own paste", OwnPaste, Fixture("own_projection_paste.txt"),
+       pasted + " Lakeside Works                              Case: 1\""},
+      {"not a projection", Page, Fixture("not_dow.html"), "refused: This file is not a Dow projection."},
+      // Cells written otherwise.
+      {"align=right", Page, Edited(page, {{"align=\"right\"", "align=right"}}), harbour},
+      {"align=\"left\"", Page, Edited(page, {{"align=\"right\"", "align=\"left\""}}), harbour},
+      {"align=\"center\" with more attributes", Page,
+       Edited(page, {{"align=\"right\">", "align=\"center\" valign=top class='v'>"},
+                     {"align=\"center\">", "align=\"center\" valign=top class='v'>"}}),
+       harbour},
+      {"flow cell without its leading blank", Page, Edited(page, {{"> 100.00<", ">1250.00<"}}),
+       water + "; flow 1250 m3/h; \"Harbour Café Works\""},
+      {"flow cell without its leading blank, align=\"right\"", Page,
+       Edited(page, {{"\"center\"> 100.00<", "\"right\">1250.00<"}}),
+       water + "; flow 1250 m3/h; \"Harbour Café Works\""},
+      {"five blanks before the temperature", Page, Edited(page, {{"      25.0", "     25.0"}}), harbour},
+      {"temperature with its unit in its own cell", Page,
+       Edited(page, {{"      25.0</td>\r\n<td width=\"50\" align=\"left\">&#176;C</td>", "25.0 &#176;C</td>"}}),
+       harbour},
+      {"one blank after \"Project:\"", Page, Edited(page, {{"Project:  ", "Project: "}}), harbour},
+      {"no name after \"Project:\"", Page, Edited(page, {{"Harbour Caf\xe9 Works", ""}}),
+       water + "; flow 100 m3/h; not found: Project name"},
+      {"flow unit in the flow's cell", Page,
+       Edited(page, {{"<td align=\"center\"> 100.00</td><td>m3/h</td>", "<td align=\"center\"> 440.00 gpm</td>"}}),
+       water + "; flow 440 gpm; \"Harbour Café Works\""},
+      {"unknown flow unit in the flow's cell", Page,
+       Edited(page, {{"<td align=\"center\"> 100.00</td><td>m3/h</td>", "<td align=\"center\"> 440.00 l/s</td>"}}),
+       water + "; \"Harbour Café Works\"; note: The permeate flow's unit \"l/s\" is none of m3/hour, m3/day, "
+               "USGPM, USGPD and MGD: the flow has been left as it was."},
+      {"a mark after the flow, its unit in the next cell", Page, Edited(page, {{"> 100.00<", "> 100.00 *<"}}),
+       harbour},
+      {"flow without a unit", Page, Edited(page, {{"<td>m3/h</td>", ""}}),
+       water + "; flow 100; \"Harbour Café Works\"; note: The permeate flow has no unit in the import: it has "
+               "been taken in the plant's unit."},
+      {"line ends inside cells", Page,
+       Edited(page, {{">0.05<", ">0.\r\n05<"},
+                     {"<td>Ca</td><td align=\"right\">400.00<", "<td>Ca</td><td align=\"right\">400.\n50<"}}),
+       Edited(harbour, {{"Ca 400,", "Ca 400.5,"}})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ImportResult r = c.kind == Page    ? ParseProjectionHtml(c.text)
+                           : c.kind == Paste ? ParseProjectionText(c.text)
+                                             : ParseOwnProjectionText(c.text);
+    EXPECT_EQ(Summary(r), c.want);
+  }
 }
 
 // --------------------------------------------------------------- committing
