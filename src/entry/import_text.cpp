@@ -199,14 +199,22 @@ CutNumber ReadCutNumber(std::string_view cut, DecimalSign sign) {
 
 std::string WordAfterNumber(std::string_view text, TextPos start) {
   if (start < 1 || start > static_cast<TextPos>(text.size())) return {};
-  std::size_t i = static_cast<std::size_t>(start - 1);
-  while (i < text.size() && (Blank(text[i]) || text[i] == '\n')) ++i;
+  std::size_t i = PastSpacesAt(text, static_cast<std::size_t>(start - 1));
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
   (void)NumberRun(text, i);
   while (const std::size_t space = SpaceAt(text, i)) i += space;
   std::size_t end = i;
-  while (end < text.size() && !Blank(text[end]) && text[end] != '\r' && text[end] != '\n') ++end;
+  while (end < text.size() && !SpaceAt(text, end) && text[end] != '\r' && text[end] != '\n') ++end;
   return std::string(text.substr(i, end - i));
+}
+
+TextPos FindLabel(std::string_view text, TextPos start, std::string_view label) {
+  if (start < 1) start = 1;
+  if (start > static_cast<TextPos>(text.size())) return 0;
+  const auto same = [](char t, char l) { return l == ' ' ? Blank(t) || t == '\xA0' : t == l; };
+  const auto from = text.begin() + (start - 1);
+  const auto at = std::search(from, text.end(), label.begin(), label.end(), same);
+  return at == text.end() ? 0 : static_cast<TextPos>(at - text.begin()) + 1;
 }
 
 TextPos PastSpaces(std::string_view text, TextPos start) {
@@ -245,8 +253,9 @@ std::optional<FlowUnitWord> FlowUnitOfWord(std::string_view word) {
   return std::nullopt;
 }
 
-std::string ImportTextToCp1252(std::string_view utf8) {
-  std::string t(utf8);
+std::string ImportTextToCp1252(std::string_view text) {
+  if (!IsUtf8BeyondAscii(text)) return std::string(text);
+  std::string t(text);
   for (const char* narrow : {"\xE2\x80\xAF", "\xE2\x80\x89"})
     for (std::size_t at = t.find(narrow); at != std::string::npos; at = t.find(narrow, at + 2))
       t.replace(at, 3, "\xC2\xA0");

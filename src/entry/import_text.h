@@ -49,10 +49,16 @@ struct CutNumber {
 CutNumber ReadCutNumber(std::string_view cut, DecimalSign sign);
 
 // The unit word after a number that starts at or after position start: the
-// run of characters up to the next blank, tab or line end that follows the
-// number's digits and separators on the same line; empty when the line ends
-// first.
+// run of characters up to the next blank, tab, no-break space or line end
+// that follows the number's digits and separators on the same line; empty
+// when the line ends first.
 std::string WordAfterNumber(std::string_view text, TextPos start);
+
+// Position of the first occurrence of a label at or after start, where a
+// blank of the label may also stand in the text as a tab or a no-break space
+// (byte A0): text copied from a browser, a spreadsheet or a PDF viewer
+// separates its columns so. The match is as long as the label. 0 when none.
+TextPos FindLabel(std::string_view text, TextPos start, std::string_view label);
 
 // The first position at or after start that holds no space: blanks, tabs,
 // line ends and no-break spaces (byte A0 or an HTML entity) are passed over.
@@ -71,10 +77,13 @@ struct FlowUnitWord {
 };
 std::optional<FlowUnitWord> FlowUnitOfWord(std::string_view word);
 
-// Pasted text or a UTF-8 page in Windows-1252, as the importers search it:
-// the narrow no-break space and the thin space, which that code page lacks,
-// become its no-break space, so that they still group thousands.
-std::string ImportTextToCp1252(std::string_view utf8);
+// A page or pasted text in Windows-1252, as the importers search it. A text
+// that is UTF-8 holding characters beyond ASCII is converted, its narrow
+// no-break space and thin space, which that code page lacks, becoming its
+// no-break space, so that they still group thousands and part columns; any
+// other text is taken as Windows-1252 already (a lone byte A0 is its
+// no-break space).
+std::string ImportTextToCp1252(std::string_view text);
 
 // The text read line by line (lines ended by CR LF, CR or LF), each line
 // followed by CR LF, as the HTML importer holds a page.

@@ -265,8 +265,7 @@ ImportResult ParseProjectionHtml(std::string_view bytes) {
   Collector c;
   c.r.format = ImportFormat::DowProjectionHtml;
   // Positions count characters: a UTF-8 page is searched in Windows-1252.
-  const std::string text =
-      JoinLinesCrLf(IsUtf8BeyondAscii(bytes) ? ImportTextToCp1252(bytes) : std::string(bytes));
+  const std::string text = JoinLinesCrLf(ImportTextToCp1252(bytes));
   if (!FindText(text, 1, " Dow ")) {
     Refuse(c.r, ImportStatus::Refused, kNotDowProjection);
     return c.r;
@@ -372,11 +371,11 @@ std::string_view RowFrom(std::string_view text, Pos start) {
   return row.substr(0, std::min(row.find_first_of("\r\n"), row.size()));
 }
 
-ImportResult ParsePastedProjection(std::string_view utf8, ImportFormat format, std::string_view keyWord,
+ImportResult ParsePastedProjection(std::string_view pasted, ImportFormat format, std::string_view keyWord,
                                    const char* refusal) {
   Collector c;
   c.r.format = format;
-  const std::string text = ImportTextToCp1252(utf8);
+  const std::string text = ImportTextToCp1252(pasted);
   if (!FindText(text, 1, keyWord)) {
     Refuse(c.r, ImportStatus::Refused, refusal);
     return c.r;
@@ -400,7 +399,8 @@ ImportResult ParsePastedProjection(std::string_view utf8, ImportFormat format, s
   };
   const Pos s = FindText(text, 1, "Pass Streams");
   for (const Row& row : rows) {
-    const Pos p = s ? FindText(text, s, row.key) : 0;
+    // A copied table may part its columns with a tab or a no-break space.
+    const Pos p = s ? FindLabel(text, s, row.key) : 0;
     if (!p) {
       c.missing(IonDisplayName(row.ion));
       continue;

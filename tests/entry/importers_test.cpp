@@ -613,12 +613,26 @@ std::string Edited(std::string text, std::initializer_list<std::pair<std::string
   return text;
 }
 
+// A paste whose columns (runs of two or more blanks) are parted by `gap`, as
+// a browser, a spreadsheet or a PDF viewer copies a table.
+std::string Columns(const std::string& text, const std::string& gap) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size();) {
+    std::size_t run = 0;
+    while (i + run < text.size() && text[i + run] == ' ') ++run;
+    if (run >= 2) out += gap, i += run;
+    else out += text[i++];
+  }
+  return out;
+}
+
 }  // namespace
 
 // A value is read where its page or paste writes it, whatever the layout:
 // after the ">" that closes its cell's tag, after the blanks that follow a
-// label, with a line end inside its cell left out. The project's own
-// samples read as they always have.
+// label, with a line end inside its cell left out and a tab or a no-break
+// space parting the columns of a paste. The project's own samples read as
+// they always have.
 TEST(ImportLayouts, EachValueIsReadWhereItIsWritten) {
   const std::string page = Fixture("projection.html"), paste = Fixture("projection_paste.txt");
   const std::string water =
@@ -681,6 +695,14 @@ TEST(ImportLayouts, EachValueIsReadWhereItIsWritten) {
        Edited(page, {{">0.05<", ">0.\r\n05<"},
                      {"<td>Ca</td><td align=\"right\">400.00<", "<td>Ca</td><td align=\"right\">400.\n50<"}}),
        Edited(harbour, {{"Ca 400,", "Ca 400.5,"}})},
+      // Pastes whose columns are tabs or no-break spaces.
+      {"tab paste", Paste, Columns(paste, "\t"), pasted + " Harbour Works\tCase: 1\""},
+      {"no-break space paste", Paste, Columns(paste, "\xC2\xA0"), pasted + " Harbour Works\xC2\xA0" "Case: 1\""},
+      {"no-break space paste in Windows-1252", Paste, Columns(paste, "\xA0"),
+       pasted + " Harbour Works\xC2\xA0" "Case: 1\""},
+      {"tab paste without its calcium row", Paste,
+       Columns(Edited(paste, {{"Ca         400.00         1590.00           0.90\r\n", ""}}), "\t"),
+       Edited(pasted, {{"Ca 400, ", ""}}) + " Harbour Works\tCase: 1\"; not found: Calcium"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -688,6 +710,16 @@ TEST(ImportLayouts, EachValueIsReadWhereItIsWritten) {
                            : c.kind == Paste ? ParseProjectionText(c.text)
                                              : ParseOwnProjectionText(c.text);
     EXPECT_EQ(Summary(r), c.want);
+  }
+
+  // A paste of any columns commits the new water whole: none of the old
+  // water's ions stays beside the new text's.
+  ProjectState spaced = StartState();
+  ASSERT_TRUE(ApplyImport(spaced, ParseProjectionText(paste)).committed);
+  for (const char* gap : {"\t", "\xC2\xA0"}) {
+    ProjectState s = StartState();
+    ASSERT_TRUE(ApplyImport(s, ParseProjectionText(Columns(paste, gap))).committed);
+    EXPECT_EQ(s.RawAnalysis, spaced.RawAnalysis) << gap;
   }
 }
 
