@@ -121,7 +121,7 @@ std::optional<std::string> FolderNotKept(const fs::path& folder) {
 // `now`: what the file holds; `afterRestart`: what the disk may show then.
 std::string RenameNotKept(const std::string& disk, const std::string& now, const std::string& afterRestart) {
   return disk + " when asked to keep the renamed file: the file holds " + now +
-         ", but after a restart of the disk it may " + afterRestart + "; save the project again, or save it elsewhere";
+         ", but after a restart of the disk it may " + afterRestart + "; save it again, or save it elsewhere";
 }
 
 bool SameFile(const struct stat& a, const struct stat& b) {
@@ -952,7 +952,7 @@ bool WriteFileSafely(const std::string& path, const FileBody& body, std::string*
       // save has not worked, and the backups the old file may need stay.
       if (sync)
         if (std::optional<std::string> disk = FolderNotKept(folder))
-          return fail(RenameNotKept(*disk, "the new design", exists ? "hold the design it held before" : "be gone"));
+          return fail(RenameNotKept(*disk, "its new content", exists ? "hold its content before this save" : "be gone"));
       // The temporary file's lock, still held, now keeps other saves off
       // the new file until this one is done.
       RetireBackups(folder, spare, target, exists ? &old : nullptr);

@@ -1296,9 +1296,9 @@ TEST(SafeFile, AFolderTheDiskDoesNotFlushIsSaid) {
   const std::string disk = "could not be saved: the disk reported an input/output error when asked to keep the "
                            "renamed file: the file holds ";
   const Case cases[] = {
-      {"a save by rename", "p.scl", false, "the new design, but after a restart of the disk it may hold the design it held before",
-       "Newer"},
-      {"a new file", "new.scl", false, "the new design, but after a restart of the disk it may be gone", "Newer"},
+      {"a save by rename", "p.scl", false,
+       "its new content, but after a restart of the disk it may hold its content before this save", "Newer"},
+      {"a new file", "new.scl", false, "its new content, but after a restart of the disk it may be gone", "Newer"},
       {"a backup renamed back", "p.scl", true, "its old content is back in it, now as a file of yours", "Older"},
   };
   for (const Case& c : cases) {
@@ -1328,7 +1328,7 @@ TEST(SafeFile, AFolderTheDiskDoesNotFlushIsSaid) {
       EXPECT_NE(run.said.find("; but " + disk.substr(disk.find("the disk")) + "its old content"), std::string::npos)
           << run.said;
     }
-    EXPECT_NE(run.said.find("; save the project again, or save it elsewhere."), std::string::npos) << run.said;
+    EXPECT_NE(run.said.find("; save it again, or save it elsewhere."), std::string::npos) << run.said;
     EXPECT_TRUE(OpensWithTitle(dir.file(c.file), c.opens));
   }
 }
