@@ -1093,7 +1093,11 @@ bool StartsAsAProject(std::string_view head) {
   return head.substr(0, 8) == "Version ";
 }
 
-FileResult LoadProjectRead(ProjectState& s, const DataFileRead& read, const std::string& path) {
+namespace {
+
+// What an open of `path` says of a read that did not take it, without its
+// kept copies.
+FileResult RefusalOfRead(ProjectState& s, const DataFileRead& read, const std::string& path) {
   FileResult res;
   switch (read.refusal) {
     case DataFileRead::Refusal::None: res = LoadProjectBytes(s, *read.bytes, path); break;
@@ -1113,29 +1117,57 @@ FileResult LoadProjectRead(ProjectState& s, const DataFileRead& read, const std:
     case DataFileRead::Refusal::Busy:
       return {false, "The project \"" + path + "\" could not be opened: " + kBusyWithAnotherCopy + "."};
   }
-  if (!res.ok) {
+  return res;
+}
+
+// How often an open reads a project again when a kept copy it found is gone
+// when read: a save that worked retired it, and the project may be whole.
+constexpr int kReadsWhileCopiesGo = 3;
+
+}  // namespace
+
+FileResult LoadProjectRead(ProjectState& s, const DataFileRead& first, const std::string& path) {
+  DataFileRead read = first;
+  for (int round = 0;; ++round) {
+    FileResult res = RefusalOfRead(s, read, path);
+    if (res.ok || read.refusal == DataFileRead::Refusal::Busy) return res;
     // A save that was cut short may have kept the content before it: the
     // newest kept copy that reads as a project. One this user may not open
     // is named all the same, and no older one: an older one may be older
     // than a save that worked. A copy older than the last save that worked
-    // is not offered: it is said what it is.
-    const std::vector<std::string> copies = KeptCopiesOf(path);
+    // is not offered: it is said what it is. A copy that is gone when it is
+    // read is no copy: the project is read again, and after a few rounds
+    // nothing is offered.
+    bool gone = false;
     std::string stale;
-    for (const std::string& copy : copies) {
+    for (const std::string& copy : KeptCopiesOf(path)) {
       if (KeptBeforeTheLastSave(path, copy)) {
         if (stale.empty()) stale = copy;
         continue;
       }
       const DataFileRead kept = ReadDataFile(copy, kMaxProjectFileBytes, StartsAsAProject);
       ProjectState scratch = s;
+      if (kept.refusal == DataFileRead::Refusal::CannotOpen && !FactsOfKeptCopy(copy).there) {
+        gone = true;
+        break;
+      }
       if (kept.refusal == DataFileRead::Refusal::CannotOpen ||
           (kept.bytes && LoadProjectBytes(scratch, *kept.bytes, {}).ok)) {
         res.keptCopy = copy;
         break;
       }
     }
+    const std::string named = res.keptCopy.empty() ? stale : res.keptCopy;
+    const KeptCopyFacts facts = FactsOfKeptCopy(named);
+    if (gone || (!named.empty() && !facts.there)) {
+      if (round + 1 < kReadsWhileCopiesGo) {
+        read = ReadDataFile(path, kMaxProjectFileBytes, StartsAsAProject);
+        continue;
+      }
+      res.keptCopy.clear();
+      stale.clear();
+    }
     if (res.keptCopy.empty() && !stale.empty()) {
-      const KeptCopyFacts facts = FactsOfKeptCopy(stale);
       res.error += "\n\nA copy of the project's content kept by a save of " + facts.savedBy + " on " + facts.date +
                    ", which was cut short, is in \"" + stale +
                    "\"; the project has been saved since, so that copy is older than its last saved content.";
@@ -1150,14 +1182,15 @@ FileResult LoadProjectRead(ProjectState& s, const DataFileRead& read, const std:
                    "'s, whose file it is, and " + owner + "'s own data folder keeps that content; " + owner +
                    " may open the project and save it back.";
     }
+    return res;
   }
-  return res;
 }
 
 KeptCopyFacts FactsOfKeptCopy(const std::string& copy) {
   KeptCopyFacts facts;
   struct stat st {};
-  if (::stat(copy.c_str(), &st) != 0) return facts;
+  if (copy.empty() || ::stat(copy.c_str(), &st) != 0) return facts;
+  facts.there = true;
   facts.readable = ::access(copy.c_str(), R_OK) == 0;
   facts.savedBy = UserName(st.st_uid);
   struct tm when {};

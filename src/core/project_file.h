@@ -131,8 +131,10 @@ bool StartsAsAProject(std::string_view head);
 FileResult LoadProjectRead(ProjectState& s, const DataFileRead& read, const std::string& path);
 
 // What an open tells of a kept copy: the user whose save was cut short,
-// when (local time, "YYYY-MM-DD HH:MM"), and whether this user may read it.
+// when (local time, "YYYY-MM-DD HH:MM"), and whether this user may read it;
+// nothing of a copy that is gone (`there` false).
 struct KeptCopyFacts {
+  bool there = false;
   std::string savedBy;
   std::string date;
   bool readable = false;

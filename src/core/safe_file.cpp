@@ -99,9 +99,29 @@ Lock TakeLock(int fd, int operation) {
   }
 }
 
-bool SyncFolder(const fs::path& folder) {
+// Flushes a folder's entries to the disk: 0, or the error number.
+int FolderFlushError(const fs::path& folder) {
   Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  return dir.get() >= 0 && ::fsync(dir.get()) == 0;
+  if (dir.get() < 0) return errno;
+  return ::fsync(dir.get()) == 0 ? 0 : errno;
+}
+
+bool SyncFolder(const fs::path& folder) { return FolderFlushError(folder) == 0; }
+
+// The disk's failure to keep a folder's entries as they now stand (a file
+// renamed into place), as the disk's: nullopt when it keeps them, and where
+// the folder cannot be flushed at all (one the saver may not read, a disk
+// that flushes no folders), where the rename stands as that disk keeps it.
+std::optional<std::string> FolderNotKept(const fs::path& folder) {
+  const int err = FolderFlushError(folder);
+  return err == 0 ? std::nullopt : DiskFailure(err);
+}
+
+// What a save says when the disk would not make its rename lasting.
+// `now`: what the file holds; `afterRestart`: what the disk may show then.
+std::string RenameNotKept(const std::string& disk, const std::string& now, const std::string& afterRestart) {
+  return disk + " when asked to keep the renamed file: the file holds " + now +
+         ", but after a restart of the disk it may " + afterRestart + "; save it again, or save it elsewhere";
 }
 
 bool SameFile(const struct stat& a, const struct stat& b) {
@@ -133,14 +153,6 @@ fs::path FolderOf(const fs::path& target) { return target.has_parent_path() ? ta
 
 bool AllDigits(std::string_view s) {
   return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-// `entry` is prefix + digits + ".tmp".
-bool NumberedAfter(std::string_view entry, std::string_view prefix) {
-  if (entry.size() <= prefix.size() + kTempEnd.size() || entry.substr(0, prefix.size()) != prefix ||
-      entry.substr(entry.size() - kTempEnd.size()) != kTempEnd)
-    return false;
-  return AllDigits(entry.substr(prefix.size(), entry.size() - prefix.size() - kTempEnd.size()));
 }
 
 // 64-bit FNV-1a, as 16 hex digits: the same on every machine and version.
@@ -204,23 +216,115 @@ std::string BackupPrefix(const std::string& name, const fs::path& target, std::s
   return TempPrefix(name, limit) + Identity(target) + "." + std::string(kBackupMark);
 }
 
-// ".<name>.<number>.tmp": a temporary file of this target.
-bool IsTemporaryOf(std::string_view entry, const std::string& prefix) { return NumberedAfter(entry, prefix); }
+// ".<name>.<identity>.": what the temporary files of the target begin with.
+// The identity tells them from the files of a project whose name only
+// begins like this one's (see OwnLeftover).
+std::string TemporaryPrefix(const std::string& name, const fs::path& target, std::size_t limit) {
+  return TempPrefix(name, limit) + Identity(target) + ".";
+}
 
-// "<prefix><identity>.old.<number>.tmp" (of the given file only, when
-// `identities` is not empty: the identity is one of them); earlier versions
-// named it "<prefix>old.<number>.tmp".
-bool IsBackupOf(std::string_view entry, const std::string& prefix, const std::vector<std::string>& identities) {
-  if (identities.empty() && NumberedAfter(entry, prefix + std::string(kBackupMark))) return true;
-  if (entry.substr(0, std::min(entry.size(), prefix.size())) != prefix) return false;
-  const std::string_view rest = entry.substr(prefix.size());
-  const std::size_t dot = rest.find('.');
-  if (dot == std::string_view::npos || dot == 0) return false;
-  const std::string_view id = rest.substr(0, dot);
-  if (!std::all_of(id.begin(), id.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || c == '-'; }))
-    return false;
-  if (!identities.empty() && std::find(identities.begin(), identities.end(), id) == identities.end()) return false;
-  return NumberedAfter(rest.substr(dot + 1), kBackupMark);
+// ---------------------------------------------------------------- whose leftover
+
+enum class Leftover { Temporary, Backup };
+
+// One way to read a leftover's name: whose (the project's name as leftovers
+// carry it), what, and the identity it carries (empty in the names earlier
+// versions gave).
+struct Reading {
+  Leftover kind;
+  std::string project, id;
+};
+
+bool IsFingerprint(std::string_view s) {
+  return s.size() == 16 && std::all_of(s.begin(), s.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+// "<device>-<inode>", the identity earlier versions gave a backup.
+bool IsDeviceAndInode(std::string_view s) {
+  const std::size_t dash = s.find('-');
+  return dash != std::string_view::npos && AllDigits(s.substr(0, dash)) && AllDigits(s.substr(dash + 1));
+}
+
+// Every way `entry` reads as a leftover, parsed from its end:
+//   .<project>.<identity>.<number>.tmp       a temporary file
+//   .<project>.<identity>.old.<number>.tmp   a backup (the identity may be
+//                                            an earlier version's device and
+//                                            inode)
+//   .<project>.<number>.tmp                  an earlier version's temporary
+//   .<project>.old.<number>.tmp              an earlier version's backup
+// A project's name may hold dots, so one name may read in more than one of
+// these ways, each of another project.
+std::vector<Reading> ReadingsOf(std::string_view entry) {
+  std::vector<Reading> out;
+  if (entry.size() < 2 || entry.front() != '.' || entry.size() <= kTempEnd.size() ||
+      entry.substr(entry.size() - kTempEnd.size()) != kTempEnd)
+    return out;
+  std::string_view stem = entry.substr(1, entry.size() - 1 - kTempEnd.size());
+  const std::size_t numberAt = stem.rfind('.');
+  if (numberAt == std::string_view::npos || numberAt == 0 || !AllDigits(stem.substr(numberAt + 1))) return out;
+  stem = stem.substr(0, numberAt);
+  auto lastPart = [](std::string_view s, std::string_view& before) {
+    const std::size_t dot = s.rfind('.');
+    if (dot == std::string_view::npos || dot == 0) return std::string_view();
+    before = s.substr(0, dot);
+    return s.substr(dot + 1);
+  };
+  std::string_view before;
+  const std::string_view last = lastPart(stem, before);
+  if (last == "old") {
+    std::string_view project;
+    const std::string_view id = lastPart(before, project);
+    if (IsFingerprint(id) || IsDeviceAndInode(id))
+      out.push_back({Leftover::Backup, std::string(project), std::string(id)});
+    out.push_back({Leftover::Backup, std::string(before), {}});
+  }
+  if (IsFingerprint(last)) out.push_back({Leftover::Temporary, std::string(before), std::string(last)});
+  out.push_back({Leftover::Temporary, std::string(stem), {}});
+  return out;
+}
+
+// Whether the reading carries the identity of the file it names in `folder`:
+// the fingerprint of its path, or (for a backup of an earlier version) the
+// device and inode of the file that stands there.
+bool Proven(const fs::path& folder, const Reading& r) {
+  if (r.id.empty()) return false;
+  const fs::path target = folder / r.project;
+  if (IsFingerprint(r.id)) return r.id == Identity(target);
+  struct stat st {};
+  return r.kind == Leftover::Backup && ::stat(target.c_str(), &st) == 0 && r.id == LegacyIdentity(st);
+}
+
+// Whether `entry` in `folder` is a leftover of the kind given of the project
+// whose name leftovers carry as `inside`. A name that carries a project's
+// identity is that project's alone. One that carries none that is proven is
+// this project's only when it reads as this project's and as no other
+// project's that stands in the folder: ".p.scl.old.5.tmp" is an earlier
+// version's backup of p.scl, or its temporary file of the project p.scl.old,
+// which is that project's once p.scl.old stands beside it.
+bool OwnLeftover(const fs::path& folder, std::string_view entry, const std::string& inside, Leftover kind) {
+  const std::vector<Reading> readings = ReadingsOf(entry);
+  for (const Reading& r : readings)
+    if (Proven(folder, r)) return r.project == inside && r.kind == kind;
+  bool ours = false;
+  for (const Reading& r : readings) {
+    if (r.project == inside) {
+      ours = ours || r.kind == kind;
+      continue;
+    }
+    struct stat st {};
+    if (::lstat((folder / r.project).c_str(), &st) == 0) return false;
+  }
+  return ours;
+}
+
+// A backup in the spare folder, which holds those of files anywhere: it is
+// the target's when it carries one of the target's identities.
+bool OwnSpareBackup(std::string_view entry, const std::string& inside, const std::vector<std::string>& identities) {
+  for (const Reading& r : ReadingsOf(entry))
+    if (r.kind == Leftover::Backup && r.project == inside && !r.id.empty() &&
+        std::find(identities.begin(), identities.end(), r.id) != identities.end())
+      return true;
+  return false;
 }
 
 template <class Match>
@@ -239,46 +343,76 @@ bool IsPlainFile(const fs::path& p) {
 }
 
 // Takes a dead leftover away: removed, or, where the saver may not remove it
-// (another user's file in a sticky folder) but may write it, emptied, so
-// that it holds no room and no content anyone would take for the project's.
-void Retire(const fs::path& p, int fd = -1) {
+// (another user's file in a sticky folder) but may write it, emptied through
+// `fd` (open and locked, for writing when `writable`), so that it holds no
+// room and no content anyone would take for the project's.
+void Retire(const fs::path& p, int fd, bool writable) {
   if (::unlink(p.c_str()) == 0 || errno == ENOENT) return;
-  if (fd == -2) return;  // open only for reading: it cannot be emptied
-  Fd own;
-  if (fd < 0) {
-    own.reset(::open(p.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-    fd = own.get();
-  }
   struct stat st {};
-  if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 && ::ftruncate(fd, 0) == 0)
+  if (fd >= 0 && writable && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 &&
+      ::ftruncate(fd, 0) == 0)
     ::fsync(fd);
 }
 
-// Temporary files of a save that was killed. A save holds a lock on its
-// temporary file until it is done with it; while the target's own lock is
-// held, no other save of it runs, and one that cannot even be opened goes too.
-// The lock is tried on a descriptor open for writing where the file allows
-// it: a network disk takes an exclusive lock on no other. Where the disk
-// takes no locks at all, a live save cannot be told from a dead one, and
-// nothing goes.
-void RemoveDeadTemporaries(const fs::path& folder, const std::string& prefix, bool targetLocked) {
-  for (const fs::path& p : EntriesOf(folder, [&](const std::string& e) { return IsTemporaryOf(e, prefix); })) {
-    Fd fd(::open(p.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-    const bool writable = fd.get() >= 0;
-    if (fd.get() < 0 && errno == EACCES) fd.reset(::open(p.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
-    if (fd.get() < 0) {
-      if (targetLocked && IsPlainFile(p)) ::unlink(p.c_str());
-      continue;
-    }
-    if (FlockRetrying(fd.get(), LOCK_EX | LOCK_NB) != 0) {
-      if (targetLocked && errno == EBADF && IsPlainFile(p)) Retire(p, writable ? fd.get() : -2);
-      continue;
-    }
-    struct stat held {}, named {};
-    if (::fstat(fd.get(), &held) == 0 && S_ISREG(held.st_mode) && ::lstat(p.c_str(), &named) == 0 &&
-        SameFile(held, named))
-      Retire(p, writable ? fd.get() : -2);
+// Opens a leftover to try its lock: for writing where the file allows it (a
+// network disk takes an exclusive lock on no other descriptor), otherwise for
+// reading; `writable` says which. -1 when it cannot be opened at all.
+int OpenLeftover(const fs::path& p, bool& writable) {
+  constexpr int kFlags = O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+  int fd = ::open(p.c_str(), O_RDWR | kFlags);
+  if (fd < 0 && errno == EACCES) fd = ::open(p.c_str(), O_WRONLY | kFlags);
+  writable = fd >= 0;
+  if (fd < 0 && errno == EACCES) fd = ::open(p.c_str(), O_RDONLY | kFlags);
+  return fd;
+}
+
+// Takes a leftover of the target away once its lock shows that no save is at
+// work on it: a save holds the lock of its temporary file and of its backup
+// until it is done with them (and a reader of a kept copy a shared one, which
+// keeps it too). `noOtherSave`: this save holds the target's own lock, and
+// no other save of the target is at work; that stands for the leftover's
+// lock where it cannot be opened, or where the disk takes no exclusive lock
+// on the descriptor it can be opened with. Otherwise a leftover whose lock
+// cannot be tried stays.
+void RetireIfDead(const fs::path& p, bool noOtherSave) {
+  bool writable = false;
+  Fd fd(OpenLeftover(p, writable));
+  if (fd.get() < 0) {
+    if (noOtherSave && IsPlainFile(p)) ::unlink(p.c_str());
+    return;
   }
+  if (FlockRetrying(fd.get(), LOCK_EX | LOCK_NB) != 0) {
+    if (noOtherSave && (errno == EBADF || LocksUnsupported(errno)) && IsPlainFile(p)) Retire(p, fd.get(), writable);
+    return;
+  }
+  struct stat held {}, named {};
+  if (::fstat(fd.get(), &held) == 0 && S_ISREG(held.st_mode) && ::lstat(p.c_str(), &named) == 0 &&
+      SameFile(held, named))
+    Retire(p, fd.get(), writable);
+}
+
+// Whether a leftover's lock shows that no save is at work on it, tried
+// without waiting: a shared lock, which any descriptor takes, is refused
+// while a save holds it. One that cannot be opened or locked is dead only
+// where `noOtherSave` (see RetireIfDead) says so.
+bool ShowsNoSaveAtWork(const fs::path& p, bool noOtherSave) {
+  Fd fd(::open(p.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+  if (fd.get() < 0) return noOtherSave;
+  if (FlockRetrying(fd.get(), LOCK_SH | LOCK_NB) == 0) return true;
+  return noOtherSave && errno != EWOULDBLOCK;
+}
+
+// The leftovers of the target's kind in its folder.
+std::vector<fs::path> OwnLeftovers(const fs::path& folder, const std::string& inside, Leftover kind) {
+  return EntriesOf(folder, [&](const std::string& e) { return OwnLeftover(folder, e, inside, kind); });
+}
+
+// Temporary files of a save that was killed. While the target's own lock is
+// held, no other save of it runs, and one that cannot even be opened goes
+// too. Where the disk takes no locks at all, a live save cannot be told from
+// a dead one, and nothing goes.
+void RemoveDeadTemporaries(const fs::path& folder, const std::string& inside, bool targetLocked) {
+  for (const fs::path& p : OwnLeftovers(folder, inside, Leftover::Temporary)) RetireIfDead(p, targetLocked);
 }
 
 // The identities a backup of `target` may carry: its path's, and (for one
@@ -296,32 +430,32 @@ std::vector<std::string> IdentitiesOf(const fs::path& target, const struct stat*
 void RetireBackups(const fs::path& folder, const fs::path& spare, const fs::path& target,
                    const struct stat* old) {
   const std::string name = target.filename().string();
-  const std::string here = TempPrefix(name, NameLimit(folder));
-  const std::vector<fs::path> beside =
-      EntriesOf(folder, [&](const std::string& e) { return IsBackupOf(e, here, {}); });
-  for (const fs::path& p : beside)
-    if (IsPlainFile(p)) Retire(p);
+  const std::vector<fs::path> beside = OwnLeftovers(folder, NameInside(name, NameLimit(folder)), Leftover::Backup);
+  for (const fs::path& p : beside) RetireIfDead(p, true);
   if (!beside.empty()) SyncFolder(folder);
   if (old && !spare.empty() && spare != folder) {
-    const std::string there = TempPrefix(name, NameLimit(spare));
+    const std::string there = NameInside(name, NameLimit(spare));
     const std::vector<std::string> ids = IdentitiesOf(target, old);
-    for (const fs::path& p : EntriesOf(spare, [&](const std::string& e) { return IsBackupOf(e, there, ids); }))
-      if (IsPlainFile(p)) ::unlink(p.c_str());
+    for (const fs::path& p : EntriesOf(spare, [&](const std::string& e) { return OwnSpareBackup(e, there, ids); }))
+      RetireIfDead(p, true);
   }
 }
 
-// The leftover of the target (a temporary file or a backup beside it, not
-// `own`) that holds the most room: named when the disk is full. Empty when
-// there is none.
-std::string LeftoverHoldingRoom(const fs::path& folder, const std::string& prefix, const fs::path& own) {
+// The dead leftover of the target (a temporary file or a backup beside it,
+// not `own`) that holds the most room: named when the disk is full. Empty
+// when there is none; a live save's files are no leftovers.
+std::string LeftoverHoldingRoom(const fs::path& folder, const std::string& inside, const fs::path& own,
+                                bool noOtherSave) {
   fs::path largest;
   blkcnt_t most = 0;
   uid_t whose = 0;
   for (const fs::path& p : EntriesOf(folder, [&](const std::string& e) {
-         return IsTemporaryOf(e, prefix) || IsBackupOf(e, prefix, {});
+         return OwnLeftover(folder, e, inside, Leftover::Temporary) || OwnLeftover(folder, e, inside, Leftover::Backup);
        })) {
     struct stat st {};
-    if (p == own || ::lstat(p.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_blocks <= most) continue;
+    if (p == own || ::lstat(p.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_blocks <= most ||
+        !ShowsNoSaveAtWork(p, noOtherSave))
+      continue;
     largest = p;
     most = st.st_blocks;
     whose = st.st_uid;
@@ -619,10 +753,12 @@ bool RewriteInPlace(int file, const struct stat& old, const fs::path& target, in
       SyncFolder(backupFolder);
     } else if (backupFolder == folder && old.st_nlink <= 1 && backupGrantsTheSame &&
                ::rename(backupPath.c_str(), target.c_str()) == 0) {
-      SyncFolder(folder);
       *why += "; its old content is back in it";
       if (old.st_uid != ::geteuid())
         *why += ", now as a file of yours that grants " + UserName(old.st_uid) + " what the project granted";
+      if (std::optional<std::string> disk = FolderNotKept(folder))
+        *why += "; but " + RenameNotKept(*disk, "its old content",
+                               "be cut short again, its old content then being in \"" + backupPath.string() + "\"");
     } else {
       *why += "; its old content is kept in \"" + backupPath.string() + "\"";
     }
@@ -709,13 +845,16 @@ bool WriteFileSafely(const std::string& path, const FileBody& body, std::string*
   Fd locked;
   bool checked = false;
   fs::path folder, tempPath;
-  std::string prefix;
+  // The target's name as its leftovers carry it, once known.
+  std::string inside;
+  // Whether this save holds the target's lock (the disk may take none).
+  bool lockHeld = false;
   auto fail = [&](const std::string& reason) {
     std::string said = reason;
     // A disk too full for the save: what a save that was cut short left of
     // this file and could not be taken away is said to hold the room.
-    if (said == WriteFailureReason(ENOSPC) && !prefix.empty()) {
-      const std::string leftover = LeftoverHoldingRoom(folder, prefix, tempPath);
+    if (said == WriteFailureReason(ENOSPC) && !inside.empty()) {
+      const std::string leftover = LeftoverHoldingRoom(folder, inside, tempPath, lockHeld);
       if (!leftover.empty()) said += "; " + leftover;
     }
     if (error) *error = said;
@@ -743,7 +882,6 @@ bool WriteFileSafely(const std::string& path, const FileBody& body, std::string*
   const std::string name = target.filename().string();
   const fs::path spare = SpareFolder();
   // The target stays locked until the save is over.
-  bool lockHeld = false;
   if (exists && S_ISREG(old.st_mode)) {
     locked.reset(LockTarget(target, old, lockHeld));
     if (locked.get() < 0) {
@@ -763,8 +901,8 @@ bool WriteFileSafely(const std::string& path, const FileBody& body, std::string*
   checked = true;
   if (testhooks::afterOverwriteCheck) testhooks::afterOverwriteCheck();
 
-  prefix = TempPrefix(name, NameLimit(folder));
-  RemoveDeadTemporaries(folder, prefix, lockHeld);
+  inside = NameInside(name, NameLimit(folder));
+  RemoveDeadTemporaries(folder, inside, lockHeld);
   // A file that holds whole content (not one a rewrite cut short), with no
   // other save at work on it, needs none of its backups: they go before the
   // room they hold is needed.
@@ -779,7 +917,7 @@ bool WriteFileSafely(const std::string& path, const FileBody& body, std::string*
   // a file with more than one name: a new file would part it from the others.
   Fd temp;
   if (!exists || old.st_nlink <= 1) {
-    temp.reset(CreateTemporary(folder, prefix, exists ? S_IRUSR | S_IWUSR : 0666, tempPath));
+    temp.reset(CreateTemporary(folder, TemporaryPrefix(name, target, NameLimit(folder)), exists ? S_IRUSR | S_IWUSR : 0666, tempPath));
     const int err = errno;
     if (temp.get() < 0 && (!exists || (err != EACCES && err != EPERM)))
       return fail(DiskFailure(err).value_or("the file cannot be created in that folder"));
@@ -810,7 +948,11 @@ bool WriteFileSafely(const std::string& path, const FileBody& body, std::string*
     if (sync && ::fsync(temp.get()) != 0) return fail(WriteFailureReason(errno));
     if (::rename(tempPath.c_str(), target.c_str()) == 0) {
       tempGone.renamed = true;
-      if (sync) SyncFolder(folder);
+      // A rename the disk does not keep may be undone by a restart: the
+      // save has not worked, and the backups the old file may need stay.
+      if (sync)
+        if (std::optional<std::string> disk = FolderNotKept(folder))
+          return fail(RenameNotKept(*disk, "its new content", exists ? "hold its content before this save" : "be gone"));
       // The temporary file's lock, still held, now keeps other saves off
       // the new file until this one is done.
       RetireBackups(folder, spare, target, exists ? &old : nullptr);
@@ -853,22 +995,24 @@ std::vector<std::string> KeptCopiesOf(const std::string& path) {
   auto take = [&](const std::vector<fs::path>& paths) {
     for (const fs::path& p : paths) {
       struct stat b {};
-      // An emptied backup was retired: it holds nothing.
-      if (::lstat(p.c_str(), &b) == 0 && S_ISREG(b.st_mode) && b.st_size > 0) found.emplace_back(p, b.st_mtim);
+      // An emptied backup was retired: it holds nothing. One a save still
+      // holds is no copy of a save cut short.
+      if (::lstat(p.c_str(), &b) == 0 && S_ISREG(b.st_mode) && b.st_size > 0 && ShowsNoSaveAtWork(p, true))
+        found.emplace_back(p, b.st_mtim);
     }
   };
-  const std::string here = TempPrefix(name, NameLimit(folder));
-  take(EntriesOf(folder, [&](const std::string& e) { return IsBackupOf(e, here, {}); }));
+  take(OwnLeftovers(folder, NameInside(name, NameLimit(folder)), Leftover::Backup));
   if (!spare.empty() && spare != folder) {
-    const std::string there = TempPrefix(name, NameLimit(spare));
+    const std::string there = NameInside(name, NameLimit(spare));
     const std::vector<std::string> ids = IdentitiesOf(target, &st);
-    take(EntriesOf(spare, [&](const std::string& e) { return IsBackupOf(e, there, ids); }));
+    take(EntriesOf(spare, [&](const std::string& e) { return OwnSpareBackup(e, there, ids); }));
   }
   std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
     return a.second.tv_sec != b.second.tv_sec ? a.second.tv_sec > b.second.tv_sec
                                               : a.second.tv_nsec > b.second.tv_nsec;
   });
   for (const auto& f : found) out.push_back(f.first.string());
+  if (testhooks::afterKeptCopiesListed) testhooks::afterKeptCopiesListed(out);
   return out;
 }
 

@@ -10,8 +10,10 @@
 // (some network shares) both go on without.
 //
 // The new content is written into a temporary file beside the target
-// (".<name>.<number>.tmp"), flushed to the disk with its folder and renamed
-// over the target. Before a byte goes in, the temporary file takes the
+// (".<name>.<identity>.<number>.tmp", the identity a fingerprint of the
+// target's whole path), flushed to the disk and renamed over the target; the
+// save has worked once the disk has flushed the folder too (a disk that
+// fails that flush is named, and the user is told what the file may hold). Before a byte goes in, the temporary file takes the
 // target's owner and group (it is made owner-only, and stays so until it has
 // that group), then its access-control list, then its mode. A new file takes
 // what a new file takes in its folder.
@@ -22,8 +24,8 @@
 // the file has more than one name), the target is rewritten in place
 // instead, which keeps its owner, group, mode, list and links: the old
 // content is first copied into a backup beside the target
-// (".<name>.<identity>.old.<number>.tmp", the identity a
-// fingerprint of the target's whole path, which a remount keeps), or in the spare folder when
+// (".<name>.<identity>.old.<number>.tmp", the same identity, which a
+// remount keeps), or in the spare folder when
 // the target's folder takes no new file and the target is the saver's own,
 // and flushed to the disk; then the target is cut to nothing and written
 // with its first byte last, so a rewrite that is cut short leaves a file that
@@ -49,8 +51,17 @@
 // Whatever a save that was killed or failed left of the same target
 // (temporary files and backups, in the target's folder and in the spare
 // folder) is dead once the target holds whole content and no other save is
-// at work on it: a save that finds it so removes it before it needs the
-// room, and a save that works retires the backups it has made stale. What
+// at work on it, as the leftover's own lock shows: a save holds the lock of
+// its temporary file and backup until it is done with them. A file is the
+// target's leftover by its name read from its end, when it names the target
+// and carries the target's identity; a name that carries no identity proven
+// to be the target's (as earlier versions named their files, or as a save
+// through another path to the folder names them) is the target's only when
+// it carries no other project's identity either and reads as no other
+// project's that stands beside it. So "p.scl.old", and a project named
+// "p.scl", a dot and an identity, keep their files from a save of "p.scl".
+// A save that finds a leftover dead removes it before it needs the room,
+// and a save that works retires the backups it has made stale. What
 // the saver may not remove (another user's file in a sticky folder) is
 // emptied where the saver may write it; what is left and holds the room a
 // save needed is named in its message.
@@ -215,6 +226,8 @@ inline std::function<void()> whileLockBusy;
 // Called when a save holds the file's lock and has checked it against the
 // stamp it was read as (SaveCheck), before it writes anything.
 inline std::function<void()> afterOverwriteCheck;
+// Called with what KeptCopiesOf found, before it gives it.
+inline std::function<void(const std::vector<std::string>& copies)> afterKeptCopiesListed;
 }  // namespace testhooks
 
 }  // namespace scl

@@ -122,6 +122,23 @@ class Shell : public ::testing::Test {
     EXPECT_TRUE(SaveProject(s, p.toStdString()).ok);
     return p;
   }
+  // "cut.scl" (the design "Cut short") as a rewrite cut short leaves it (no
+  // first byte yet), with its content before that save ("Before the save")
+  // kept in a backup beside it, whose name is given.
+  QString cutShortWithItsBackup() {
+    const QString project = writeProject("cut.scl", [](ProjectState& s) { s.PlantName = "Cut short"; });
+    QFile file(project);
+    EXPECT_TRUE(file.open(QIODevice::ReadWrite));
+    file.write(QByteArray(1, '\0'));
+    file.close();
+    struct stat st {};
+    EXPECT_EQ(::stat(project.toLocal8Bit().constData(), &st), 0);
+    const QString backup = path(QStringLiteral(".cut.scl.%1-%2.old.42.tmp").arg(st.st_dev).arg(st.st_ino));
+    ProjectState older = State();
+    older.PlantName = "Before the save";
+    EXPECT_TRUE(SaveProject(older, backup.toStdString()).ok);
+    return backup;
+  }
 
   TestDesktop desktop;
   QTemporaryDir home_, files_;
@@ -685,17 +702,7 @@ TEST_F(Shell, RecentEntryWhoseFileIsGoneOffersToRemoveIt) {
 // the backup goes.
 TEST_F(Shell, AProjectASaveCutShortOffersItsKeptContent) {
   start();
-  const QString project = writeProject("cut.scl", [](ProjectState& s) { s.PlantName = "Cut short"; });
-  QFile file(project);
-  ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-  file.write(QByteArray(1, '\0'));  // what a rewrite cut short leaves: no first byte yet
-  file.close();
-  struct stat st {};
-  ASSERT_EQ(::stat(project.toLocal8Bit().constData(), &st), 0);
-  const QString backup = path(QStringLiteral(".cut.scl.%1-%2.old.42.tmp").arg(st.st_dev).arg(st.st_ino));
-  ProjectState older = State();
-  older.PlantName = "Before the save";
-  ASSERT_TRUE(SaveProject(older, backup.toStdString()).ok);
+  const QString backup = cutShortWithItsBackup(), project = path("cut.scl");
   const ProjectState before = State();
   {
     MessageBoxScript boxes({MsgAnswer::No});
@@ -725,6 +732,27 @@ TEST_F(Shell, AProjectASaveCutShortOffersItsKeptContent) {
   ProjectState reopened;
   ASSERT_TRUE(LoadProject(reopened, project.toStdString(), "").ok);
   EXPECT_EQ(reopened.PlantName.text(), "Before the save");
+}
+
+// A kept copy that a save that worked has retired by the time the open
+// tells of it (as the start-up tells of the command line's project later)
+// is not named: the project is read again, and opens.
+TEST_F(Shell, AKeptCopyGoneBeforeTheMessageIsNotNamed) {
+  start();
+  const QString backup = cutShortWithItsBackup(), project = path("cut.scl");
+  ProjectState scratch = State();
+  const FileResult read = LoadProject(scratch, project.toStdString(), "");
+  ASSERT_EQ(read.keptCopy, backup.toStdString());
+  // A save that worked comes between.
+  ProjectState whole = State();
+  whole.PlantName = "Saved since";
+  ASSERT_TRUE(SaveProject(whole, project.toStdString()).ok);
+  EXPECT_FALSE(QFile::exists(backup));
+  MessageBoxScript boxes;
+  EXPECT_TRUE(TellOpenFailure(project.toStdString(), read));
+  EXPECT_TRUE(boxes.shown().empty()) << boxes.texts().value(0).toStdString();
+  EXPECT_EQ(State().PlantName.text(), "Saved since");
+  EXPECT_EQ(State().ProjectSaved, 1);
 }
 
 // A save refused before the project is touched (its folder takes no copy of

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -207,26 +208,53 @@ struct ProbeRun {
   std::string said;
 };
 
+// A copy of the build's file `file` in `dir`, which anyone may run or load.
+std::string CopyAnyoneRuns(const std::string& file, const TempDir& dir) {
+  const std::string copy = dir.file(fs::path(file).filename().string());
+  fs::copy_file(file, copy, fs::copy_options::overwrite_existing);
+  ::chmod(copy.c_str(), 0755);
+  return copy;
+}
+
 // Runs the probe with `args`, `env` (LD_PRELOAD for a disk's shim, and its
 // settings) added to its environment, as `uid` when that is not the
-// superuser.
+// superuser. Another user runs the probe and loads the shim from copies in a
+// folder of the test's own: the build tree may be in a folder that user
+// cannot reach (a private home).
 ProbeRun RunProbe(const std::vector<std::string>& args, const std::vector<std::string>& env = {},
                   uid_t uid = 0, gid_t gid = 0, std::vector<gid_t> groups = {}) {
   TempDir out;
   const std::string err = out.file("err");
+  std::string probe = SCALORA_FILE_PROBE;
+  std::vector<std::string> settings = env;
+  if (uid != 0) {
+    ::chmod(out.path().c_str(), 0755);
+    probe = CopyAnyoneRuns(probe, out);
+    const std::string preload = "LD_PRELOAD=";
+    for (std::string& setting : settings) {
+      if (setting.rfind(preload, 0) != 0) continue;
+      std::string copies, libraries = setting.substr(preload.size());
+      for (std::size_t at = 0; at <= libraries.size();) {
+        const std::size_t end = std::min(libraries.find(':', at), libraries.size());
+        copies += (copies.empty() ? "" : ":") + CopyAnyoneRuns(libraries.substr(at, end - at), out);
+        at = end + 1;
+      }
+      setting = preload + copies;
+    }
+  }
   std::fflush(stderr);
   const pid_t child = ::fork();
   if (child == 0) {
     const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     ::dup2(e, 2);
-    for (const std::string& setting : env) ::putenv(const_cast<char*>(setting.c_str()));
+    for (const std::string& setting : settings) ::putenv(const_cast<char*>(setting.c_str()));
     if (uid != 0 && (::setgroups(groups.size(), groups.data()) != 0 || ::setresgid(gid, gid, gid) != 0 ||
                      ::setresuid(uid, uid, uid) != 0))
       ::_exit(126);
-    std::vector<char*> argv{const_cast<char*>(SCALORA_FILE_PROBE)};
+    std::vector<char*> argv{probe.data()};
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    ::execv(SCALORA_FILE_PROBE, argv.data());
+    ::execv(probe.c_str(), argv.data());
     ::_exit(127);
   }
   ProbeRun run;
@@ -1111,4 +1139,196 @@ TEST(SafeFile, ASaveThatWorksRetiresTheKeptCopiesItMadeStale) {
     }
     return true;
   }));
+}
+
+namespace {
+
+// A project whose rewrite in place (it has a second name in `elsewhere`) is
+// killed midway: cut short, its content before that save kept in a backup
+// beside it, which is given.
+std::string CutShortWithItsBackup(const TempDir& dir, const TempDir& elsewhere, const ProjectState& older) {
+  const std::string p = dir.file("p.scl");
+  dir.write("p.scl", ProjectFileBytes(older));
+  ::link(p.c_str(), elsewhere.file("p.scl").c_str());
+  std::fflush(stderr);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    testhooks::duringRewriteInPlace = [](int) { ::raise(SIGKILL); };
+    SavesAs(DesignWithANote(10, "Killed"), p);
+    ::_exit(0);
+  }
+  ::waitpid(child, nullptr, 0);
+  fs::remove(elsewhere.file("p.scl"));
+  const std::vector<std::string> kept = KeptCopiesOf(p);
+  return kept.size() == 1 ? kept[0] : "";
+}
+
+// Sets a file's time of change `seconds` later than now.
+void Later(const std::string& path, int seconds) {
+  const auto at = fs::file_time_type::clock::now() + std::chrono::seconds(seconds);
+  fs::last_write_time(path, at);
+}
+
+}  // namespace
+
+// Projects whose names only begin like p.scl's ("p.scl.old", the
+// "p.scl.2024.old" Save As keeps, and p.scl's name with a dot and the
+// identity p.scl's files carry) stand beside it with what earlier versions'
+// saves of them left. An open of p.scl cut short offers its own copy, not
+// theirs, newer as they are, nor a copy a save of p.scl still holds; a save
+// of the look-alike leaves p.scl's copies; a save of p.scl that works
+// retires its own copy and leaves theirs and the one a save still holds,
+// which goes once that save is over.
+TEST(SafeFile, ASaveAndAnOpenTouchOnlyTheirOwnProjectsFiles) {
+  TempDir dir, elsewhere;
+  const std::string own = CutShortWithItsBackup(dir, elsewhere, DesignWithANote(3000, "Older"));
+  ASSERT_FALSE(own.empty());
+  const std::string ownName = fs::path(own).filename().string();
+  const std::string identity = ownName.substr(std::string(".p.scl.").size(), 16);  // .p.scl.<identity>.old.<n>.tmp
+  const std::string lookAlike = "p.scl." + identity;
+  const std::string others = ProjectFileBytes(DesignWithANote(10, "Another's"));
+  for (const std::string& name : {std::string("p.scl.old"), std::string("p.scl.2024.old"), lookAlike})
+    dir.write(name, others);
+  // What earlier versions' saves of two of them left, newer than p.scl's copy.
+  const std::vector<std::string> theirs = {".p.scl.old.55.tmp", ".p.scl.2024.old.66.tmp"};
+  for (const std::string& name : theirs) {
+    dir.write(name, others);
+    Later(dir.file(name), 10);
+  }
+  // A copy a save of p.scl at work holds, newest of all.
+  const std::string held = ".p.scl." + identity + ".old.99.tmp";
+  dir.write(held, ProjectFileBytes(DesignWithANote(10, "Held")));
+  Later(dir.file(held), 20);
+  const int holder = ::open(dir.file(held).c_str(), O_RDWR);
+  ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+
+  ProjectState s = StartupState();
+  const FileResult r = LoadProject(s, dir.file("p.scl"), "");
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.keptCopy, own) << r.error;
+
+  ASSERT_TRUE(SavesAs(DesignWithANote(10, "Look-alike"), dir.file(lookAlike)));
+  EXPECT_EQ(KeptCopiesOf(dir.file("p.scl")), std::vector<std::string>{own});
+  EXPECT_TRUE(fs::exists(dir.file(held)));
+
+  ASSERT_TRUE(LoadKeptCopy(s, dir.file("p.scl"), own, "").ok);
+  EXPECT_TRUE(SavesAs(s, dir.file("p.scl")));
+  EXPECT_FALSE(fs::exists(own));
+  for (const std::string& name : theirs) EXPECT_EQ(dir.read(name), others) << name;
+  EXPECT_TRUE(fs::exists(dir.file(held)));
+
+  ::close(holder);
+  EXPECT_TRUE(SavesAs(s, dir.file("p.scl")));
+  EXPECT_TRUE(OpensWithTitle(dir.file("p.scl"), "Older"));
+  std::vector<std::string> left = {".p.scl.2024.old.66.tmp", ".p.scl.old.55.tmp", "p.scl", "p.scl.2024.old",
+                                   "p.scl.old", lookAlike};
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(Entries(dir), left);
+}
+
+// A kept copy that a save that worked retires between the open's listing and
+// its reading is not named: the project is read again and opens. One that
+// is gone while the project stays cut short is not named either.
+TEST(SafeFile, AKeptCopyGoneWhenReadIsNotNamed) {
+  struct Case {
+    const char* name;
+    bool projectMadeWhole;
+  };
+  for (const Case c : {Case{"a save that worked came between", true}, Case{"the copy alone went", false}}) {
+    SCOPED_TRACE(c.name);
+    TempDir dir, elsewhere;
+    const std::string copy = CutShortWithItsBackup(dir, elsewhere, DesignWithANote(3000, "Older"));
+    ASSERT_FALSE(copy.empty());
+    testhooks::afterKeptCopiesListed = [&](const std::vector<std::string>&) {
+      if (c.projectMadeWhole) dir.write("p.scl", ProjectFileBytes(DesignWithANote(10, "Newer")));
+      fs::remove(copy);
+    };
+    ProjectState s = StartupState();
+    const FileResult r = LoadProject(s, dir.file("p.scl"), "");
+    testhooks::afterKeptCopiesListed = nullptr;
+    EXPECT_EQ(r.ok, c.projectMadeWhole) << r.error;
+    EXPECT_TRUE(r.keptCopy.empty()) << r.keptCopy;
+    EXPECT_EQ(r.error.find(copy), std::string::npos) << r.error;
+    if (c.projectMadeWhole) {
+      EXPECT_EQ(s.PlantName.text(), "Newer");
+    }
+  }
+}
+
+// A full disk's message names a leftover of the project only when its lock
+// shows that no save is at work on it: not the temporary file of another
+// save of the same new project, still at work.
+TEST(SafeFile, AFullDiskNamesNoLiveSavesFile) {
+  TempDir dir;
+  const std::string live = dir.file(".n.scl.5.tmp");
+  int holder = -1;
+  testhooks::beforeContent = [&](int fd) {
+    dir.write(".n.scl.5.tmp", std::string(8000, 't'));
+    holder = ::open(live.c_str(), O_RDWR);
+    ::flock(holder, LOCK_EX);
+    const int full = ::open("/dev/full", O_WRONLY);
+    ::dup2(full, fd);
+    ::close(full);
+  };
+  ProjectState s = ADesign();
+  const FileResult r = SaveProject(s, dir.file("n.scl"));
+  testhooks::beforeContent = nullptr;
+  EXPECT_FALSE(r.ok);
+  EXPECT_NE(r.error.find("could not be saved: the disk is full."), std::string::npos) << r.error;
+  EXPECT_EQ(r.error.find(live), std::string::npos) << r.error;
+  EXPECT_TRUE(fs::exists(live));
+  ::close(holder);
+}
+
+// A disk that fails to flush the folder after the new file is renamed into
+// place (or after a rewrite's backup is renamed back) is named, and the save
+// has not worked: the message says what the file holds and may hold, and
+// tells the user to save again or elsewhere.
+TEST(SafeFile, AFolderTheDiskDoesNotFlushIsSaid) {
+  const ProjectState older = DesignWithANote(3000, "Older");
+  struct Case {
+    const char* name;
+    const char* file;
+    bool rewrite;  // a member's save that the disk refuses partway
+    const char* said;
+    const char* opens;  // what the file holds after
+  };
+  const std::string disk = "could not be saved: the disk reported an input/output error when asked to keep the "
+                           "renamed file: the file holds ";
+  const Case cases[] = {
+      {"a save by rename", "p.scl", false,
+       "its new content, but after a restart of the disk it may hold its content before this save", "Newer"},
+      {"a new file", "new.scl", false, "its new content, but after a restart of the disk it may be gone", "Newer"},
+      {"a backup renamed back", "p.scl", true, "its old content is back in it, now as a file of yours", "Older"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.rewrite && ::geteuid() != 0) GTEST_SKIP() << "needs to act as another user";
+    TempDir dir;
+    const std::string p = dir.file("p.scl");
+    dir.write("p.scl", ProjectFileBytes(older));
+    if (c.rewrite) {
+      // A member's save of the owner's project in a team folder.
+      ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
+      ASSERT_EQ(::chown(p.c_str(), kOwner, kTeam), 0);
+      ASSERT_EQ(::chmod(p.c_str(), 0660), 0);
+    }
+    std::vector<std::string> env = {"SCALORA_DISK=" + dir.path(), "SCALORA_DISK_DOWN=folder-flush"};
+    if (c.rewrite) {
+      env.push_back(Shim(SCALORA_FAT_LIKE_SHIM) + ":" + SCALORA_DISK_DOWN_SHIM);
+      env.push_back("SCALORA_FAT_KEEPS_MODES=1");
+    } else {
+      env.push_back(Shim(SCALORA_DISK_DOWN_SHIM));
+    }
+    const ProbeRun run = c.rewrite ? RunProbe({"save", p, "Newer"}, env, kSaver, kSaversGroup, {kTeam})
+                                   : RunProbe({"save", dir.file(c.file), "Newer"}, env);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.said.find(c.rewrite ? c.said : disk + c.said), std::string::npos) << run.said;
+    if (c.rewrite) {
+      EXPECT_NE(run.said.find("; but " + disk.substr(disk.find("the disk")) + "its old content"), std::string::npos)
+          << run.said;
+    }
+    EXPECT_NE(run.said.find("; save it again, or save it elsewhere."), std::string::npos) << run.said;
+    EXPECT_TRUE(OpensWithTitle(dir.file(c.file), c.opens));
+  }
 }

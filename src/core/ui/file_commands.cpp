@@ -184,14 +184,29 @@ QString OpenFailureText(const QString& path, const std::string& error) {
   return why;
 }
 
-bool TellOpenFailure(const std::string& path, const FileResult& r) {
+bool TellOpenFailure(const std::string& path, const FileResult& read) {
+  FileResult r = read;
+  KeptCopyFacts facts = FactsOfKeptCopy(r.keptCopy);
+  // A kept copy that has gone since the read found it was retired by a save
+  // that worked: the project is read again, a few times at most, and then no
+  // copy is named.
+  for (int again = 0; !r.keptCopy.empty() && !facts.there && again < 3; ++again) {
+    const std::optional<FileStamp> stamp = StampOf(path);
+    r = LoadProject(State(), path, ToStd(RecentListPath()));
+    if (r) {
+      Known() = {path, stamp};
+      AfterRead(r);
+      return true;
+    }
+    facts = FactsOfKeptCopy(r.keptCopy);
+  }
+  if (!facts.there) r.keptCopy.clear();
   const QString failure = OpenFailureText(ShownPath(path), r.error);
   if (r.keptCopy.empty()) {
     ui::MsgBox(failure, ui::MsgStyle::ExclamationOk);
     return false;
   }
   const QString copy = QString::fromStdString(r.keptCopy);
-  const KeptCopyFacts facts = FactsOfKeptCopy(r.keptCopy);
   const QString cutShort = failure + QStringLiteral("\n\nA save of this project by ") +
                            QString::fromStdString(facts.savedBy) +
                            QStringLiteral(" was cut short. Its content before that save, of ") +
