@@ -348,7 +348,7 @@ struct Cost {
 // A comma put back: where, and what the two fields held.
 struct Comma {
   int field = 0;  // the field of the file the number starts at
-  FieldRole role;
+  FieldRole role; // of the field the number is read into
   std::string first, second;
 };
 
@@ -369,7 +369,8 @@ struct CommaFinding {
 // the fewest fields showing a sign, and of those the one with the fewest
 // commas (a file written with decimal commas holds one in every number with
 // decimals). The commas explain the file when that way leaves no field
-// showing a sign, where the file as written shows some. A comma put back
+// showing a sign, where the file as written shows some, and they mend a
+// field they moved, not only the fields they join. A comma put back
 // moves every field after it, and the codes, pH values and ranges of the
 // fields read do not fit fields moved for nothing: so one odd value alone
 // is not taken for a comma.
@@ -457,7 +458,12 @@ CommaFinding PutCommasBack(const Stream& written, const Format& fmt) {
       bestRank = rank;
       found.commas = std::move(path->second);
     }
-  found.explains = !found.commas.empty();
+  // Commas that mend only the fields they join (the last field joined with
+  // one after it) explain nothing: a comma shows in the fields it moves.
+  const std::vector<int> odd = Odd(written, fmt);
+  found.explains = !found.commas.empty() && std::any_of(odd.begin(), odd.end(), [&](int k) {
+    return std::none_of(found.commas.begin(), found.commas.end(), [k](const Comma& c) { return c.role.field == k; });
+  });
   return found;
 }
 

@@ -1205,6 +1205,10 @@ TEST(FieldFiles, ADesFileShowsACommaInsideANumberAndOneOddFieldRefusesNothing) {
       {"recovery 45,5: its halves land where any number may stand", des(73, "45,5"), "",
        Changed(sea, [](ImportedValues& v) { v.PermeateFlow = 5; })},
       {"flow 100,5", des(74, "100,5"), "", sea},
+      // A comma put back before a lone 0 changes no number: that alone
+      // explains nothing (a flow of 0, then more fields).
+      {"flow 0, then fields after the last", ParseDesFile(Laid(With(kSeaDes, 74, "0"), eights) + "100\r\n"), "",
+       Changed(sea, [](ImportedValues& v) { v.PermeateFlow.reset(); }), {"Permeate flow"}},
       {"0830 in a field not used", des(3, "0830"), "", sea},
       {"01234 in a field not used", des(66, "01234"), "", sea},
       {"01.02 in a field not used", des(57, "01.02"), "", sea},
