@@ -475,7 +475,7 @@ constexpr std::size_t kManyOddFields = 4;
 
 // ------------------------------------------------------------ messages
 
-// What a field holds, as a message quotes it: `holds "02"`, or `is empty`.
+// A text as a message quotes it: in double quotes, cut after 24 characters.
 std::string Quoted(const std::string& t) {
   std::string text = t;
   constexpr std::size_t kLongest = 24;  // characters
@@ -489,6 +489,7 @@ std::string Quoted(const std::string& t) {
   return "\"" + text + "\"";
 }
 
+// What a field holds, as a message says it: `holds "02"`, `is empty`.
 std::string Holds(const Written* w) {
   if (!w) return "is missing";
   if (w->text.empty() && !w->quoted) return "is empty";
