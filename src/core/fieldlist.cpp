@@ -233,13 +233,25 @@ void FieldListReader::consumeSeparator() {
     ++pos_;
     lastEnded_ = Ended::Comma;
   } else if (in_[pos_] == '\r') {
-    ++pos_;
-    if (pos_ < in_.size() && in_[pos_] == '\n') ++pos_;
+    std::size_t end = pos_ + 1;
+    if (foreign_)
+      while (end < in_.size() && in_[end] == '\r') ++end;
+    // CR LF; in a foreign file also CR CR LF (and any run of CRs before an
+    // LF). A CR that no LF follows ends a line on its own.
+    pos_ = end < in_.size() && in_[end] == '\n' ? end + 1 : pos_ + 1;
     lastEnded_ = Ended::LineEnd;
   } else if (in_[pos_] == '\n') {
     ++pos_;
     lastEnded_ = Ended::LineEnd;
   }
+}
+
+// Whether the double quote at `quote` ends a quoted text of a foreign file:
+// a comma, a line end or the end of the text follows it, after any blanks.
+bool FieldListReader::closesText(std::size_t quote) const {
+  std::size_t at = quote + 1;
+  while (at < in_.size() && IsBlank(in_[at])) ++at;
+  return at >= in_.size() || in_[at] == ',' || IsLineEnd(in_[at]);
 }
 
 Value FieldListReader::next() { return nextField(false); }
@@ -255,6 +267,9 @@ Value FieldListReader::nextField(bool asCharacters) {
       const char c = in_[pos_++];
       if (c != '"') {
         text += c;
+      } else if (foreign_) {
+        if (closesText(pos_ - 1)) break;
+        text += '"';  // never escaped: a quote inside the text
       } else if (pos_ < in_.size() && in_[pos_] == '"') {
         text += '"';  // a doubled quote stands for one
         ++pos_;

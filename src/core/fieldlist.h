@@ -69,9 +69,20 @@ class FieldListError : public std::runtime_error {
 // Reads fields one after another; a line end counts exactly like a comma, so
 // it does not matter on which line a field stands. A quoted field may hold
 // commas and line breaks. CR LF, a lone CR and a lone LF all end a line.
+//
+// Another program's file (Source::Foreign) is read as that program writes:
+// its texts are never escaped, so a double quote ends a quoted text only
+// where a comma, a line end or the end of the text follows it (blanks
+// between allowed); any other double quote is the text's own ("Pump 8" line"
+// is the text Pump 8" line, where the program's own files would end it after
+// the 8 and leave the rest a field of its own). And a run of CRs before an LF
+// is one line end: a file whose line ends were converted twice holds CR CR
+// LF, which would otherwise read an empty field after every line.
 class FieldListReader {
  public:
-  explicit FieldListReader(std::string utf8) : in_(std::move(utf8)) {}
+  enum class Source { Own, Foreign };
+  explicit FieldListReader(std::string utf8, Source source = Source::Own)
+      : in_(std::move(utf8)), foreign_(source == Source::Foreign) {}
   static FieldListReader FromBytes(std::string_view cp1252) {
     return FieldListReader(Cp1252ToUtf8(cp1252));
   }
@@ -121,7 +132,9 @@ class FieldListReader {
   void skipBlanks();
   bool atLineEnd() const;
   void consumeSeparator();
+  bool closesText(std::size_t quote) const;
   std::string in_;
+  bool foreign_ = false;
   std::size_t pos_ = 0;
   Ended lastEnded_ = Ended::Other;
   // The last field read: whether it was quoted, and where an unquoted

@@ -96,12 +96,14 @@ struct ImportResult {
 // unit not among them the flow is not taken, with a note. A project name
 // longer than kMaxImportedTitle characters is cut, with a note.
 // A ".des" or ".ROP" is one stream of fields whatever its split into lines,
-// and nothing after its last field is read. A decimal comma splits a value
-// in two and moves every later field one place on; only the fields show it:
-// a number written with a leading zero ("02") or a code with a fraction
-// refuses the file, naming the field. A whole code outside its table reads
-// as no code, and a number where the project name belongs is not taken;
-// each with a note naming the field.
+// and nothing after its last field is read. A comma inside a number splits
+// it in two and moves every later field one place on: a file whose fields a
+// comma put back explains is refused, naming the two fields and the number
+// as written, and so is one whose fields show signs of being moved in many
+// places, or that holds a code with a fraction. One odd field alone refuses
+// nothing: a whole code outside its table reads as no code, and a number
+// where the project name belongs is not taken; each with a note naming the
+// field.
 ImportResult ParseDesFile(std::string_view bytes);
 ImportResult ParseRopFile(std::string_view bytes);
 ImportResult ParseProjectionHtml(std::string_view bytes);

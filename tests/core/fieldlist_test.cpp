@@ -185,3 +185,21 @@ TEST(FieldListText, EachFieldSaysHowItEnded) {
   }
   EXPECT_TRUE(r.atEnd());
 }
+
+// Another program's file writes its texts unescaped, and its line ends may
+// have been converted twice: there a double quote ends a text only where a
+// separator follows it, and CR CR LF is one line end. The program's own files
+// read as they always did.
+TEST(FieldListText, AForeignFileKeepsAQuoteInsideItsTextAndReadsCrCrLfAsOneLineEnd) {
+  FieldListReader foreign("\"Pump 8\" line\" ,\"\"\"\r\r\n1\r\r\n\r\n\"a \"\"b\"\r\r\r\n2\r3\r\n\"end",
+                          FieldListReader::Source::Foreign);
+  const std::vector<Value> want = {Value("Pump 8\" line"), Value("\""),       Value(1.0), Value(),
+                                   Value("a \"\"b"),      Value(2.0),       Value(3.0)};
+  for (const Value& v : want) EXPECT_EQ(foreign.next(), v);
+  EXPECT_THROW(foreign.next(), FieldListError);  // a quoted text never closed
+
+  // Own files: a doubled quote is one, a quote ends the text, and CR CR LF
+  // is a lone CR and a CR LF.
+  ExpectSameValues(ReadAll("\"Pump 8\" line\",\"a \"\"b\"\"\"\r\r\n1"),
+                   {Value("Pump 8"), Value("line\""), Value("a \"b\""), Value(), Value(1.0)});
+}

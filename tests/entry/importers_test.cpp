@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -1126,16 +1127,104 @@ void ExpectSameValues(const ImportedValues& got, const ImportedValues& want) {
   for (std::size_t i = 0; i <= 15; ++i) EXPECT_EQ(got.Ions[i], want.Ions[i]) << i;
 }
 
+// A file of a table of cases: refused with the whole refusal given, or read
+// with the values, the values not found and the notes given.
+struct FieldFileCase {
+  std::string name;
+  ImportResult result;
+  std::string refusal;  // the whole refusal, or "" when the file is read
+  ImportedValues want;
+  std::vector<std::string> notFound = {}, notes = {};
+};
+
+void ExpectFieldFiles(const std::vector<FieldFileCase>& cases) {
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProjectState s = StartState();
+    const ProjectState before = s;
+    const ApplyOutcome o = ApplyImport(s, c.result);
+    if (!c.refusal.empty()) {
+      EXPECT_NE(c.result.status, ImportStatus::Found);
+      EXPECT_EQ(c.result.refusal, c.refusal);
+      EXPECT_FALSE(o.committed);
+      EXPECT_TRUE(s == before);
+      continue;
+    }
+    EXPECT_EQ(c.result.status, ImportStatus::Found) << c.result.refusal;
+    if (c.result.status != ImportStatus::Found) continue;
+    ExpectSameValues(c.result.values, c.want);
+    EXPECT_EQ(c.result.notFound, c.notFound);
+    EXPECT_EQ(c.result.notes, c.notes);
+    EXPECT_TRUE(o.committed) << o.refusal;
+  }
+}
+
+// The fields of a fixture that quotes no comma or line break.
+std::vector<std::string> FieldsOf(const std::string& file) {
+  std::vector<std::string> out(1);
+  for (const char c : file) {
+    if (c == ',' || c == '\n') out.emplace_back();
+    else if (c != '\r') out.back() += c;
+  }
+  if (out.back().empty()) out.pop_back();
+  return out;
+}
+
+// The fields as a program that writes decimal commas writes them.
+std::vector<std::string> InCommaLocale(std::vector<std::string> fields) {
+  for (std::string& f : fields)
+    if (!f.empty() && f[0] != '"') std::replace(f.begin(), f.end(), '.', ',');
+  return fields;
+}
+
+// The refusal of a file whose field k holds the number `written` with a
+// comma inside ("411,5"); `what` is the field's name.
+std::string CommaRefusal(int k, const std::string& what, const std::string& written, const std::string& more = "") {
+  const std::size_t comma = written.find(',');
+  const std::string value = what.rfind("the ", 0) == 0 ? what : "the " + what + " value";
+  return "Field " + std::to_string(k) + " (" + what + ") and field " + std::to_string(k + 1) + " hold \"" +
+         written.substr(0, comma) + "\" and \"" + written.substr(comma + 1) + "\": a comma inside " + value + " \"" +
+         written + "\"?" + more + " Nothing has been imported.";
+}
+
+// A comma inside the number of a field, and the field's name in a message.
+struct CommaIn {
+  int field;
+  const char* written;
+  const char* what;
+};
+
+// The files with each comma, parsed by `parse` (the field, how it is
+// written), each refused naming its comma.
+std::vector<FieldFileCase> CommaCases(const std::function<ImportResult(int, const std::string&)>& parse,
+                                      const std::vector<CommaIn>& commas) {
+  std::vector<FieldFileCase> cases;
+  for (const CommaIn& c : commas)
+    cases.push_back({std::string("comma in ") + c.written, parse(c.field, c.written),
+                     CommaRefusal(c.field, c.what, c.written), {}});
+  return cases;
+}
+
+// The refusal of a file whose fields stand moved: `field` is the first that
+// shows it, and `odd` of them hold what cannot stand there.
+std::string MovedRefusal(const std::string& field, int odd) {
+  return field + ", and " + std::to_string(odd - 1) +
+         " more of the fields read hold what cannot stand there: the fields seem moved from their places (by a "
+         "comma at the end of every line, a blank line after every line, or a comma inside a number?). Nothing "
+         "has been imported.";
+}
+
 }  // namespace
 
 // A ".des" or ".ROP" is a stream of fields: any split into lines reads the
 // same values, and what follows its last field is not read. Only the fields
 // themselves show a decimal comma (which splits a value in two and moves
-// every later field one place on): a number written with a leading zero, or
-// a code with a fraction, refuses the file naming the field; a whole code
-// outside its table, a number where the name belongs or a text where a number
-// belongs leaves that value out with a note; values out of range are not
-// found. Otherwise the file is read as it stands.
+// every later field one place on): a comma put back that explains them
+// refuses the file naming the number, as do many fields moved otherwise or a
+// code with a fraction; a whole code outside its table, a number where the
+// name belongs or a text where a number belongs leaves that value out with a
+// note; values out of range are not found. Otherwise the file is read as it
+// stands.
 TEST(FieldFiles, AnySplitReadsTheSameAndOnlyTheFieldsShowADecimalComma) {
   std::vector<int> eights(9, 8), triplets{12};
   eights.push_back(2);
@@ -1143,16 +1232,7 @@ TEST(FieldFiles, AnySplitReadsTheSameAndOnlyTheFieldsShowADecimalComma) {
   triplets.push_back(20);
   const ImportedValues des = SeaValues(true), rop = SeaValues(false);
   const std::string desFile = Laid(kSeaDes, eights), ropFile = Laid(kSeaRop, {1});
-  const std::string units = " where a whole code (0 mg/l, 1 mg/l as CaCO3, 2 meq/l) belongs: a decimal comma in a "
-                            "value before it? Nothing has been imported.";
-  struct Case {
-    const char* name;
-    ImportResult result;
-    std::string refusal;  // the whole refusal, or "" when the file is read
-    ImportedValues want;
-    std::vector<std::string> notFound = {}, notes = {};
-  };
-  const std::vector<Case> cases = {
+  const std::vector<FieldFileCase> cases = {
       // The splits of one file.
       {".des one field a line", ParseDesFile(Laid(kSeaDes, {1})), "", des},
       {".des all on one line", ParseDesFile(Laid(kSeaDes, {74})), "", des},
@@ -1176,24 +1256,28 @@ TEST(FieldFiles, AnySplitReadsTheSameAndOnlyTheFieldsShowADecimalComma) {
       // A decimal comma the fields show: last round's two files, and the same
       // in other splits.
       {"last round's .ROP, barium 0,02", ParseRopFile(FoundFile("rop", "decimal-comma-barium.ROP")),
-       "Field 14 (strontium) holds \"02\", a number written with a leading zero as no program writes one: a "
-       "decimal comma in the barium value? Nothing has been imported.",
+       "Field 13 (barium) and field 14 hold \"0\" and \"02\": a comma inside the barium value \"0,02\"? Nothing "
+       "has been imported.",
        {}},
       {"last round's .des, sodium 300,45", ParseDesFile(FoundFile("des", "decimal-comma-sodium.des")),
-       "Field 25 (the unit code of an ion that is not read) holds \"5.1\"" + units, {}},
+       "Field 21 (sodium) and field 22 hold \"300\" and \"45\": a comma inside the sodium value \"300,45\"? Nothing "
+       "has been imported.",
+       {}},
       {".ROP on one line, barium 0,05", ParseRopFile(Laid(With(kSeaRop, 13, "0,05"), {55})),
-       "Field 14 (strontium) holds \"05\", a number written with a leading zero as no program writes one: a "
-       "decimal comma in the barium value? Nothing has been imported.",
+       "Field 13 (barium) and field 14 hold \"0\" and \"05\": a comma inside the barium value \"0,05\"? Nothing "
+       "has been imported.",
        {}},
       {".des on one line, sodium 10800,5", ParseDesFile(Laid(With(kSeaDes, 21, "10800,5"), {74})),
-       "Field 31 (the strontium unit code) holds \"0.05\"" + units, {}},
-      {".des unused field 1,05", ParseDesFile(Laid(With(kSeaDes, 11, "1,05"), {1})),
-       "Field 12 (iron) holds \"05\", a number written with a leading zero as no program writes one: a decimal "
-       "comma in field 11? Nothing has been imported.",
+       "Field 21 (sodium) and field 22 hold \"10800\" and \"5\": a comma inside the sodium value \"10800,5\"? "
+       "Nothing has been imported.",
        {}},
+      {".des unused field 1,05", ParseDesFile(Laid(With(kSeaDes, 11, "1,05"), {1})),
+       // A comma in a field that is not used: nothing to put back, but the
+       // fields after it stand moved.
+       MovedRefusal("Field 12 (iron) holds \"05\"", 14), {}},
       {".ROP pH-correction code 1.5", ParseRopFile(Laid(With(kSeaRop, 27, "1.5"), {1})),
        "Field 27 (the pH-correction code) holds \"1.5\" where a whole code (0 none, 1 sulphuric acid, 2 "
-       "hydrochloric acid, 3 caustic) belongs: a decimal comma in a value before it? Nothing has been imported.",
+       "hydrochloric acid, 3 caustic) belongs, as no program writes one. Nothing has been imported.",
        {}},
       // A decimal comma in the last field leaves its decimals after it: the
       // fields show nothing, and the file reads as it stands.
@@ -1234,25 +1318,116 @@ TEST(FieldFiles, AnySplitReadsTheSameAndOnlyTheFieldsShowADecimalComma) {
       {".ROP whose last quoted text is never closed", ParseRopFile(Laid(With(kSeaRop, 48, "\"6.9"), {1})),
        "The file ended before all of its 55 values were read. Nothing has been imported.", {}},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    ProjectState s = StartState();
-    const ProjectState before = s;
-    const ApplyOutcome o = ApplyImport(s, c.result);
-    if (!c.refusal.empty()) {
-      EXPECT_NE(c.result.status, ImportStatus::Found);
-      EXPECT_EQ(c.result.refusal, c.refusal);
-      EXPECT_FALSE(o.committed);
-      EXPECT_TRUE(s == before);
-      continue;
-    }
-    EXPECT_EQ(c.result.status, ImportStatus::Found) << c.result.refusal;
-    if (c.result.status != ImportStatus::Found) continue;
-    ExpectSameValues(c.result.values, c.want);
-    EXPECT_EQ(c.result.notFound, c.notFound);
-    EXPECT_EQ(c.result.notes, c.notes);
-    EXPECT_TRUE(o.committed) << o.refusal;
-  }
+  ExpectFieldFiles(cases);
+}
+
+// A comma inside a number the import reads moves the fields after it, and
+// the fields then show it together: the file is refused, naming the two
+// fields and the number as written. Where its halves both land where any
+// number may stand, it shows nothing. One odd field alone refuses nothing,
+// but a code with a fraction does.
+TEST(FieldFiles, ADesFileShowsACommaInsideANumberAndOneOddFieldRefusesNothing) {
+  std::vector<int> eights(9, 8);
+  eights.push_back(2);
+  const ImportedValues sea = SeaValues(true);
+  const std::vector<std::string> brackish = FieldsOf(Fixture("hydranautics.des"));
+  auto des = [&](int k, const std::string& written) { return ParseDesFile(Laid(With(kSeaDes, k, written), eights)); };
+  std::vector<FieldFileCase> cases = CommaCases(des, {
+      {5, "25,5", "the feed temperature"}, {10, "8,1", "the feed pH"}, {12, "0,02", "iron"},
+      {15, "411,5", "calcium"},  {18, "1290,5", "magnesium"}, {21, "10800,5", "sodium"}, {24, "392,5", "potassium"},
+      {30, "0,05", "barium"},    {33, "8,5", "strontium"},    {39, "142,3", "bicarbonate"}, {42, "2710,5", "sulphate"},
+      {45, "19400,5", "chloride"}, {48, "1,3", "fluoride"},  {51, "0,4", "nitrate"},   {54, "3,5", "silica"},
+      {58, "6,9", "the pH after correction"},
+      {45, "19,400", "chloride"},  // a spreadsheet's thousands comma
+  });
+  const std::vector<FieldFileCase> more = {
+      // Every number with decimals written with a comma: the first is named.
+      {"sea water in a comma locale", ParseDesFile(Laid(InCommaLocale(kSeaDes), eights)),
+       CommaRefusal(10, "the feed pH", "8,1", " The fields show 6 more commas after it."), {}},
+      {"brackish water in a comma locale", ParseDesFile(Laid(InCommaLocale(brackish), eights)),
+       CommaRefusal(10, "the feed pH", "7,6", " The fields show 8 more commas after it."), {}},
+      // Moved by what no comma put back explains.
+      {"a comma at the end of every line", ParseDesFile(Laid(kSeaDes, eights, ",", ",\r\n")),
+       MovedRefusal("Field 10 (the feed pH) holds \"0\"", 12), {}},
+      {"a blank line after every line", ParseDesFile(Laid(kSeaDes, eights, ",", "\r\n\r\n")),
+       MovedRefusal("Field 10 (the feed pH) holds \"0\"", 12), {}},
+      // Read as they stand.
+      {"line ends converted twice", ParseDesFile(Laid(kSeaDes, eights, ",", "\r\r\n")), "", sea},
+      {"a double quote inside the name", des(2, "\"Pump 8\" line\""), "",
+       Changed(sea, [](ImportedValues& v) { v.PlantName = Value(std::string("Pump 8\" line")); })},
+      {"recovery 45,5: its halves land where any number may stand", des(73, "45,5"), "",
+       Changed(sea, [](ImportedValues& v) { v.PermeateFlow = 5; })},
+      {"flow 100,5", des(74, "100,5"), "", sea},
+      // A comma put back before a lone 0 changes no number: that alone
+      // explains nothing (a flow of 0, then more fields).
+      {"flow 0, then fields after the last", ParseDesFile(Laid(With(kSeaDes, 74, "0"), eights) + "100\r\n"), "",
+       Changed(sea, [](ImportedValues& v) { v.PermeateFlow.reset(); }), {"Permeate flow"}},
+      {"0830 in a field not used", des(3, "0830"), "", sea},
+      {"01234 in a field not used", des(66, "01234"), "", sea},
+      {"01.02 in a field not used", des(57, "01.02"), "", sea},
+      {"pH-correction code written 01", des(65, "01"), "", Changed(sea, [](ImportedValues& v) { v.AcidType = 2; })},
+      {"name 007 unquoted", des(2, "007"), "", Changed(sea, [](ImportedValues& v) { v.PlantName.reset(); }), {},
+       {"Field 2 (the project name) holds \"007\", a number where a text belongs: the project name has been left "
+        "as it was."}},
+      {"two whole unit codes outside their table",
+       ParseDesFile(Laid(With(With(kSeaDes, 13, "7"), 16, "9"), eights)), "",
+       Changed(sea, [](ImportedValues& v) { v.Ions[Ca] = v.Ions[Mg] = 0.0; }), {},
+       {"Field 13 (the calcium unit code) holds \"7\", which is none of its codes (0 mg/l, 1 mg/l as CaCO3, 2 "
+        "meq/l): calcium has been taken as 0.",
+        "Field 16 (the magnesium unit code) holds \"9\", which is none of its codes (0 mg/l, 1 mg/l as CaCO3, 2 "
+        "meq/l): magnesium has been taken as 0."}},
+      // No program writes a code with a fraction.
+      {"temperature unit code 1.5", des(6, "1.5"),
+       "Field 6 (the temperature unit code) holds \"1.5\" where a whole code (0 Celsius, 1 Fahrenheit) belongs, "
+       "as no program writes one. Nothing has been imported.",
+       {}},
+  };
+  cases.insert(cases.end(), more.begin(), more.end());
+  ExpectFieldFiles(cases);
+}
+
+TEST(FieldFiles, ARopFileShowsACommaInsideANumberAndOneOddFieldRefusesNothing) {
+  const ImportedValues sea = SeaValues(false);
+  const std::vector<std::string> brackish = FieldsOf(Fixture("carol.ROP"));
+  auto rop = [&](int k, const std::string& written) { return ParseRopFile(Laid(With(kSeaRop, k, written), {1})); };
+  std::vector<FieldFileCase> cases = CommaCases(rop, {
+      {8, "411,5", "calcium"},   {9, "1290,5", "magnesium"}, {10, "10800,5", "sodium"}, {11, "392,5", "potassium"},
+      {13, "0,05", "barium"},    {14, "8,5", "strontium"},   {15, "19400,5", "chloride"}, {16, "2710,5", "sulphate"},
+      {17, "0,4", "nitrate"},    {18, "142,3", "bicarbonate"}, {20, "1,3", "fluoride"}, {21, "3,5", "silica"},
+      {24, "0,1", "phosphate"},  {40, "25,5", "the feed temperature"}, {44, "0,45", "the recovery"},
+      {48, "6,9", "the pH after correction"},
+      {10, "10,800", "sodium"},  // a spreadsheet's thousands comma
+  });
+  const std::vector<FieldFileCase> more = {
+      // Every number with decimals written with a comma: the first is named
+      // (the last, the feed pH, shows nothing).
+      {"sea water in a comma locale", ParseRopFile(Laid(InCommaLocale(kSeaRop), {1})),
+       CommaRefusal(13, "barium", "0,05", " The fields show 5 more commas after it."), {}},
+      {"brackish water in a comma locale", ParseRopFile(Laid(InCommaLocale(brackish), {1})),
+       CommaRefusal(13, "barium", "0,02", " The fields show 5 more commas after it."), {}},
+      // Moved by what no comma put back explains.
+      {"a comma at the end of every line", ParseRopFile(Laid(kSeaRop, {1}, ",", ",\r\n")),
+       MovedRefusal("Field 8 (calcium) is empty", 12), {}},
+      {"a blank line after every line", ParseRopFile(Laid(kSeaRop, {1}, ",", "\r\n\r\n")),
+       MovedRefusal("Field 8 (calcium) is empty", 12), {}},
+      // Read as they stand.
+      {"line ends converted twice", ParseRopFile(Laid(kSeaRop, {1}, ",", "\r\r\n")), "", sea},
+      {"the brackish file with its line ends converted twice",
+       ParseRopFile(FoundFile("rop", "line-ends-converted-twice.ROP")), "", ParseRopFile(Fixture("carol.ROP")).values},
+      {"a double quote inside the name", rop(2, "\"Pump 8\" line\""), "",
+       Changed(sea, [](ImportedValues& v) { v.PlantName = Value(std::string("Pump 8\" line")); })},
+      {"feed pH 8,1: its halves land where any number may stand", rop(55, "8,1"), "",
+       Changed(sea, [](ImportedValues& v) { v.FeedPh = 8; })},
+      {"0830 in a field not used", rop(30, "0830"), "", sea},
+      {"01234 in a field not used", rop(4, "01234"), "", sea},
+      {"01.02 in a field not used", rop(50, "01.02"), "", sea},
+      {"pH-correction code written 01", rop(27, "01"), "", sea},
+      {"name 007 unquoted", rop(2, "007"), "", Changed(sea, [](ImportedValues& v) { v.PlantName.reset(); }), {},
+       {"Field 2 (the project name) holds \"007\", a number where a text belongs: the project name has been left "
+        "as it was."}},
+  };
+  cases.insert(cases.end(), more.begin(), more.end());
+  ExpectFieldFiles(cases);
 }
 
 // ------------------------------------------- what every importer lets in
@@ -1282,7 +1457,7 @@ TEST(Imports, ValuesOutsideTheWindowsLimitsAreNotFound) {
       {"own pasted pH 318", ParseOwnProjectionText(FoundFile("paste_own", "own-paste-ph-318.txt")),
        "Feed pH"},
       {"pasted pH 1.9", ParseProjectionText(" Dow \nPass Streams\nCa  40.00\npH   1.90\n"), "Feed pH"},
-      {"recovery beyond the doubles", ParseRopFile(FoundFile("rop", "recovery-overflow.ROP")), "Recovery"},
+      {"recovery beyond the doubles", ParseRopFile(Laid(With(kSeaRop, 44, "1E308"), {1})), "Recovery"},
       {"recovery 100", ParseProjectionText(" Dow \nPass Streams\nCa  40.00\nRecovery 100.0 %\n"), "Recovery"},
       {"des recovery 0", ParseDesFile([] {
          std::string des = Fixture("hydranautics.des");
@@ -1428,3 +1603,4 @@ TEST(Imports, UnusableFilesRefusedTextsReadAsWrittenTitlesCut) {
     scl::testing::ExpectFinite(s);
   }
 }
+
