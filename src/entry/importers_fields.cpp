@@ -281,6 +281,13 @@ bool NumberFits(const FieldRole& r, double x, const Stream* s, const Format& fmt
   return true;
 }
 
+// An ion left empty: the form writes a value it has not as an empty field,
+// and an analysis may leave out every ion that was not measured. It holds
+// no value, and is no sign of a moved field.
+bool IonLeftEmpty(const FieldRole& r, const Written* w) {
+  return r.target == Target::Ion && w && !w->quoted && w->text.empty();
+}
+
 // Whether field k holds what its role lets it hold: a name that is no
 // number, a whole code of its table, a number in its range, and in no field
 // a number written with a leading zero. A field the stream does not reach
@@ -296,6 +303,7 @@ bool FitsAt(int k, const Written* w, const Stream* s, const Format& fmt) {
     case Role::TemperatureCode:
     case Role::PhCode: return CodeOf(w, r.role).has_value();
     case Role::Number: {
+      if (IonLeftEmpty(r, w)) return true;
       const auto x = FieldValue(w->value);
       return x && NumberFits(r, *x, s, fmt);
     }

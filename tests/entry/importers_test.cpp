@@ -1108,6 +1108,12 @@ std::vector<std::string> With(std::vector<std::string> fields, int k, const std:
   return fields;
 }
 
+// The fields with each of `ks` left empty.
+std::vector<std::string> Emptied(std::vector<std::string> fields, std::initializer_list<int> ks) {
+  for (const int k : ks) fields = With(std::move(fields), k, "");
+  return fields;
+}
+
 ImportedValues Changed(ImportedValues v, const std::function<void(ImportedValues&)>& change) {
   change(v);
   return v;
@@ -1348,9 +1354,9 @@ TEST(FieldFiles, ADesFileShowsACommaInsideANumberAndOneOddFieldRefusesNothing) {
        CommaRefusal(10, "the feed pH", "7,6", " The fields show 8 more commas after it."), {}},
       // Moved by what no comma put back explains.
       {"a comma at the end of every line", ParseDesFile(Laid(kSeaDes, eights, ",", ",\r\n")),
-       MovedRefusal("Field 10 (the feed pH) holds \"0\"", 12), {}},
+       MovedRefusal("Field 10 (the feed pH) holds \"0\"", 9), {}},
       {"a blank line after every line", ParseDesFile(Laid(kSeaDes, eights, ",", "\r\n\r\n")),
-       MovedRefusal("Field 10 (the feed pH) holds \"0\"", 12), {}},
+       MovedRefusal("Field 10 (the feed pH) holds \"0\"", 9), {}},
       // Read as they stand.
       {"line ends converted twice", ParseDesFile(Laid(kSeaDes, eights, ",", "\r\r\n")), "", sea},
       {"a double quote inside the name", des(2, "\"Pump 8\" line\""), "",
@@ -1362,6 +1368,14 @@ TEST(FieldFiles, ADesFileShowsACommaInsideANumberAndOneOddFieldRefusesNothing) {
       // explains nothing (a flow of 0, then more fields).
       {"flow 0, then fields after the last", ParseDesFile(Laid(With(kSeaDes, 74, "0"), eights) + "100\r\n"), "",
        Changed(sea, [](ImportedValues& v) { v.PermeateFlow.reset(); }), {"Permeate flow"}},
+      // Ions not measured, left empty: each is not found, and nothing else
+      // stands moved.
+      {"calcium 411,5 with barium left empty", ParseDesFile(Laid(Emptied(With(kSeaDes, 15, "411,5"), {30}), eights)),
+       CommaRefusal(15, "calcium", "411,5"), {}},
+      {"seven ions left empty",
+       ParseDesFile(Laid(Emptied(kSeaDes, {12, 24, 30, 33, 48, 51, 54}), eights)), "",
+       Changed(sea, [](ImportedValues& v) { for (int i : {Fe, K, Ba, Sr, F, NO3, SiO2}) v.Ions[i].reset(); }),
+       {"Iron", "Potassium", "Barium", "Strontium", "Fluoride", "Nitrate", "Silica"}},
       {"0830 in a field not used", des(3, "0830"), "", sea},
       {"01234 in a field not used", des(66, "01234"), "", sea},
       {"01.02 in a field not used", des(57, "01.02"), "", sea},
@@ -1407,9 +1421,9 @@ TEST(FieldFiles, ARopFileShowsACommaInsideANumberAndOneOddFieldRefusesNothing) {
        CommaRefusal(13, "barium", "0,02", " The fields show 5 more commas after it."), {}},
       // Moved by what no comma put back explains.
       {"a comma at the end of every line", ParseRopFile(Laid(kSeaRop, {1}, ",", ",\r\n")),
-       MovedRefusal("Field 8 (calcium) is empty", 12), {}},
+       MovedRefusal("Field 27 (the pH-correction code) holds \"8\"", 5), {}},
       {"a blank line after every line", ParseRopFile(Laid(kSeaRop, {1}, ",", "\r\n\r\n")),
-       MovedRefusal("Field 8 (calcium) is empty", 12), {}},
+       MovedRefusal("Field 27 (the pH-correction code) holds \"8\"", 5), {}},
       // Read as they stand.
       {"line ends converted twice", ParseRopFile(Laid(kSeaRop, {1}, ",", "\r\r\n")), "", sea},
       {"the brackish file with its line ends converted twice",
@@ -1418,6 +1432,11 @@ TEST(FieldFiles, ARopFileShowsACommaInsideANumberAndOneOddFieldRefusesNothing) {
        Changed(sea, [](ImportedValues& v) { v.PlantName = Value(std::string("Pump 8\" line")); })},
       {"feed pH 8,1: its halves land where any number may stand", rop(55, "8,1"), "",
        Changed(sea, [](ImportedValues& v) { v.FeedPh = 8; })},
+      // Ions not measured, left empty: each is not found, and nothing else
+      // stands moved.
+      {"four ions left empty", ParseRopFile(Laid(Emptied(kSeaRop, {13, 14, 20, 24}), {1})), "",
+       Changed(sea, [](ImportedValues& v) { for (int i : {Ba, Sr, F, PO4}) v.Ions[i].reset(); }),
+       {"Barium", "Strontium", "Fluoride", "Phosphate"}},
       {"0830 in a field not used", rop(30, "0830"), "", sea},
       {"01234 in a field not used", rop(4, "01234"), "", sea},
       {"01.02 in a field not used", rop(50, "01.02"), "", sea},
