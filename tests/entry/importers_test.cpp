@@ -1364,6 +1364,8 @@ TEST(FieldFiles, ADesFileShowsACommaInsideANumberAndOneOddFieldRefusesNothing) {
       {"recovery 45,5: its halves land where any number may stand", des(73, "45,5"), "",
        Changed(sea, [](ImportedValues& v) { v.PermeateFlow = 5; })},
       {"flow 100,5", des(74, "100,5"), "", sea},
+      {"0,5 in a field not used, before the recovery: one value not found", des(60, "0,5"), "",
+       Changed(sea, [](ImportedValues& v) { v.Recovery.reset(), v.PermeateFlow = 45; }), {"Recovery"}},
       // A comma put back before a lone 0 changes no number: that alone
       // explains nothing (a flow of 0, then more fields).
       {"flow 0, then fields after the last", ParseDesFile(Laid(With(kSeaDes, 74, "0"), eights) + "100\r\n"), "",
