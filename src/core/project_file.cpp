@@ -1120,10 +1120,6 @@ FileResult RefusalOfRead(ProjectState& s, const DataFileRead& read, const std::s
   return res;
 }
 
-// How often an open reads a project again when a kept copy it found is gone
-// when read: a save that worked retired it, and the project may be whole.
-constexpr int kReadsWhileCopiesGo = 3;
-
 }  // namespace
 
 FileResult LoadProjectRead(ProjectState& s, const DataFileRead& first, const std::string& path) {

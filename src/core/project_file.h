@@ -129,6 +129,9 @@ bool StartsAsAProject(std::string_view head);
 // LoadProjectBytes on a file read by ReadDataFile (with StartsAsAProject and
 // kMaxProjectFileBytes), a refusal of the read given as the message for it.
 FileResult LoadProjectRead(ProjectState& s, const DataFileRead& read, const std::string& path);
+// How often an open reads a project again when a kept copy it found is gone
+// when read: a save that worked retired it, and the project may be whole.
+inline constexpr int kReadsWhileCopiesGo = 3;
 
 // What an open tells of a kept copy: the user whose save was cut short,
 // when (local time, "YYYY-MM-DD HH:MM"), and whether this user may read it;

@@ -190,7 +190,7 @@ bool TellOpenFailure(const std::string& path, const FileResult& read) {
   // A kept copy that has gone since the read found it was retired by a save
   // that worked: the project is read again, a few times at most, and then no
   // copy is named.
-  for (int again = 0; !r.keptCopy.empty() && !facts.there && again < 3; ++again) {
+  for (int again = 0; !r.keptCopy.empty() && !facts.there && again < kReadsWhileCopiesGo; ++again) {
     const std::optional<FileStamp> stamp = StampOf(path);
     r = LoadProject(State(), path, ToStd(RecentListPath()));
     if (r) {
